@@ -1,7 +1,9 @@
 // The grid over a million rows as a user waits for it, from the click: the first painted
 // page and the count complete (the last row in and painted), then scrolling to the last row
-// and grouping by one column; each against a minimal C reader on the sqlite3 API reading
-// every column of every row in the same run. Grouping also against reading that column
+// and grouping by one column (from the click to the grouped grid painted: a grouping over
+// more than 100,000 records opens its groups as they are shown, the tree laying out the
+// records of a group when it is opened); each against a minimal C reader on the sqlite3 API
+// reading every column of every row in the same run. Grouping also against reading that column
 // through the recordset and sorting it, and against the C reader doing the same; and the
 // model's memory per row beyond the rows themselves. Every figure is the min and median of
 // 5 runs, the goal judged on the median.
@@ -14,7 +16,8 @@
 //   bench_grid --scale  (not in CI) 10,000,000 rows, on SQLite and, when a test server is
 //                       named (source <(scripts/services start)), on PostgreSQL: from the
 //                       click, the time to the first painted page and to the count complete;
-//                       the time to group and the peak memory a row costs, once each.
+//                       the time to group (the click to the grouped grid painted; goal at
+//                       most 2 s on SQLite) and the peak memory a row costs, once each.
 //                       The figures measured are written in bench/README.md.
 //   bench_grid --scale sqlite  the same on SQLite only; QZ_BENCH_ROWS=n on n rows.
 
@@ -39,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,8 +149,9 @@ void readAndSortInC(const QString& path) {
 // and paint the first page (the rest still arriving); the last row in and the count complete;
 // group by a column; the peak memory of it all per row, beyond what the process held before,
 // against the rows' raw size (8 bytes a number, a text's bytes). Goals: the first page at
-// most 0.3 s on SQLite and 0.5 s on PostgreSQL, the memory at most 1.3 times raw.
-void atScale(const char* engine, const QString& cs, int rows, double firstGoal) {
+// most 0.3 s on SQLite and 0.5 s on PostgreSQL, grouping at most 2 s on SQLite, the memory
+// at most 1.3 times raw.
+void atScale(const char* engine, const QString& cs, int rows, double firstGoal, double groupGoal) {
     bench::resetPeak();
     const qint64 base = bench::peakBytes(), anonBase = residentAnonBytes();
     ado::Connection conn;
@@ -184,10 +189,11 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal) 
                 "MB\n",
                 engine, double(anonFirst) / 1048576.0, double(anonIn) / 1048576.0, double(peak) / 1048576.0);
     std::printf("%s, %d rows (%s): first painted page %.2f s (goal <= %.1f; the open %.2f s, %d rows shown), "
-                "count complete %.1f s, group by City %.1f s, memory once all rows are in %.0f bytes a row "
-                "(%.0f MB), %.2f times raw (goal <= 1.3)\n",
-                engine, grid.recordCount() == rows ? rows : -1, qPrintable(bench::loadText()), first / 1000,
-                firstGoal, opened / 1000, shownFirst, complete / 1000, group / 1000, double(peak) / rows,
+                "count complete %.1f s, group by City (the click to the grouped grid painted) %.2f s%s, "
+                "memory once all rows are in %.0f bytes a row (%.0f MB), %.2f times raw (goal <= 1.3)\n",
+                engine, grid.recordCount() == rows ? rows : -1, qPrintable(bench::loadText()), first / 1000, firstGoal,
+                opened / 1000, shownFirst, complete / 1000, group / 1000,
+                groupGoal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(groupGoal)) : "", double(peak) / rows,
                 double(peak) / 1048576.0, double(peak) / raw);
     grid.setRecordset(nullptr);
 }
@@ -202,7 +208,7 @@ int runAtScale(bool sqliteOnly) {
             std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
             return 1;
         }
-        atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows, 0.3);
+        atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows, 0.3, 2);
     }
     const QString cs = sqliteOnly ? QString() : bench::postgresDatabase();
     if (cs.isEmpty())
@@ -219,7 +225,7 @@ int runAtScale(bool sqliteOnly) {
                            "(i % 1000) / 10.0, '2024-01-01' FROM generate_series(1, %1) AS i")
                 .arg(rows));
     }
-    atScale("PostgreSQL", cs, rows, 0.5);
+    atScale("PostgreSQL", cs, rows, 0.5, 0);
     ado::Connection::DropDatabase(cs);
     return 0;
 }
@@ -307,10 +313,15 @@ int main(int argc, char** argv) {
     const Runs group = groupRuns();
     const size_t bytes = grid.modelBytesPerRow();
     // The same with the groups collapsed: the ordering and the groups without the tree's
-    // layout of every record.
+    // layout of any record.
     grid.layout().options.defaultGroupExpansion = 1;
     const Runs groupCollapsed = groupRuns();
     grid.layout().options.defaultGroupExpansion = 0;
+    // And with every group laid out, whatever its size, as before groups opened as shown.
+    const int limit = grid.groupLayoutLimit();
+    grid.setGroupLayoutLimit(std::numeric_limits<int>::max());
+    const Runs groupWhole = groupRuns();
+    grid.setGroupLayoutLimit(limit);
 
     std::printf("rows %d; each figure: min and median of 5 runs; %s\n", rows, qPrintable(bench::loadText()));
     std::printf("%-34s %9.1f ms (median %9.1f)\n", "read every row (C, sqlite3 API)", cRead.min, cRead.median);
@@ -321,6 +332,7 @@ int main(int argc, char** argv) {
     print("scroll to the last row / C read", last, cRead, "");
     print("group by City / C read", group, cRead, "(goal < 2)");
     print("  of it with the groups collapsed", groupCollapsed, cRead, "");
+    print("  every group laid out at once", groupWhole, cRead, "");
     print("group by City / recordset read+sort", group, readSort, "(goal <= 1.20)");
     print("group by City / C read+sort", group, cFloor, "");
     // The adapter's reading cursor keeps its own row order: 4 bytes a row.

@@ -88,6 +88,11 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent) {
     wireView(m_flat);
     connect(m_tree, &QTreeView::expanded, m_rowHeaders, qOverload<>(&QWidget::update));
     connect(m_tree, &QTreeView::collapsed, m_rowHeaders, qOverload<>(&QWidget::update));
+    connect(m_tree, &QTreeView::expanded, this, &GridControl::groupExpanded);
+    connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& group) {
+        if (m_groupsOpenAsShown)
+            m_closedGroups.insert(group);
+    });
     m_view = m_flat;
     attachModel();
     connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
@@ -606,7 +611,18 @@ void GridControl::rebuildRows() {
     m_model->rebuild();
     syncView();
     if (current >= 0) {
-        const QModelIndex i = m_model->indexOfSourceRow(current);
+        QModelIndex i = m_model->indexOfSourceRow(current);
+        // The current record shows, its group opened, unless that group is too large to lay
+        // out: then its outermost group's header is current.
+        if (m_groupsOpenAsShown && i.isValid()) {
+            if (m_model->recordsUnder(i.parent()) > m_groupLayoutLimit) {
+                while (i.parent().isValid())
+                    i = i.parent();
+            } else {
+                for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
+                    m_tree->expand(p);
+            }
+        }
         if (i.isValid())
             m_view->setCurrentIndex(i);
     }
@@ -637,35 +653,73 @@ void GridControl::clearSortKeys() {
 }
 
 void GridControl::applyGroupExpansion() {
-    if (m_view != m_tree)
-        return;
     // No rows, nothing to expand: the reset has left the view its own layout to do, and
     // clearing a grid before it takes new rows costs no measuring.
-    if (m_model->rowCount() == 0) {
-        syncFrozen();
+    if (m_view != m_tree || m_model->rowCount() == 0) {
+        m_closedGroups.clear();
+        m_groupsOpenAsShown = false;
+        if (m_view == m_tree)
+            syncFrozen();
         return;
     }
     // Finding the first row lays out every row: at the top there is nothing to keep.
     const int first = m_view->verticalScrollBar()->value() > 0 ? firstRow() : 0;
-    if (m_layout.options.defaultGroupExpansion == 0)
-        m_tree->expandAll();
-    else
+    m_closedGroups.clear();
+    m_groupsOpenAsShown = false;
+    if (m_layout.options.defaultGroupExpansion != 0) {
         m_tree->collapseAll();
+    } else if (m_table->rowCount() > m_groupLayoutLimit) {
+        m_tree->collapseAll();
+        m_groupsOpenAsShown = true;
+    } else {
+        m_tree->expandAll();
+    }
     if (first > 0)
         setFirstRow(std::min(first, rowCount()));
     syncFrozen();
 }
 
 void GridControl::expandAll() {
-    if (m_view == m_tree)
+    m_groupsOpenAsShown = false;
+    m_closedGroups.clear();
+    if (m_view == m_tree) {
+        // Every record laid out: over a large grouping that takes a while.
+        const bool large = m_table->rowCount() > m_groupLayoutLimit;
+        if (large)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_tree->expandAll();
+        if (large)
+            QGuiApplication::restoreOverrideCursor();
+    }
     syncFrozen();
 }
 
 void GridControl::collapseAll() {
+    m_groupsOpenAsShown = false;
+    m_closedGroups.clear();
     if (m_view == m_tree)
         m_tree->collapseAll();
     syncFrozen();
+}
+
+bool GridControl::groupOpen(const QModelIndex& group) const {
+    return m_tree->isExpanded(group) || (m_groupsOpenAsShown && !m_closedGroups.contains(group));
+}
+
+void GridControl::groupExpanded(const QModelIndex& group) {
+    if (!m_groupsOpenAsShown)
+        return;
+    m_closedGroups.remove(group);
+    // Inner groups open as the outer one was meant to be, each when small enough to lay out
+    // (opening one comes back here for its own inner groups).
+    for (int r = 0, n = m_model->rowCount(group); r < n; ++r) {
+        const QModelIndex inner = m_model->index(r, 0, group);
+        if (!m_model->isGroup(inner))
+            break;
+        if (!m_tree->isExpanded(inner) && !m_closedGroups.contains(inner) &&
+            m_model->recordsUnder(inner) <= m_groupLayoutLimit)
+            m_tree->expand(inner);
+    }
 }
 
 void GridControl::setGroupExpanded(int row, bool expanded) {
@@ -677,7 +731,7 @@ void GridControl::setGroupExpanded(int row, bool expanded) {
 
 bool GridControl::isGroupExpanded(int row) const {
     const QModelIndex i = indexOfRow(row);
-    return m_model->isGroup(i) && m_tree->isExpanded(i);
+    return m_model->isGroup(i) && groupOpen(i);
 }
 
 void GridControl::headerClicked(int section) {
@@ -711,24 +765,19 @@ void GridControl::stylesChanged() { layoutTouched(false); }
 
 // ---- rows ----
 
-namespace {
-
-// Displayed rows under an expanded-or-not group, the header included.
-int visibleSize(const QTreeView* view, const GridGroupModel* m, const QModelIndex& g) {
+int GridControl::visibleSize(const QModelIndex& g) const {
     int n = 1;
-    if (!view->isExpanded(g))
+    if (!groupOpen(g))
         return n;
-    const int children = m->rowCount(g);
-    if (children > 0 && m->isGroup(m->index(0, 0, g))) {
+    const int children = m_model->rowCount(g);
+    if (children > 0 && m_model->isGroup(m_model->index(0, 0, g))) {
         for (int r = 0; r < children; ++r)
-            n += visibleSize(view, m, m->index(r, 0, g));
+            n += visibleSize(m_model->index(r, 0, g));
     } else {
         n += children;
     }
     return n;
 }
-
-} // namespace
 
 QModelIndex GridControl::indexOfRow(int row) const {
     if (row < 1)
@@ -748,7 +797,7 @@ QModelIndex GridControl::indexOfRow(int row) const {
             const QModelIndex g = m_model->index(r, 0, parent);
             if (left == 0)
                 return g;
-            const int size = visibleSize(m_tree, m_model, g);
+            const int size = visibleSize(g);
             if (left < size) {
                 left -= 1;
                 parent = g;
@@ -774,11 +823,11 @@ int GridControl::rowOfIndex(const QModelIndex& index) const {
     int row = 0;
     QModelIndex parent;
     for (const QModelIndex& i : chain) {
-        if (parent.isValid() && !m_tree->isExpanded(parent))
+        if (parent.isValid() && !groupOpen(parent))
             return 0; // hidden inside a collapsed group
         if (m_model->isGroup(i) || m_model->isFooter(i)) {
             for (int r = 0; r < i.row(); ++r)
-                row += visibleSize(m_tree, m_model, m_model->index(r, 0, parent));
+                row += visibleSize(m_model->index(r, 0, parent));
             row += 1;
         } else {
             row += i.row() + 1;
@@ -793,7 +842,7 @@ int GridControl::rowCount() const {
         return m_model->rowCount();
     int n = 0;
     for (int r = 0; r < m_model->rowCount(); ++r)
-        n += visibleSize(m_tree, m_model, m_model->index(r, 0));
+        n += visibleSize(m_model->index(r, 0));
     return n;
 }
 

@@ -10,9 +10,11 @@
 #include "platform/widgets/grid/GridRowSource.h"
 #include "platform/ado/Recordset.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
@@ -120,12 +122,17 @@ public:
     void clearSortKeys();
     // Orders and groups the rows again after layout().groups or sortKeys were changed directly.
     void regroup() { rebuildRows(); }
-    // Re-applies the default expansion (0 all expanded, else all collapsed).
+    // Re-applies the default expansion (0 all expanded, else all collapsed). Groups over
+    // more records than groupLayoutLimit() open as they are shown: the tree lays them out
+    // when the user opens one (or moves into it), while rows, printing and export count
+    // them open until the user closes them.
     void applyGroupExpansion();
     void expandAll();
     void collapseAll();
     void setGroupExpanded(int row, bool expanded);
     bool isGroupExpanded(int row) const;
+    int groupLayoutLimit() const { return m_groupLayoutLimit; }
+    void setGroupLayoutLimit(int records) { m_groupLayoutLimit = std::max(0, records); }
 
     // ---- view ----
     int viewMode() const { return m_layout.options.viewMode; }
@@ -327,6 +334,13 @@ private:
     void reportError(const QString& description);
     QModelIndex indexOfRow(int row) const;
     int rowOfIndex(const QModelIndex& index) const;
+    // A group open to the displayed rows: expanded in the tree, or not laid out yet.
+    bool groupOpen(const QModelIndex& group) const;
+    // Displayed rows of a group, its header included.
+    int visibleSize(const QModelIndex& group) const;
+    // The tree opened a group (the user, a move into it): a group not laid out yet opens
+    // its inner groups with it when they are small enough.
+    void groupExpanded(const QModelIndex& group);
     // The bookmark of the record a delete of `going` (the selected records) leaves current:
     // the first shown after them, else the last shown before them; 0 when none stays.
     double recordAfterDelete(const std::vector<double>& going) const;
@@ -381,6 +395,11 @@ private:
     QPointer<QWidget> m_customHolder; // stands in the view for the host's custom editor
     int m_customColumn = 0;
     QStringList m_footerParts{QString(), QString(), QString()};
+    // Above this many records the tree's layout of every row (an item a row, fresh memory)
+    // would cost more than the grouping itself.
+    int m_groupLayoutLimit = 100000;
+    bool m_groupsOpenAsShown = false;
+    QSet<QPersistentModelIndex> m_closedGroups; // closed by the user while m_groupsOpenAsShown
 };
 
 } // namespace widgets

@@ -4,6 +4,7 @@
 
 #include "platform/vb/Format.h"
 #include "platform/vb/TextHash.h"
+#include "platform/widgets/grid/GridBuffer.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridRowSource.h"
@@ -17,8 +18,8 @@
 #include <QTime>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 
@@ -224,16 +225,35 @@ double typedKey(const QVariant& v, int sortType) {
     }
 }
 
-// The keys of one column's rows. A column whose drop-down replaces its values is ordered
-// by what it shows, as the list's replacing column sorts: by the replacing value, or by
-// the shown text (a value the list lacks keeps its own).
-std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& col, int rows) {
+// The keys of one column's rows: numbers, dates and times as doubles, texts as their
+// ranks, in a byte a row when there are few (a grouped column's usual case): over millions
+// of rows the fresh memory costs more than filling it.
+struct ColumnKeys {
+    GridBuffer<double> numbers;
+    GridBuffer<int> ranks; // -1 for Null
+    GridBuffer<std::uint8_t> fewRanks; // 0 for Null, else the rank + 1
+    static constexpr size_t kFew = 255;
+    double operator[](size_t r) const {
+        if (!fewRanks.empty())
+            return fewRanks[r] == 0 ? kNullKey : double(fewRanks[r] - 1);
+        if (ranks.empty())
+            return numbers[r];
+        return ranks[r] < 0 ? kNullKey : double(ranks[r]);
+    }
+};
+
+// A column whose drop-down replaces its values is ordered by what it shows, as the list's
+// replacing column sorts: by the replacing value, or by the shown text (a value the list
+// lacks keeps its own). `scratch`, when given, holds a row each and may be written.
+ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int rows, GridBuffer<int>* scratch) {
     const int column = col.index() - 1;
     GridControl* shown = col.sortsByShownValue() ? col.dropDown() : nullptr;
     const GridColumn* replacing = shown ? shown->column(shown->replaceColumnIndex()) : nullptr;
     const int sortType = replacing ? replacing->sortType() : col.sortType();
-    std::vector<double> keys(static_cast<size_t>(rows));
+    ColumnKeys out;
     if (sortType >= SortNumeric && sortType <= SortTime) {
+        GridBuffer<double>& keys = out.numbers;
+        keys.resize(static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r) {
             QVariant v = table.value(r, column);
             if (replacing) {
@@ -243,50 +263,85 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
             }
             keys[size_t(r)] = typedKey(v, sortType);
         }
-        return keys;
+        return out;
     }
+    // Each row's text id, until the ranks are known.
+    GridBuffer<int>& keys = scratch ? *scratch : out.ranks;
+    keys.resize(static_cast<size_t>(rows));
     // Text: rank the distinct values once, then compare ranks (found by a plain hash: Qt's
-    // seeded one would cost more than the rest of the grouping).
+    // seeded one would cost more than the rest of the grouping). Each row's key holds the
+    // id of its text (-1 for Null) until the ranks replace them.
     std::unordered_map<QString, int, vb::TextHash, std::equal_to<>> ids;
     std::vector<QString> distinct;
+    // A column's repeated texts come as copies of one string: the last few strings seen,
+    // held so that their buffers stay theirs, find a copy's id by its buffer alone.
+    struct Seen {
+        QString text;
+        int id = -1;
+    };
+    std::vector<Seen> seen(64);
     // Whole numbers (a key column ordered as text) are told apart by their value, in a small
-    // open-addressed table: each distinct one is written out once. Equal texts share a rank
-    // below, whichever way they came.
+    // open-addressed table grown as they come: each distinct one is written out once. Equal
+    // texts share a rank below, whichever way they came.
     std::vector<std::pair<qint64, int>> numberSlots;
-    const auto numberId = [&](qint64 n) {
-        if (numberSlots.empty())
-            numberSlots.assign(std::bit_ceil(size_t(rows) * 2), {0, -1});
+    const auto slotOf = [&](qint64 n) {
         const size_t mask = numberSlots.size() - 1;
         size_t i = size_t((quint64(n) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
         while (numberSlots[i].second >= 0 && numberSlots[i].first != n)
             i = (i + 1) & mask;
+        return i;
+    };
+    size_t numbers = 0;
+    const auto numberId = [&](qint64 n) {
+        if (numberSlots.size() < (numbers + 1) * 2) {
+            std::vector<std::pair<qint64, int>> old(std::max<size_t>(1024, numberSlots.size() * 2), {0, -1});
+            old.swap(numberSlots);
+            for (const auto& slot : old)
+                if (slot.second >= 0)
+                    numberSlots[slotOf(slot.first)] = slot;
+        }
+        const size_t i = slotOf(n);
         if (numberSlots[i].second < 0) {
             numberSlots[i] = {n, int(distinct.size())};
             distinct.push_back(QString::number(n));
+            ++numbers;
         }
         return numberSlots[i].second;
     };
-    std::vector<int> idOf(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         const QVariant v = table.value(r, column);
         if (isNullish(v)) {
-            idOf[size_t(r)] = -1;
+            keys[size_t(r)] = -1;
             continue;
         }
         if (!replacing) {
             const int type = v.metaType().id();
             if (type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong) {
-                idOf[size_t(r)] = numberId(type == QMetaType::Int        ? qint64(v.value<int>())
+                keys[size_t(r)] = numberId(type == QMetaType::Int        ? qint64(v.value<int>())
                                                : type == QMetaType::UInt ? qint64(v.value<uint>())
                                                                          : v.value<qlonglong>());
                 continue;
             }
         }
-        const QString s = replacing ? table.textOf(v, column) : v.toString();
-        const auto [it, added] = ids.try_emplace(s, int(distinct.size()));
+        // A text value is read in place, not copied.
+        QString made;
+        const QString* text = &made;
+        if (replacing)
+            made = table.textOf(v, column);
+        else if (v.metaType().id() == QMetaType::QString)
+            text = static_cast<const QString*>(v.constData());
+        else
+            made = v.toString();
+        Seen& last = seen[(quintptr(text->constData()) >> 4) & (seen.size() - 1)];
+        if (last.id >= 0 && last.text.constData() == text->constData() && last.text.size() == text->size()) {
+            keys[size_t(r)] = last.id;
+            continue;
+        }
+        const auto [it, added] = ids.try_emplace(*text, int(distinct.size()));
         if (added)
-            distinct.push_back(s);
-        idOf[size_t(r)] = it->second;
+            distinct.push_back(*text);
+        keys[size_t(r)] = it->second;
+        last = {*text, it->second};
     }
     std::vector<int> byText(distinct.size());
     for (size_t i = 0; i < byText.size(); ++i)
@@ -296,38 +351,55 @@ std::vector<double> columnKeys(const GridTableModel& table, const GridColumn& co
         return c != 0 ? c < 0 : distinct[size_t(a)] < distinct[size_t(b)];
     });
     // Texts equal but for case share a rank, so they group together.
-    std::vector<double> rank(distinct.size());
-    double current = 0;
+    std::vector<int> rank(distinct.size());
+    int current = 0;
     for (size_t i = 0; i < byText.size(); ++i) {
         if (i > 0 && distinct[size_t(byText[i])].compare(distinct[size_t(byText[i - 1])], Qt::CaseInsensitive) != 0)
             ++current;
         rank[size_t(byText[i])] = current;
     }
-    for (int r = 0; r < rows; ++r)
-        keys[size_t(r)] = idOf[size_t(r)] < 0 ? kNullKey : rank[size_t(idOf[size_t(r)])];
-    return keys;
+    if (distinct.size() <= ColumnKeys::kFew) {
+        out.fewRanks.resize(static_cast<size_t>(rows));
+        for (size_t r = 0; r < size_t(rows); ++r)
+            out.fewRanks[r] = std::uint8_t(keys[r] < 0 ? 0 : rank[size_t(keys[r])] + 1);
+        out.ranks.clear();
+        out.ranks.shrink_to_fit();
+    } else {
+        if (scratch)
+            out.ranks.assign(scratch->begin(), scratch->end());
+        for (int& key : out.ranks)
+            key = key < 0 ? -1 : rank[size_t(key)];
+    }
+    return out;
 }
-
-} // namespace
 
 // A first key that is a rank or a small whole number for every row (a grouped column's
 // usual case) orders the rows by counting them into buckets, in one pass: the rows of a
 // bucket stay in their own order, as a stable sort leaves them. Nulls sort first. `runs`
 // gets the number of rows of each key present, in the order's order.
-bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bool descending,
-                                            std::vector<int>& runs) {
-    const int rows = int(first.size());
-    double highest = -1;
-    for (const double x : first) {
-        if (x != kNullKey && !(x >= 0 && x < rows && x == std::floor(x)))
-            return false;
-        highest = std::max(highest, x);
+bool countingSort(const ColumnKeys& first, bool descending, GridBuffer<int>& order, std::vector<int>& runs) {
+    const int rows = int(order.size());
+    int highest = -1;
+    if (!first.fewRanks.empty()) {
+        for (const std::uint8_t k : first.fewRanks)
+            highest = std::max(highest, int(k) - 1);
+    } else if (!first.ranks.empty()) {
+        for (const int k : first.ranks)
+            highest = std::max(highest, k);
+    } else {
+        for (const double x : first.numbers) {
+            if (x != kNullKey && !(x >= 0 && x < rows && x == std::floor(x)))
+                return false;
+            highest = std::max(highest, x == kNullKey ? -1 : int(x));
+        }
     }
     // As many buckets as keys, not rows: a few dozen values among millions of rows.
-    const int buckets = int(highest) + 2; // 0 holds the nulls, k + 1 the key k
+    const int buckets = highest + 2; // 0 holds the nulls, k + 1 the key k
     const auto bucketOf = [&](int r) {
-        const double x = first[size_t(r)];
-        const int b = x == kNullKey ? 0 : int(x) + 1;
+        const int b = !first.fewRanks.empty()      ? int(first.fewRanks[size_t(r)])
+            : !first.ranks.empty()                 ? first.ranks[size_t(r)] + 1
+            : first.numbers[size_t(r)] == kNullKey ? 0
+                                                   : int(first.numbers[size_t(r)]) + 1;
         return descending ? buckets - 1 - b : b;
     };
     std::vector<int> next(size_t(buckets) + 1, 0);
@@ -336,7 +408,7 @@ bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bo
     for (int b = 1; b <= buckets; ++b)
         next[size_t(b)] += next[size_t(b) - 1];
     for (int r = 0; r < rows; ++r)
-        m_order[size_t(next[size_t(bucketOf(r))]++)] = r;
+        order[size_t(next[size_t(bucketOf(r))]++)] = r;
     // Each bucket now ends where the next one starts.
     runs.clear();
     for (int b = 0, start = 0; b < buckets; start = next[size_t(b)], ++b)
@@ -344,6 +416,8 @@ bool GridGroupModel::countingSortByFirstKey(const std::vector<double>& first, bo
             runs.push_back(next[size_t(b)] - start);
     return true;
 }
+
+} // namespace
 
 void GridGroupModel::rebuild() {
     // Groups and sort keys order every row: the rows still arriving are waited for.
@@ -378,10 +452,13 @@ void GridGroupModel::rebuild() {
 
     const int rows = m_table->rowCount();
     if (!keys.empty() && rows > 0) {
-        std::vector<std::vector<double>> values;
-        for (const auto& k : keys)
-            values.push_back(columnKeys(*m_table, *m_layout->column(k.column), rows));
+        // The order's own memory serves the first key's reading first: one array of fresh
+        // memory less.
         m_order.resize(static_cast<size_t>(rows));
+        std::vector<ColumnKeys> values;
+        for (const auto& k : keys)
+            values.push_back(
+                columnKeys(*m_table, *m_layout->column(k.column), rows, values.empty() ? &m_order : nullptr));
         // Rows by their keys from the given one on; equal rows keep their order.
         const auto sortFrom = [&](size_t from, auto begin, auto end) {
             std::stable_sort(begin, end, [&](int a, int b) {
@@ -399,7 +476,7 @@ void GridGroupModel::rebuild() {
         // The runs of one first key when counted: over millions of rows, finding them again
         // by each row's key would read the keys in the order's random order.
         std::vector<int> firstRuns;
-        if (trailing > 0 || !countingSortByFirstKey(values.front(), keys.front().order < 0, firstRuns)) {
+        if (trailing > 0 || !countingSort(values.front(), keys.front().order < 0, m_order, firstRuns)) {
             firstRuns.clear();
             for (int r = 0; r < rows; ++r)
                 m_order[size_t(r)] = r;
@@ -532,6 +609,15 @@ bool GridGroupModel::isGroup(const QModelIndex& index) const {
     return pp < 0 || (size_t(m_nodes[size_t(pp)].level) + 1 < m_levels && !isFooter(index));
 }
 
+int GridGroupModel::recordsUnder(const QModelIndex& group) const {
+    if (!group.isValid())
+        return m_table->rowCount();
+    if (!isGroup(group))
+        return 0;
+    const int pp = int(group.internalId()) - 1;
+    return m_nodes[size_t((pp < 0 ? 0 : m_nodes[size_t(pp)].firstChild) + group.row())].count;
+}
+
 int GridGroupModel::sourceRow(const QModelIndex& index) const {
     if (!index.isValid() || isGroup(index) || isFooter(index))
         return -1;
@@ -621,11 +707,14 @@ GridRowData GridGroupModel::makeRowData(const QModelIndex& idx) const {
             QStringLiteral("%1: %2 (%3)").arg(col ? col->caption() : QString(), d.groupValueText).arg(n.count);
         return d;
     }
-    const int src = sourceRow(idx);
+    // The position from the index itself: the inverse of the order is never built to paint.
+    const int pp = int(idx.internalId()) - 1;
+    const int pos = (pp < 0 ? 0 : m_nodes[size_t(pp)].first) + idx.row();
+    const int src = sourceAt(pos);
     d.rowType = RowRecord;
     d.status = 2;
     d.sourceRow = src;
-    d.rowIndex = orderPosition(src) + 1;
+    d.rowIndex = pos + 1;
     d.bookmark = m_table->source() ? m_table->source()->bookmark(src) : 0;
     std::vector<QVariant> values(static_cast<size_t>(columns));
     std::vector<QString> texts(static_cast<size_t>(columns));

@@ -4,6 +4,7 @@
 // no memory per row. GridGroupModel sits on top: it orders the rows by the grid's groups
 // and sort keys (4 bytes per row only while there are keys) and adds group header rows.
 
+#include "platform/widgets/grid/GridBuffer.h"
 #include "platform/widgets/grid/GridLayout.h"
 #include "platform/widgets/grid/GridRowData.h"
 
@@ -92,6 +93,8 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
     bool isGroup(const QModelIndex& index) const;
+    // Records under a group index (all records for the root; 0 for other rows).
+    int recordsUnder(const QModelIndex& group) const;
     // The totals row under a group (last child of each group node, see GridGroupTotals.h).
     bool isFooter(const QModelIndex& index) const;
     // Source position of a record index, -1 for group rows.
@@ -140,16 +143,13 @@ private:
     int childCountOf(int node) const; // the footer included
     int contentCountOf(int node) const; // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
-    // Fills m_order by a first key of ranks or small whole numbers, and `runs` with the rows
-    // of each key present; false for other keys.
-    bool countingSortByFirstKey(const std::vector<double>& first, bool descending, std::vector<int>& runs);
     // The clicked boxes taken out of the model, each with its cell as shown now.
     std::vector<std::pair<QModelIndex, bool>> takeChecks();
 
     GridTableModel* m_table;
     GridLayout* m_layout;
-    std::vector<int> m_order;
-    mutable std::vector<int> m_inverse; // source row -> order position, built on demand
+    GridBuffer<int> m_order;
+    mutable GridBuffer<int> m_inverse; // source row -> order position, built on demand
     std::vector<Node> m_nodes;
     std::vector<GridSortKey> m_groups; // as of the last rebuild: the layout may change before the next
     int m_rootGroups = 0;
