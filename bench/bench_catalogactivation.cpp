@@ -14,7 +14,7 @@
 // the record source's placeholders expanded, and the grid's model reset, which orders its
 // rows and paints the first page. None of it grows with the rows, so the ratio falls as they
 // grow; at 50,000 rows it is the figure judged here.
-//   bench_catalogactivation [rows]   (default 50000)
+//   bench_catalogactivation [rows [rounds]]   (default 50000 rows, 7 interleaved rounds, medians)
 //   bench_catalogactivation --scale  (not in CI) 10,000,000 rows: the time from showing the
 //                       catalog to its first painted page and to its count complete, the time
 //                       to group its grid by a column and the peak memory a row costs, once
@@ -131,60 +131,59 @@ int main(int argc, char** argv) {
         w->close();
         return 0;
     }
+    grid->waitForRows(); // the rounds start from a load that is done
     widgets::Tool* views = w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"));
+    const QString loadBefore = bench::loadText();
+    long read = 0, shown = 0, all = 0, selected = 0;
+    const std::vector<bench::Runs> runs = bench::interleaved(
+        bench::roundsFrom(argc - 1, argv + 1),
+        {[&] {
+             return bench::timeMs([&] {
+                 ado::Recordset rs;
+                 rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+                 long n = 0;
+                 for (; !rs.IsEOF(); rs.MoveNext())
+                     n += rs.Fields(3).Value().toString().size() > 0;
+                 read = n;
+             });
+         },
+         [&] {
+             const double ms = bench::timeMs([&] {
+                 views->setSelectedIndex(0);
+                 grid->grab();
+             });
+             shown = long(grid->recordCount());
+             grid->waitForRows(); // the next side starts from a load that is done
+             return ms;
+         },
+         // The same load on to its last row.
+         [&] {
+             return bench::timeMs([&] {
+                 views->setSelectedIndex(0);
+                 grid->grab();
+                 grid->waitForRows();
+                 grid->grab();
+                 all = long(grid->recordCount());
+             });
+         },
+         [&] {
+             grid->clearSelection();
+             return bench::timeMs([&] {
+                 grid->tableView()->selectAll();
+                 selected = long(grid->selectedCount());
+             });
+         }});
+    const bench::Runs &reference = runs[0], &load = runs[1], &complete = runs[2], &selectAll = runs[3];
 
-    long read = 0;
-    const double reference = bench::bestOf(
-        5,
-        [&] {
-            ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-            long n = 0;
-            for (; !rs.IsEOF(); rs.MoveNext())
-                n += rs.Fields(3).Value().toString().size() > 0;
-            return n;
-        },
-        read);
-    long shown = 0;
-    const double load = bench::bestOf(
-        5,
-        [&] {
-            views->setSelectedIndex(0);
-            grid->grab();
-            return long(grid->recordCount());
-        },
-        shown);
-    // The same load on to its last row.
-    long all = 0;
-    const double complete = bench::bestOf(
-        5,
-        [&] {
-            views->setSelectedIndex(0);
-            grid->grab();
-            grid->waitForRows();
-            grid->grab();
-            return long(grid->recordCount());
-        },
-        all);
-    long selected = 0;
-    const double selectAll = bench::bestOf(
-        5,
-        [&] {
-            grid->clearSelection();
-            grid->tableView()->selectAll();
-            return long(grid->selectedCount());
-        },
-        selected);
-
-    std::printf("rows                                   %d  (%ld read, %ld at the first page, %ld once complete, %ld "
-                "selected)\n",
-                rows, read, shown, all, selected);
-    std::printf("open and read the record source (ref)  %9.1f ms\n", reference);
-    std::printf("LoadSelectedView to the first page     %9.1f ms  ratio %.3f  (no goal here)\n", load, load / reference);
-    std::printf("LoadSelectedView to the count complete %9.1f ms  ratio %.3f  (goal < 1.5)\n", complete,
-                complete / reference);
-    std::printf("select all with the status text        %9.1f ms  ratio %.3f  (goal < 0.05)\n", selectAll,
-                selectAll / reference);
+    std::printf("rows %d (%ld read, %ld at the first page, %ld once complete, %ld selected)\n", rows, read, shown, all,
+                selected);
+    bench::printRounds(int(reference.ms.size()), loadBefore);
+    std::printf("open and read the record source (ref): median %.1f ms (best %.1f)\n", reference.median(),
+                reference.best());
+    std::printf("LoadSelectedView to the first page: median %.1f ms (best %.1f), ratio median %.3f (no goal here)\n",
+                load.median(), load.best(), load.median() / reference.median());
+    bench::printRatio("LoadSelectedView to the count complete", complete, "ref", reference, 1.5, "<");
+    bench::printRatio("select all with the status text", selectAll, "ref", reference, 0.05, "<");
     w->close();
     return 0;
 }
