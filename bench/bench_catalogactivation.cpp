@@ -14,15 +14,17 @@
 // the record source's placeholders expanded, and the grid's model reset, which orders its
 // rows and paints the first page. None of it grows with the rows, so the ratio falls as they
 // grow; at 50,000 rows it is the figure judged here.
-//   bench_catalogactivation [rows]   (default 50000)
+//   bench_catalogactivation [rows [rounds]]   (default 50000 rows, 7 interleaved rounds, medians)
 //   bench_catalogactivation --scale  (not in CI) 10,000,000 rows: the time from showing the
 //                       catalog to its first painted page and to its count complete, the time
 //                       to group its grid by a column and the peak memory a row costs, once
-//                       each (figures in bench/README.md).
+//                       each (figures in bench/README.md); on SQLite and, when a test server is
+//                       named (source <(scripts/services start)), on PostgreSQL.
 
 #include "BenchTiming.h"
 
 #include "BenchCatalog.h"
+#include "BenchPostgres.h"
 #include "grid/ViewLayouts.h"
 #include "mainwindow/frmMain.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -30,6 +32,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPointer>
 
 #include <sqlite3.h>
 
@@ -63,15 +66,9 @@ QString ruleLine() {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const bool scale = argc > 1 && qstrcmp(argv[1], "--scale") == 0;
-    const int rows = scale ? bench::ScaleRows : argc > 1 ? std::atoi(argv[1]) : 50000;
-    QTemporaryDir dir;
-    ado::Connection conn;
-    if (!bench::openDatabase(dir, rows, makeDatabase, conn))
-        return 1;
+// Catalog 12 over Items with its view, the main window switched to it and measured. At scale,
+// once, on `engine`; else in interleaved rounds against opening and reading the rows.
+int run(ado::Connection& conn, int rows, bool scale, const char* engine, int argc, char** argv) {
     bench::prepareViewSession(conn);
     const QStringList lines{bench::catalogLine(QStringLiteral("SELECT * FROM Items")),
                             bench::field(1, "Id", "N"),
@@ -98,6 +95,7 @@ int main(int argc, char** argv) {
                       QStringLiteral("qzLayout")},
                      {12, QStringLiteral("T"), QStringLiteral("All"), modMain::ViewLayoutBytes(shape)});
     }
+    Session().gdicUserViews = {};
     Session().gdicUserViews.Add(QVariant(QVariantList{12, 1, QStringLiteral("All")}), QStringLiteral("K12"));
 
     auto* w = new frmMain;
@@ -124,67 +122,105 @@ int main(int argc, char** argv) {
             grid->grab();
         });
         const qint64 peak = bench::peakBytes() - base;
-        std::printf("SQLite catalog of %d rows (%ld shown; %s): first painted page %.2f s (%d rows at hand), count "
+        std::printf("%s catalog of %d rows (%ld shown; %s): first painted page %.2f s (%d rows at hand), count "
                     "complete %.1f s, group by Quantity %.1f s, peak memory %.0f bytes a row (%.0f MB)\n",
-                    rows, long(grid->recordCount()), qPrintable(bench::loadText()), showing / 1000, shownFirst,
-                    complete / 1000, grouped / 1000, double(peak) / rows, double(peak) / 1048576.0);
+                    engine, rows, long(grid->recordCount()), qPrintable(bench::loadText()), showing / 1000,
+                    shownFirst, complete / 1000, grouped / 1000, double(peak) / rows, double(peak) / 1048576.0);
+        std::fflush(stdout);
+        const QPointer<frmMain> window(w);
         w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.data(); // the rows go before the next engine's
         return 0;
     }
+    grid->waitForRows(); // the rounds start from a load that is done
     widgets::Tool* views = w->tlbMain()->tool(QStringLiteral("ID_CBOSTYLE"));
+    const QString loadBefore = bench::loadText();
+    long read = 0, shown = 0, all = 0, selected = 0;
+    const std::vector<bench::Runs> runs = bench::interleaved(
+        bench::roundsFrom(argc - 1, argv + 1),
+        {[&] {
+             return bench::timeMs([&] {
+                 ado::Recordset rs;
+                 rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+                 long n = 0;
+                 for (; !rs.IsEOF(); rs.MoveNext())
+                     n += rs.Fields(3).Value().toString().size() > 0;
+                 read = n;
+             });
+         },
+         [&] {
+             const double ms = bench::timeMs([&] {
+                 views->setSelectedIndex(0);
+                 grid->grab();
+             });
+             shown = long(grid->recordCount());
+             grid->waitForRows(); // the next side starts from a load that is done
+             return ms;
+         },
+         // The same load on to its last row.
+         [&] {
+             return bench::timeMs([&] {
+                 views->setSelectedIndex(0);
+                 grid->grab();
+                 grid->waitForRows();
+                 grid->grab();
+                 all = long(grid->recordCount());
+             });
+         },
+         [&] {
+             grid->clearSelection();
+             return bench::timeMs([&] {
+                 grid->tableView()->selectAll();
+                 selected = long(grid->selectedCount());
+             });
+         }});
+    const bench::Runs &reference = runs[0], &load = runs[1], &complete = runs[2], &selectAll = runs[3];
 
-    long read = 0;
-    const double reference = bench::bestOf(
-        5,
-        [&] {
-            ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT * FROM Items"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
-            long n = 0;
-            for (; !rs.IsEOF(); rs.MoveNext())
-                n += rs.Fields(3).Value().toString().size() > 0;
-            return n;
-        },
-        read);
-    long shown = 0;
-    const double load = bench::bestOf(
-        5,
-        [&] {
-            views->setSelectedIndex(0);
-            grid->grab();
-            return long(grid->recordCount());
-        },
-        shown);
-    // The same load on to its last row.
-    long all = 0;
-    const double complete = bench::bestOf(
-        5,
-        [&] {
-            views->setSelectedIndex(0);
-            grid->grab();
-            grid->waitForRows();
-            grid->grab();
-            return long(grid->recordCount());
-        },
-        all);
-    long selected = 0;
-    const double selectAll = bench::bestOf(
-        5,
-        [&] {
-            grid->clearSelection();
-            grid->tableView()->selectAll();
-            return long(grid->selectedCount());
-        },
-        selected);
-
-    std::printf("rows                                   %d  (%ld read, %ld at the first page, %ld once complete, %ld "
-                "selected)\n",
-                rows, read, shown, all, selected);
-    std::printf("open and read the record source (ref)  %9.1f ms\n", reference);
-    std::printf("LoadSelectedView to the first page     %9.1f ms  ratio %.3f  (no goal here)\n", load, load / reference);
-    std::printf("LoadSelectedView to the count complete %9.1f ms  ratio %.3f  (goal < 1.5)\n", complete,
-                complete / reference);
-    std::printf("select all with the status text        %9.1f ms  ratio %.3f  (goal < 0.05)\n", selectAll,
-                selectAll / reference);
+    std::printf("rows %d (%ld read, %ld at the first page, %ld once complete, %ld selected)\n", rows, read, shown, all,
+                selected);
+    bench::printRounds(int(reference.ms.size()), loadBefore);
+    std::printf("open and read the record source (ref): median %.1f ms (best %.1f)\n", reference.median(),
+                reference.best());
+    std::printf("LoadSelectedView to the first page: median %.1f ms (best %.1f), ratio median %.3f (no goal here)\n",
+                load.median(), load.best(), load.median() / reference.median());
+    bench::printRatio("LoadSelectedView to the count complete", complete, "ref", reference, 1.5, "<");
+    bench::printRatio("select all with the status text", selectAll, "ref", reference, 0.05, "<");
     w->close();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool scale = argc > 1 && qstrcmp(argv[1], "--scale") == 0;
+    const int rows = scale ? bench::ScaleRows : argc > 1 ? std::atoi(argv[1]) : 50000;
+    {
+        QTemporaryDir dir;
+        ado::Connection conn;
+        if (!bench::openDatabase(dir, rows, makeDatabase, conn))
+            return 1;
+        if (const int failed = run(conn, rows, scale, "SQLite", argc, argv); failed || !scale)
+            return failed;
+    }
+    const QString cs = bench::postgresDatabase();
+    if (cs.isEmpty())
+        return 0;
+    ado::Connection::CreateDatabase(cs);
+    int failed = 0;
+    {
+        ado::Connection conn;
+        conn.Open(cs);
+        conn.setCommandTimeout(0); // ten million rows take a while on a busy machine
+        conn.Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name TEXT, Quantity INTEGER, "
+                                    "Total TEXT)"));
+        conn.Execute(QStringLiteral("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, "
+                                    "qzLD BYTEA)"));
+        conn.Execute(QStringLiteral("INSERT INTO Items SELECT i, 'Item ' || i, i % 50, '{{Quantity}}*2' FROM "
+                                    "generate_series(1, %1) AS i")
+                         .arg(rows));
+        failed = run(conn, rows, scale, "PostgreSQL", argc, argv);
+    }
+    ado::Connection::DropDatabase(cs);
+    return failed;
 }

@@ -59,7 +59,18 @@ ado::Recordset* GridControlView::recordset() {
         return nullptr;
     // A fresh clone each time: one kept from before a requery would still show the old
     // row set. Cloning shares the grid's rows, so this costs little.
-    m_clone = source->recordset().Clone();
+    m_clone = ado::Recordset(); // the last clone lets go of the row list, which may grow in place
+    const ado::Recordset rs = source->recordset();
+    if (rs.RowsArriving()) {
+        // Rows still arrive (nothing is filtered or sorted yet): the grid's recordset takes the
+        // rows read so far, every row the grid shows, and the clone walks them without waiting
+        // for the others, so that a calculated cell of the first page does not wait for the
+        // last row.
+        rs.RecordCountSoFar();
+        m_clone = rs.CloneArriving();
+    } else {
+        m_clone = rs.Clone();
+    }
     return &m_clone;
 }
 

@@ -98,6 +98,8 @@ CatalogGridPane::~CatalogGridPane() = default;
 void CatalogGridPane::leaveView(long oldId, long /*newId*/) {
     m_catalogs.setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
     if (m_catalogs.view() > 0) {
+        // Rows of the view left still arriving are not read on: the save would wait for them.
+        m_grid->stopRows();
         modMain::SaveMainView(qint32(m_catalogs.view()), *m_grid, m_window.connection(), m_window.isSystemUser(),
                               m_window.tlbMain(), m_bLayoutChanged, qint32(oldId), m_window.SchedMain());
         m_grid->clearAdoRecordset();
@@ -240,6 +242,7 @@ void CatalogGridPane::LoadSelectedView() {
         } else {
             const long oldView = m_grid->tag().toLong();
             if (oldView > 0) {
+                m_grid->stopRows();
                 modMain::SaveMainView(qint32(oldView), *m_grid, m_catalogs.env()->conn(), m_window.isSystemUser(), m_window.tlbMain(),
                                       m_bLayoutChanged, qint32(m_catalogs.id()), m_window.SchedMain());
                 m_grid->clearAdoRecordset();
@@ -426,6 +429,7 @@ void CatalogGridPane::UnloadViewOnClose() {
     if (!m_grid->adoRecordset())
         return;
     const long view = m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong();
+    m_grid->stopRows();
     if (view > 0 && m_catalogs.env())
         modMain::SaveMainView(qint32(view), *m_grid, m_catalogs.env()->conn(), m_window.isSystemUser(), m_window.tlbMain(),
                               m_bLayoutChanged, qint32(m_catalogs.id()), m_window.SchedMain());

@@ -52,6 +52,18 @@ inline QString commandLine(int n, const QString& event, const QString& script) {
     return out;
 }
 
+// An XR line: rows whose `field` (a placeholder such as "{{Quantity}}") meets `op` `value`
+// take the rule's style.
+inline QString rowFormatRule(int n, const QString& field, const QString& op, const QString& value) {
+    QStringList values(17);
+    values[4] = field;
+    values[5] = op;
+    values[6] = value;
+    for (QString& v : values)
+        v = enc(v);
+    return QStringLiteral("XR,%1,").arg(n) + values.join(QLatin1Char(','));
+}
+
 struct Catalog {
     std::unique_ptr<adotest::TestDatabase> db;
     ado::Connection conn;
@@ -62,11 +74,12 @@ struct Catalog {
     std::unique_ptr<DropDownGridArray> dropDowns;
     // Set before open(): further columns of field definitions (field number -> column ->
     // value), catalog values by slot, form-generator values by position, quick filters
-    // (name, expression) and the default layout bytes (qzLD).
+    // (name, expression), row-format rule lines (XR) and the default layout bytes (qzLD).
     QMap<int, QMap<int, QString>> fieldExtras;
     QMap<int, QString> catalogExtras;
     QMap<int, QString> general;
     QList<QPair<QString, QString>> filters;
+    QStringList rules;
     QByteArray defaultLayout;
 
     // False (with the reason in error) when the engine cannot be reached.
@@ -134,7 +147,8 @@ struct Catalog {
                          .arg(f + 1)
                          .arg(enc("F"), enc(QString::number(f)), enc(filters[f].first), enc(filters[f].second));
         lines += commands;
-        lines << QStringLiteral("XA,10,%1,%2,0,0,0,0").arg(filters.size()).arg(commands.size());
+        lines += rules;
+        lines << QStringLiteral("XA,10,%1,%2,0,0,%3,0").arg(filters.size()).arg(commands.size()).arg(rules.size());
         QByteArray bytes = CZipTool().ZipUpData(lines.join(QStringLiteral("\r\n")));
         exec(pg ? "CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BYTEA, qzLD BYTEA)"
                 : "CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB)");

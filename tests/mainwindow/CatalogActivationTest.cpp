@@ -106,6 +106,8 @@ protected:
         // colours and passwords edited through the window's own editors.
         cat.grid->column(QStringLiteral("Colour"))->setEditType(widgets::EditCustom);
         cat.grid->column(QStringLiteral("Secret"))->setEditType(widgets::EditCustom);
+        if (shapeLayout)
+            shapeLayout(*cat.grid);
         ado::Recordset xe;
         xe.Open(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"), cat.conn, ado::adOpenKeyset,
                 ado::adLockOptimistic);
@@ -161,6 +163,7 @@ protected:
     void expectRights(const char* allowDelete, const char* displayOnly, bool deletes);
 
     gridtest::Catalog cat;
+    std::function<void(widgets::GridControl&)> shapeLayout; // on the default layout, before it is stored
     CountingMain* w = nullptr;
     std::shared_ptr<cCodeEnv> env;
     qint32 tableView = 0, cardView = 0;
@@ -665,6 +668,72 @@ TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered) {
     EXPECT_EQ(pages.first(), qMakePair(1, int(pages.size())));
     EXPECT_EQ(pages.last(), qMakePair(int(pages.size()), int(pages.size())));
     EXPECT_EQ(grid().printFooterPart(3), QStringLiteral("%1 / %1").arg(pages.size()));
+}
+
+// A large catalog with a row-format rule and a calculated column shows its first page from
+// the rows read first, formatted and calculated, while its last row is still on its way;
+// once the last is in, it is formatted and calculated as well.
+TEST_P(Activation, ALargeCatalogPaintsItsFirstPageBeforeItsLastRow) {
+    const bool pg = GetParam() == Engine::Postgres;
+    // Ids 1 to 12,000 at once and id 12,030 (Quantity 31) well after them.
+    cat.catalogExtras[2] = pg ? QStringLiteral("SELECT * FROM Items WHERE Id <= 12000 OR (Id = 12030 AND "
+                                               "(SELECT true FROM pg_sleep(2)))")
+                              : QStringLiteral("SELECT * FROM Items WHERE Id <= 12000 OR (Id = 12030 AND NOT EXISTS "
+                                               "(SELECT 1 FROM Items b, Items c WHERE c.Id <= 2000 AND "
+                                               "b.Id + c.Id = -1))");
+    cat.catalogExtras[18] = QStringLiteral("Rows");
+    cat.rules = {gridtest::rowFormatRule(1, QStringLiteral("{{Quantity}}"), QStringLiteral(">"),
+                                         QStringLiteral("25"))};
+    cat.fieldExtras[9][14] = QStringLiteral("A"); // Notes holds the formula as plain text
+    shapeLayout = [](widgets::GridControl& g) { g.column(QStringLiteral("Notes"))->setCalculated(true); };
+    if (!open({}, 0))
+        GTEST_SKIP() << cat.db->error().toStdString();
+    cat.exec(pg ? QStringLiteral("INSERT INTO Items (Name, Quantity, Price, Active, Notes) SELECT 'Item ' || i, "
+                                 "i % 50 + 1, i * 1.5, TRUE, '{{Quantity}}*2' FROM generate_series(1, 12030) AS i")
+                : QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 12030) "
+                                 "INSERT INTO Items (Name, Quantity, Price, Active, Notes) SELECT 'Item ' || i, "
+                                 "i % 50 + 1, i * 1.5, 1, '{{Quantity}}*2' FROM r"));
+    show(12, env);
+    ASSERT_TRUE(grid().rowsArriving());
+    EXPECT_GE(grid().recordCount(), 10000);
+    EXPECT_LE(grid().recordCount(), 12000);
+    EXPECT_EQ(grid().row(), 1);
+    grid().grab();
+    const int notes = grid().column(QStringLiteral("Notes"))->index();
+    const int quantity = grid().column(QStringLiteral("Quantity"))->index();
+    // Id n has Quantity n % 50 + 1; the last row at hand may lie beyond those the open read.
+    const int atHand = grid().recordCount();
+    for (const int row : {1, 29, atHand}) {
+        SCOPED_TRACE(row);
+        const widgets::GridRowData d = grid().rowData(row);
+        const int q = row % 50 + 1;
+        ASSERT_EQ(d.value(quantity).toInt(), q);
+        EXPECT_EQ(d.rowStyle, q > 25 ? QStringLiteral("Style1") : QStringLiteral("Default"));
+        EXPECT_EQ(d.cellText(notes), QString::number(q * 2));
+    }
+    EXPECT_TRUE(grid().adoRecordset()->RowsArriving()) << "the first page waited for the last row";
+    shoot(w, QStringLiteral("mainwindow-catalog-rows-arriving"));
+
+    grid().waitForRows();
+    EXPECT_FALSE(grid().rowsArriving());
+    ASSERT_EQ(grid().recordCount(), 12001);
+    const widgets::GridRowData last = grid().rowData(12001);
+    EXPECT_EQ(last.value(quantity).toInt(), 31);
+    EXPECT_EQ(last.rowStyle, QStringLiteral("Style1"));
+    EXPECT_EQ(last.cellText(notes), QStringLiteral("62"));
+    EXPECT_EQ(grid().rowData(12000).cellText(notes), QStringLiteral("2")); // id 12,000: Quantity 1
+
+    // Another view chosen while the rows arrive: the view left is saved without waiting for
+    // its last row, which is never read.
+    tool("ID_CBOSTYLE")->setSelectedIndex(1);
+    ASSERT_TRUE(grid().rowsArriving());
+    const ado::Recordset left = *grid().adoRecordset();
+    tool("ID_CBOSTYLE")->setSelectedIndex(0);
+    EXPECT_FALSE(left.RowsArriving());
+    EXPECT_LE(left.RecordCount(), 12000);
+    EXPECT_TRUE(grid().rowsArriving());
+    EXPECT_EQ(lastUsedView(), QString::number(cardView)); // waits for the rows on the connection
+    w->close();
 }
 
 TEST_P(Activation, PickedDatesAreClampedToTheSchedule) {
