@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a recordset, shared by its clones. Each row is one compact record in a
-// chunked arena (a type byte and a varint or fixed payload per column, texts as UTF-8),
-// so a million rows cost little more than their data. Row ids never change; a deleted
-// row keeps its id, which is what makes bookmarks stable.
+// chunked arena (a type byte and a varint or fixed payload per column, whole numbers and
+// short texts behind one byte, texts as UTF-8), so a million rows cost little more than
+// their data. Row ids never change; a deleted row keeps its id, which is what makes
+// bookmarks stable.
 
 #include "platform/ado/AdoTypes.h"
 
@@ -23,6 +24,10 @@ enum class RawKind : std::uint8_t { Null = 0, Integer = 1, Real = 2, Text = 3, B
 // A text shorter than 128 bytes is stored behind one byte, ShortTextTag plus its length, in
 // place of its kind and a length: most texts are names, cities and dates.
 constexpr std::uint8_t ShortTextTag = 0x80;
+// A whole number is stored behind one byte, WholeTag plus the number of bytes that follow
+// (0 to 8, little-endian), and NegativeWholeTag for a negative one (its bits inverted):
+// an id of up to 16 million takes 4 bytes in all.
+constexpr std::uint8_t WholeTag = 0x40, NegativeWholeTag = 0x50;
 
 // One stored value as the engine gave it, viewing the arena (valid until the row changes).
 struct RawValue {
@@ -63,6 +68,16 @@ inline void readValue(const char*& p, RawValue& v) {
         p += v.n;
         return;
     }
+    if (const int bytes = tag & 0x0f; (tag & 0xe0) == WholeTag && bytes <= 8) {
+        std::uint64_t u = 0;
+        for (int b = 0; b < bytes; ++b)
+            u |= std::uint64_t(std::uint8_t(p[b])) << (8 * b);
+        p += bytes;
+        v.kind = RawKind::Integer;
+        v.i = tag >= NegativeWholeTag ? qint64(~u) : qint64(u);
+        v.n = 0;
+        return;
+    }
     v.kind = RawKind(tag);
     switch (v.kind) {
         case RawKind::Integer:
@@ -95,9 +110,13 @@ public:
     void addNull() { addKind(RawKind::Null); }
     void addEmpty() { addKind(RawKind::Empty); }
     void addInteger(qint64 v) {
-        reserve(1 + 10);
-        m_buf[size_t(m_size++)] = char(RawKind::Integer);
-        putVarint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63)); // small magnitudes, few bytes
+        reserve(1 + 8);
+        std::uint64_t u = v < 0 ? ~std::uint64_t(v) : std::uint64_t(v);
+        const qsizetype tagAt = m_size++;
+        int bytes = 0;
+        for (; u; u >>= 8, ++bytes)
+            m_buf[size_t(m_size++)] = char(u & 0xff);
+        m_buf[size_t(tagAt)] = char((v < 0 ? NegativeWholeTag : WholeTag) + bytes);
     }
     void addReal(double v) {
         reserve(1 + qsizetype(sizeof v));

@@ -164,6 +164,27 @@ TEST(RowSetValues, EveryKindReadsBackWithItsKindAndBytes) {
     EXPECT_EQ(d.d, 2.5);
 }
 
+TEST(RowSetValues, WholeNumbersOfEveryWidthReadBackExactly) {
+    constexpr qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
+    const qint64 cases[] = {0,         1,        -1,        127,        128,         255,         256,
+                            -256,      -257,     65535,     16777215,   16777216,    -16777216,   -16777217,
+                            10000000,  most,     least,     most - 1,   least + 1,   qint64(1) << 56};
+    RowSet set({ado::ColumnInfo()});
+    RowBuilder row;
+    for (const qint64 c : cases)
+        row.addInteger(c);
+    row.addText("end", 3);
+    set.append(row);
+    RowSet::Reader r = set.reader(0);
+    for (const qint64 c : cases) {
+        const RawValue v = r.next();
+        EXPECT_EQ(v.kind, RawKind::Integer) << c;
+        EXPECT_EQ(v.i, c);
+    }
+    const RawValue end = r.next();
+    EXPECT_EQ(QByteArray(end.p, end.n), QByteArray("end")) << "a value's width was read wrong";
+}
+
 // The row index grows from the heap into a mapping and then into larger ones, the ids read
 // so far moved along each time: every row is found again after each growth.
 TEST(RowSetValues, EveryRowIsFoundAgainAfterTheRowIndexGrew) {
