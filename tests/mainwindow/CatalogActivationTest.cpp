@@ -675,9 +675,10 @@ TEST_P(Activation, PaintingShowsNoBoxAndPrintedPagesAreNumbered) {
 // once the last is in, it is formatted and calculated as well.
 TEST_P(Activation, ALargeCatalogPaintsItsFirstPageBeforeItsLastRow) {
     const bool pg = GetParam() == Engine::Postgres;
-    // Ids 1 to 12,000 at once and id 12,030 (Quantity 31) well after them.
+    // Ids 1 to 12,000 at once and id 12,030 (Quantity 31) well after them: long enough after
+    // that a sanitized build on a busy machine still checks the first page before it.
     cat.catalogExtras[2] = pg ? QStringLiteral("SELECT * FROM Items WHERE Id <= 12000 OR (Id = 12030 AND "
-                                               "(SELECT true FROM pg_sleep(2)))")
+                                               "(SELECT true FROM pg_sleep(8)))")
                               : QStringLiteral("SELECT * FROM Items WHERE Id <= 12000 OR (Id = 12030 AND NOT EXISTS "
                                                "(SELECT 1 FROM Items b, Items c WHERE c.Id <= 2000 AND "
                                                "b.Id + c.Id = -1))");
