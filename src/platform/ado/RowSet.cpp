@@ -1,5 +1,7 @@
 #include "platform/ado/RowSet.h"
 
+#include "platform/ado/HugePages.h"
+
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 
@@ -22,35 +24,11 @@ namespace ado::detail {
 
 namespace {
 constexpr qsizetype FirstChunk = qsizetype(1) << 14, LargeChunk = qsizetype(1) << 21;
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it and the pages are touched
-#endif
 
-// A large chunk mapped on its own, on a boundary of its size and advised to be backed by
-// huge pages: each fresh page faults on first touch, and one huge page takes the fault of
-// 512 small ones (on some machines a fault costs more than the row written into the page).
-char* mapChunk(qsizetype size) {
-    const auto n = size_t(size), align = size_t(LargeChunk);
-    void* p = mmap(nullptr, n + align, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        return nullptr;
-    const auto at = reinterpret_cast<std::uintptr_t>(p), start = (at + align - 1) & ~(align - 1);
-    if (start > at)
-        munmap(p, start - at);
-    if (at + align > start)
-        munmap(reinterpret_cast<void*>(start + n), at + align - start);
-    madvise(reinterpret_cast<void*>(start), n, MADV_HUGEPAGE);
-    return reinterpret_cast<char*>(start);
-}
-
-// Faults in every page of a chunk at once, before the rows are written into it.
-void populate(char* p, qsizetype size) {
-    if (madvise(p, size_t(size), MADV_POPULATE_WRITE) == 0)
-        return;
-    const long page = sysconf(_SC_PAGESIZE);
-    for (qsizetype at = 0; at < size; at += page)
-        static_cast<volatile char*>(p)[at] = 0;
-}
+// A large chunk mapped on its own, on a boundary of its size, on huge pages: one huge page
+// takes the fault of 512 small ones.
+char* mapChunk(qsizetype size) { return mapOnHugePages(size_t(size)); }
+void populate(char* p, qsizetype size) { faultIn(p, size_t(size)); }
 
 // A chunk of the arena, filled before it is read; a large one is mapped on its own.
 char* allocateChunk(qsizetype size) {
