@@ -64,7 +64,10 @@ TEST(GridNumberWidth, AGroupsTotalWiderThanEveryValueAndTheGrandTotalWidensItsCo
     g.applyOptions();
     g.addGroup(1, 1);
     g.rebind();
-    EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QStringLiteral("Sum: -9,999,999.00")));
+    // A group's totals row is bold: measured in its own font, it is not cut short.
+    QFont bold = g.layout().options.font;
+    bold.setBold(true);
+    EXPECT_GE(shownWidth(g, "Amount"), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Sum: -9,999,999.00")));
     g.show();
     gridtest::screenshot(&g, "grid-number-widths-group-totals");
 }

@@ -62,6 +62,10 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         return false;
     const QFontMetrics cells(o.font);
     const int padding = cells.horizontalAdvance(QStringLiteral("00"));
+    // A group's totals row is drawn in bold.
+    QFont bold = o.font;
+    bold.setBold(true);
+    const QFontMetrics footerCells(bold);
     std::vector<QModelIndex> footers; // each group's totals row
     if (groupFootersWanted(layout, layout.groups.size()))
         for (const QModelIndex& g : groups.groupIndexes())
@@ -95,7 +99,7 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         if (o.totalsRow != 0)
             wanted = std::max(wanted, cells.horizontalAdvance(totals.text(c)));
         if (!footers.empty() && col->aggregate() != AggNone)
-            wanted = std::max(wanted, widestFooter(cells, *col, groups, footers, c));
+            wanted = std::max(wanted, widestFooter(footerCells, *col, groups, footers, c));
         if (wanted == 0 || wanted + padding <= header.sectionSize(c - 1))
             continue;
         col->setWidth(pixelsToTwips(wanted + padding));
