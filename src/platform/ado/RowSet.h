@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,17 @@ constexpr std::uint8_t ShortTextTag = 0x80;
 // (0 to 8, little-endian), and NegativeWholeTag for a negative one (its bits inverted):
 // an id of up to 16 million takes 4 bytes in all.
 constexpr std::uint8_t WholeTag = 0x40, NegativeWholeTag = 0x50;
+// A real number that is a whole number of thousandths or coarser (prices, amounts,
+// measures) and below 2^32 of them is stored as that count: DecimalTag plus 0x10 when
+// negative, plus 4 times the places after the point (0 to 3), plus the number of bytes
+// that follow less one (1 to 4, little-endian). 19.99 takes 3 bytes in place of 9. It is
+// stored so only when it reads back as the very same double.
+constexpr std::uint8_t DecimalTag = 0x60;
+inline constexpr double DecimalScale[4] = {1, 10, 100, 1000};
+inline double decimalReal(std::uint32_t count, int places, bool negative) {
+    const double d = double(count) / DecimalScale[places];
+    return negative ? -d : d;
+}
 
 // One stored value as the engine gave it, viewing the arena (valid until the row changes).
 struct RawValue {
@@ -78,6 +90,17 @@ inline void readValue(const char*& p, RawValue& v) {
         v.n = 0;
         return;
     }
+    if ((tag & 0xe0) == DecimalTag) {
+        const int bytes = (tag & 3) + 1;
+        std::uint32_t u = 0;
+        for (int b = 0; b < bytes; ++b)
+            u |= std::uint32_t(std::uint8_t(p[b])) << (8 * b);
+        p += bytes;
+        v.kind = RawKind::Real;
+        v.d = decimalReal(u, (tag >> 2) & 3, tag & 0x10);
+        v.n = 0;
+        return;
+    }
     v.kind = RawKind(tag);
     switch (v.kind) {
         case RawKind::Integer:
@@ -120,6 +143,22 @@ public:
     }
     void addReal(double v) {
         reserve(1 + qsizetype(sizeof v));
+        const bool negative = std::signbit(v);
+        for (int places = 0; places < 4; ++places) {
+            const double scaled = (negative ? -v : v) * DecimalScale[places];
+            if (!(scaled < 4294967295.5)) // and not a NaN
+                break;
+            const auto count = std::uint32_t(scaled + 0.5);
+            const double back = decimalReal(count, places, negative);
+            if (std::memcmp(&back, &v, sizeof v) != 0)
+                continue;
+            const qsizetype tagAt = m_size++;
+            int bytes = 0;
+            for (std::uint32_t u = count; bytes == 0 || u; u >>= 8, ++bytes)
+                m_buf[size_t(m_size++)] = char(u & 0xff);
+            m_buf[size_t(tagAt)] = char(DecimalTag + (negative ? 0x10 : 0) + 4 * places + bytes - 1);
+            return;
+        }
         m_buf[size_t(m_size++)] = char(RawKind::Real);
         std::memcpy(m_buf.data() + m_size, &v, sizeof v);
         m_size += qsizetype(sizeof v);

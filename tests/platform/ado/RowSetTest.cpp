@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -183,6 +184,38 @@ TEST(RowSetValues, WholeNumbersOfEveryWidthReadBackExactly) {
     }
     const RawValue end = r.next();
     EXPECT_EQ(QByteArray(end.p, end.n), QByteArray("end")) << "a value's width was read wrong";
+}
+
+// Reals are stored as a count of tenths, hundredths or thousandths where that reads back as
+// the very same double, in full otherwise: every real comes back bit for bit, and amounts
+// with few places take a few bytes.
+TEST(RowSetValues, RealsReadBackBitForBit) {
+    const struct {
+        double value;
+        qsizetype bytes; // stored, with its tag
+    } cases[] = {{0.0, 2},         {-0.0, 2},          {1.0, 2},          {-1.0, 2},
+                 {19.99, 3},       {-19.99, 3},        {0.1, 2},          {0.001, 2},
+                 {12.3, 2},        {99.9, 3},          {0.0005, 9},       {1.0 / 3, 9},
+                 {4294967295.0, 5}, {4294967296.0, 9}, {4294967.295, 5},  {4294967.2955, 9},
+                 {-2147483.648, 5}, {0x1p53, 9},       {1e300, 9},        {-1e-300, 9},
+                 {5e-324, 9},      {std::numeric_limits<double>::infinity(), 9},
+                 {-std::numeric_limits<double>::infinity(), 9},           {std::nan(""), 9},
+                 {0.30000000000000004, 9}};
+    RowSet set({ado::ColumnInfo()});
+    RowBuilder row;
+    for (const auto& c : cases) {
+        row.clear();
+        row.addReal(c.value);
+        EXPECT_EQ(row.size(), c.bytes) << c.value;
+        row.addText("end", 3);
+        const RawValue v = set.value(set.append(row), 0);
+        EXPECT_EQ(v.kind, RawKind::Real) << c.value;
+        EXPECT_EQ(std::memcmp(&v.d, &c.value, sizeof v.d), 0) << c.value << " read as " << v.d;
+        RowSet::Reader r = set.reader(set.idCount() - 1);
+        r.next();
+        const RawValue end = r.next();
+        EXPECT_EQ(QByteArray(end.p, end.n), QByteArray("end")) << c.value;
+    }
 }
 
 // The row index grows from the heap into a mapping and then into larger ones, the ids read
