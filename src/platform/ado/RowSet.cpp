@@ -172,12 +172,42 @@ quint64 RowSet::store(const RowBuilder& row) {
     return ref;
 }
 
-void RowSet::FreeRefs::operator()(quint32* p) const {
+void RowSet::FreeArray::operator()(void* p) const {
     if (mapped)
         munmap(p, size_t(mapped));
     else
         std::free(p);
 }
+
+namespace {
+// Moves an array of `used` bytes (from the heap, or a mapping of `mapped` bytes) into room
+// for at least `bytes`, giving its new start and its room in `bytes` and `mapped`.
+void* growArray(void* p, qsizetype& mapped, size_t used, size_t& bytes) {
+    if (bytes < size_t(LargeChunk) && !mapped) {
+        void* grown = std::realloc(p, bytes);
+        if (!grown)
+            throw std::bad_alloc();
+        return grown;
+    }
+    const qsizetype size = qsizetype((bytes + size_t(LargeChunk) - 1) & ~size_t(LargeChunk - 1));
+    char* q = mapChunk(size);
+    if (!q)
+        throw std::bad_alloc();
+    // A mapping moves into the start of the larger one with its pages as they are: no
+    // copy, and never the old and the new resident at once. A heap block is copied.
+    if (!mapped || mremap(p, size_t(mapped), size_t(mapped), MREMAP_MAYMOVE | MREMAP_FIXED, q) == MAP_FAILED) {
+        if (used)
+            std::memcpy(q, p, used);
+        if (mapped)
+            munmap(p, size_t(mapped));
+        else
+            std::free(p);
+    }
+    mapped = size;
+    bytes = size_t(size);
+    return q;
+}
+} // namespace
 
 void RowSet::reserveRefs(size_t count) {
     if (m_refCount + count <= m_refCapacity)
@@ -185,51 +215,36 @@ void RowSet::reserveRefs(size_t count) {
     size_t capacity = m_refCapacity ? size_t(m_refCapacity) : 256;
     while (capacity < m_refCount + count)
         capacity *= 2;
-    capacity = std::min<size_t>(capacity, Far);
+    capacity = std::min<size_t>(capacity, ~quint32(0) & ~((quint32(1) << GroupBits) - 1));
     if (capacity < m_refCount + count)
         throw std::bad_alloc();
-    if (capacity * sizeof(quint32) < size_t(LargeChunk)) {
-        void* grown = std::realloc(m_refs.get(), capacity * sizeof(quint32));
-        if (!grown)
-            throw std::bad_alloc();
-        (void)m_refs.release();
-        m_refs.reset(static_cast<quint32*>(grown));
-    } else {
-        const qsizetype size = qsizetype((capacity * sizeof(quint32) + size_t(LargeChunk) - 1) & ~size_t(LargeChunk - 1));
-        char* p = mapChunk(size);
-        if (!p)
-            throw std::bad_alloc();
-        const qsizetype had = m_refs.get_deleter().mapped;
-        // A mapping moves into the start of the larger one with its pages as they are: no
-        // copy, and never the old and the new resident at once. A heap block is copied.
-        if (had && mremap(m_refs.get(), size_t(had), size_t(had), MREMAP_MAYMOVE | MREMAP_FIXED, p) != MAP_FAILED)
-            (void)m_refs.release();
-        else if (m_refCount)
-            std::memcpy(p, m_refs.get(), m_refCount * sizeof(quint32));
-        m_refs = std::unique_ptr<quint32[], FreeRefs>(reinterpret_cast<quint32*>(p), FreeRefs{size});
-        capacity = std::min<size_t>(size_t(size) / sizeof(quint32), Far);
-    }
-    m_refCapacity = quint32(capacity);
+    size_t refBytes = capacity * sizeof(quint16), groupBytes = (capacity >> GroupBits) * sizeof(const char*);
+    qsizetype refsMapped = m_refs.get_deleter().mapped, groupsMapped = m_groupStarts.get_deleter().mapped;
+    void* refs = growArray(m_refs.get(), refsMapped, m_refCount * sizeof(quint16), refBytes);
+    (void)m_refs.release();
+    m_refs = std::unique_ptr<quint16[], FreeArray>(static_cast<quint16*>(refs), FreeArray{refsMapped});
+    void* starts = growArray(m_groupStarts.get(), groupsMapped, m_groupCount * sizeof(const char*), groupBytes);
+    (void)m_groupStarts.release();
+    m_groupStarts =
+        std::unique_ptr<const char*[], FreeArray>(static_cast<const char**>(starts), FreeArray{groupsMapped});
+    m_refCapacity = quint32(std::min({refBytes / sizeof(quint16), (groupBytes / sizeof(const char*)) << GroupBits, capacity}));
 }
 
 void RowSet::place(quint32 id, quint64 at) {
-    const auto chunk = quint32(at >> 32), offset = quint32(at);
-    if ((id & ((1u << BlockBits) - 1)) == 0 && id >> BlockBits == m_blockChunks.size())
-        m_blockChunks.push_back(chunk); // the block's first row
-    const quint32 first = m_blockChunks[id >> BlockBits];
-    if (chunk - first <= MostChunkSteps) { // a row is never written before its block's first
+    const char* p = m_chunks[size_t(at >> 32)].get() + quint32(at);
+    if (id >> GroupBits == m_groupCount)
+        m_groupStarts[m_groupCount++] = p; // the group's first row: ids are placed in order
+    // How far it lies after its group's first row, by address: chunks lie anywhere.
+    const auto from = reinterpret_cast<std::uintptr_t>(m_groupStarts[id >> GroupBits]),
+               to = reinterpret_cast<std::uintptr_t>(p);
+    if (to >= from && to - from < Far) {
         if (!m_far.empty()) [[unlikely]]
             m_far.erase(id);
-        m_refs[id] = (chunk - first) << OffsetBits | offset;
+        m_refs[id] = quint16(to - from);
     } else {
         m_refs[id] = Far;
-        m_far[id] = at;
+        m_far[id] = p;
     }
-}
-
-const char* RowSet::farStart(quint32 id) const {
-    const quint64 at = m_far.at(id);
-    return m_chunks[size_t(at >> 32)].get() + quint32(at);
 }
 
 quint32 RowSet::append(const RowBuilder& row) {
@@ -310,7 +325,7 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
 }
 
 qsizetype RowSet::memoryUsed() const {
-    qsizetype total = qsizetype(m_refCapacity * sizeof(quint32) + m_blockChunks.size() * sizeof(quint32));
+    qsizetype total = qsizetype(m_refCapacity * sizeof(quint16) + (m_refCapacity >> GroupBits) * sizeof(const char*));
     for (qsizetype s : m_chunkSizes)
         total += s;
     return total;

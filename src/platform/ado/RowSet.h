@@ -299,23 +299,21 @@ public:
     qsizetype memoryUsed() const;
 
 private:
-    // A row's place in 4 bytes: its chunk, counted from the first chunk of its block of
-    // 1024 ids, above its offset in the chunk (a chunk larger than LargeChunk holds one row,
-    // at 0). The rows of a block are written one after another, so they lie within 1024
-    // chunks of its first; a row written again later may lie farther, and its place is
-    // then kept whole in m_far.
-    static constexpr int OffsetBits = 21, BlockBits = 10;
-    static constexpr quint32 Deleted = ~0u, Far = Deleted - 1, MostChunkSteps = (Far >> OffsetBits) - 1;
+    // A row's place in 2 bytes: how far it starts after the first row of its group of 16 ids,
+    // whose start is kept per group (the rows of a group are written one after another). A
+    // row farther on (one written again later, a group across chunks, large rows) has its
+    // start kept whole in m_far.
+    static constexpr int GroupBits = 4;
+    static constexpr quint16 Deleted = 0xffff, Far = 0xfffe;
     quint64 store(const RowBuilder& row); // chunk << 32 | offset
     void place(quint32 id, quint64 at);
-    const char* farStart(quint32 id) const;
+    const char* farStart(quint32 id) const { return m_far.at(id); }
     void reserveRefs(size_t count); // room for `count` more row ids
     const char* rowStart(quint32 id) const {
-        const quint32 ref = m_refs[id];
+        const quint16 ref = m_refs[id];
         if (ref >= Far) [[unlikely]]
             return farStart(id);
-        return m_chunks[m_blockChunks[id >> BlockBits] + (ref >> OffsetBits)].get() +
-            (ref & ((quint32(1) << OffsetBits) - 1));
+        return m_groupStarts[id >> GroupBits] + ref;
     }
 
     std::vector<ColumnInfo> m_columns;
@@ -325,18 +323,19 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;
     qsizetype m_used = 0; // bytes used in the last chunk
-    // The places of the rows by id: few in the heap, grown by realloc; many in a mapping on
-    // huge pages of `mapped` bytes, copied into a larger one as they grow (the copy costs
-    // less than faulting in every small page of a fresh block).
-    struct FreeRefs {
+    // The places of the rows by id and the starts of their groups: few in the heap, grown by
+    // realloc; many in mappings on huge pages of `mapped` bytes, moved into larger ones as
+    // they grow (the move costs less than faulting in every small page of a fresh block).
+    struct FreeArray {
         qsizetype mapped; // 0: from the heap (the unique_ptr value-initializes it)
-        void operator()(quint32* p) const;
+        void operator()(void* p) const;
     };
-    std::unique_ptr<quint32[], FreeRefs> m_refs;
-    std::vector<quint32> m_blockChunks; // the chunk of each block's first row
-    std::unordered_map<quint32, quint64> m_far; // the places of rows far from their block, by id
+    std::unique_ptr<quint16[], FreeArray> m_refs;
+    std::unique_ptr<const char*[], FreeArray> m_groupStarts;
+    std::unordered_map<quint32, const char*> m_far; // the starts of rows far from their group, by id
     quint32 m_refCount = 0;
     quint32 m_refCapacity = 0;
+    quint32 m_groupCount = 0; // groups whose start is set
     quint32 m_deleted = 0; // ids deleted
     quint64 m_version = 0;
     quint64 m_changes = 0;

@@ -223,7 +223,9 @@ TEST(RowSetValues, RealsReadBackBitForBit) {
 TEST(RowSetValues, EveryRowIsFoundAgainAfterTheRowIndexGrew) {
     RowSet set({ado::ColumnInfo()});
     RowBuilder row;
-    constexpr quint32 Rows = 2200000; // the heap, then mappings for 0.5, 1, 2 and 4 million ids
+    // The heap, then mappings for 1, 2, 4 and 8 million ids (their groups' starts: the heap,
+    // then for 4 and 8 million)
+    constexpr quint32 Rows = 4200000;
     for (quint32 i = 0; i < Rows; ++i) {
         row.clear();
         row.addInteger(qint64(i) * 3);
@@ -236,12 +238,15 @@ TEST(RowSetValues, EveryRowIsFoundAgainAfterTheRowIndexGrew) {
     EXPECT_EQ(wrong, 0u) << "the first at id " << first;
 }
 
-// Rows written again land in the last chunk, far from the others of their block; rows
-// deleted stay counted. Each row, written again or not, reads back as last written.
+// Rows written again land in the last chunk, far from the others of their group, and so do
+// rows after large ones; rows deleted stay counted. Each row, written again or not, reads
+// back as last written.
 TEST(RowSetValues, RowsWrittenAgainOrDeletedReadBackAsLastWritten) {
     RowSet set({ado::ColumnInfo(), ado::ColumnInfo()});
     RowBuilder row;
-    const auto text = [](quint32 i, int round) { return QByteArray(int((i + round) % 150), char('a' + i % 26)); };
+    const auto text = [](quint32 i, int round) {
+        return QByteArray(i < 2000 && i % 2 == 0 ? 9000 + round : int((i + round) % 150), char('a' + i % 26));
+    };
     const auto write = [&](quint32 i, int round) {
         row.clear();
         row.addInteger(qint64(i) + round);
