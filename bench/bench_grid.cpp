@@ -19,7 +19,9 @@
 //                       the time to group (the click to the grouped grid painted; goal at
 //                       most 2 s on SQLite) and the peak memory a row costs, once each.
 //                       The figures measured are written in bench/README.md.
-//   bench_grid --scale sqlite  the same on SQLite only; QZ_BENCH_ROWS=n on n rows.
+//   bench_grid --scale sqlite  the same on SQLite only; --scale postgresql on PostgreSQL only
+//                       (a first read: after SQLite in the same process it reuses the chunks
+//                       SQLite's rows left); QZ_BENCH_ROWS=n on n rows.
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -198,10 +200,10 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal, 
     grid.setRecordset(nullptr);
 }
 
-int runAtScale(bool sqliteOnly) {
+int runAtScale(const QByteArray& only) {
     const int rows =
         qEnvironmentVariableIntValue("QZ_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("QZ_BENCH_ROWS") : bench::ScaleRows;
-    {
+    if (only != "postgresql") {
         QTemporaryDir dir;
         const QString path = dir.filePath("bench.db");
         if (!makeDatabase(path, rows)) {
@@ -210,7 +212,7 @@ int runAtScale(bool sqliteOnly) {
         }
         atScale("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path, rows, 0.3, 2);
     }
-    const QString cs = sqliteOnly ? QString() : bench::postgresDatabase();
+    const QString cs = only == "sqlite" ? QString() : bench::postgresDatabase();
     if (cs.isEmpty())
         return 0;
     ado::Connection::CreateDatabase(cs);
@@ -236,7 +238,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--scale") == 0)
-        return runAtScale(argc > 2 && qstrcmp(argv[2], "sqlite") == 0);
+        return runAtScale(argc > 2 ? QByteArray(argv[2]) : QByteArray());
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.db");
@@ -335,7 +337,8 @@ int main(int argc, char** argv) {
     print("  every group laid out at once", groupWhole, cRead, "");
     print("group by City / recordset read+sort", group, readSort, "(goal <= 1.20)");
     print("group by City / C read+sort", group, cFloor, "");
-    // The adapter's reading cursor keeps its own row order: 4 bytes a row.
-    std::printf("model bytes per row       %9zu     (goal < 32)\n", bytes + sizeof(quint32));
+    // The adapter's reading cursor walks the rows in the order read, which it keeps as a
+    // count: no bytes a row of its own.
+    std::printf("model bytes per row       %9zu     (goal < 32)\n", bytes);
     return 0;
 }
