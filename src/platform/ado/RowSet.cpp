@@ -172,77 +172,62 @@ quint64 RowSet::store(const RowBuilder& row) {
     return ref;
 }
 
-void RowSet::FreeArray::operator()(void* p) const {
+void RowSet::FreeGroups::operator()(Group* p) const {
     if (mapped)
         munmap(p, size_t(mapped));
     else
         std::free(p);
 }
 
-namespace {
-// Moves an array of `used` bytes (from the heap, or a mapping of `mapped` bytes) into room
-// for at least `bytes`, giving its new start and its room in `bytes` and `mapped`.
-void* growArray(void* p, qsizetype& mapped, size_t used, size_t& bytes) {
-    if (bytes < size_t(LargeChunk) && !mapped) {
-        void* grown = std::realloc(p, bytes);
-        if (!grown)
-            throw std::bad_alloc();
-        return grown;
-    }
-    const qsizetype size = qsizetype((bytes + size_t(LargeChunk) - 1) & ~size_t(LargeChunk - 1));
-    char* q = mapChunk(size);
-    if (!q)
-        throw std::bad_alloc();
-    // A mapping moves into the start of the larger one with its pages as they are: no
-    // copy, and never the old and the new resident at once. A heap block is copied.
-    if (!mapped || mremap(p, size_t(mapped), size_t(mapped), MREMAP_MAYMOVE | MREMAP_FIXED, q) == MAP_FAILED) {
-        if (used)
-            std::memcpy(q, p, used);
-        if (mapped)
-            munmap(p, size_t(mapped));
-        else
-            std::free(p);
-    }
-    mapped = size;
-    bytes = size_t(size);
-    return q;
-}
-} // namespace
-
 void RowSet::reserveRefs(size_t count) {
     if (m_refCount + count <= m_refCapacity)
         return;
+    constexpr size_t MostIds = ~quint32(0) & ~((quint32(1) << GroupBits) - 1);
     size_t capacity = m_refCapacity ? size_t(m_refCapacity) : 256;
     while (capacity < m_refCount + count)
         capacity *= 2;
-    capacity = std::min<size_t>(capacity, ~quint32(0) & ~((quint32(1) << GroupBits) - 1));
+    capacity = std::min(capacity, MostIds);
     if (capacity < m_refCount + count)
         throw std::bad_alloc();
-    size_t refBytes = capacity * sizeof(quint16), groupBytes = (capacity >> GroupBits) * sizeof(const char*);
-    qsizetype refsMapped = m_refs.get_deleter().mapped, groupsMapped = m_groupStarts.get_deleter().mapped;
-    void* refs = growArray(m_refs.get(), refsMapped, m_refCount * sizeof(quint16), refBytes);
-    (void)m_refs.release();
-    m_refs = std::unique_ptr<quint16[], FreeArray>(static_cast<quint16*>(refs), FreeArray{refsMapped});
-    void* starts = growArray(m_groupStarts.get(), groupsMapped, m_groupCount * sizeof(const char*), groupBytes);
-    (void)m_groupStarts.release();
-    m_groupStarts =
-        std::unique_ptr<const char*[], FreeArray>(static_cast<const char**>(starts), FreeArray{groupsMapped});
-    m_refCapacity = quint32(std::min({refBytes / sizeof(quint16), (groupBytes / sizeof(const char*)) << GroupBits, capacity}));
+    const size_t bytes = (capacity >> GroupBits) * sizeof(Group), used = m_groupCount * sizeof(Group);
+    if (bytes < size_t(LargeChunk)) {
+        void* grown = std::realloc(m_groups.get(), bytes);
+        if (!grown)
+            throw std::bad_alloc();
+        (void)m_groups.release();
+        m_groups.reset(static_cast<Group*>(grown));
+    } else {
+        const qsizetype size = qsizetype((bytes + size_t(LargeChunk) - 1) & ~size_t(LargeChunk - 1));
+        char* p = mapChunk(size);
+        if (!p)
+            throw std::bad_alloc();
+        const qsizetype had = m_groups.get_deleter().mapped;
+        // A mapping moves into the start of the larger one with its pages as they are: no
+        // copy, and never the old and the new resident at once. A heap block is copied.
+        if (had && mremap(m_groups.get(), size_t(had), size_t(had), MREMAP_MAYMOVE | MREMAP_FIXED, p) != MAP_FAILED)
+            (void)m_groups.release();
+        else if (used)
+            std::memcpy(p, m_groups.get(), used);
+        m_groups = std::unique_ptr<Group[], FreeGroups>(reinterpret_cast<Group*>(p), FreeGroups{size});
+        capacity = std::min((size_t(size) / sizeof(Group)) << GroupBits, MostIds);
+    }
+    m_refCapacity = quint32(capacity);
 }
 
 void RowSet::place(quint32 id, quint64 at) {
     const char* p = m_chunks[size_t(at >> 32)].get() + quint32(at);
-    if (id >> GroupBits == m_groupCount)
-        m_groupStarts[m_groupCount++] = p; // the group's first row: ids are placed in order
+    Group& g = m_groups[id >> GroupBits];
+    if (id >> GroupBits == m_groupCount) {
+        g.start = p; // the group's first row: ids are placed in order
+        ++m_groupCount;
+    }
     // How far it lies after its group's first row, by address: chunks lie anywhere.
-    const auto from = reinterpret_cast<std::uintptr_t>(m_groupStarts[id >> GroupBits]),
-               to = reinterpret_cast<std::uintptr_t>(p);
+    const auto from = reinterpret_cast<std::uintptr_t>(g.start), to = reinterpret_cast<std::uintptr_t>(p);
+    quint16& r = g.refs[id & ((1u << GroupBits) - 1)];
     if (to >= from && to - from < Far) {
-        if (!m_far.empty()) [[unlikely]]
-            m_far.erase(id);
-        m_refs[id] = quint16(to - from);
+        r = quint16(to - from);
     } else {
-        m_refs[id] = Far;
+        r = Far;
         m_far[id] = p;
     }
 }
@@ -287,16 +272,19 @@ void RowSet::adopt(Batch&& batch) {
 
 // A changed row is written anew; its old bytes stay unused in the arena.
 void RowSet::replace(quint32 id, const RowBuilder& row) {
+    if (ref(id) == Far)
+        m_far.erase(id);
     place(id, store(row));
     ++m_changes;
 }
 
 void RowSet::remove(quint32 id) {
-    if (m_refs[id] == Far)
+    quint16& r = ref(id);
+    if (r == Far)
         m_far.erase(id);
-    if (m_refs[id] != Deleted)
+    if (r != Deleted)
         ++m_deleted;
-    m_refs[id] = Deleted;
+    r = Deleted;
     ++m_version;
     ++m_changes;
 }
@@ -325,7 +313,7 @@ void RowSet::values(quint32 id, std::vector<RawValue>& out) const {
 }
 
 qsizetype RowSet::memoryUsed() const {
-    qsizetype total = qsizetype(m_refCapacity * sizeof(quint16) + (m_refCapacity >> GroupBits) * sizeof(const char*));
+    qsizetype total = qsizetype((m_refCapacity >> GroupBits) * sizeof(Group));
     for (qsizetype s : m_chunkSizes)
         total += s;
     return total;

@@ -261,7 +261,7 @@ public:
 
     // Row ids run from 0 to idCount()-1; deleted ones stay counted.
     quint32 idCount() const { return m_refCount; }
-    bool isDeleted(quint32 id) const { return m_refs[id] == Deleted; }
+    bool isDeleted(quint32 id) const { return ref(id) == Deleted; }
     bool anyDeleted() const { return m_deleted != 0; }
     quint32 append(const RowBuilder& row);
     // Appends a batch's rows after the others, under the next ids.
@@ -300,20 +300,27 @@ public:
 
 private:
     // A row's place in 2 bytes: how far it starts after the first row of its group of 16 ids,
-    // whose start is kept per group (the rows of a group are written one after another). A
-    // row farther on (one written again later, a group across chunks, large rows) has its
-    // start kept whole in m_far.
+    // whose start the group keeps beside them (the rows of a group are written one after
+    // another). A row farther on (one written again later, a group across chunks, large
+    // rows) has its start kept whole in m_far.
     static constexpr int GroupBits = 4;
     static constexpr quint16 Deleted = 0xffff, Far = 0xfffe;
+    struct Group {
+        const char* start;
+        quint16 refs[1 << GroupBits];
+    };
     quint64 store(const RowBuilder& row); // chunk << 32 | offset
     void place(quint32 id, quint64 at);
     const char* farStart(quint32 id) const { return m_far.at(id); }
     void reserveRefs(size_t count); // room for `count` more row ids
+    quint16& ref(quint32 id) { return m_groups[id >> GroupBits].refs[id & ((1u << GroupBits) - 1)]; }
+    quint16 ref(quint32 id) const { return m_groups[id >> GroupBits].refs[id & ((1u << GroupBits) - 1)]; }
     const char* rowStart(quint32 id) const {
-        const quint16 ref = m_refs[id];
+        const Group& g = m_groups[id >> GroupBits];
+        const quint16 ref = g.refs[id & ((1u << GroupBits) - 1)];
         if (ref >= Far) [[unlikely]]
             return farStart(id);
-        return m_groupStarts[id >> GroupBits] + ref;
+        return g.start + ref;
     }
 
     std::vector<ColumnInfo> m_columns;
@@ -323,15 +330,14 @@ private:
     std::vector<Chunk> m_chunks;
     std::vector<qsizetype> m_chunkSizes;
     qsizetype m_used = 0; // bytes used in the last chunk
-    // The places of the rows by id and the starts of their groups: few in the heap, grown by
-    // realloc; many in mappings on huge pages of `mapped` bytes, moved into larger ones as
-    // they grow (the move costs less than faulting in every small page of a fresh block).
-    struct FreeArray {
+    // The places of the rows by group: few in the heap, grown by realloc; many in a mapping on
+    // huge pages of `mapped` bytes, moved into a larger one as they grow (the move costs less
+    // than faulting in every small page of a fresh block).
+    struct FreeGroups {
         qsizetype mapped; // 0: from the heap (the unique_ptr value-initializes it)
-        void operator()(void* p) const;
+        void operator()(Group* p) const;
     };
-    std::unique_ptr<quint16[], FreeArray> m_refs;
-    std::unique_ptr<const char*[], FreeArray> m_groupStarts;
+    std::unique_ptr<Group[], FreeGroups> m_groups;
     std::unordered_map<quint32, const char*> m_far; // the starts of rows far from their group, by id
     quint32 m_refCount = 0;
     quint32 m_refCapacity = 0;

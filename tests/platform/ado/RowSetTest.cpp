@@ -223,9 +223,7 @@ TEST(RowSetValues, RealsReadBackBitForBit) {
 TEST(RowSetValues, EveryRowIsFoundAgainAfterTheRowIndexGrew) {
     RowSet set({ado::ColumnInfo()});
     RowBuilder row;
-    // The heap, then mappings for 1, 2, 4 and 8 million ids (their groups' starts: the heap,
-    // then for 4 and 8 million)
-    constexpr quint32 Rows = 4200000;
+    constexpr quint32 Rows = 4200000; // the heap, then mappings for 1, 2, 4 and 8 million ids
     for (quint32 i = 0; i < Rows; ++i) {
         row.clear();
         row.addInteger(qint64(i) * 3);
