@@ -735,6 +735,13 @@ QVariant GridGroupModel::footerTotal(const QModelIndex& footer, int column) cons
                          [&](int i) { return m_table->value(sourceAt(n.first + i), column - 1); });
 }
 
+std::pair<int, int> GridGroupModel::footerSpan(const QModelIndex& footer) const {
+    if (!isFooter(footer))
+        return {0, 0};
+    const Node& n = m_nodes[size_t(int(footer.internalId()) - 1)];
+    return {n.first, n.count};
+}
+
 GridRowData GridGroupModel::rowData(const QModelIndex& idx) const {
     const QModelIndex first = idx.sibling(idx.row(), 0);
     if (m_pendingRow >= 0 && sourceRow(first) == m_pendingRow) {

@@ -105,6 +105,8 @@ public:
     GridRowData rowData(const QModelIndex& index) const;
     // One column's total on a footer row, not formatted; invalid where the column has none.
     QVariant footerTotal(const QModelIndex& footer, int column) const;
+    // The positions of the order a footer row's totals are over: the first and how many.
+    std::pair<int, int> footerSpan(const QModelIndex& footer) const;
     int groupCount() const { return int(m_levels); }
     // Group nodes (for expand/collapse all).
     std::vector<QModelIndex> groupIndexes() const;

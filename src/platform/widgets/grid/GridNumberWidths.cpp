@@ -24,16 +24,14 @@ std::vector<std::pair<int, int>> scannedRanges(int rows) {
 
 // Formatting every group's total costs more than the rest of a grouped open: as with the
 // values, only the largest and the smallest total are formatted and measured.
-int widestFooter(const QFontMetrics& cells, const GridColumn& col, const GridGroupModel& groups,
-                 const std::vector<QModelIndex>& footers, int column) {
+int widestFooter(const QFontMetrics& cells, const GridColumn& col, const std::vector<QVariant>& footerTotals) {
     QVariant most, least;
     double hi = 0, lo = 0;
     int wanted = 0;
     const auto measure = [&](const QVariant& total) {
         return cells.horizontalAdvance(col.totalPrefix() + gridFormat(total, col.totalFormat()));
     };
-    for (const QModelIndex& f : footers) {
-        const QVariant total = groups.footerTotal(f, column);
+    for (const QVariant& total : footerTotals) {
         bool number = false;
         const double d = total.isNull() ? 0 : total.toDouble(&number);
         if (!number) {
@@ -52,6 +50,16 @@ int widestFooter(const QFontMetrics& cells, const GridColumn& col, const GridGro
     return wanted;
 }
 
+// A number column being fitted, with what the pass over the rows found for it.
+struct Fitted {
+    GridColumn* col = nullptr;
+    int column = 0; // 1-based
+    int hi = -1, lo = -1; // rows of the largest and the smallest value
+    double most = 0, least = 0;
+    GridAggregator total;
+    std::vector<GridAggregator> footers; // one per group's totals row
+};
+
 } // namespace
 
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
@@ -59,6 +67,14 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
     const GridOptions& o = layout.options;
     const int rows = table.rowCount();
     if (o.columnAutoResize || o.viewMode == ViewCard || rows == 0)
+        return false;
+    std::vector<Fitted> fitted;
+    for (int c = 1; c <= layout.columnCount(); ++c) {
+        GridColumn* col = layout.column(c);
+        if (col->visible() && col->sortType() == SortNumeric && !col->dropDown())
+            fitted.push_back({col, c, -1, -1, 0, 0, GridAggregator(col->aggregate()), {}});
+    }
+    if (fitted.empty())
         return false;
     const QFontMetrics cells(o.font);
     const int padding = cells.horizontalAdvance(QStringLiteral("00"));
@@ -72,37 +88,67 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
             if (const int n = groups.rowCount(g); n > 0 && groups.isFooter(groups.index(n - 1, 0, g)))
                 footers.push_back(groups.index(n - 1, 0, g));
     const auto ranges = scannedRanges(rows);
-    bool widened = false;
-    for (int c = 1; c <= layout.columnCount(); ++c) {
-        GridColumn* col = layout.column(c);
-        if (!col->visible() || col->sortType() != SortNumeric || col->dropDown())
-            continue;
-        // The largest and the smallest value are the widest ones to show.
-        int hi = -1, lo = -1;
-        double most = 0, least = 0;
-        for (const auto& [from, to] : ranges)
-            for (int r = from; r < to; ++r) {
-                const QVariant v = table.value(r, c - 1);
+    // Every row looked at: the totals come from the same pass as the widest values, each
+    // row read once for all the columns.
+    const bool everyRow = ranges.size() == 1;
+    // A row stands under one totals row per level of grouping.
+    const int levels = std::max(1, groups.groupCount());
+    std::vector<int> footerOf;
+    std::vector<unsigned char> under;
+    if (everyRow && !footers.empty()) {
+        footerOf.assign(size_t(rows) * size_t(levels), -1);
+        under.assign(size_t(rows), 0);
+        for (size_t f = 0; f < footers.size(); ++f) {
+            const auto [first, count] = groups.footerSpan(footers[f]);
+            for (int p = first; p < first + count; ++p)
+                if (const int r = groups.sourceOfPosition(p); r >= 0 && under[size_t(r)] < levels)
+                    footerOf[size_t(r) * size_t(levels) + under[size_t(r)]++] = int(f);
+        }
+        for (Fitted& f : fitted)
+            if (f.col->aggregate() != AggNone)
+                f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
+    }
+    for (const auto& [from, to] : ranges)
+        for (int r = from; r < to; ++r)
+            for (Fitted& f : fitted) {
+                const QVariant v = table.value(r, f.column - 1);
+                if (everyRow) {
+                    f.total.add(v);
+                    if (!f.footers.empty())
+                        for (int l = 0; l < levels; ++l)
+                            if (const int k = footerOf[size_t(r) * size_t(levels) + size_t(l)]; k >= 0)
+                                f.footers[size_t(k)].add(v);
+                }
+                // The largest and the smallest value are the widest ones to show.
                 bool number = false;
                 const double d = v.isNull() ? 0 : v.toDouble(&number);
                 if (!number)
                     continue;
-                if (hi < 0 || d > most)
-                    most = d, hi = r;
-                if (lo < 0 || d < least)
-                    least = d, lo = r;
+                if (f.hi < 0 || d > f.most)
+                    f.most = d, f.hi = r;
+                if (f.lo < 0 || d < f.least)
+                    f.least = d, f.lo = r;
             }
+    bool widened = false;
+    for (Fitted& f : fitted) {
+        const int c = f.column;
         int wanted = 0;
-        for (const int r : {hi, lo})
+        for (const int r : {f.hi, f.lo})
             if (r >= 0)
                 wanted = std::max(wanted, cells.horizontalAdvance(table.text(r, c - 1)));
         if (o.totalsRow != 0)
-            wanted = std::max(wanted, cells.horizontalAdvance(totals.text(c)));
-        if (!footers.empty() && col->aggregate() != AggNone)
-            wanted = std::max(wanted, widestFooter(footerCells, *col, groups, footers, c));
+            wanted = std::max(wanted, cells.horizontalAdvance(everyRow ? totals.text(c, f.total.result())
+                                                                       : totals.text(c)));
+        if (!footers.empty() && f.col->aggregate() != AggNone) {
+            std::vector<QVariant> footerTotals;
+            footerTotals.reserve(footers.size());
+            for (size_t k = 0; k < footers.size(); ++k)
+                footerTotals.push_back(everyRow ? f.footers[k].result() : groups.footerTotal(footers[k], c));
+            wanted = std::max(wanted, widestFooter(footerCells, *f.col, footerTotals));
+        }
         if (wanted == 0 || wanted + padding <= header.sectionSize(c - 1))
             continue;
-        col->setWidth(pixelsToTwips(wanted + padding));
+        f.col->setWidth(pixelsToTwips(wanted + padding));
         header.resizeSection(c - 1, wanted + padding);
         widened = true;
     }
