@@ -6,6 +6,7 @@
 #include "platform/widgets/grid/GridViews.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 
 #include <vector>
@@ -22,19 +23,58 @@ std::vector<std::pair<int, int>> scannedRanges(int rows) {
     return {{0, end}, {rows - end, rows}};
 }
 
+// The widths of texts in one font. A grid shows the same numbers again after each refresh
+// (a record saved, the catalog opened again), and shaping a text is most of measuring it:
+// the widths of the last texts measured are kept, by font.
+class Widths {
+public:
+    explicit Widths(const QFont& font)
+        : m_metrics(font), m_font(font.key() + QLatin1Char('/') + QString::number(m_metrics.height()) +
+                                  QLatin1Char('/') + QString::number(m_metrics.averageCharWidth()) +
+                                  QLatin1Char('\n')) {}
+    int operator()(const QString& text) const {
+        static QHash<QString, int> kept;
+        const QString key = m_font + text;
+        if (const auto it = kept.constFind(key); it != kept.constEnd())
+            return *it;
+        if (kept.size() >= 1024)
+            kept.clear();
+        const int width = m_metrics.horizontalAdvance(text);
+        kept.insert(key, width);
+        return width;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    QString m_font;
+};
+
+// A value as a number; the common kinds without the general conversion, which is slow.
+bool numberOf(const QVariant& v, double& d) {
+    switch (v.typeId()) {
+        case QMetaType::Double: d = *static_cast<const double*>(v.constData()); return true;
+        case QMetaType::LongLong: d = double(*static_cast<const qlonglong*>(v.constData())); return true;
+        case QMetaType::Int: d = *static_cast<const int*>(v.constData()); return true;
+        default: {
+            bool number = false;
+            d = v.isNull() ? 0 : v.toDouble(&number);
+            return number;
+        }
+    }
+}
+
 // Formatting every group's total costs more than the rest of a grouped open: as with the
 // values, only the largest and the smallest total are formatted and measured.
-int widestFooter(const QFontMetrics& cells, const GridColumn& col, const std::vector<QVariant>& footerTotals) {
+int widestFooter(const Widths& cells, const GridColumn& col, const std::vector<QVariant>& footerTotals) {
     QVariant most, least;
     double hi = 0, lo = 0;
     int wanted = 0;
     const auto measure = [&](const QVariant& total) {
-        return cells.horizontalAdvance(col.totalPrefix() + gridFormat(total, col.totalFormat()));
+        return cells(col.totalPrefix() + gridFormat(total, col.totalFormat()));
     };
     for (const QVariant& total : footerTotals) {
-        bool number = false;
-        const double d = total.isNull() ? 0 : total.toDouble(&number);
-        if (!number) {
+        double d = 0;
+        if (!numberOf(total, d)) {
             if (!total.isNull())
                 wanted = std::max(wanted, measure(total));
             continue;
@@ -76,12 +116,12 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
     }
     if (fitted.empty())
         return false;
-    const QFontMetrics cells(o.font);
-    const int padding = cells.horizontalAdvance(QStringLiteral("00"));
+    const Widths cells(o.font);
+    const int padding = cells(QStringLiteral("00"));
     // A group's totals row is drawn in bold.
     QFont bold = o.font;
     bold.setBold(true);
-    const QFontMetrics footerCells(bold);
+    const Widths footerCells(bold);
     std::vector<QModelIndex> footers; // each group's totals row
     if (groupFootersWanted(layout, layout.groups.size()))
         for (const QModelIndex& g : groups.groupIndexes())
@@ -120,9 +160,8 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                                 f.footers[size_t(k)].add(v);
                 }
                 // The largest and the smallest value are the widest ones to show.
-                bool number = false;
-                const double d = v.isNull() ? 0 : v.toDouble(&number);
-                if (!number)
+                double d = 0;
+                if (!numberOf(v, d))
                     continue;
                 if (f.hi < 0 || d > f.most)
                     f.most = d, f.hi = r;
@@ -135,10 +174,9 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         int wanted = 0;
         for (const int r : {f.hi, f.lo})
             if (r >= 0)
-                wanted = std::max(wanted, cells.horizontalAdvance(table.text(r, c - 1)));
+                wanted = std::max(wanted, cells(table.text(r, c - 1)));
         if (o.totalsRow != 0)
-            wanted = std::max(wanted, cells.horizontalAdvance(everyRow ? totals.text(c, f.total.result())
-                                                                       : totals.text(c)));
+            wanted = std::max(wanted, cells(everyRow ? totals.text(c, f.total.result()) : totals.text(c)));
         if (!footers.empty() && f.col->aggregate() != AggNone) {
             std::vector<QVariant> footerTotals;
             footerTotals.reserve(footers.size());
