@@ -194,7 +194,7 @@ void GridControl::rowsReset() {
     if (m_view == m_flat)
         m_flat->measureRows();
     m_syncing = true;
-    const bool widened = fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader());
+    const bool widened = fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader(), m_numberWidths);
     m_syncing = false;
     if (widened)
         syncFrozen();

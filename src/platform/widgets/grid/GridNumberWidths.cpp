@@ -6,7 +6,6 @@
 #include "platform/widgets/grid/GridViews.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
 
 #include <vector>
@@ -23,30 +22,26 @@ std::vector<std::pair<int, int>> scannedRanges(int rows) {
     return {{0, end}, {rows - end, rows}};
 }
 
-// The widths of texts in one font. A grid shows the same numbers again after each refresh
-// (a record saved, the catalog opened again), and shaping a text is most of measuring it:
-// the widths of the last texts measured are kept, by font.
+// The widths of texts in one font, those measured before taken from `kept`.
 class Widths {
 public:
-    explicit Widths(const QFont& font)
-        : m_metrics(font), m_font(font.key() + QLatin1Char('/') + QString::number(m_metrics.height()) +
-                                  QLatin1Char('/') + QString::number(m_metrics.averageCharWidth()) +
-                                  QLatin1Char('\n')) {}
+    Widths(const QFont& font, GridTextWidths::Kept& kept) : m_metrics(font), m_kept(kept) {
+        if (kept.font != font || kept.dpi != m_metrics.fontDpi())
+            kept = {font, m_metrics.fontDpi(), {}};
+    }
     int operator()(const QString& text) const {
-        static QHash<QString, int> kept;
-        const QString key = m_font + text;
-        if (const auto it = kept.constFind(key); it != kept.constEnd())
+        if (const auto it = m_kept.widths.constFind(text); it != m_kept.widths.constEnd())
             return *it;
-        if (kept.size() >= 1024)
-            kept.clear();
+        if (m_kept.widths.size() >= 256)
+            m_kept.widths.clear();
         const int width = m_metrics.horizontalAdvance(text);
-        kept.insert(key, width);
+        m_kept.widths.insert(text, width);
         return width;
     }
 
 private:
     QFontMetrics m_metrics;
-    QString m_font;
+    GridTextWidths::Kept& m_kept;
 };
 
 // A value as a number; the common kinds without the general conversion, which is slow.
@@ -55,6 +50,7 @@ bool numberOf(const QVariant& v, double& d) {
         case QMetaType::Double: d = *static_cast<const double*>(v.constData()); return true;
         case QMetaType::LongLong: d = double(*static_cast<const qlonglong*>(v.constData())); return true;
         case QMetaType::Int: d = *static_cast<const int*>(v.constData()); return true;
+        case QMetaType::Bool: d = *static_cast<const bool*>(v.constData()) ? 1 : 0; return true;
         default: {
             bool number = false;
             d = v.isNull() ? 0 : v.toDouble(&number);
@@ -103,7 +99,7 @@ struct Fitted {
 } // namespace
 
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
-                      GridTotalsBar& totals, QHeaderView& header) {
+                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths) {
     const GridOptions& o = layout.options;
     const int rows = table.rowCount();
     if (o.columnAutoResize || o.viewMode == ViewCard || rows == 0)
@@ -116,12 +112,12 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
     }
     if (fitted.empty())
         return false;
-    const Widths cells(o.font);
+    const Widths cells(o.font, widths.cells);
     const int padding = cells(QStringLiteral("00"));
     // A group's totals row is drawn in bold.
     QFont bold = o.font;
     bold.setBold(true);
-    const Widths footerCells(bold);
+    const Widths footerCells(bold, widths.groupTotals);
     std::vector<QModelIndex> footers; // each group's totals row
     if (groupFootersWanted(layout, layout.groups.size()))
         for (const QModelIndex& g : groups.groupIndexes())
