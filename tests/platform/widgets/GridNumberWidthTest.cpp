@@ -108,3 +108,22 @@ TEST(GridNumberWidth, TheWidestTotalOfTwoLevelsOfGroupsOverScatteredRowsWidensIt
             << c.widest;
     }
 }
+
+// The widths measured before are kept for the font they were measured in: a larger font
+// widens the column again for the same numbers.
+TEST(GridNumberWidth, TheSameNumbersInALargerFontWidenTheirColumnAgain) {
+    MemoryRowSource src({{"Amount", 5}});
+    src.appendRow({987654321.0});
+    GridControl g;
+    g.resize(600, 400);
+    g.setRecordset(&src);
+    g.rebind();
+    const int small = shownWidth(g, "Amount");
+    QFont large = g.layout().options.font;
+    large.setPointSizeF(large.pointSizeF() * 3);
+    g.layout().options.font = large;
+    g.applyOptions();
+    g.rebind();
+    EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QStringLiteral("987654321")));
+    EXPECT_GT(shownWidth(g, "Amount"), small);
+}
