@@ -44,6 +44,11 @@ GridFormatter& formatter() {
     return f;
 }
 
+int& formatterGeneration() {
+    static int generation = 0;
+    return generation;
+}
+
 } // namespace
 
 bool gridShowsCheckBox(const GridColumn& column) {
@@ -52,7 +57,11 @@ bool gridShowsCheckBox(const GridColumn& column) {
 
 bool gridChecked(const QVariant& value) { return !isNullish(value) && (value.toBool() || value.toDouble() != 0); }
 
-void setGridFormatter(GridFormatter f) { formatter() = f ? std::move(f) : GridFormatter(defaultFormat); }
+void setGridFormatter(GridFormatter f) {
+    formatter() = f ? std::move(f) : GridFormatter(defaultFormat);
+    ++formatterGeneration();
+}
+int gridFormatterGeneration() { return formatterGeneration(); }
 QString gridFormat(const QVariant& value, const QString& format) { return formatter()(value, format); }
 
 // ---- GridTableModel ----

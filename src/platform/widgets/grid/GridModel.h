@@ -29,6 +29,8 @@ enum GridRole { ValueRole = Qt::UserRole + 1, RowTypeRole, BookmarkRole, StyleNa
 using GridFormatter = std::function<QString(const QVariant& value, const QString& format)>;
 void setGridFormatter(GridFormatter f);
 QString gridFormat(const QVariant& value, const QString& format);
+// Counts the formatters set: texts kept by value are formatted again after a change.
+int gridFormatterGeneration();
 
 // Whether a column shows its values as check boxes, and whether a value shows ticked (a
 // true or non-zero value; Null and an empty value do not).

@@ -26,20 +26,39 @@ std::vector<std::pair<int, int>> scannedRanges(int rows) {
 class Widths {
 public:
     Widths(const QFont& font, GridTextWidths::Kept& kept) : m_metrics(font), m_kept(kept) {
-        if (kept.font != font || kept.dpi != m_metrics.fontDpi())
-            kept = {font, m_metrics.fontDpi(), {}};
+        if (kept.font != font || kept.dpi != m_metrics.fontDpi() || kept.formatter != gridFormatterGeneration())
+            kept = {font, m_metrics.fontDpi(), gridFormatterGeneration(), {}, {}};
     }
     int operator()(const QString& text) const {
-        if (const auto it = m_kept.widths.constFind(text); it != m_kept.widths.constEnd())
-            return *it;
-        if (m_kept.widths.size() >= 256)
-            m_kept.widths.clear();
-        const int width = m_metrics.horizontalAdvance(text);
-        m_kept.widths.insert(text, width);
-        return width;
+        return kept(m_kept.widths, text, [&] { return m_metrics.horizontalAdvance(text); });
+    }
+    // `prefix` and `value` in `format`: a number is not formatted again either.
+    int operator()(const QVariant& value, const QString& format, const QString& prefix = QString()) const {
+        QString number;
+        switch (value.typeId()) {
+            case QMetaType::Double: number = QString::number(value.toDouble(), 'g', 17); break;
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::Bool: number = QString::number(value.toLongLong()); break;
+            default: return (*this)(prefix + gridFormat(value, format));
+        }
+        const QString key = QString::number(value.typeId()) + QLatin1Char(':') + number + QLatin1Char('\x1f') +
+            format + QLatin1Char('\x1f') + prefix;
+        return kept(m_kept.formatted, key, [&] { return (*this)(prefix + gridFormat(value, format)); });
     }
 
 private:
+    template <class Measure>
+    static int kept(QHash<QString, int>& widths, const QString& key, const Measure& measure) {
+        if (const auto it = widths.constFind(key); it != widths.constEnd())
+            return *it;
+        if (widths.size() >= 256)
+            widths.clear();
+        const int width = measure();
+        widths.insert(key, width);
+        return width;
+    }
+
     QFontMetrics m_metrics;
     GridTextWidths::Kept& m_kept;
 };
@@ -65,9 +84,7 @@ int widestFooter(const Widths& cells, const GridColumn& col, const std::vector<Q
     QVariant most, least;
     double hi = 0, lo = 0;
     int wanted = 0;
-    const auto measure = [&](const QVariant& total) {
-        return cells(col.totalPrefix() + gridFormat(total, col.totalFormat()));
-    };
+    const auto measure = [&](const QVariant& total) { return cells(total, col.totalFormat(), col.totalPrefix()); };
     for (const QVariant& total : footerTotals) {
         double d = 0;
         if (!numberOf(total, d)) {
@@ -170,7 +187,7 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         int wanted = 0;
         for (const int r : {f.hi, f.lo})
             if (r >= 0)
-                wanted = std::max(wanted, cells(table.text(r, c - 1)));
+                wanted = std::max(wanted, cells(table.value(r, c - 1), f.col->format()));
         if (o.totalsRow != 0)
             wanted = std::max(wanted, cells(everyRow ? totals.text(c, f.total.result()) : totals.text(c)));
         if (!footers.empty() && f.col->aggregate() != AggNone) {

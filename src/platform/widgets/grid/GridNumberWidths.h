@@ -22,7 +22,9 @@ struct GridTextWidths {
     struct Kept {
         QFont font;
         qreal dpi = 0;
-        QHash<QString, int> widths;
+        int formatter = 0; // gridFormatterGeneration
+        QHash<QString, int> widths; // by text
+        QHash<QString, int> formatted; // by value, format and prefix
     };
     Kept cells, groupTotals;
 };
