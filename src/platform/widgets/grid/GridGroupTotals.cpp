@@ -23,13 +23,28 @@ QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(in
     return total.result();
 }
 
+bool gridNumber(const QVariant& v, double& d) {
+    switch (v.typeId()) {
+        case QMetaType::Double: d = *static_cast<const double*>(v.constData()); return true;
+        case QMetaType::LongLong: d = double(*static_cast<const qlonglong*>(v.constData())); return true;
+        case QMetaType::Int: d = *static_cast<const int*>(v.constData()); return true;
+        case QMetaType::Bool: d = *static_cast<const bool*>(v.constData()) ? 1 : 0; return true;
+        default: {
+            bool number = false;
+            d = v.isNull() ? 0 : v.toDouble(&number);
+            return number;
+        }
+    }
+}
+
 void GridAggregator::add(const QVariant& v) {
     ++m_count;
     if (m_aggregate == AggNone || !v.isValid() || v.metaType().id() == QMetaType::Nullptr)
         return;
     m_nonNull += 1;
     if (m_aggregate != AggMin && m_aggregate != AggMax) {
-        const double d = v.toDouble();
+        double d = 0;
+        gridNumber(v, d);
         m_sum += d;
         m_sumSq += d * d;
     } else {

@@ -18,6 +18,10 @@ class GridRowData;
 // invalid for none, or when the function has nothing to work on.
 QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value);
 
+// A value as a number for a total: whole numbers, doubles and true or false without the
+// general conversion, which is slow. False (`d` as the conversion gives it) for no number.
+bool gridNumber(const QVariant& v, double& d);
+
 // The same total taken value by value, for a pass that reads each row once for several
 // totals: the result is what gridAggregate gives for the values in the same order.
 class GridAggregator {

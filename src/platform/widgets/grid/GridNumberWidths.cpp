@@ -63,21 +63,6 @@ private:
     GridTextWidths::Kept& m_kept;
 };
 
-// A value as a number; the common kinds without the general conversion, which is slow.
-bool numberOf(const QVariant& v, double& d) {
-    switch (v.typeId()) {
-        case QMetaType::Double: d = *static_cast<const double*>(v.constData()); return true;
-        case QMetaType::LongLong: d = double(*static_cast<const qlonglong*>(v.constData())); return true;
-        case QMetaType::Int: d = *static_cast<const int*>(v.constData()); return true;
-        case QMetaType::Bool: d = *static_cast<const bool*>(v.constData()) ? 1 : 0; return true;
-        default: {
-            bool number = false;
-            d = v.isNull() ? 0 : v.toDouble(&number);
-            return number;
-        }
-    }
-}
-
 // Formatting every group's total costs more than the rest of a grouped open: as with the
 // values, only the largest and the smallest total are formatted and measured.
 int widestFooter(const Widths& cells, const GridColumn& col, const std::vector<QVariant>& footerTotals) {
@@ -87,7 +72,7 @@ int widestFooter(const Widths& cells, const GridColumn& col, const std::vector<Q
     const auto measure = [&](const QVariant& total) { return cells(total, col.totalFormat(), col.totalPrefix()); };
     for (const QVariant& total : footerTotals) {
         double d = 0;
-        if (!numberOf(total, d)) {
+        if (!gridNumber(total, d)) {
             if (!total.isNull())
                 wanted = std::max(wanted, measure(total));
             continue;
@@ -174,7 +159,7 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                 }
                 // The largest and the smallest value are the widest ones to show.
                 double d = 0;
-                if (!numberOf(v, d))
+                if (!gridNumber(v, d))
                     continue;
                 if (f.hi < 0 || d > f.most)
                     f.most = d, f.hi = r;
