@@ -312,10 +312,11 @@ TEST(ConnectionTest, ATextAskedAgainFollowsEveryChangeOfTheSchema) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Code")).Value().toInt(), 8);
 }
 
-// Another connection changes the schema while this one has read it and keeps its statements:
-// a text asked again, a new text naming what only the new schema has, and a text described
-// without being run all see the schema as it is now, the table's key included.
-TEST(ConnectionTest, AnotherConnectionsChangeOfTheSchemaIsSeenByTextsKeptNewAndOnlyDescribed) {
+// Another connection, or this one inside a transaction, changes the schema while this one
+// has read it and keeps its statements: a text asked again, a new text naming what only the
+// new schema has, and a text described without being run all see the schema as it is now,
+// the table's key included.
+TEST(ConnectionTest, AChangeOfTheSchemaIsSeenByTextsKeptNewAndOnlyDescribed) {
     const QString recreate = QStringLiteral(
         "DROP TABLE T; CREATE TABLE T (Id INTEGER, Code INTEGER, Name VARCHAR(10), PRIMARY KEY (Id, Code))");
     const struct {
@@ -324,6 +325,7 @@ TEST(ConnectionTest, AnotherConnectionsChangeOfTheSchemaIsSeenByTextsKeptNewAndO
         bool describeOnly;
         QStringList names;
         bool idIsRowId;
+        bool byThisOneInATransaction = false;
     } cases[] = {
         {QStringLiteral("ALTER TABLE T ADD COLUMN Late INTEGER"), QStringLiteral("SELECT * FROM T"), false,
          {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Late")}, true},
@@ -335,14 +337,26 @@ TEST(ConnectionTest, AnotherConnectionsChangeOfTheSchemaIsSeenByTextsKeptNewAndO
          false},
         {recreate, QStringLiteral("SELECT * FROM T"), true,
          {QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}, false},
+        {recreate, QStringLiteral("SELECT Id, Code FROM T"), false, {QStringLiteral("Id"), QStringLiteral("Code")},
+         false, true},
+        {recreate, QStringLiteral("SELECT * FROM T"), false,
+         {QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.change.toStdString() + " / " + c.text.toStdString() + (c.describeOnly ? " described" : ""));
+        SCOPED_TRACE(c.change.toStdString() + " / " + c.text.toStdString() + (c.describeOnly ? " described" : "") +
+                     (c.byThisOneInATransaction ? " by this connection" : ""));
         TwoConnections db;
         Connection &conn = db.conn, &other = db.other;
         EXPECT_EQ(openAll(conn).Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")),
                   QVariant(true));
-        other.Execute(c.change);
+        if (c.byThisOneInATransaction) {
+            // Statement by statement: each its own text.
+            conn.BeginTrans();
+            for (const QString& statement : c.change.split(QStringLiteral("; ")))
+                conn.Execute(statement);
+        } else {
+            other.Execute(c.change);
+        }
         QStringList names;
         bool idIsRowId = false;
         if (c.describeOnly) {
@@ -358,6 +372,8 @@ TEST(ConnectionTest, AnotherConnectionsChangeOfTheSchemaIsSeenByTextsKeptNewAndO
         }
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(idIsRowId, c.idIsRowId);
+        if (c.byThisOneInATransaction)
+            conn.RollbackTrans();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -109,21 +110,36 @@ TEST(GridNumberWidth, TheWidestTotalOfTwoLevelsOfGroupsOverScatteredRowsWidensIt
     }
 }
 
-// The widths measured before are kept for the font they were measured in: a larger font
-// widens the column again for the same numbers.
-TEST(GridNumberWidth, TheSameNumbersInALargerFontWidenTheirColumnAgain) {
-    MemoryRowSource src({{"Amount", 5}});
-    src.appendRow({987654321.0});
-    GridControl g;
-    g.resize(600, 400);
-    g.setRecordset(&src);
-    g.rebind();
-    const int small = shownWidth(g, "Amount");
-    QFont large = g.layout().options.font;
-    large.setPointSizeF(large.pointSizeF() * 3);
-    g.layout().options.font = large;
-    g.applyOptions();
-    g.rebind();
-    EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QStringLiteral("987654321")));
-    EXPECT_GT(shownWidth(g, "Amount"), small);
+// The widths measured before are kept for the font and the format they were measured in:
+// a larger font or a longer format widens the column again for the same numbers.
+TEST(GridNumberWidth, TheSameNumbersInALargerFontOrALongerFormatWidenTheirColumnAgain) {
+    const struct {
+        const char* change;
+        std::function<void(GridControl&)> apply;
+        const char* shown;
+    } cases[] = {
+        {"font",
+         [](GridControl& g) {
+             QFont large = g.layout().options.font;
+             large.setPointSizeF(large.pointSizeF() * 3);
+             g.layout().options.font = large;
+             g.applyOptions();
+         },
+         "987654321"},
+        {"format", [](GridControl& g) { g.column("Amount")->setFormat(QStringLiteral("#,##0.000000")); },
+         "987,654,321.000000"},
+    };
+    for (const auto& c : cases) {
+        MemoryRowSource src({{"Amount", 5}});
+        src.appendRow({987654321.0});
+        GridControl g;
+        g.resize(600, 400);
+        g.setRecordset(&src);
+        g.rebind();
+        const int before = shownWidth(g, "Amount");
+        c.apply(g);
+        g.rebind();
+        EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QString::fromLatin1(c.shown))) << c.change;
+        EXPECT_GT(shownWidth(g, "Amount"), before) << c.change;
+    }
 }

@@ -69,9 +69,11 @@ public:
     }
 
     // After a statement's first step: the file's version is known without reading it then,
-    // and the schema is asked only when the file changed (here or elsewhere) since.
-    bool checkSchemaAfterStep() {
-        if (m_schema >= 0 && m_dataVersion != 0 && dataVersion() == m_dataVersion)
+    // and the schema is asked only when the file changed (elsewhere, or here in a transaction
+    // now ended) since, or when the statement wrote (this connection's own changes count in
+    // the file's version only once their transaction ends).
+    bool checkSchemaAfterStep(bool wrote) {
+        if (!wrote && m_schema >= 0 && m_dataVersion != 0 && dataVersion() == m_dataVersion)
             return false;
         return checkSchema();
     }
@@ -196,7 +198,7 @@ public:
         // A change of the schema since the statement was described: the engine has prepared
         // it anew by now, and it is described again (the key counts too).
         const auto cache = m_cache.lock();
-        const bool changed = cache && cache->checkSchemaAfterStep();
+        const bool changed = cache && cache->checkSchemaAfterStep(sqlite3_stmt_readonly(m_stmt) == 0);
         m_checked = true;
         if (const int n = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0); n != m_reprepared || changed) {
             // Prepared anew, the engine read its schema again: the key counts may be older.
@@ -219,6 +221,9 @@ public:
             if (m_stmt)
                 step();
         }
+        // And the last of them.
+        if (!m_alone && cache)
+            cache->checkSchema();
     }
 
     bool next(RowBuilder& row) override {
