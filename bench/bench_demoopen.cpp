@@ -4,6 +4,12 @@
 // a plain recordset and reading every row, in the same run. The window's grid and
 // drop-down grids are made once, as the window makes them.
 // Goal: at most 1.6 times, judged on the median of interleaved rounds.
+// Where the grouped open's time goes (perf): reading the record source, as the plain side
+// does, a little over half; binding the grid about 30% (the number columns' widths from
+// one pass over the rows, their texts' widths kept from the open before, about 12%; the
+// tree laid out with every group open about 10%; grouping the rows about 5%); the
+// catalog's stored configuration and its view read by statements of their own, about 5%
+// each; the rest is the grid's held painting let go and the catalog's code environment.
 //   bench_demoopen [rounds]   (default 101, least 7)
 
 #include "BenchAnswerer.h"

@@ -269,17 +269,25 @@ Recordset openAll(Connection& conn) {
     return rs;
 }
 
+// Two connections on one file holding T (Id INTEGER PRIMARY KEY, Name) with one row.
+struct TwoConnections {
+    TwoConnections() {
+        const QString file = dir.filePath(QStringLiteral("schema.db"));
+        Connection::CreateDatabase(jet(file));
+        conn.Open(jet(file));
+        other.Open(jet(file));
+        conn.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(10))"));
+        conn.Execute(QStringLiteral("INSERT INTO T VALUES (1, 'a')"));
+    }
+    QTemporaryDir dir;
+    Connection conn, other;
+};
+
 // A text asked again is answered as if it were new, whatever changed the schema in between:
 // this connection, a transaction rolled back, or another connection on the same file.
 TEST(ConnectionTest, ATextAskedAgainFollowsEveryChangeOfTheSchema) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("schema.db"));
-    Connection::CreateDatabase(jet(file));
-    Connection conn, other;
-    conn.Open(jet(file));
-    other.Open(jet(file));
-    conn.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(10))"));
-    conn.Execute(QStringLiteral("INSERT INTO T VALUES (1, 'a')"));
+    TwoConnections db;
+    Connection &conn = db.conn, &other = db.other;
     EXPECT_EQ(fieldNames(openAll(conn)), (QStringList{QStringLiteral("Id"), QStringLiteral("Name")}));
     EXPECT_EQ(openAll(conn).Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(true));
 
@@ -302,6 +310,71 @@ TEST(ConnectionTest, ATextAskedAgainFollowsEveryChangeOfTheSchema) {
     EXPECT_EQ(fieldNames(rs), (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}));
     EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(false));
     EXPECT_EQ(rs.Fields(QStringLiteral("Code")).Value().toInt(), 8);
+}
+
+// Another connection, or this one inside a transaction, changes the schema while this one
+// has read it and keeps its statements: a text asked again, a new text naming what only the
+// new schema has, and a text described without being run all see the schema as it is now,
+// the table's key included.
+TEST(ConnectionTest, AChangeOfTheSchemaIsSeenByTextsKeptNewAndOnlyDescribed) {
+    const QString recreate = QStringLiteral(
+        "DROP TABLE T; CREATE TABLE T (Id INTEGER, Code INTEGER, Name VARCHAR(10), PRIMARY KEY (Id, Code))");
+    const struct {
+        QString change;
+        QString text;
+        bool describeOnly;
+        QStringList names;
+        bool idIsRowId;
+        bool byThisOneInATransaction = false;
+    } cases[] = {
+        {QStringLiteral("ALTER TABLE T ADD COLUMN Late INTEGER"), QStringLiteral("SELECT * FROM T"), false,
+         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Late")}, true},
+        {QStringLiteral("ALTER TABLE T ADD COLUMN Late INTEGER"), QStringLiteral("SELECT * FROM T"), true,
+         {QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Late")}, true},
+        {recreate, QStringLiteral("SELECT Id, Code FROM T"), false, {QStringLiteral("Id"), QStringLiteral("Code")},
+         false},
+        {recreate, QStringLiteral("SELECT Id, Code FROM T"), true, {QStringLiteral("Id"), QStringLiteral("Code")},
+         false},
+        {recreate, QStringLiteral("SELECT * FROM T"), true,
+         {QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}, false},
+        {recreate, QStringLiteral("SELECT Id, Code FROM T"), false, {QStringLiteral("Id"), QStringLiteral("Code")},
+         false, true},
+        {recreate, QStringLiteral("SELECT * FROM T"), false,
+         {QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString() + " / " + c.text.toStdString() + (c.describeOnly ? " described" : "") +
+                     (c.byThisOneInATransaction ? " by this connection" : ""));
+        TwoConnections db;
+        Connection &conn = db.conn, &other = db.other;
+        EXPECT_EQ(openAll(conn).Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")),
+                  QVariant(true));
+        if (c.byThisOneInATransaction) {
+            // Statement by statement: each its own text.
+            conn.BeginTrans();
+            for (const QString& statement : c.change.split(QStringLiteral("; ")))
+                conn.Execute(statement);
+        } else {
+            other.Execute(c.change);
+        }
+        QStringList names;
+        bool idIsRowId = false;
+        if (c.describeOnly) {
+            for (const ColumnInfo& col : conn.DescribeColumns(c.text)) {
+                names << col.name;
+                idIsRowId = idIsRowId || (col.name == QLatin1String("Id") && col.autoIncrement);
+            }
+        } else {
+            Recordset rs;
+            rs.Open(c.text, conn, adOpenKeyset, adLockOptimistic);
+            names = fieldNames(rs);
+            idIsRowId = rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")).toBool();
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(idIsRowId, c.idIsRowId);
+        if (c.byThisOneInATransaction)
+            conn.RollbackTrans();
+    }
 }
 
 } // namespace

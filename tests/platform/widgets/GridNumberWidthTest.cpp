@@ -8,6 +8,8 @@
 
 #include <QFontMetrics>
 
+#include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,17 @@ int shownWidth(GridControl& g, const char* column) { return twipsToPixels(g.colu
 
 int textWidth(GridControl& g, const QString& text) {
     return QFontMetrics(g.layout().options.font).horizontalAdvance(text);
+}
+
+// Amount, cut to 20 pixels, summed under "Sum: " in the groups' and the grid's totals rows.
+void sumAmounts(GridControl& g) {
+    GridColumn* amount = g.column("Amount");
+    amount->setWidth(pixelsToTwips(20));
+    amount->setAggregate(AggSum);
+    amount->setTotalFormat(QStringLiteral("#,##0.00"));
+    amount->setTotalPrefix(QStringLiteral("Sum: "));
+    g.layout().options.totalsRow = 2;
+    g.applyOptions();
 }
 
 } // namespace
@@ -55,13 +68,7 @@ TEST(GridNumberWidth, AGroupsTotalWiderThanEveryValueAndTheGrandTotalWidensItsCo
     GridControl g;
     g.resize(600, 400);
     g.setRecordset(&src);
-    g.column("Amount")->setWidth(pixelsToTwips(20));
-    GridColumn* amount = g.column("Amount");
-    amount->setAggregate(AggSum);
-    amount->setTotalFormat(QStringLiteral("#,##0.00"));
-    amount->setTotalPrefix(QStringLiteral("Sum: "));
-    g.layout().options.totalsRow = 2;
-    g.applyOptions();
+    sumAmounts(g);
     g.addGroup(1, 1);
     g.rebind();
     // A group's totals row is bold: measured in its own font, it is not cut short.
@@ -70,4 +77,69 @@ TEST(GridNumberWidth, AGroupsTotalWiderThanEveryValueAndTheGrandTotalWidensItsCo
     EXPECT_GE(shownWidth(g, "Amount"), QFontMetrics(bold).horizontalAdvance(QStringLiteral("Sum: -9,999,999.00")));
     g.show();
     gridtest::screenshot(&g, "grid-number-widths-group-totals");
+}
+
+// Rows that stand apart in the table, each under a totals row of two levels of grouping:
+// the widest total is an inner group's in one case, an outer group's in the other.
+TEST(GridNumberWidth, TheWidestTotalOfTwoLevelsOfGroupsOverScatteredRowsWidensItsColumn) {
+    using Row = std::tuple<const char*, const char*, double>;
+    const struct {
+        std::vector<Row> rows;
+        const char* widest;
+    } cases[] = {
+        {{{"R1", "A", -5000000}, {"R1", "B", 5000000}, {"R1", "A", -4999999}, {"R1", "B", 4999999}},
+         "Sum: -9,999,999.00"},
+        {{{"R1", "A", 9000000}, {"R2", "A", -9000000}, {"R1", "B", 9000000}, {"R2", "B", -9000000}},
+         "Sum: -18,000,000.00"},
+    };
+    for (const auto& c : cases) {
+        MemoryRowSource src({{"Region", 202}, {"Kind", 202}, {"Amount", 5}});
+        for (const auto& [region, kind, amount] : c.rows)
+            src.appendRow({QString::fromLatin1(region), QString::fromLatin1(kind), amount});
+        GridControl g;
+        g.resize(600, 400);
+        g.setRecordset(&src);
+        sumAmounts(g);
+        g.addGroup(1, 1);
+        g.addGroup(2, 1);
+        g.rebind();
+        QFont bold = g.layout().options.font;
+        bold.setBold(true);
+        EXPECT_GE(shownWidth(g, "Amount"), QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(c.widest)))
+            << c.widest;
+    }
+}
+
+// The widths measured before are kept for the font and the format they were measured in:
+// a larger font or a longer format widens the column again for the same numbers.
+TEST(GridNumberWidth, TheSameNumbersInALargerFontOrALongerFormatWidenTheirColumnAgain) {
+    const struct {
+        const char* change;
+        std::function<void(GridControl&)> apply;
+        const char* shown;
+    } cases[] = {
+        {"font",
+         [](GridControl& g) {
+             QFont large = g.layout().options.font;
+             large.setPointSizeF(large.pointSizeF() * 3);
+             g.layout().options.font = large;
+             g.applyOptions();
+         },
+         "987654321"},
+        {"format", [](GridControl& g) { g.column("Amount")->setFormat(QStringLiteral("#,##0.000000")); },
+         "987,654,321.000000"},
+    };
+    for (const auto& c : cases) {
+        MemoryRowSource src({{"Amount", 5}});
+        src.appendRow({987654321.0});
+        GridControl g;
+        g.resize(600, 400);
+        g.setRecordset(&src);
+        g.rebind();
+        const int before = shownWidth(g, "Amount");
+        c.apply(g);
+        g.rebind();
+        EXPECT_GE(shownWidth(g, "Amount"), textWidth(g, QString::fromLatin1(c.shown))) << c.change;
+        EXPECT_GT(shownWidth(g, "Amount"), before) << c.change;
+    }
 }

@@ -30,6 +30,10 @@ namespace {
 // most of the time of a small open. Anything kept was made under one version of the
 // database's schema: when the schema's version changes (here or through another
 // connection) everything kept goes, the tables' key counts with it.
+// The engine prepares a kept statement anew by itself when it finds the schema changed as
+// the statement starts; what was described beside it is looked at again after that first
+// step, inside the statement's own read of the file, and only when the file has changed
+// since: asking the schema's version before every statement was a read of the file of its own.
 class StatementCache {
 public:
     explicit StatementCache(sqlite3* db) : m_db(db) {}
@@ -42,22 +46,36 @@ public:
         quint64 used = 0; // when it was last given back
     };
 
-    // Forgets what was kept if the schema has changed since it was looked at last.
-    void checkSchema() {
+    // Forgets what was kept if the schema has changed since it was looked at last; true
+    // when it had (or cannot be told).
+    bool checkSchema() {
         if (!m_version &&
             sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_version, nullptr) !=
                 SQLITE_OK) {
             sqlite3_finalize(m_version);
             m_version = nullptr;
             clear();
-            return;
+            return true;
         }
         const qint64 version = sqlite3_step(m_version) == SQLITE_ROW ? sqlite3_column_int64(m_version, 0) : -1;
         sqlite3_reset(m_version);
+        m_dataVersion = dataVersion();
         if (version < 0 || version != m_schema) {
             clear();
             m_schema = version;
+            return true;
         }
+        return false;
+    }
+
+    // After a statement's first step: the file's version is known without reading it then,
+    // and the schema is asked only when the file changed (elsewhere, or here in a transaction
+    // now ended) since, or when the statement wrote (this connection's own changes count in
+    // the file's version only once their transaction ends).
+    bool checkSchemaAfterStep(bool wrote) {
+        if (!wrote && m_schema >= 0 && m_dataVersion != 0 && dataVersion() == m_dataVersion)
+            return false;
+        return checkSchema();
     }
 
     // A kept statement of the text, taken out (each statement has one user at a time).
@@ -105,10 +123,17 @@ public:
     }
 
 private:
+    // Changes whenever the main file's content does, by any connection; 0 when not told.
+    unsigned dataVersion() const {
+        unsigned v = 0;
+        return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &v) == SQLITE_OK ? v : 0;
+    }
+
     static constexpr size_t kMaxKept = 64;
     sqlite3* m_db;
     sqlite3_stmt* m_version = nullptr;
     qint64 m_schema = -1;
+    unsigned m_dataVersion = 0; // as the schema was looked at last
     quint64 m_uses = 0;
     std::unordered_map<QByteArray, Kept> m_kept;
     QHash<QString, int> m_pkCounts;
@@ -141,7 +166,21 @@ public:
         }
         sqlite3_finalize(m_stmt);
     }
-    const std::vector<ColumnInfo>& columns() override { return m_columns; }
+    const std::vector<ColumnInfo>& columns() override {
+        // Described before any step: the schema may have changed since (another connection).
+        if (!m_checked && m_stmt) {
+            m_checked = true;
+            if (const auto cache = m_cache.lock(); cache && cache->checkSchema()) {
+                // The engine reads its schema anew only when a statement that reads a table
+                // finds it old; this statement, prepared under the old one, is prepared again.
+                sqlite3_exec(m_db, "SELECT 1 FROM sqlite_master WHERE 0", nullptr, nullptr, nullptr);
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                prepareAt(0);
+            }
+        }
+        return m_columns;
+    }
 
     void execute(const QVariantList& params) override {
         if (!m_stmt) {
@@ -156,9 +195,15 @@ public:
             bind(i + 1, params[i]);
         m_changes = 0;
         step();
-        // Run again after a change of the schema, the engine prepared the text anew: its
-        // columns are described again.
-        if (const int n = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0); n != m_reprepared) {
+        // A change of the schema since the statement was described: the engine has prepared
+        // it anew by now, and it is described again (the key counts too).
+        const auto cache = m_cache.lock();
+        const bool changed = cache && cache->checkSchemaAfterStep(sqlite3_stmt_readonly(m_stmt) == 0);
+        m_checked = true;
+        if (const int n = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0); n != m_reprepared || changed) {
+            // Prepared anew, the engine read its schema again: the key counts may be older.
+            if (cache)
+                cache->pkCounts().clear();
             m_reprepared = n;
             describe();
         }
@@ -170,12 +215,15 @@ public:
             m_stmt = nullptr;
             m_alone = false;
             // The statements before may have changed the schema.
-            if (const auto cache = m_cache.lock())
+            if (cache)
                 cache->checkSchema();
             prepareAt(m_tail);
             if (m_stmt)
                 step();
         }
+        // And the last of them.
+        if (!m_alone && cache)
+            cache->checkSchema();
     }
 
     bool next(RowBuilder& row) override {
@@ -346,6 +394,7 @@ private:
     std::weak_ptr<StatementCache> m_cache;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_alone = false; // the text holds this one statement
+    bool m_checked = false; // the columns described are known to be of the schema as it is
     int m_reprepared = 0; // the engine's count of preparing it anew when it was described
     QByteArray m_text;
     qsizetype m_tail = 0;
@@ -365,7 +414,6 @@ public:
 
     SqlTarget target() const override { return SqlTarget::Sqlite; }
     std::unique_ptr<Statement> prepare(const QString& sql) override {
-        m_cache->checkSchema();
         return std::make_unique<SqliteStatement>(m_db, m_cache, sql);
     }
     void setCommandTimeout(int seconds) override {

@@ -194,7 +194,7 @@ void GridControl::rowsReset() {
     if (m_view == m_flat)
         m_flat->measureRows();
     m_syncing = true;
-    const bool widened = fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader());
+    const bool widened = fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader(), m_numberWidths);
     m_syncing = false;
     if (widened)
         syncFrozen();
@@ -1309,18 +1309,26 @@ GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(paren
 QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height() + 8); }
 
 QString GridTotalsBar::text(int column) {
+    const GridTableModel* table = m_grid->m_table;
+    return text(column, [&](int aggregate) {
+        return gridAggregate(aggregate, table->rowCount(), [&](int r) { return table->value(r, column - 1); });
+    });
+}
+
+QString GridTotalsBar::text(int column, const QVariant& total) {
+    return text(column, [&](int) { return total; });
+}
+
+QString GridTotalsBar::text(int column, const std::function<QVariant(int aggregate)>& total) {
     const GridColumn* c = m_grid->m_layout.column(column);
     if (!c || c->aggregate() == AggNone)
         return QString();
     const auto cached = m_cache.constFind(column);
     if (cached != m_cache.constEnd())
         return *cached;
-    const GridTableModel* table = m_grid->m_table;
     if (m_grid->rowsArriving())
         return QString(); // a total of the first rows would be wrong: it shows once the last is in
-    const QVariant total =
-        gridAggregate(c->aggregate(), table->rowCount(), [&](int r) { return table->value(r, column - 1); });
-    const QString out = gridTotalText(*c, total);
+    const QString out = gridTotalText(*c, total(c->aggregate()));
     m_cache.insert(column, out);
     return out;
 }

@@ -6,6 +6,7 @@
 // included); row indexes are 1-based record positions in the grid's order.
 
 #include "platform/widgets/grid/GridLayout.h"
+#include "platform/widgets/grid/GridNumberWidths.h"
 #include "platform/widgets/grid/GridRowData.h"
 #include "platform/widgets/grid/GridRowSource.h"
 #include "platform/ado/Recordset.h"
@@ -349,6 +350,7 @@ private:
     void dropDownChosen(GridControl* dropDown, const QVariant& bound);
 
     GridLayout m_layout;
+    GridTextWidths m_numberWidths;
     QPointer<GridRowSource> m_source;
     GridRowSource* m_ownedSource = nullptr;
     GridTableModel* m_table = nullptr;

@@ -17,35 +17,56 @@ namespace widgets {
 QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value) {
     if (aggregate == AggNone)
         return {};
-    double sum = 0, sumSq = 0, nonNull = 0;
-    QVariant lo, hi;
-    const bool numeric = aggregate != AggMin && aggregate != AggMax;
-    for (int r = 0; r < count; ++r) {
-        const QVariant v = value(r);
-        if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
-            continue;
-        nonNull += 1;
-        if (numeric) {
-            const double d = v.toDouble();
-            sum += d;
-            sumSq += d * d;
-        } else {
-            if (!lo.isValid() || QVariant::compare(v, lo) == QPartialOrdering::Less)
-                lo = v;
-            if (!hi.isValid() || QVariant::compare(v, hi) == QPartialOrdering::Greater)
-                hi = v;
+    GridAggregator total(aggregate);
+    for (int r = 0; r < count; ++r)
+        total.add(value(r));
+    return total.result();
+}
+
+bool gridNumber(const QVariant& v, double& d) {
+    switch (v.typeId()) {
+        case QMetaType::Double: d = *static_cast<const double*>(v.constData()); return true;
+        case QMetaType::LongLong: d = double(*static_cast<const qlonglong*>(v.constData())); return true;
+        case QMetaType::Int: d = *static_cast<const int*>(v.constData()); return true;
+        case QMetaType::Bool: d = *static_cast<const bool*>(v.constData()) ? 1 : 0; return true;
+        default: {
+            bool number = false;
+            d = v.isNull() ? 0 : v.toDouble(&number);
+            return number;
         }
     }
-    switch (aggregate) {
-        case AggCount: return double(count);
-        case AggSum: return sum;
-        case AggAverage: return nonNull > 0 ? QVariant(sum / nonNull) : QVariant();
-        case AggMin: return lo;
-        case AggMax: return hi;
+}
+
+void GridAggregator::add(const QVariant& v) {
+    ++m_count;
+    if (m_aggregate == AggNone || !v.isValid() || v.metaType().id() == QMetaType::Nullptr)
+        return;
+    m_nonNull += 1;
+    if (m_aggregate != AggMin && m_aggregate != AggMax) {
+        double d = 0;
+        gridNumber(v, d);
+        m_sum += d;
+        m_sumSq += d * d;
+    } else {
+        if (!m_lo.isValid() || QVariant::compare(v, m_lo) == QPartialOrdering::Less)
+            m_lo = v;
+        if (!m_hi.isValid() || QVariant::compare(v, m_hi) == QPartialOrdering::Greater)
+            m_hi = v;
+    }
+}
+
+QVariant GridAggregator::result() const {
+    switch (m_aggregate) {
+        case AggCount: return double(m_count);
+        case AggSum: return m_sum;
+        case AggAverage: return m_nonNull > 0 ? QVariant(m_sum / m_nonNull) : QVariant();
+        case AggMin: return m_lo;
+        case AggMax: return m_hi;
         case AggStdDev:
-            return nonNull > 1 ? QVariant(std::sqrt(std::max(0.0, (sumSq - sum * sum / nonNull) / (nonNull - 1))))
-                               : QVariant();
-        case AggValueCount: return nonNull;
+            return m_nonNull > 1
+                ? QVariant(std::sqrt(std::max(0.0, (m_sumSq - m_sum * m_sum / m_nonNull) / (m_nonNull - 1))))
+                : QVariant();
+        case AggValueCount: return m_nonNull;
         default: return {};
     }
 }

@@ -18,6 +18,25 @@ class GridRowData;
 // invalid for none, or when the function has nothing to work on.
 QVariant gridAggregate(int aggregate, int count, const std::function<QVariant(int i)>& value);
 
+// A value as a number for a total: whole numbers, doubles and true or false without the
+// general conversion, which is slow. False (`d` as the conversion gives it) for no number.
+bool gridNumber(const QVariant& v, double& d);
+
+// The same total taken value by value, for a pass that reads each row once for several
+// totals: the result is what gridAggregate gives for the values in the same order.
+class GridAggregator {
+public:
+    explicit GridAggregator(int aggregate = 0) : m_aggregate(aggregate) {}
+    void add(const QVariant& v);
+    QVariant result() const;
+
+private:
+    int m_aggregate;
+    int m_count = 0;
+    double m_sum = 0, m_sumSq = 0, m_nonNull = 0;
+    QVariant m_lo, m_hi;
+};
+
 // What a totals cell shows: the column's footer prefix and its total in the footer format;
 // empty for a column without a footer function.
 QString gridTotalText(const GridColumn& column, const QVariant& total);

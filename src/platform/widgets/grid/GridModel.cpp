@@ -44,6 +44,11 @@ GridFormatter& formatter() {
     return f;
 }
 
+int& formatterGeneration() {
+    static int generation = 0;
+    return generation;
+}
+
 } // namespace
 
 bool gridShowsCheckBox(const GridColumn& column) {
@@ -52,7 +57,11 @@ bool gridShowsCheckBox(const GridColumn& column) {
 
 bool gridChecked(const QVariant& value) { return !isNullish(value) && (value.toBool() || value.toDouble() != 0); }
 
-void setGridFormatter(GridFormatter f) { formatter() = f ? std::move(f) : GridFormatter(defaultFormat); }
+void setGridFormatter(GridFormatter f) {
+    formatter() = f ? std::move(f) : GridFormatter(defaultFormat);
+    ++formatterGeneration();
+}
+int gridFormatterGeneration() { return formatterGeneration(); }
 QString gridFormat(const QVariant& value, const QString& format) { return formatter()(value, format); }
 
 // ---- GridTableModel ----
@@ -733,6 +742,13 @@ QVariant GridGroupModel::footerTotal(const QModelIndex& footer, int column) cons
     const Node& n = m_nodes[size_t(int(footer.internalId()) - 1)];
     return gridAggregate(col->aggregate(), n.count,
                          [&](int i) { return m_table->value(sourceAt(n.first + i), column - 1); });
+}
+
+std::pair<int, int> GridGroupModel::footerSpan(const QModelIndex& footer) const {
+    if (!isFooter(footer))
+        return {0, 0};
+    const Node& n = m_nodes[size_t(int(footer.internalId()) - 1)];
+    return {n.first, n.count};
 }
 
 GridRowData GridGroupModel::rowData(const QModelIndex& idx) const {

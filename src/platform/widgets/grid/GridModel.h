@@ -29,6 +29,8 @@ enum GridRole { ValueRole = Qt::UserRole + 1, RowTypeRole, BookmarkRole, StyleNa
 using GridFormatter = std::function<QString(const QVariant& value, const QString& format)>;
 void setGridFormatter(GridFormatter f);
 QString gridFormat(const QVariant& value, const QString& format);
+// Counts the formatters set: texts kept by value are formatted again after a change.
+int gridFormatterGeneration();
 
 // Whether a column shows its values as check boxes, and whether a value shows ticked (a
 // true or non-zero value; Null and an empty value do not).
@@ -105,6 +107,8 @@ public:
     GridRowData rowData(const QModelIndex& index) const;
     // One column's total on a footer row, not formatted; invalid where the column has none.
     QVariant footerTotal(const QModelIndex& footer, int column) const;
+    // The positions of the order a footer row's totals are over: the first and how many.
+    std::pair<int, int> footerSpan(const QModelIndex& footer) const;
     int groupCount() const { return int(m_levels); }
     // Group nodes (for expand/collapse all).
     std::vector<QModelIndex> groupIndexes() const;

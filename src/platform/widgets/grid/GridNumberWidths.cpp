@@ -22,21 +22,57 @@ std::vector<std::pair<int, int>> scannedRanges(int rows) {
     return {{0, end}, {rows - end, rows}};
 }
 
+// The widths of texts in one font, those measured before taken from `kept`.
+class Widths {
+public:
+    Widths(const QFont& font, GridTextWidths::Kept& kept) : m_metrics(font), m_kept(kept) {
+        if (kept.font != font || kept.dpi != m_metrics.fontDpi() || kept.formatter != gridFormatterGeneration())
+            kept = {font, m_metrics.fontDpi(), gridFormatterGeneration(), {}, {}};
+    }
+    int operator()(const QString& text) const {
+        return kept(m_kept.widths, text, [&] { return m_metrics.horizontalAdvance(text); });
+    }
+    // `prefix` and `value` in `format`: a number is not formatted again either.
+    int operator()(const QVariant& value, const QString& format, const QString& prefix = QString()) const {
+        QString number;
+        switch (value.typeId()) {
+            case QMetaType::Double: number = QString::number(value.toDouble(), 'g', 17); break;
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::Bool: number = QString::number(value.toLongLong()); break;
+            default: return (*this)(prefix + gridFormat(value, format));
+        }
+        const QString key = QString::number(value.typeId()) + QLatin1Char(':') + number + QLatin1Char('\x1f') +
+            format + QLatin1Char('\x1f') + prefix;
+        return kept(m_kept.formatted, key, [&] { return (*this)(prefix + gridFormat(value, format)); });
+    }
+
+private:
+    template <class Measure>
+    static int kept(QHash<QString, int>& widths, const QString& key, const Measure& measure) {
+        if (const auto it = widths.constFind(key); it != widths.constEnd())
+            return *it;
+        if (widths.size() >= 256)
+            widths.clear();
+        const int width = measure();
+        widths.insert(key, width);
+        return width;
+    }
+
+    QFontMetrics m_metrics;
+    GridTextWidths::Kept& m_kept;
+};
+
 // Formatting every group's total costs more than the rest of a grouped open: as with the
 // values, only the largest and the smallest total are formatted and measured.
-int widestFooter(const QFontMetrics& cells, const GridColumn& col, const GridGroupModel& groups,
-                 const std::vector<QModelIndex>& footers, int column) {
+int widestFooter(const Widths& cells, const GridColumn& col, const std::vector<QVariant>& footerTotals) {
     QVariant most, least;
     double hi = 0, lo = 0;
     int wanted = 0;
-    const auto measure = [&](const QVariant& total) {
-        return cells.horizontalAdvance(col.totalPrefix() + gridFormat(total, col.totalFormat()));
-    };
-    for (const QModelIndex& f : footers) {
-        const QVariant total = groups.footerTotal(f, column);
-        bool number = false;
-        const double d = total.isNull() ? 0 : total.toDouble(&number);
-        if (!number) {
+    const auto measure = [&](const QVariant& total) { return cells(total, col.totalFormat(), col.totalPrefix()); };
+    for (const QVariant& total : footerTotals) {
+        double d = 0;
+        if (!gridNumber(total, d)) {
             if (!total.isNull())
                 wanted = std::max(wanted, measure(total));
             continue;
@@ -52,57 +88,103 @@ int widestFooter(const QFontMetrics& cells, const GridColumn& col, const GridGro
     return wanted;
 }
 
+// A number column being fitted, with what the pass over the rows found for it.
+struct Fitted {
+    GridColumn* col = nullptr;
+    int column = 0; // 1-based
+    int hi = -1, lo = -1; // rows of the largest and the smallest value
+    double most = 0, least = 0;
+    GridAggregator total;
+    std::vector<GridAggregator> footers; // one per group's totals row
+};
+
 } // namespace
 
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
-                      GridTotalsBar& totals, QHeaderView& header) {
+                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths) {
     const GridOptions& o = layout.options;
     const int rows = table.rowCount();
     if (o.columnAutoResize || o.viewMode == ViewCard || rows == 0)
         return false;
-    const QFontMetrics cells(o.font);
-    const int padding = cells.horizontalAdvance(QStringLiteral("00"));
+    std::vector<Fitted> fitted;
+    for (int c = 1; c <= layout.columnCount(); ++c) {
+        GridColumn* col = layout.column(c);
+        if (col->visible() && col->sortType() == SortNumeric && !col->dropDown())
+            fitted.push_back({col, c, -1, -1, 0, 0, GridAggregator(col->aggregate()), {}});
+    }
+    if (fitted.empty())
+        return false;
+    const Widths cells(o.font, widths.cells);
+    const int padding = cells(QStringLiteral("00"));
     // A group's totals row is drawn in bold.
     QFont bold = o.font;
     bold.setBold(true);
-    const QFontMetrics footerCells(bold);
+    const Widths footerCells(bold, widths.groupTotals);
     std::vector<QModelIndex> footers; // each group's totals row
     if (groupFootersWanted(layout, layout.groups.size()))
         for (const QModelIndex& g : groups.groupIndexes())
             if (const int n = groups.rowCount(g); n > 0 && groups.isFooter(groups.index(n - 1, 0, g)))
                 footers.push_back(groups.index(n - 1, 0, g));
     const auto ranges = scannedRanges(rows);
-    bool widened = false;
-    for (int c = 1; c <= layout.columnCount(); ++c) {
-        GridColumn* col = layout.column(c);
-        if (!col->visible() || col->sortType() != SortNumeric || col->dropDown())
-            continue;
-        // The largest and the smallest value are the widest ones to show.
-        int hi = -1, lo = -1;
-        double most = 0, least = 0;
-        for (const auto& [from, to] : ranges)
-            for (int r = from; r < to; ++r) {
-                const QVariant v = table.value(r, c - 1);
-                bool number = false;
-                const double d = v.isNull() ? 0 : v.toDouble(&number);
-                if (!number)
+    // Every row looked at: the totals come from the same pass as the widest values, each
+    // row read once for all the columns.
+    const bool everyRow = ranges.size() == 1;
+    // A row stands under one totals row per level of grouping.
+    const int levels = std::max(1, groups.groupCount());
+    std::vector<int> footerOf;
+    std::vector<unsigned char> under;
+    if (everyRow && !footers.empty()) {
+        footerOf.assign(size_t(rows) * size_t(levels), -1);
+        under.assign(size_t(rows), 0);
+        for (size_t f = 0; f < footers.size(); ++f) {
+            const auto [first, count] = groups.footerSpan(footers[f]);
+            for (int p = first; p < first + count; ++p)
+                if (const int r = groups.sourceOfPosition(p); r >= 0 && under[size_t(r)] < levels)
+                    footerOf[size_t(r) * size_t(levels) + under[size_t(r)]++] = int(f);
+        }
+        for (Fitted& f : fitted)
+            if (f.col->aggregate() != AggNone)
+                f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
+    }
+    for (const auto& [from, to] : ranges)
+        for (int r = from; r < to; ++r)
+            for (Fitted& f : fitted) {
+                const QVariant v = table.value(r, f.column - 1);
+                if (everyRow) {
+                    f.total.add(v);
+                    if (!f.footers.empty())
+                        for (int l = 0; l < levels; ++l)
+                            if (const int k = footerOf[size_t(r) * size_t(levels) + size_t(l)]; k >= 0)
+                                f.footers[size_t(k)].add(v);
+                }
+                // The largest and the smallest value are the widest ones to show.
+                double d = 0;
+                if (!gridNumber(v, d))
                     continue;
-                if (hi < 0 || d > most)
-                    most = d, hi = r;
-                if (lo < 0 || d < least)
-                    least = d, lo = r;
+                if (f.hi < 0 || d > f.most)
+                    f.most = d, f.hi = r;
+                if (f.lo < 0 || d < f.least)
+                    f.least = d, f.lo = r;
             }
+    bool widened = false;
+    for (Fitted& f : fitted) {
+        const int c = f.column;
         int wanted = 0;
-        for (const int r : {hi, lo})
+        for (const int r : {f.hi, f.lo})
             if (r >= 0)
-                wanted = std::max(wanted, cells.horizontalAdvance(table.text(r, c - 1)));
+                wanted = std::max(wanted, cells(table.value(r, c - 1), f.col->format()));
         if (o.totalsRow != 0)
-            wanted = std::max(wanted, cells.horizontalAdvance(totals.text(c)));
-        if (!footers.empty() && col->aggregate() != AggNone)
-            wanted = std::max(wanted, widestFooter(footerCells, *col, groups, footers, c));
+            wanted = std::max(wanted, cells(everyRow ? totals.text(c, f.total.result()) : totals.text(c)));
+        if (!footers.empty() && f.col->aggregate() != AggNone) {
+            std::vector<QVariant> footerTotals;
+            footerTotals.reserve(footers.size());
+            for (size_t k = 0; k < footers.size(); ++k)
+                footerTotals.push_back(everyRow ? f.footers[k].result() : groups.footerTotal(footers[k], c));
+            wanted = std::max(wanted, widestFooter(footerCells, *f.col, footerTotals));
+        }
         if (wanted == 0 || wanted + padding <= header.sectionSize(c - 1))
             continue;
-        col->setWidth(pixelsToTwips(wanted + padding));
+        f.col->setWidth(pixelsToTwips(wanted + padding));
         header.resizeSection(c - 1, wanted + padding);
         widened = true;
     }

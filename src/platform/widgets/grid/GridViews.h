@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -167,12 +168,15 @@ public:
         update();
     }
     QString text(int column); // 1-based; empty without a total
+    // The same with the total already worked out over every row (kept as if text had).
+    QString text(int column, const QVariant& total);
     QString shownText(int column); // the total as the bar shows it under its column
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QString text(int column, const std::function<QVariant(int aggregate)>& total);
     QRect textRect(int column) const;
     GridControl* m_grid;
     QHash<int, QString> m_cache;
