@@ -318,7 +318,7 @@ public:
         m_content += "0.05 0 0 -0.05 0 ";
         appendPdfNumber(m_content, doc.pageHeight() / 20.0);
         m_content += " cm\n";
-        doc.drawPage(*this, index, &m_glyphCache);
+        doc.drawPage(*this, index);
         if (m_failed)
             return;
         const int contents = newObject();
@@ -559,7 +559,6 @@ private:
     };
     std::vector<PageContent> m_contents;
     PdfStreamWriter m_streams;
-    PageGlyphCache m_glyphCache;
     std::vector<qsizetype> m_offsets;
     PdfGlyphText m_text;
     std::vector<int> m_fontObjects; // by face, 0 until a page uses it
