@@ -104,6 +104,39 @@ TEST(PageDocument, TableSettingsAddressCellsAndColumns) {
     EXPECT_EQ(table.rows[0][1].text, QStringLiteral("Qty"));
 }
 
+// The body's rows and cells as the caller wrote them: short rows padded, cells past the
+// last column dropped, and without a format as many columns as the first row has.
+TEST(PageDocument, TableBodyReadsIntoRowsAndCells) {
+    const struct {
+        const char* format;
+        const char* body;
+        const char* cells; // rows ";"-separated, cells ","
+    } cases[] = {
+        {"<_1440|>_900", "a|1;b|2", "a,1;b,2"},
+        {"<_1440|>_900", "a;b|2|extra;", "a,;b,2;,"},
+        {"", "x|y|z;1", "x,y,z;1,,"},
+        {"", "solo;two|parts", "solo;two"},
+        {"<1440", "", ""},
+    };
+    for (const auto& c : cases) {
+        PageDocument doc;
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QString::fromLatin1(c.format), QString(), QString::fromLatin1(c.body));
+        QStringList rows;
+        int cols = 0;
+        while (doc.tableCell(TableColWidth, 0, cols).isValid())
+            ++cols;
+        for (int r = 1; r <= doc.tableCell(TableRows, 0, 0).toInt(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < cols; ++col)
+                cells << doc.tableCell(TableCellText, r, col).toString();
+            rows << cells.join(QLatin1Char(','));
+        }
+        EXPECT_EQ(rows.join(QLatin1Char(';')), QString::fromLatin1(c.cells)) << c.format << " " << c.body;
+    }
+}
+
 TEST(PageDocument, TheReportsRowSettingsLeaveWidthsAndFontsAlone) {
     // 8, 11, 30, 32 and 36 are a report's row settings: none of them touches a column's
     // width or a cell's size.

@@ -19,7 +19,7 @@
 namespace widgets {
 
 // A font's characters below U+0250 as Qt lays them out glyph by glyph: their glyph and
-// advance, and for a glyph that starts a kerned pair its advance before each next glyph.
+// advance, and for a glyph that starts a kerned pair its advance before each next one.
 struct PageGlyphCache::Font {
     struct Char {
         quint32 glyph = 0;
@@ -31,9 +31,12 @@ struct PageGlyphCache::Font {
     bool usable = false;
     std::vector<Char> chars;
     std::vector<bool> kernLeft; // by glyph
-    std::unordered_map<quint32, QPointF> pairs;
+    // By a kerning character: its advance before each next character, NaN until looked up.
+    std::vector<std::unique_ptr<QPointF[]>> after;
 
-    explicit Font(const QRawFont& font) : raw(font), chars(0x250) { usable = raw.isValid() && readKerning(); }
+    explicit Font(const QRawFont& font) : raw(font), chars(0x250), after(0x250) {
+        usable = raw.isValid() && readKerning();
+    }
 
     // Qt kerns glyph runs with the pairs of the horizontal subtables of the font's "kern"
     // table; a table that reads otherwise leaves every lookup to Qt (false).
@@ -103,15 +106,24 @@ struct PageGlyphCache::Font {
         return true;
     }
 
-    QPointF kerned(quint32 left, quint32 right) {
-        const quint32 key = (left << 16) | (right & 0xffff);
-        const auto it = pairs.find(key);
-        if (it != pairs.end())
-            return it->second;
+    // A kerning character's advance before the next one, by both characters (looked up
+    // already): a table's columns meet the same pairs again and again.
+    const QPointF& kernedBefore(char16_t left, char16_t right) {
+        auto& row = after[left];
+        if (!row) {
+            row = std::make_unique<QPointF[]>(0x250);
+            std::fill_n(row.get(), 0x250, QPointF(qQNaN(), 0));
+        }
+        QPointF& advance = row[right];
+        if (qIsNaN(advance.x()))
+            advance = kerned(chars[left].glyph, chars[right].glyph);
+        return advance;
+    }
+
+    QPointF kerned(quint32 left, quint32 right) const {
         const quint32 both[2] = {left, right};
         QPointF advances[2];
         raw.advancesForGlyphIndexes(both, advances, 2, QRawFont::KernedAdvances);
-        pairs.emplace(key, advances[0]);
         return advances[0];
     }
 };
@@ -567,17 +579,19 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
         t.colAligns.append(align);
     }
     const QStringList heads = headings.isEmpty() ? QStringList() : headings.split(QLatin1Char('|'));
-    const QStringList bodyRows = body.isEmpty() ? QStringList() : body.split(QLatin1Char(';'));
+    // The body is read in place, each cell's text taken once: a long table's rows are many.
+    const QStringView all(body);
+    const int rowCount = body.isEmpty() ? 0 : int(all.count(QLatin1Char(';'))) + 1;
     int cols = t.colWidths.size();
     if (cols == 0) {
-        cols = qMax<int>(heads.size(), bodyRows.isEmpty() ? 1 : bodyRows.first().count(QLatin1Char('|')) + 1);
+        cols = qMax<int>(heads.size(), rowCount == 0 ? 1 : all.left(all.indexOf(QLatin1Char(';'))).count(QLatin1Char('|')) + 1);
         for (int c = 0; c < cols; ++c) {
             t.colWidths.append(bodyWidth() / cols);
             t.colAligns.append(PageAlignLeft);
         }
     }
     t.hasHeadings = !heads.isEmpty();
-    t.rows.resize(1 + bodyRows.size());
+    t.rows.resize(1 + rowCount);
     t.rowHeights.fill(0, t.rows.size());
     t.rowSettings.fill(PageTableRow(), t.rows.size());
     for (auto& row : t.rows)
@@ -588,10 +602,24 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
         t.rows[0][c].hasBack = true;
         t.rows[0][c].back = kHeadingBack;
     }
-    for (int r = 0; r < bodyRows.size(); ++r) {
-        const QStringList cells = bodyRows.at(r).split(QLatin1Char('|'));
-        for (int c = 0; c < cols && c < cells.size(); ++c)
-            t.rows[r + 1][c].text = cells.at(c);
+    qsizetype at = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        qsizetype end = all.indexOf(QLatin1Char(';'), at);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(at, end - at);
+        auto& row = t.rows[r + 1];
+        qsizetype from = 0;
+        for (int c = 0; c < cols; ++c) {
+            qsizetype to = line.indexOf(QLatin1Char('|'), from);
+            if (to < 0)
+                to = line.size();
+            row[c].text = line.sliced(from, to - from).toString();
+            if (to == line.size())
+                break;
+            from = to + 1;
+        }
+        at = end + 1;
     }
 }
 
@@ -948,12 +976,17 @@ bool appendCachedGlyphs(PageGlyphCache::Font& font, const QString& text, const Q
         if (found[i]->state < 0)
             return false;
     }
+    const qsizetype first = glyphs.size();
+    glyphs.resize(first + n);
+    positions.resize(first + n);
+    quint32* glyph = glyphs.data() + first;
+    QPointF* place = positions.data() + first;
     QPointF at = origin;
     for (qsizetype i = 0; i < n; ++i) {
         const auto& c = *found[i];
-        glyphs.append(c.glyph);
-        positions.append(at);
-        at += c.kerns && i + 1 < n ? font.kerned(c.glyph, found[i + 1]->glyph) : c.advance;
+        glyph[i] = c.glyph;
+        place[i] = at;
+        at += c.kerns && i + 1 < n ? font.kernedBefore(text.at(i).unicode(), text.at(i + 1).unicode()) : c.advance;
     }
     chars += text;
     return true;
@@ -1056,7 +1089,7 @@ void PageDocument::drawPage(PageCanvas& canvas, int index) const {
         canvas.glyphs(PageGlyphRun{raw, lastColor, glyphs, positions, chars});
         glyphs.clear();
         positions.clear();
-        chars.clear();
+        chars.resize(0); // keeps its room, as the lists do
     };
     for (const Op& op : page.ops) {
         if (op.kind != Op::Text)
