@@ -373,6 +373,9 @@ void PageDocument::addPage(bool toStream) {
     Page p;
     p.header = m_header;
     p.footer = m_footer;
+    // As many drawings as the page before: the pages of a long table are alike.
+    if (!m_pages.isEmpty())
+        p.ops.reserve(m_pages.last().ops.size());
     m_pages.append(std::move(p));
     m_x = m_marginL;
     m_y = bodyTop();
@@ -786,14 +789,18 @@ void PageDocument::layoutTable() {
     float lastSize = -1;
     int lastFont = baseFont;
 
+    // A row's layout reuses the cells (and their lists of lines) of the row laid out before.
     const auto layoutRow = [&](int r, RowLayout& out) {
-        out.cells.clear();
+        qsizetype used = 0;
         double textH = 0;
         const auto& row = t.rows[r];
         for (int c = 0; c < cols;) {
             const PageTableCell& cell = row[c];
             const int span = qBound(1, cell.span, cols - c);
-            RowLayout::Cell lc;
+            if (used == out.cells.size())
+                out.cells.emplace_back();
+            RowLayout::Cell& lc = out.cells[used++];
+            lc.lines.clear();
             lc.left = lefts[c];
             lc.width = lefts[c + span] - lefts[c];
             if (cell.bold < 0 && cell.italic < 0 && cell.fontSize <= 0) {
@@ -816,9 +823,9 @@ void PageDocument::layoutTable() {
             if (!cell.picture.isNull())
                 h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
             textH = qMax(textH, h);
-            out.cells.append(std::move(lc));
             c += span;
         }
+        out.cells.resize(used);
         out.height = t.rowHeights[r] > 0 ? t.rowHeights[r] : textH + 2 * kCellPadY;
     };
 
