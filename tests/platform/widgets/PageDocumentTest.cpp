@@ -231,50 +231,57 @@ TEST(PageDocument, LongTableBreaksOverPagesWithHeadings) {
 }
 
 // Right-aligned cells end exactly where Qt's own measure of their text puts the end, in
-// every font of the table, pairs a font kerns and accented letters included: the layout
-// measures most text from the font's advances rather than asking Qt each time.
+// every font of the table, pairs a font kerns, accented letters and a font with spacing
+// of its own included: the layout measures most text from the font's advances rather than
+// asking Qt each time.
 TEST(PageDocument, RightAlignedTextEndsWhereQtMeasuresIt) {
     const QStringList texts = {QStringLiteral("AVATAR To"),   QStringLiteral("Yo, Wa! 11 LT"),
                                QStringLiteral("caf\u00e9 na\u00efve \u00c5V"), QStringLiteral("fi fl ffi"),
                                QStringLiteral("P. T, y, r."), QStringLiteral("(To) L'Y 1AV"),
                                QStringLiteral("Customer 12"), QStringLiteral("\u201cTo\u201d \u2013 \u20ac 12"),
                                QStringLiteral(" 7 ")};
-    // Each text in the table's font, bold, italic and larger.
-    QStringList rows;
-    for (int k = 0; k < 4; ++k)
-        rows << texts;
-    PageDocument doc;
-    doc.startDoc();
-    doc.startTable();
-    doc.addTable(QStringLiteral(">4000"), QString(), rows.join(QLatin1Char(';')));
-    const auto n = int(texts.size());
-    doc.setTableCell(TableFontBold, 1 + n, 0, 2 * n, 0, true);
-    doc.setTableCell(TableFontItalic, 1 + 2 * n, 0, 3 * n, 0, true);
-    doc.setTableCell(TableFontSize, 1 + 3 * n, 0, 4 * n, 0, 13.5);
-    doc.endTable();
-    doc.endDoc();
+    QFont spaced(QStringLiteral("Arial"), 10);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    spaced.setWordSpacing(3);
+    for (const QFont& tableFont : {QFont(QStringLiteral("Arial"), 10), spaced}) {
+        // Each text in the table's font, bold, italic and larger.
+        QStringList rows;
+        for (int k = 0; k < 4; ++k)
+            rows << texts;
+        PageDocument doc;
+        doc.setFont(tableFont);
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QStringLiteral(">4000"), QString(), rows.join(QLatin1Char(';')));
+        const auto n = int(texts.size());
+        doc.setTableCell(TableFontBold, 1 + n, 0, 2 * n, 0, true);
+        doc.setTableCell(TableFontItalic, 1 + 2 * n, 0, 3 * n, 0, true);
+        doc.setTableCell(TableFontSize, 1 + 3 * n, 0, 4 * n, 0, 13.5);
+        doc.endTable();
+        doc.endDoc();
 
-    const QFont base = doc.font();
-    QFont bold = base, italic = base, large = base;
-    bold.setBold(true);
-    italic.setItalic(true);
-    large.setPointSizeF(13.5);
-    const QVector<QFont> fonts = {base, bold, italic, large};
-    QImage image(100, 100, QImage::Format_RGB32);
-    QPainter painter(&image);
-    int row = 0;
-    doc.paintPage(painter, 0, [&](const PageGlyphRun& run) {
-        if (row >= rows.size())
-            return false;
-        const QString& text = rows.at(row);
-        EXPECT_EQ(run.chars, text);
-        const double width = QFontMetricsF(PageDocument::layoutFont(fonts.at(row / n))).horizontalAdvance(text);
-        EXPECT_EQ(run.positions.first().x(), 1440 + 4000 - 60 - width) << text.toStdString() << " in font " << row / n;
-        ++row;
-        return true;
-    });
-    painter.end();
-    EXPECT_EQ(row, rows.size());
+        QFont bold = tableFont, italic = tableFont, large = tableFont;
+        bold.setBold(true);
+        italic.setItalic(true);
+        large.setPointSizeF(13.5);
+        const QVector<QFont> fonts = {tableFont, bold, italic, large};
+        QImage image(100, 100, QImage::Format_RGB32);
+        QPainter painter(&image);
+        int row = 0;
+        doc.paintPage(painter, 0, [&](const PageGlyphRun& run) {
+            if (row >= rows.size())
+                return false;
+            const QString& text = rows.at(row);
+            EXPECT_EQ(run.chars, text);
+            const double width = QFontMetricsF(PageDocument::layoutFont(fonts.at(row / n))).horizontalAdvance(text);
+            EXPECT_EQ(run.positions.first().x(), 1440 + 4000 - 60 - width)
+                << text.toStdString() << " in font " << row / n << (tableFont == spaced ? ", spaced" : "");
+            ++row;
+            return true;
+        });
+        painter.end();
+        EXPECT_EQ(row, rows.size());
+    }
 }
 
 // Cells of one row in fonts, colours and scripts of their own, and a value met again in

@@ -155,16 +155,21 @@ using KnownWidths = std::unordered_map<QString, double, vb::TextHash, std::equal
 // Qt once: a table's columns repeat their values (cities, dates, codes).
 struct FontMeasures {
     FontMeasures(const QFont& font, PageGlyphCache::Font& glyphFont)
-        : metrics(font), lineSpacing(metrics.lineSpacing()), ascent(metrics.ascent()), glyphs(glyphFont) {}
+        : metrics(font), lineSpacing(metrics.lineSpacing()), ascent(metrics.ascent()), glyphs(glyphFont),
+          // Spacing and capitals Qt adds itself: such a font is measured by Qt.
+          plain(font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase &&
+                (font.letterSpacing() == 0 ||
+                 (font.letterSpacingType() == QFont::PercentageSpacing && font.letterSpacing() == 100))) {}
     QFontMetricsF metrics;
     double lineSpacing;
     double ascent;
     PageGlyphCache::Font& glyphs;
+    const bool plain;
     KnownWidths widths;
 
     double width(const QString& text) {
         double w = 0;
-        if (glyphs.width(text, w))
+        if (plain && glyphs.width(text, w))
             return w;
         const auto it = widths.find(text);
         return it != widths.end() ? it->second : widths.emplace(text, metrics.horizontalAdvance(text)).first->second;

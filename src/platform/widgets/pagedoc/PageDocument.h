@@ -7,7 +7,8 @@
 // tables, pictures, raw HTML, page breaks) from which the HTML and RTF writers work.
 //
 // Text is laid out on a fixed 1440-dpi grid with hinting off (fonts are sized in twips),
-// so the preview, the printer and the PDF break every line at the same place.
+// so the preview, the printer and the PDF break every line at the same place. Drawing a
+// page fills the document's glyph cache: one thread at a time draws a document.
 
 #include <QColor>
 #include <QFont>
