@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -103,6 +104,39 @@ TEST(PageDocument, TableSettingsAddressCellsAndColumns) {
     EXPECT_EQ(table.rows[0][1].text, QStringLiteral("Qty"));
 }
 
+// The body's rows and cells as the caller wrote them: short rows padded, cells past the
+// last column dropped, and without a format as many columns as the first row has.
+TEST(PageDocument, TableBodyReadsIntoRowsAndCells) {
+    const struct {
+        const char* format;
+        const char* body;
+        const char* cells; // rows ";"-separated, cells ","
+    } cases[] = {
+        {"<_1440|>_900", "a|1;b|2", "a,1;b,2"},
+        {"<_1440|>_900", "a;b|2|extra;", "a,;b,2;,"},
+        {"", "x|y|z;1", "x,y,z;1,,"},
+        {"", "solo;two|parts", "solo;two"},
+        {"<1440", "", ""},
+    };
+    for (const auto& c : cases) {
+        PageDocument doc;
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QString::fromLatin1(c.format), QString(), QString::fromLatin1(c.body));
+        QStringList rows;
+        int cols = 0;
+        while (doc.tableCell(TableColWidth, 0, cols).isValid())
+            ++cols;
+        for (int r = 1; r <= doc.tableCell(TableRows, 0, 0).toInt(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < cols; ++col)
+                cells << doc.tableCell(TableCellText, r, col).toString();
+            rows << cells.join(QLatin1Char(','));
+        }
+        EXPECT_EQ(rows.join(QLatin1Char(';')), QString::fromLatin1(c.cells)) << c.format << " " << c.body;
+    }
+}
+
 TEST(PageDocument, TheReportsRowSettingsLeaveWidthsAndFontsAlone) {
     // 8, 11, 30, 32 and 36 are a report's row settings: none of them touches a column's
     // width or a cell's size.
@@ -194,6 +228,60 @@ TEST(PageDocument, LongTableBreaksOverPagesWithHeadings) {
     }
     ASSERT_GT(endOf7, 0);
     EXPECT_EQ(endOf7, endOf70);
+}
+
+// Right-aligned cells end exactly where Qt's own measure of their text puts the end, in
+// every font of the table, pairs a font kerns, accented letters and a font with spacing
+// of its own included: the layout measures most text from the font's advances rather than
+// asking Qt each time.
+TEST(PageDocument, RightAlignedTextEndsWhereQtMeasuresIt) {
+    const QStringList texts = {QStringLiteral("AVATAR To"),   QStringLiteral("Yo, Wa! 11 LT"),
+                               QStringLiteral("caf\u00e9 na\u00efve \u00c5V"), QStringLiteral("fi fl ffi"),
+                               QStringLiteral("P. T, y, r."), QStringLiteral("(To) L'Y 1AV"),
+                               QStringLiteral("Customer 12"), QStringLiteral("\u201cTo\u201d \u2013 \u20ac 12"),
+                               QStringLiteral(" 7 ")};
+    QFont spaced(QStringLiteral("Arial"), 10);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    spaced.setWordSpacing(3);
+    for (const QFont& tableFont : {QFont(QStringLiteral("Arial"), 10), spaced}) {
+        // Each text in the table's font, bold, italic and larger.
+        QStringList rows;
+        for (int k = 0; k < 4; ++k)
+            rows << texts;
+        PageDocument doc;
+        doc.setFont(tableFont);
+        doc.startDoc();
+        doc.startTable();
+        doc.addTable(QStringLiteral(">4000"), QString(), rows.join(QLatin1Char(';')));
+        const auto n = int(texts.size());
+        doc.setTableCell(TableFontBold, 1 + n, 0, 2 * n, 0, true);
+        doc.setTableCell(TableFontItalic, 1 + 2 * n, 0, 3 * n, 0, true);
+        doc.setTableCell(TableFontSize, 1 + 3 * n, 0, 4 * n, 0, 13.5);
+        doc.endTable();
+        doc.endDoc();
+
+        QFont bold = tableFont, italic = tableFont, large = tableFont;
+        bold.setBold(true);
+        italic.setItalic(true);
+        large.setPointSizeF(13.5);
+        const QVector<QFont> fonts = {tableFont, bold, italic, large};
+        QImage image(100, 100, QImage::Format_RGB32);
+        QPainter painter(&image);
+        int row = 0;
+        doc.paintPage(painter, 0, [&](const PageGlyphRun& run) {
+            if (row >= rows.size())
+                return false;
+            const QString& text = rows.at(row);
+            EXPECT_EQ(run.chars, text);
+            const double width = QFontMetricsF(PageDocument::layoutFont(fonts.at(row / n))).horizontalAdvance(text);
+            EXPECT_EQ(run.positions.first().x(), 1440 + 4000 - 60 - width)
+                << text.toStdString() << " in font " << row / n << (tableFont == spaced ? ", spaced" : "");
+            ++row;
+            return true;
+        });
+        painter.end();
+        EXPECT_EQ(row, rows.size());
+    }
 }
 
 // Cells of one row in fonts, colours and scripts of their own, and a value met again in

@@ -18,6 +18,116 @@
 
 namespace widgets {
 
+// A font's characters below U+0250 as Qt lays them out glyph by glyph: their glyph and
+// advance, and for a glyph that starts a kerned pair its advance before each next one.
+struct PageGlyphCache::Font {
+    struct Char {
+        quint32 glyph = 0;
+        signed char state = 0; // 0 not looked up, 1 simple, -1 not (a mark, no glyph)
+        bool kerns = false;
+        QPointF advance;
+    };
+    QRawFont raw;
+    bool usable = false;
+    std::vector<Char> chars;
+    std::vector<bool> kernLeft; // by glyph
+    // By a kerning character: its advance before each next character, NaN until looked up.
+    std::vector<std::unique_ptr<QPointF[]>> after;
+
+    explicit Font(const QRawFont& font) : raw(font), chars(0x250), after(0x250) {
+        usable = raw.isValid() && readKerning();
+    }
+
+    // Qt kerns glyph runs with the pairs of the horizontal subtables of the font's "kern"
+    // table; a table that reads otherwise leaves every lookup to Qt (false).
+    bool readKerning() {
+        const QByteArray kern = raw.fontTable("kern");
+        const auto u16 = [&](qsizetype at) {
+            return at + 2 <= kern.size() ? quint16((quint8(kern[at]) << 8) | quint8(kern[at + 1])) : quint16(0);
+        };
+        if (kern.isEmpty())
+            return true;
+        if (u16(0) != 0)
+            return false;
+        qsizetype offset = 4;
+        for (int t = 0, tables = u16(2); t < tables; ++t) {
+            const quint16 version = u16(offset), length = u16(offset + 2), coverage = u16(offset + 4);
+            if (length < 6 || offset + length > kern.size())
+                return false;
+            if (version == 0 && coverage == 0x0001) {
+                const int count = u16(offset + 6);
+                if (count * 6 + 8 > length - 6)
+                    return false;
+                for (int i = 0; i < count; ++i) {
+                    const quint16 left = u16(offset + 14 + 6 * i);
+                    if (left >= kernLeft.size())
+                        kernLeft.resize(size_t(left) + 1, false);
+                    kernLeft[left] = true;
+                }
+            }
+            offset += length;
+        }
+        return true;
+    }
+
+    const Char& lookUp(char16_t u) {
+        Char& c = chars[u];
+        if (c.state)
+            return c;
+        const QChar ch(u);
+        int count = 1;
+        c.state = -1;
+        if (ch.category() == QChar::Mark_NonSpacing || ch.category() == QChar::Other_Format ||
+            !raw.glyphIndexesForChars(&ch, 1, &c.glyph, &count) || count != 1 || c.glyph == 0)
+            return c;
+        raw.advancesForGlyphIndexes(&c.glyph, &c.advance, 1, QRawFont::KernedAdvances);
+        c.kerns = c.glyph < kernLeft.size() && kernLeft[c.glyph];
+        c.state = 1;
+        return c;
+    }
+
+    // The width of text as QFontMetricsF gives it for the layout fonts, which it lays out
+    // glyph by glyph without kerning: the sum of the advances. False for text it measures
+    // otherwise (other scripts, controls such as a tab, a character the font lacks).
+    bool width(QStringView text, double& out) {
+        if (!usable)
+            return false;
+        double w = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x250 || u < 0x20 || (u >= 0x7f && u < 0xa0))
+                return false;
+            const Char& c = lookUp(u);
+            if (c.state < 0)
+                return false;
+            w += c.advance.x();
+        }
+        out = w;
+        return true;
+    }
+
+    // A kerning character's advance before the next one, by both characters (looked up
+    // already): a table's columns meet the same pairs again and again.
+    const QPointF& kernedBefore(char16_t left, char16_t right) {
+        auto& row = after[left];
+        if (!row) {
+            row = std::make_unique<QPointF[]>(0x250);
+            std::fill_n(row.get(), 0x250, QPointF(qQNaN(), 0));
+        }
+        QPointF& advance = row[right];
+        if (qIsNaN(advance.x()))
+            advance = kerned(chars[left].glyph, chars[right].glyph);
+        return advance;
+    }
+
+    QPointF kerned(quint32 left, quint32 right) const {
+        const quint32 both[2] = {left, right};
+        QPointF advances[2];
+        raw.advancesForGlyphIndexes(both, advances, 2, QRawFont::KernedAdvances);
+        return advances[0];
+    }
+};
+
 namespace {
 
 constexpr double kCellPadX = 60; // twips inside a table cell, left and right
@@ -40,15 +150,38 @@ struct Line {
 // hash cost as much as measuring them again.
 using KnownWidths = std::unordered_map<QString, double, vb::TextHash, std::equal_to<>>;
 
+// Metrics of the laid-out fonts, kept per font index. Text Qt lays out glyph by glyph is
+// measured from the font's advances, looked up once a character; other text is measured by
+// Qt once: a table's columns repeat their values (cities, dates, codes).
+struct FontMeasures {
+    FontMeasures(const QFont& font, PageGlyphCache::Font& glyphFont)
+        : metrics(font), lineSpacing(metrics.lineSpacing()), ascent(metrics.ascent()), glyphs(glyphFont),
+          // Spacing and capitals Qt adds itself: such a font is measured by Qt.
+          plain(font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase &&
+                (font.letterSpacing() == 0 ||
+                 (font.letterSpacingType() == QFont::PercentageSpacing && font.letterSpacing() == 100))) {}
+    QFontMetricsF metrics;
+    double lineSpacing;
+    double ascent;
+    PageGlyphCache::Font& glyphs;
+    const bool plain;
+    KnownWidths widths;
+
+    double width(const QString& text) {
+        double w = 0;
+        if (plain && glyphs.width(text, w))
+            return w;
+        const auto it = widths.find(text);
+        return it != widths.end() ? it->second : widths.emplace(text, metrics.horizontalAdvance(text)).first->second;
+    }
+};
+
 // Breaks one text into lines of at most `width` twips; a text that fits is measured once.
-// `known`, when given, keeps the widths measured so far: a text met again is not measured again.
+// `measures`, when given, measures it (and keeps what it measured).
 void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, double width, bool wordWrap,
-              QVector<Line>& out, KnownWidths* known = nullptr) {
+              QVector<Line>& out, FontMeasures* measures = nullptr) {
     const auto measure = [&](const QString& par) {
-        if (!known)
-            return fm.horizontalAdvance(par);
-        const auto it = known->find(par);
-        return it != known->end() ? it->second : known->emplace(par, fm.horizontalAdvance(par)).first->second;
+        return measures ? measures->width(par) : fm.horizontalAdvance(par);
     };
     const auto addParagraph = [&](const QString& par) {
         const double w = measure(par);
@@ -123,27 +256,6 @@ QSizeF cellPictureSize(const QImage& image, const QSizeF& room) {
         return natural;
     return natural.scaled(room.expandedTo(QSizeF(1, 1)), Qt::KeepAspectRatio);
 }
-
-// Metrics of the laid-out fonts, kept per font index, with the widths of the texts
-// measured in them: a table's columns repeat their values (cities, dates, codes) and each
-// is measured once.
-struct FontMeasures {
-    explicit FontMeasures(const QFont& font)
-        : metrics(font), lineSpacing(metrics.lineSpacing()), ascent(metrics.ascent()) {}
-    QFontMetricsF metrics;
-    double lineSpacing;
-    double ascent;
-    KnownWidths widths;
-};
-
-struct MetricsCache {
-    std::vector<std::unique_ptr<FontMeasures>> fonts;
-    FontMeasures& get(const QVector<QFont>& laidOut, int index) {
-        while (int(fonts.size()) <= index)
-            fonts.push_back(std::make_unique<FontMeasures>(laidOut.at(int(fonts.size()))));
-        return *fonts[size_t(index)];
-    }
-};
 
 } // namespace
 
@@ -252,6 +364,7 @@ void PageDocument::startDoc() {
     m_pages.clear();
     m_stream.clear();
     m_fonts.clear();
+    m_glyphs.m_fonts.clear();
     m_images.clear();
     m_table.reset();
     m_exportOk = true;
@@ -265,6 +378,9 @@ void PageDocument::addPage(bool toStream) {
     Page p;
     p.header = m_header;
     p.footer = m_footer;
+    // As many drawings as the page before: the pages of a long table are alike.
+    if (!m_pages.isEmpty())
+        p.ops.reserve(m_pages.last().ops.size());
     m_pages.append(std::move(p));
     m_x = m_marginL;
     m_y = bodyTop();
@@ -471,17 +587,19 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
         t.colAligns.append(align);
     }
     const QStringList heads = headings.isEmpty() ? QStringList() : headings.split(QLatin1Char('|'));
-    const QStringList bodyRows = body.isEmpty() ? QStringList() : body.split(QLatin1Char(';'));
+    // The body is read in place, each cell's text taken once: a long table's rows are many.
+    const QStringView all(body);
+    const int rowCount = body.isEmpty() ? 0 : int(all.count(QLatin1Char(';'))) + 1;
     int cols = t.colWidths.size();
     if (cols == 0) {
-        cols = qMax<int>(heads.size(), bodyRows.isEmpty() ? 1 : bodyRows.first().count(QLatin1Char('|')) + 1);
+        cols = qMax<int>(heads.size(), rowCount == 0 ? 1 : all.left(all.indexOf(QLatin1Char(';'))).count(QLatin1Char('|')) + 1);
         for (int c = 0; c < cols; ++c) {
             t.colWidths.append(bodyWidth() / cols);
             t.colAligns.append(PageAlignLeft);
         }
     }
     t.hasHeadings = !heads.isEmpty();
-    t.rows.resize(1 + bodyRows.size());
+    t.rows.resize(1 + rowCount);
     t.rowHeights.fill(0, t.rows.size());
     t.rowSettings.fill(PageTableRow(), t.rows.size());
     for (auto& row : t.rows)
@@ -492,10 +610,24 @@ void PageDocument::addTable(const QString& format, const QString& headings, cons
         t.rows[0][c].hasBack = true;
         t.rows[0][c].back = kHeadingBack;
     }
-    for (int r = 0; r < bodyRows.size(); ++r) {
-        const QStringList cells = bodyRows.at(r).split(QLatin1Char('|'));
-        for (int c = 0; c < cols && c < cells.size(); ++c)
-            t.rows[r + 1][c].text = cells.at(c);
+    qsizetype at = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        qsizetype end = all.indexOf(QLatin1Char(';'), at);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(at, end - at);
+        auto& row = t.rows[r + 1];
+        qsizetype from = 0;
+        for (int c = 0; c < cols; ++c) {
+            qsizetype to = line.indexOf(QLatin1Char('|'), from);
+            if (to < 0)
+                to = line.size();
+            row[c].text = line.sliced(from, to - from).toString();
+            if (to == line.size())
+                break;
+            from = to + 1;
+        }
+        at = end + 1;
     }
 }
 
@@ -647,21 +779,33 @@ void PageDocument::layoutTable() {
     for (int c = 0; c < cols; ++c)
         lefts[c + 1] = lefts[c] + t.colWidths[c];
 
-    MetricsCache cache;
+    std::vector<std::unique_ptr<FontMeasures>> measures; // by font index
+    const auto measuresOf = [&](int index) -> FontMeasures& {
+        if (size_t(index) >= measures.size())
+            measures.resize(size_t(index) + 1);
+        auto& m = measures[size_t(index)];
+        if (!m)
+            m = std::make_unique<FontMeasures>(m_fonts.at(index), glyphFont(index));
+        return *m;
+    };
     const QFont baseLayout = layoutFont(t.font);
     const int baseFont = fontIndex(baseLayout);
     int lastBold = -1, lastItalic = -1;
     float lastSize = -1;
     int lastFont = baseFont;
 
+    // A row's layout reuses the cells (and their lists of lines) of the row laid out before.
     const auto layoutRow = [&](int r, RowLayout& out) {
-        out.cells.clear();
+        qsizetype used = 0;
         double textH = 0;
         const auto& row = t.rows[r];
         for (int c = 0; c < cols;) {
             const PageTableCell& cell = row[c];
             const int span = qBound(1, cell.span, cols - c);
-            RowLayout::Cell lc;
+            if (used == out.cells.size())
+                out.cells.emplace_back();
+            RowLayout::Cell& lc = out.cells[used++];
+            lc.lines.clear();
             lc.left = lefts[c];
             lc.width = lefts[c + span] - lefts[c];
             if (cell.bold < 0 && cell.italic < 0 && cell.fontSize <= 0) {
@@ -674,19 +818,19 @@ void PageDocument::layoutTable() {
                 lastItalic = cell.italic;
                 lastSize = cell.fontSize;
             }
-            FontMeasures& fm = cache.get(m_fonts, lc.font);
+            FontMeasures& fm = measuresOf(lc.font);
             double h = fm.lineSpacing;
             if (!cell.text.isEmpty()) {
                 wrapInto(fm.metrics, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true,
-                         lc.lines, &fm.widths);
+                         lc.lines, &fm);
                 h = lc.lines.size() * fm.lineSpacing;
             }
             if (!cell.picture.isNull())
                 h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
             textH = qMax(textH, h);
-            out.cells.append(std::move(lc));
             c += span;
         }
+        out.cells.resize(used);
         out.height = t.rowHeights[r] > 0 ? t.rowHeights[r] : textH + 2 * kCellPadY;
     };
 
@@ -710,7 +854,7 @@ void PageDocument::layoutTable() {
                 ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
                             QRectF(x, y + kCellPadY, fit.width(), fit.height()), QString()});
             }
-            const FontMeasures& fm = cache.get(m_fonts, lc.font);
+            const FontMeasures& fm = measuresOf(lc.font);
             const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
             double ly = y + kCellPadY + fm.ascent;
             const double inner = lc.width - 2 * kCellPadX;
@@ -816,86 +960,18 @@ bool appendSimpleGlyphs(const QRawFont& font, const QString& text, const QPointF
     return true;
 }
 
-// A font's characters below U+0250 as Qt lays them out glyph by glyph: their glyph and
-// advance, and for a glyph that starts a kerned pair its advance before each next glyph.
-struct PageGlyphCache::Font {
-    struct Char {
-        quint32 glyph = 0;
-        signed char state = 0; // 0 not looked up, 1 simple, -1 not (a mark, no glyph)
-        bool kerns = false;
-        QPointF advance;
-    };
-    QRawFont raw;
-    bool usable = false;
-    std::vector<Char> chars;
-    std::vector<bool> kernLeft; // by glyph
-    std::unordered_map<quint32, QPointF> pairs;
-
-    explicit Font(const QRawFont& font) : raw(font), chars(0x250) { usable = raw.isValid() && readKerning(); }
-
-    // Qt kerns glyph runs with the pairs of the horizontal subtables of the font's "kern"
-    // table; a table that reads otherwise leaves every lookup to Qt (false).
-    bool readKerning() {
-        const QByteArray kern = raw.fontTable("kern");
-        const auto u16 = [&](qsizetype at) {
-            return at + 2 <= kern.size() ? quint16((quint8(kern[at]) << 8) | quint8(kern[at + 1])) : quint16(0);
-        };
-        if (kern.isEmpty())
-            return true;
-        if (u16(0) != 0)
-            return false;
-        qsizetype offset = 4;
-        for (int t = 0, tables = u16(2); t < tables; ++t) {
-            const quint16 version = u16(offset), length = u16(offset + 2), coverage = u16(offset + 4);
-            if (length < 6 || offset + length > kern.size())
-                return false;
-            if (version == 0 && coverage == 0x0001) {
-                const int count = u16(offset + 6);
-                if (count * 6 + 8 > length - 6)
-                    return false;
-                for (int i = 0; i < count; ++i) {
-                    const quint16 left = u16(offset + 14 + 6 * i);
-                    if (left >= kernLeft.size())
-                        kernLeft.resize(size_t(left) + 1, false);
-                    kernLeft[left] = true;
-                }
-            }
-            offset += length;
-        }
-        return true;
-    }
-
-    const Char& lookUp(char16_t u) {
-        Char& c = chars[u];
-        if (c.state)
-            return c;
-        const QChar ch(u);
-        int count = 1;
-        c.state = -1;
-        if (ch.category() == QChar::Mark_NonSpacing || ch.category() == QChar::Other_Format ||
-            !raw.glyphIndexesForChars(&ch, 1, &c.glyph, &count) || count != 1 || c.glyph == 0)
-            return c;
-        raw.advancesForGlyphIndexes(&c.glyph, &c.advance, 1, QRawFont::KernedAdvances);
-        c.kerns = c.glyph < kernLeft.size() && kernLeft[c.glyph];
-        c.state = 1;
-        return c;
-    }
-
-    QPointF kerned(quint32 left, quint32 right) {
-        const quint32 key = (left << 16) | (right & 0xffff);
-        const auto it = pairs.find(key);
-        if (it != pairs.end())
-            return it->second;
-        const quint32 both[2] = {left, right};
-        QPointF advances[2];
-        raw.advancesForGlyphIndexes(both, advances, 2, QRawFont::KernedAdvances);
-        pairs.emplace(key, advances[0]);
-        return advances[0];
-    }
-};
-
 PageGlyphCache::PageGlyphCache() = default;
 PageGlyphCache::~PageGlyphCache() = default;
+
+PageGlyphCache::Font& PageDocument::glyphFont(int index) const {
+    auto& fonts = m_glyphs.m_fonts;
+    if (size_t(index) >= fonts.size())
+        fonts.resize(size_t(index) + 1);
+    auto& font = fonts[size_t(index)];
+    if (!font)
+        font = std::make_unique<PageGlyphCache::Font>(QRawFont::fromFont(m_fonts.at(index)));
+    return *font;
+}
 
 namespace {
 
@@ -912,12 +988,17 @@ bool appendCachedGlyphs(PageGlyphCache::Font& font, const QString& text, const Q
         if (found[i]->state < 0)
             return false;
     }
+    const qsizetype first = glyphs.size();
+    glyphs.resize(first + n);
+    positions.resize(first + n);
+    quint32* glyph = glyphs.data() + first;
+    QPointF* place = positions.data() + first;
     QPointF at = origin;
     for (qsizetype i = 0; i < n; ++i) {
         const auto& c = *found[i];
-        glyphs.append(c.glyph);
-        positions.append(at);
-        at += c.kerns && i + 1 < n ? font.kerned(c.glyph, found[i + 1]->glyph) : c.advance;
+        glyph[i] = c.glyph;
+        place[i] = at;
+        at += c.kerns && i + 1 < n ? font.kernedBefore(text.at(i).unicode(), text.at(i + 1).unicode()) : c.advance;
     }
     chars += text;
     return true;
@@ -984,7 +1065,7 @@ void PageDocument::paintPage(QPainter& painter, int index, const PageGlyphSink& 
     painter.restore();
 }
 
-void PageDocument::drawPage(PageCanvas& canvas, int index, PageGlyphCache* cache) const {
+void PageDocument::drawPage(PageCanvas& canvas, int index) const {
     if (index < 0 || index >= m_pages.size())
         return;
     const Page& page = m_pages.at(index);
@@ -1020,7 +1101,7 @@ void PageDocument::drawPage(PageCanvas& canvas, int index, PageGlyphCache* cache
         canvas.glyphs(PageGlyphRun{raw, lastColor, glyphs, positions, chars});
         glyphs.clear();
         positions.clear();
-        chars.clear();
+        chars.resize(0); // keeps its room, as the lists do
     };
     for (const Op& op : page.ops) {
         if (op.kind != Op::Text)
@@ -1028,25 +1109,15 @@ void PageDocument::drawPage(PageCanvas& canvas, int index, PageGlyphCache* cache
         if (op.font != lastFont) {
             flush();
             lastFont = op.font;
-            if (cache) {
-                if (size_t(op.font) >= cache->m_fonts.size())
-                    cache->m_fonts.resize(size_t(op.font) + 1);
-                auto& font = cache->m_fonts[size_t(op.font)];
-                if (!font)
-                    font = std::make_unique<PageGlyphCache::Font>(QRawFont::fromFont(m_fonts.at(op.font)));
-                cached = font.get();
-                raw = cached->raw;
-            } else {
-                raw = QRawFont::fromFont(m_fonts.at(op.font));
-            }
+            cached = &glyphFont(op.font);
+            raw = cached->raw;
         }
         if (op.color != lastColor)
             flush();
         lastColor = op.color;
         if (!positions.isEmpty() && positions.last().y() != op.rect.top())
             flush();
-        if (!(cached ? appendCachedGlyphs(*cached, op.text, op.rect.topLeft(), glyphs, positions, chars)
-                     : appendSimpleGlyphs(raw, op.text, op.rect.topLeft(), glyphs, positions, chars))) {
+        if (!appendCachedGlyphs(*cached, op.text, op.rect.topLeft(), glyphs, positions, chars)) {
             flush();
             canvas.text(op.rect.topLeft(), m_fonts.at(op.font), op.color, op.text);
         }

@@ -7,7 +7,8 @@
 // tables, pictures, raw HTML, page breaks) from which the HTML and RTF writers work.
 //
 // Text is laid out on a fixed 1440-dpi grid with hinting off (fonts are sized in twips),
-// so the preview, the printer and the PDF break every line at the same place.
+// so the preview, the printer and the PDF break every line at the same place. Drawing a
+// page fills the document's glyph cache: one thread at a time draws a document.
 
 #include <QColor>
 #include <QFont>
@@ -150,8 +151,8 @@ public:
 bool appendSimpleGlyphs(const QRawFont& font, const QString& text, const QPointF& origin, QList<quint32>& glyphs,
                         QList<QPointF>& positions, QString& chars);
 
-// The glyphs of simple text looked up once a character and font, for one document, kept
-// by whoever draws many of its pages: a long table repeats a few dozen characters.
+// The glyphs of simple text looked up once a character and font, kept by the document
+// for its layout and every drawing of its pages: a long table repeats a few dozen characters.
 class PageGlyphCache {
 public:
     PageGlyphCache();
@@ -266,7 +267,7 @@ public:
     // Paints page `index` (0-based) in twips onto a painter already scaled to twips; the
     // simple text runs a sink takes are left to it.
     void paintPage(QPainter& painter, int index, const PageGlyphSink& sink = {}) const;
-    void drawPage(PageCanvas& canvas, int index, PageGlyphCache* cache = nullptr) const;
+    void drawPage(PageCanvas& canvas, int index) const;
     // The text drawn on a page (0-based), one drawn line a line, in drawing order.
     QString pageText(int index) const;
     // Told each page's number (1-based) as it begins; false stops a table's layout there,
@@ -299,6 +300,7 @@ private:
         QVector<Op> ops;
     };
     int fontIndex(const QFont& layout);
+    PageGlyphCache::Font& glyphFont(int index) const;
     void addPage(bool toStream);
     void drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color);
     void layoutTable();
@@ -319,6 +321,7 @@ private:
     std::function<bool(int)> m_onPage;
     bool m_stopped = false;
     QVector<QFont> m_fonts; // laid-out fonts the ops point into
+    mutable PageGlyphCache m_glyphs; // by the index into m_fonts
     QVector<QImage> m_images;
     QVector<PageStreamItem> m_stream;
     std::unique_ptr<PageTable> m_table;

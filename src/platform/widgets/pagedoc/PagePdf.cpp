@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -318,7 +319,7 @@ public:
         m_content += "0.05 0 0 -0.05 0 ";
         appendPdfNumber(m_content, doc.pageHeight() / 20.0);
         m_content += " cm\n";
-        doc.drawPage(*this, index, &m_glyphCache);
+        doc.drawPage(*this, index);
         if (m_failed)
             return;
         const int contents = newObject();
@@ -465,26 +466,36 @@ private:
     void putContents() {
         const size_t count = m_contents.size();
         std::vector<QByteArray> objects(count);
-        const auto work = [&](size_t first, size_t step) {
-            PdfStreamWriter streams;
-            for (size_t i = first; i < count; i += step) {
-                const PageContent& c = m_contents[i];
-                streams.append(objects[i], c.object, m_content.constData() + c.from, c.to - c.from, m_level);
-            }
-        };
         const size_t cores = std::max(1u, std::thread::hardware_concurrency());
         const size_t step = m_level && count >= 16 ? std::min<size_t>(4, cores) : 1;
-        std::vector<std::thread> helpers;
-        for (size_t first = 1; first < step; ++first) {
+        // What a helper throws (no memory) is thrown here once all are done.
+        std::vector<std::exception_ptr> failures(step);
+        const auto work = [&](size_t first) {
             try {
-                helpers.emplace_back(work, first, step);
-            } catch (const std::system_error&) {
-                work(first, step); // no thread to be had: done here
+                PdfStreamWriter streams;
+                for (size_t i = first; i < count; i += step) {
+                    const PageContent& c = m_contents[i];
+                    streams.append(objects[i], c.object, m_content.constData() + c.from, c.to - c.from, m_level);
+                }
+            } catch (...) {
+                failures[first] = std::current_exception();
             }
+        };
+        {
+            // Joined on every way out of here: a thread left joinable ends the program.
+            std::vector<std::jthread> helpers;
+            for (size_t first = 1; first < step; ++first) {
+                try {
+                    helpers.emplace_back(work, first);
+                } catch (const std::system_error&) {
+                    work(first); // no thread to be had: done here
+                }
+            }
+            work(0);
         }
-        work(0, step);
-        for (std::thread& helper : helpers)
-            helper.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
         qsizetype size = m_out.size();
         for (const QByteArray& object : objects)
             size += object.size();
@@ -559,7 +570,6 @@ private:
     };
     std::vector<PageContent> m_contents;
     PdfStreamWriter m_streams;
-    PageGlyphCache m_glyphCache;
     std::vector<qsizetype> m_offsets;
     PdfGlyphText m_text;
     std::vector<int> m_fontObjects; // by face, 0 until a page uses it

@@ -92,17 +92,14 @@ protected:
                     return;
                 const QRectF page(x0 + col * (pw + kGap), kGap + row * rh - top, pw, ph);
                 // The shadow is blended only where the page does not cover it whole: a band
-                // right of the page and one below it.
+                // right of the page and one below it, each filled as its own part of the
+                // shadow (a clip would have the whole shadow's area walked for each band).
                 const QRectF shadow = page.translated(3, 3);
                 const QRect outer = shadow.toAlignedRect();
                 const int right = int(std::floor(page.right())), bottom = int(std::floor(page.bottom()));
                 for (const QRect& band : {QRect(QPoint(right, outer.top()), outer.bottomRight()),
-                                          QRect(QPoint(outer.left(), bottom), QPoint(right - 1, outer.bottom()))}) {
-                    p.save();
-                    p.setClipRect(band);
-                    p.fillRect(shadow, QColor(0, 0, 0, 90));
-                    p.restore();
-                }
+                                          QRect(QPoint(outer.left(), bottom), QPoint(right - 1, outer.bottom()))})
+                    p.fillRect(shadow.intersected(QRectF(band)), QColor(0, 0, 0, 90));
                 p.fillRect(page, Qt::white);
                 p.save();
                 p.setClipRect(page);

@@ -2,7 +2,7 @@
 
 #include <QtEndian>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <charconv>
@@ -103,7 +103,7 @@ void putHex4(QByteArray& out, quint32 v) {
 // A stream deflated, as its object's dictionary and data.
 QByteArray streamObject(int number, const QByteArray& data, const QByteArray& extraKeys = QByteArray()) {
     QByteArray out;
-    PdfStreamWriter().append(out, number, data.constData(), data.size(), Z_DEFAULT_COMPRESSION, extraKeys);
+    PdfStreamWriter().append(out, number, data.constData(), data.size(), 6, extraKeys);
     return out;
 }
 
@@ -324,11 +324,11 @@ QByteArray postScriptName(const QByteArray& table, const QRawFont& raw) {
 } // namespace
 
 struct PdfStreamWriter::State {
-    z_stream z{};
-    int level = 0; // 0 while not set up
+    libdeflate_compressor* compressor = nullptr;
+    int level = 0; // of the compressor, 0 while there is none
     ~State() {
-        if (level)
-            deflateEnd(&z);
+        if (compressor)
+            libdeflate_free_compressor(compressor);
     }
 };
 
@@ -352,21 +352,17 @@ void PdfStreamWriter::append(QByteArray& out, int number, const char* data, qsiz
     bool packed = false;
     if (level != 0) {
         State& st = *m_state;
-        z_stream& z = st.z;
-        if (!st.level)
-            packed = deflateInit(&z, level) == Z_OK;
-        else
-            packed = deflateReset(&z) == Z_OK && (st.level == level || deflateParams(&z, level, Z_DEFAULT_STRATEGY) == Z_OK);
-        st.level = packed || st.level ? level : 0;
-        if (packed) {
-            const uLong bound = deflateBound(&z, uLong(size));
+        if (st.level != level) {
+            if (st.compressor)
+                libdeflate_free_compressor(st.compressor);
+            st.compressor = libdeflate_alloc_compressor(level);
+            st.level = st.compressor ? level : 0;
+        }
+        if (st.compressor) {
+            const size_t bound = libdeflate_zlib_compress_bound(st.compressor, size_t(size));
             out.resize(dataAt + qsizetype(bound));
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-            z.avail_in = uInt(size);
-            z.next_out = reinterpret_cast<Bytef*>(out.data() + dataAt);
-            z.avail_out = uInt(bound);
-            packed = deflate(&z, Z_FINISH) == Z_STREAM_END;
-            written = qsizetype(z.total_out);
+            written = qsizetype(libdeflate_zlib_compress(st.compressor, data, size_t(size), out.data() + dataAt, bound));
+            packed = written > 0;
         }
     }
     if (packed) {

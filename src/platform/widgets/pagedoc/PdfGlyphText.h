@@ -74,9 +74,10 @@ private:
 constexpr int kPdfNumberRoom = 28;
 char* putPdfNumber(char* p, double v);
 void appendPdfNumber(QByteArray& out, double v);
-// Appends stream objects: deflated at `level` (1 to 9), or as they are at level 0. One
-// writer keeps its deflate state from stream to stream: setting one up takes a quarter of
-// a megabyte of fresh memory, more than deflating a page costs.
+// Appends stream objects: deflated at `level` (1 to 12, 6 the usual balance), or as they
+// are at level 0. A whole buffer is deflated at once, twice as fast as zlib deflates it
+// and a little smaller. One writer keeps its compressor from stream to stream: setting
+// one up takes fresh memory, more than deflating a page costs.
 class PdfStreamWriter {
 public:
     PdfStreamWriter();
