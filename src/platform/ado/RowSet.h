@@ -52,6 +52,15 @@ struct RawValue {
     qsizetype n = 0;
 };
 
+// `bytes` bytes of a number, little-endian.
+inline std::uint64_t readLittleEndian(const char*& p, int bytes) {
+    std::uint64_t u = 0;
+    for (int b = 0; b < bytes; ++b)
+        u |= std::uint64_t(std::uint8_t(p[b])) << (8 * b);
+    p += bytes;
+    return u;
+}
+
 inline qint64 unzigzag(std::uint64_t v) { return qint64(v >> 1) ^ -qint64(v & 1); }
 
 inline std::uint64_t readVarint(const char*& p) {
@@ -81,21 +90,14 @@ inline void readValue(const char*& p, RawValue& v) {
         return;
     }
     if (const int bytes = tag & 0x0f; (tag & 0xe0) == WholeTag && bytes <= 8) {
-        std::uint64_t u = 0;
-        for (int b = 0; b < bytes; ++b)
-            u |= std::uint64_t(std::uint8_t(p[b])) << (8 * b);
-        p += bytes;
+        const std::uint64_t u = readLittleEndian(p, bytes);
         v.kind = RawKind::Integer;
         v.i = tag >= NegativeWholeTag ? qint64(~u) : qint64(u);
         v.n = 0;
         return;
     }
     if ((tag & 0xe0) == DecimalTag) {
-        const int bytes = (tag & 3) + 1;
-        std::uint32_t u = 0;
-        for (int b = 0; b < bytes; ++b)
-            u |= std::uint32_t(std::uint8_t(p[b])) << (8 * b);
-        p += bytes;
+        const auto u = std::uint32_t(readLittleEndian(p, (tag & 3) + 1));
         v.kind = RawKind::Real;
         v.d = decimalReal(u, (tag >> 2) & 3, tag & 0x10);
         v.n = 0;
@@ -134,11 +136,8 @@ public:
     void addEmpty() { addKind(RawKind::Empty); }
     void addInteger(qint64 v) {
         reserve(1 + 8);
-        std::uint64_t u = v < 0 ? ~std::uint64_t(v) : std::uint64_t(v);
         const qsizetype tagAt = m_size++;
-        int bytes = 0;
-        for (; u; u >>= 8, ++bytes)
-            m_buf[size_t(m_size++)] = char(u & 0xff);
+        const int bytes = putLittleEndian(v < 0 ? ~std::uint64_t(v) : std::uint64_t(v), 0);
         m_buf[size_t(tagAt)] = char((v < 0 ? NegativeWholeTag : WholeTag) + bytes);
     }
     void addReal(double v) {
@@ -153,9 +152,7 @@ public:
             if (std::memcmp(&back, &v, sizeof v) != 0)
                 continue;
             const qsizetype tagAt = m_size++;
-            int bytes = 0;
-            for (std::uint32_t u = count; bytes == 0 || u; u >>= 8, ++bytes)
-                m_buf[size_t(m_size++)] = char(u & 0xff);
+            const int bytes = putLittleEndian(count, 1);
             m_buf[size_t(tagAt)] = char(DecimalTag + (negative ? 0x10 : 0) + 4 * places + bytes - 1);
             return;
         }
@@ -191,6 +188,13 @@ private:
         if (n > 0)
             std::memcpy(m_buf.data() + m_size, bytes, size_t(n));
         m_size += n;
+    }
+    // After reserve: the bytes `u` needs, at least `least`, little-endian; how many.
+    int putLittleEndian(std::uint64_t u, int least) {
+        int bytes = 0;
+        for (; bytes < least || u; u >>= 8, ++bytes)
+            m_buf[size_t(m_size++)] = char(u & 0xff);
+        return bytes;
     }
     // After reserve: at most 10 bytes.
     void putVarint(std::uint64_t u) {
