@@ -150,6 +150,7 @@ private:
 [[noreturn]] void raiseClosed();
 [[noreturn]] void raiseOpen();
 [[noreturn]] void raiseItemNotFound();
+[[noreturn]] void raiseBadArguments(); // 3001
 
 struct RecordsetData : FieldAnchor {
     std::shared_ptr<ConnectionData> conn;

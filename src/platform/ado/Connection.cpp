@@ -21,6 +21,10 @@ void raiseNoCurrentRow() {
 }
 void raiseClosed() { raise(3704, QStringLiteral("Operation is not allowed when the object is closed.")); }
 void raiseOpen() { raise(3705, QStringLiteral("Operation is not allowed when the object is open.")); }
+void raiseBadArguments() {
+    raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict "
+                               "with one another."));
+}
 void raiseItemNotFound() {
     raise(3265,
           QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));

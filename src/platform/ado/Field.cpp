@@ -72,18 +72,24 @@ qint64 Field::ActualSize() const {
 }
 
 namespace {
+// The columns' kinds and text caches, set up with the first row read.
+void takeKinds(RecordsetData& d) {
+    const RowSet& rows = d.shared->rows;
+    if (d.kinds.size() == size_t(rows.columnCount()))
+        return;
+    d.texts.assign(size_t(rows.columnCount()), TextCache());
+    d.kinds.clear();
+    for (const ColumnInfo& c : rows.columns())
+        d.kinds.push_back(valueKind(c));
+}
+
 // Decodes the current row once for reading its fields one after another.
 Q_DECL_COLD_FUNCTION void decodeRow(RecordsetData& d, quint32 id) {
     const RowSet& rows = d.shared->rows;
     rows.values(id, d.cached);
     d.cachedId = id;
     d.cachedChanges = rows.changes();
-    if (d.kinds.size() != d.cached.size()) {
-        d.texts.assign(d.cached.size(), TextCache());
-        d.kinds.clear();
-        for (const ColumnInfo& c : rows.columns())
-            d.kinds.push_back(valueKind(c));
-    }
+    takeKinds(d);
 }
 
 // A stored value as the field's value: numbers, flags and texts in a column of their own
@@ -117,6 +123,33 @@ Q_NEVER_INLINE QVariant currentValue(RecordsetData& d, int index) {
     return fieldValue(d, d.cached[size_t(index)], index);
 }
 } // namespace
+
+void Recordset::FieldValues(int index, long first, long count, QVariant* out) const {
+    RecordsetData& rd = *d;
+    rd.requireColumns();
+    if (index < 0 || index >= rd.shared->rows.columnCount())
+        raiseItemNotFound();
+    if (count <= 0)
+        return;
+    rd.syncAhead(qsizetype(first) + count - 2); // a row read already is reached without the others
+    if (first < 1 || qsizetype(first) + count - 1 > qsizetype(rd.view.size()))
+        raiseBadArguments();
+    takeKinds(rd);
+    const RowSet& rows = rd.shared->rows;
+    const qsizetype edited = rd.editMode != adEditNone && (rd.editMode == adEditAdd || rd.dirty[size_t(index)])
+        ? rd.pos
+        : -1;
+    for (long i = 0; i < count; ++i) {
+        const qsizetype at = qsizetype(first) - 1 + i;
+        const quint32 id = rd.view[size_t(at)];
+        if (at == edited)
+            out[i] = rd.buffer[size_t(index)];
+        else if (rows.isDeleted(id))
+            out[i] = QVariant(); // as a row deleted under the cursor reads: nothing
+        else
+            out[i] = fieldValue(rd, rows.value(id, index), index);
+    }
+}
 
 QVariant Field::Value() const {
     RecordsetData& d = *data();

@@ -139,6 +139,10 @@ public:
     ado::Fields Fields() const;
     Field Fields(int index) const;
     Field Fields(const QString& name) const { return Fields().Item(name); }
+    // The values of field `index` in the rows at positions `first` (1-based) to
+    // first + count - 1, as Fields(index).Value() reads them there, without moving: for one
+    // column read down many rows. Error 3001 for positions outside the rows.
+    void FieldValues(int index, long first, long count, QVariant* out) const;
 
     bool operator==(const Recordset& other) const { return d == other.d; }
     bool operator!=(const Recordset& other) const { return d != other.d; }

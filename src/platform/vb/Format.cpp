@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace vb {
@@ -18,7 +19,11 @@ struct Token {
     QString text; // literal text
 
     bool is(char c) const { return ch == QLatin1Char(c); }
-    bool isAny(const char* set) const { return !ch.isNull() && QByteArray(set).contains(char(ch.toLower().unicode())); }
+    // Asked for every token of every number shown: looked up without making a string of `set`.
+    bool isAny(const char* set) const {
+        const char16_t c = ch.toLower().unicode();
+        return c != 0 && c < 0x80 && std::strchr(set, char(c)) != nullptr;
+    }
 };
 using Tokens = QList<Token>;
 

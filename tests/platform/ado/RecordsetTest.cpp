@@ -2,6 +2,7 @@
 // through unixODBC.
 
 #include "AdoTestDatabase.h"
+#include "../vb/ErrorOf.h"
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -655,6 +656,53 @@ TEST_P(RecordsetTest, AValueReadAgainFollowsWhateverRowStandsAtThePosition) {
     EXPECT_THROW(name(), vb::Error);
     rs.Requery();
     EXPECT_EQ(name(), QStringLiteral("bob"));
+}
+
+// A column read down the rows in one go gives what a walk reading each row's value gives:
+// in the sort's order, the current row's edit, a row changed and one deleted through another
+// cursor (gone from the rows). The position stays where it was.
+TEST_P(RecordsetTest, AColumnReadDownTheRowsMatchesEachRowsValue) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes, Active, Score FROM Customers ORDER BY Id"));
+    const auto walked = [&](int field) {
+        QVariantList out;
+        Recordset walk = rs.Clone();
+        walk.setSort(rs.Sort());
+        for (long p = 1; p <= rs.RecordCount(); ++p) {
+            walk.setAbsolutePosition(p);
+            out << walk.Fields(field).Value();
+        }
+        return out;
+    };
+    const auto read = [&](int field) {
+        std::vector<QVariant> out(size_t(rs.RecordCount()));
+        rs.FieldValues(field, 1, long(out.size()), out.data());
+        return QVariantList(out.begin(), out.end());
+    };
+    rs.setSort(QStringLiteral("Name DESC"));
+    for (int f = 0; f < 5; ++f)
+        EXPECT_EQ(read(f), walked(f)) << f;
+    EXPECT_TRUE(vb::IsNull(read(2).at(2))) << "Ann's Notes are Null";
+
+    rs.setAbsolutePosition(2);
+    rs.Fields(1).setValue(QStringLiteral("Bo")); // an edit not yet stored
+    EXPECT_EQ(read(1), (QVariantList{QStringLiteral("Cy"), QStringLiteral("Bo"), QStringLiteral("Ann")}));
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    rs.CancelUpdate();
+
+    Recordset other = rs.Clone();
+    other.MoveFirst(); // Ann, in Id order
+    other.Fields(1).setValue(QStringLiteral("Al"));
+    other.Update();
+    other.MoveLast();
+    other.Delete(); // Cy
+    EXPECT_EQ(read(1), (QVariantList{QStringLiteral("bob"), QStringLiteral("Al")}));
+    EXPECT_EQ(read(1), walked(1));
+
+    std::vector<QVariant> one(1);
+    EXPECT_EQ(errorOf([&] { rs.FieldValues(1, 3, 1, one.data()); }), 3001);
+    EXPECT_EQ(errorOf([&] { rs.FieldValues(1, 0, 1, one.data()); }), 3001);
+    EXPECT_EQ(errorOf([&] { rs.FieldValues(9, 1, 1, one.data()); }), 3265);
 }
 
 // A field handle keeps its recordset's rows: kept after the recordset is gone it still

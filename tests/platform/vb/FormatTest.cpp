@@ -129,6 +129,11 @@ TEST(Format, NumberPlaceholders) {
         {QStringLiteral(" 1,234.5 "), "0.0", "1234.5"},
         {QStringLiteral("n/a"), "0.00", "n/a"},
         {QDateTime(QDate(2023, 3, 15), QTime(12, 0)), "0.0", "45000.5"},
+        // Letters outside ASCII are text, whatever their code's low byte ("а" is U+0430, "к"
+        // U+043A, "р" U+0440: "0", ":" and "@" in their low byte).
+        {5, "0 а", "5 а"},
+        {1234.5, "#,##0.00 грн", "1,234.50 грн"},
+        {7, "0 к", "7 к"},
     });
 }
 

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -34,7 +35,13 @@ namespace widgets {
 
 namespace {
 const char* kColumnMime = "application/x-quillark-grid-column";
+
+// A font set on the widget itself (not one it inherits), set only when it differs.
+void setOwnFont(QWidget& w, const QFont& font) {
+    if (!w.testAttribute(Qt::WA_SetFont) || w.font() != font)
+        w.setFont(font);
 }
+} // namespace
 
 GridControl::GridControl(QWidget* parent) : QWidget(parent) {
     m_layout.options.font = font();
@@ -444,7 +451,9 @@ void GridControl::syncView(bool rowsFresh) {
     m_rowHeaders->setVisible(o.rowHeaders && !cards);
     m_rowHeaders->setFixedWidth(m_rowHeaders->sizeHint().width());
     m_rowHeaders->update();
-    m_view->setFrameShape(o.borderStyle == 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+    if (const QFrame::Shape shape = o.borderStyle == 0 ? QFrame::NoFrame : QFrame::StyledPanel;
+        m_view->frameShape() != shape)
+        m_view->setFrameShape(shape);
     // Without continuous scrolling the rows follow the scroll box when it is let go.
     m_view->verticalScrollBar()->setTracking(o.continuousScroll);
     m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
@@ -452,11 +461,13 @@ void GridControl::syncView(bool rowsFresh) {
     m_navigator->setVisible(o.recordNavigator);
     m_totals->setVisible(o.totalsRow != 0 && !cards);
     // The totals are written in the rows' font: the bar grows with it.
-    m_totals->setFont(o.font);
+    // Setting a font or palette a widget already has still resolves it against the
+    // application's, which costs more than the rest of a sync.
+    setOwnFont(*m_totals, o.font);
     m_totals->invalidate();
     h->setHidden(!o.columnHeaders);
-    m_view->setFont(o.font);
-    h->setFont(o.columnHeaderFont);
+    setOwnFont(*m_view, o.font);
+    setOwnFont(*h, o.columnHeaderFont);
     h->setSectionsMovable(o.allowColumnDrag);
     m_view->setSelectionMode(o.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     m_view->setDragEnabled(!o.actAsDropDown);
@@ -464,7 +475,8 @@ void GridControl::syncView(bool rowsFresh) {
     QPalette pal = m_view->palette();
     pal.setColor(QPalette::Base, gridColor(o.backColorBkg));
     pal.setColor(QPalette::Text, gridColor(o.foreColor));
-    m_view->setPalette(pal);
+    if (!m_view->testAttribute(Qt::WA_SetPalette) || m_view->palette() != pal)
+        m_view->setPalette(pal);
     const auto order = m_layout.displayOrder();
     for (size_t v = 0; v < order.size(); ++v) {
         const int logical = order[v] - 1;
@@ -672,8 +684,12 @@ void GridControl::applyGroupExpansion() {
         m_tree->collapseAll();
         m_groupsOpenAsShown = true;
     } else {
+        // Each group says it opened: the row headers and the frozen columns follow once,
+        // below, rather than once a group.
+        const QSignalBlocker quiet(m_tree);
         m_tree->expandAll();
     }
+    m_rowHeaders->update();
     if (first > 0)
         setFirstRow(std::min(first, rowCount()));
     syncFrozen();
@@ -1311,12 +1327,19 @@ QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height()
 QString GridTotalsBar::text(int column) {
     const GridTableModel* table = m_grid->m_table;
     return text(column, [&](int aggregate) {
+        if (const auto kept = m_totals.constFind(column); kept != m_totals.constEnd())
+            return *kept;
         return gridAggregate(aggregate, table->rowCount(), [&](int r) { return table->value(r, column - 1); });
     });
 }
 
-QString GridTotalsBar::text(int column, const QVariant& total) {
-    return text(column, [&](int) { return total; });
+bool GridTotalsBar::keepTotal(int column, const QVariant& total) {
+    const GridColumn* c = m_grid->m_layout.column(column);
+    if (!c || c->aggregate() == AggNone || m_grid->rowsArriving())
+        return false;
+    m_cache.remove(column);
+    m_totals.insert(column, total);
+    return true;
 }
 
 QString GridTotalsBar::text(int column, const std::function<QVariant(int aggregate)>& total) {

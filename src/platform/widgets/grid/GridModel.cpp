@@ -126,6 +126,14 @@ QVariant GridTableModel::value(int row, int column) const {
     return f < 0 || !m_source ? QVariant() : m_source->value(row, f);
 }
 
+void GridTableModel::values(int column, int first, int count, QVariant* out) const {
+    const int f = fieldOf(column);
+    if (f < 0 || !m_source)
+        std::fill(out, out + count, QVariant());
+    else
+        m_source->values(f, first, count, out);
+}
+
 QString GridTableModel::textOf(const QVariant& v, int column) const {
     const GridColumn* col = m_layout->column(column + 1);
     if (!col)
@@ -263,15 +271,15 @@ ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int ro
     if (sortType >= SortNumeric && sortType <= SortTime) {
         GridBuffer<double>& keys = out.numbers;
         keys.resize(static_cast<size_t>(rows));
-        for (int r = 0; r < rows; ++r) {
-            QVariant v = table.value(r, column);
+        table.forValues(column, 0, rows, [&](int r, const QVariant& v) {
             if (replacing) {
-                const QVariant replaced = shown->replaceValue(v);
-                if (replaced.isValid())
-                    v = replaced;
+                if (const QVariant replaced = shown->replaceValue(v); replaced.isValid()) {
+                    keys[size_t(r)] = typedKey(replaced, sortType);
+                    return;
+                }
             }
             keys[size_t(r)] = typedKey(v, sortType);
-        }
+        });
         return out;
     }
     // Each row's text id, until the ranks are known.
@@ -317,11 +325,10 @@ ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int ro
         }
         return numberSlots[i].second;
     };
-    for (int r = 0; r < rows; ++r) {
-        const QVariant v = table.value(r, column);
+    table.forValues(column, 0, rows, [&](int r, const QVariant& v) {
         if (isNullish(v)) {
             keys[size_t(r)] = -1;
-            continue;
+            return;
         }
         if (!replacing) {
             const int type = v.metaType().id();
@@ -329,7 +336,7 @@ ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int ro
                 keys[size_t(r)] = numberId(type == QMetaType::Int        ? qint64(v.value<int>())
                                                : type == QMetaType::UInt ? qint64(v.value<uint>())
                                                                          : v.value<qlonglong>());
-                continue;
+                return;
             }
         }
         // A text value is read in place, not copied.
@@ -344,14 +351,14 @@ ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int ro
         Seen& last = seen[(quintptr(text->constData()) >> 4) & (seen.size() - 1)];
         if (last.id >= 0 && last.text.constData() == text->constData() && last.text.size() == text->size()) {
             keys[size_t(r)] = last.id;
-            continue;
+            return;
         }
         const auto [it, added] = ids.try_emplace(*text, int(distinct.size()));
         if (added)
             distinct.push_back(*text);
         keys[size_t(r)] = it->second;
         last = {*text, it->second};
-    }
+    });
     std::vector<int> byText(distinct.size());
     for (size_t i = 0; i < byText.size(); ++i)
         byText[i] = int(i);

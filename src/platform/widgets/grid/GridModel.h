@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -59,6 +60,20 @@ public:
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
     QString textOf(const QVariant& v, int column) const;
+    // The values of `column` in source positions `first` to first + count - 1, read in one go.
+    void values(int column, int first, int count, QVariant* out) const;
+    // use(row, value) for each of the rows `from` to `to` - 1 of `column`, in order, the
+    // values read a block at a time.
+    template <class Use> void forValues(int column, int from, int to, Use&& use) const {
+        std::vector<QVariant> block(size_t(std::clamp(to - from, 0, kValueBlock)));
+        for (int at = from; at < to; at += kValueBlock) {
+            const int n = std::min(kValueBlock, to - at);
+            values(column, at, n, block.data());
+            for (int i = 0; i < n; ++i)
+                use(at + i, block[size_t(i)]);
+        }
+    }
+    static constexpr int kValueBlock = 1024;
     int fieldOf(int column) const {
         return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1;
     }

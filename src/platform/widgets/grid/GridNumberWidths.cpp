@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
+#include <bit>
 #include <vector>
 
 namespace widgets {
@@ -34,22 +35,20 @@ public:
     }
     // `prefix` and `value` in `format`: a number is not formatted again either.
     int operator()(const QVariant& value, const QString& format, const QString& prefix = QString()) const {
-        QString number;
-        switch (value.typeId()) {
-            case QMetaType::Double: number = QString::number(value.toDouble(), 'g', 17); break;
+        GridTextWidths::Number key{value.typeId(), 0, format, prefix};
+        switch (key.type) {
+            case QMetaType::Double: key.bits = std::bit_cast<quint64>(value.toDouble()); break;
             case QMetaType::LongLong:
             case QMetaType::Int:
-            case QMetaType::Bool: number = QString::number(value.toLongLong()); break;
+            case QMetaType::Bool: key.bits = quint64(value.toLongLong()); break;
             default: return (*this)(prefix + gridFormat(value, format));
         }
-        const QString key = QString::number(value.typeId()) + QLatin1Char(':') + number + QLatin1Char('\x1f') +
-            format + QLatin1Char('\x1f') + prefix;
         return kept(m_kept.formatted, key, [&] { return (*this)(prefix + gridFormat(value, format)); });
     }
 
 private:
-    template <class Measure>
-    static int kept(QHash<QString, int>& widths, const QString& key, const Measure& measure) {
+    template <class Key, class Measure>
+    static int kept(QHash<Key, int>& widths, const Key& key, const Measure& measure) {
         if (const auto it = widths.constFind(key); it != widths.constEnd())
             return *it;
         if (widths.size() >= 256)
@@ -146,26 +145,36 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
             if (f.col->aggregate() != AggNone)
                 f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
     }
+    // The columns are read a block of rows at a time, each down its rows.
+    std::vector<std::vector<QVariant>> blocks(fitted.size());
     for (const auto& [from, to] : ranges)
-        for (int r = from; r < to; ++r)
-            for (Fitted& f : fitted) {
-                const QVariant v = table.value(r, f.column - 1);
-                if (everyRow) {
-                    f.total.add(v);
-                    if (!f.footers.empty())
-                        for (int l = 0; l < levels; ++l)
-                            if (const int k = footerOf[size_t(r) * size_t(levels) + size_t(l)]; k >= 0)
-                                f.footers[size_t(k)].add(v);
-                }
-                // The largest and the smallest value are the widest ones to show.
-                double d = 0;
-                if (!gridNumber(v, d))
-                    continue;
-                if (f.hi < 0 || d > f.most)
-                    f.most = d, f.hi = r;
-                if (f.lo < 0 || d < f.least)
-                    f.least = d, f.lo = r;
+        for (int at = from; at < to; at += GridTableModel::kValueBlock) {
+            const int n = std::min(GridTableModel::kValueBlock, to - at);
+            for (size_t i = 0; i < fitted.size(); ++i) {
+                blocks[i].resize(size_t(n));
+                table.values(fitted[i].column - 1, at, n, blocks[i].data());
             }
+            for (int r = at; r < at + n; ++r)
+                for (size_t i = 0; i < fitted.size(); ++i) {
+                    Fitted& f = fitted[i];
+                    const QVariant& v = blocks[i][size_t(r - at)];
+                    if (everyRow) {
+                        f.total.add(v);
+                        if (!f.footers.empty())
+                            for (int l = 0; l < levels; ++l)
+                                if (const int k = footerOf[size_t(r) * size_t(levels) + size_t(l)]; k >= 0)
+                                    f.footers[size_t(k)].add(v);
+                    }
+                    // The largest and the smallest value are the widest ones to show.
+                    double d = 0;
+                    if (!gridNumber(v, d))
+                        continue;
+                    if (f.hi < 0 || d > f.most)
+                        f.most = d, f.hi = r;
+                    if (f.lo < 0 || d < f.least)
+                        f.least = d, f.lo = r;
+                }
+        }
     bool widened = false;
     for (Fitted& f : fitted) {
         const int c = f.column;
@@ -173,8 +182,12 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         for (const int r : {f.hi, f.lo})
             if (r >= 0)
                 wanted = std::max(wanted, cells(table.value(r, c - 1), f.col->format()));
-        if (o.totalsRow != 0)
-            wanted = std::max(wanted, cells(everyRow ? totals.text(c, f.total.result()) : totals.text(c)));
+        // The total's text is measured by its value, as the cells' are; the bar writes it out
+        // when it shows it.
+        if (o.totalsRow != 0 && !everyRow)
+            wanted = std::max(wanted, cells(totals.text(c)));
+        else if (o.totalsRow != 0 && totals.keepTotal(c, f.total.result()))
+            wanted = std::max(wanted, cells(f.total.result(), f.col->totalFormat(), f.col->totalPrefix()));
         if (!footers.empty() && f.col->aggregate() != AggNone) {
             std::vector<QVariant> footerTotals;
             footerTotals.reserve(footers.size());

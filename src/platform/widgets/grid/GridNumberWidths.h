@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QHashFunctions>
 #include <QString>
 
 class QHeaderView;
@@ -19,12 +20,22 @@ class GridTotalsBar;
 // its groups' totals rows. A grid shows mostly the same numbers again after each refresh (a
 // record saved, the catalog opened again), and shaping a text is most of measuring it.
 struct GridTextWidths {
+    // A number shown in a format after a prefix.
+    struct Number {
+        int type = 0; // QMetaType id
+        quint64 bits = 0; // the double's bits, or the whole number
+        QString format, prefix;
+        bool operator==(const Number&) const = default;
+        friend size_t qHash(const Number& n, size_t seed = 0) {
+            return qHashMulti(seed, n.type, n.bits, n.format, n.prefix);
+        }
+    };
     struct Kept {
         QFont font;
         qreal dpi = 0;
         int formatter = 0; // gridFormatterGeneration
         QHash<QString, int> widths; // by text
-        QHash<QString, int> formatted; // by value, format and prefix
+        QHash<Number, int> formatted;
     };
     Kept cells, groupTotals;
 };

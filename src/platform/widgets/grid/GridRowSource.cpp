@@ -2,6 +2,11 @@
 
 namespace widgets {
 
+void GridRowSource::values(int field, int first, int count, QVariant* out) const {
+    for (int i = 0; i < count; ++i)
+        out[i] = value(first + i, field);
+}
+
 int GridRowSource::fieldIndex(const QString& name) const {
     for (int f = 0; f < fieldCount(); ++f)
         if (fieldName(f).compare(name, Qt::CaseInsensitive) == 0)

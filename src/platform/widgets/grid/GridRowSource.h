@@ -24,6 +24,9 @@ public:
     virtual int fieldType(int field) const = 0;
     // Value at a 0-based row position; Null for the database null.
     virtual QVariant value(int row, int field) const = 0;
+    // The values of `field` in rows `first` to first + count - 1, as value() gives them: for
+    // one column read down many rows, which a source may read in one go.
+    virtual void values(int field, int first, int count, QVariant* out) const;
     // Stable bookmark of a row position, and back (-1 when the bookmark is not among the rows).
     virtual double bookmark(int row) const = 0;
     virtual int rowOfBookmark(double bookmark) const = 0;

@@ -165,11 +165,13 @@ public:
     QSize sizeHint() const override;
     void invalidate() {
         m_cache.clear();
+        m_totals.clear();
         update();
     }
     QString text(int column); // 1-based; empty without a total
-    // The same with the total already worked out over every row (kept as if text had).
-    QString text(int column, const QVariant& total);
+    // Keeps the total of `column` already worked out over every row, written out when shown;
+    // false when the column shows no total, or while rows arrive.
+    bool keepTotal(int column, const QVariant& total);
     QString shownText(int column); // the total as the bar shows it under its column
 
 protected:
@@ -180,6 +182,7 @@ private:
     QRect textRect(int column) const;
     GridControl* m_grid;
     QHash<int, QString> m_cache;
+    QHash<int, QVariant> m_totals; // kept, not yet written out
 };
 
 // The record selectors left of the table rows: the current row carries the marker.

@@ -14,7 +14,8 @@ ado::Recordset readerOf(const ado::Recordset& rs) { return rs.CloneArriving(ado:
 } // namespace
 
 RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject* parent)
-    : GridRowSource(parent), m_rs(recordset), m_reader(readerOf(recordset)), m_readerFields(m_reader.Fields()) {
+    : GridRowSource(parent), m_rs(recordset), m_reader(readerOf(recordset)) {
+    takeFields();
     watchArrival();
     const ado::Fields f = m_rs.Fields();
     for (int i = 0; i < f.Count(); ++i) {
@@ -25,8 +26,15 @@ RecordsetRowSource::RecordsetRowSource(const ado::Recordset& recordset, QObject*
 
 void RecordsetRowSource::takeReader() {
     m_reader = readerOf(m_rs);
-    m_readerFields = m_reader.Fields();
+    takeFields();
     watchArrival();
+}
+
+void RecordsetRowSource::takeFields() {
+    const ado::Fields fields = m_reader.Fields();
+    m_readerFields.clear();
+    for (int i = 0, n = fields.Count(); i < n; ++i)
+        m_readerFields.push_back(fields.Item(i));
 }
 
 void RecordsetRowSource::watchArrival() {
@@ -84,20 +92,34 @@ QString RecordsetRowSource::fieldName(int field) const { return m_names.at(size_
 int RecordsetRowSource::fieldType(int field) const { return m_types.at(size_t(field)); }
 
 bool RecordsetRowSource::position(int row) const {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || (m_firstRows >= 0 && row >= m_firstRows))
         return false;
-    if (m_reader.AbsolutePosition() != row + 1)
-        m_reader.setAbsolutePosition(row + 1);
+    // The fields of a row are read one after another: the cursor is there already.
+    if (m_reader.AbsolutePosition() == row + 1)
+        return true;
+    if (row >= rowCount())
+        return false;
+    m_reader.setAbsolutePosition(row + 1);
     return true;
 }
 
 QVariant RecordsetRowSource::value(int row, int field) const {
     try {
-        if (!position(row) || field < 0 || field >= fieldCount())
+        if (field < 0 || field >= int(m_readerFields.size()) || !position(row))
             return QVariant();
-        return m_readerFields.Item(field).Value();
+        return m_readerFields[size_t(field)].Value();
     } catch (const vb::Error&) {
         return QVariant(); // a row deleted under the grid shows empty until the refetch
+    }
+}
+
+void RecordsetRowSource::values(int field, int first, int count, QVariant* out) const {
+    if (field < 0 || field >= fieldCount() || first < 0 || count <= 0 || first + count > rowCount())
+        return GridRowSource::values(field, first, count, out); // row by row: those outside read empty
+    try {
+        m_reader.FieldValues(field, first + 1, count, out);
+    } catch (const vb::Error&) {
+        GridRowSource::values(field, first, count, out);
     }
 }
 

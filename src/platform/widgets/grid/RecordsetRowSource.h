@@ -9,6 +9,8 @@
 
 #include <QTimer>
 
+#include <vector>
+
 namespace widgets {
 
 class RecordsetRowSource : public GridRowSource {
@@ -22,6 +24,7 @@ public:
     QString fieldName(int field) const override;
     int fieldType(int field) const override;
     QVariant value(int row, int field) const override;
+    void values(int field, int first, int count, QVariant* out) const override;
     double bookmark(int row) const override;
     int rowOfBookmark(double bookmark) const override;
     bool setValue(int row, int field, const QVariant& value, QString* error) override;
@@ -37,13 +40,14 @@ public:
 private:
     bool position(int row) const;
     void takeReader(); // a cursor of its own over the recordset's rows, as they are now
+    void takeFields();
     void watchArrival(); // looks for the last row while rows arrive
     void rowsIn();
     int m_firstRows = -1; // while rows arrive, those at hand when they were read
     QTimer* m_arrival = nullptr;
     ado::Recordset m_rs;
     mutable ado::Recordset m_reader;
-    mutable ado::Fields m_readerFields;
+    std::vector<ado::Field> m_readerFields; // each value is read through its field's handle
     std::vector<QString> m_names;
     std::vector<int> m_types;
 };
