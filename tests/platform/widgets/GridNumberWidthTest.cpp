@@ -143,3 +143,30 @@ TEST(GridNumberWidth, TheSameNumbersInALargerFontOrALongerFormatWidenTheirColumn
         EXPECT_GT(shownWidth(g, "Amount"), before) << c.change;
     }
 }
+
+// The main window loads a catalog with painting held, over the columns of the one before:
+// a number column is fitted against its own width, not against the width the header still
+// shows for the column that stood there, and a refresh then finds nothing to widen.
+TEST(GridNumberWidth, ANumberColumnLoadedWhilePaintingIsHeldFitsAtOnce) {
+    MemoryRowSource names({{"Name", 202}});
+    names.appendRow({QStringLiteral("A long name")});
+    GridControl g;
+    g.resize(600, 400);
+    g.setRecordset(&names);
+    g.column("Name")->setWidth(pixelsToTwips(400));
+    g.rebind();
+    g.show();
+
+    g.setRedraw(false);
+    g.setRecordset(nullptr);
+    g.clearFields();
+    MemoryRowSource prices({{"Price", 5}});
+    prices.appendRow({98765432109.5});
+    prices.appendRow({12.0});
+    g.setRecordset(&prices);
+    g.setRedraw(true);
+    const int first = shownWidth(g, "Price");
+    EXPECT_GT(first, textWidth(g, QStringLiteral("98765432109.5")));
+    g.rebind();
+    EXPECT_EQ(shownWidth(g, "Price"), first) << "the refresh widened it again";
+}

@@ -195,7 +195,9 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                 footerTotals.push_back(everyRow ? f.footers[k].result() : groups.footerTotal(footers[k], c));
             wanted = std::max(wanted, widestFooter(footerCells, *f.col, footerTotals));
         }
-        if (wanted == 0 || wanted + padding <= header.sectionSize(c - 1))
+        // Against the column's own width: while painting is held the header may still show
+        // the width of the column that stood there before.
+        if (wanted == 0 || wanted + padding <= std::max(4, twipsToPixels(f.col->width())))
             continue;
         f.col->setWidth(pixelsToTwips(wanted + padding));
         header.resizeSection(c - 1, wanted + padding);
