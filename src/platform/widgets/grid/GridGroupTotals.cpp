@@ -38,13 +38,17 @@ bool gridNumber(const QVariant& v, double& d) {
 }
 
 void GridAggregator::add(const QVariant& v) {
+    double d = 0;
+    gridNumber(v, d);
+    add(v, d);
+}
+
+void GridAggregator::add(const QVariant& v, double d) {
     ++m_count;
     if (m_aggregate == AggNone || !v.isValid() || v.metaType().id() == QMetaType::Nullptr)
         return;
     m_nonNull += 1;
     if (m_aggregate != AggMin && m_aggregate != AggMax) {
-        double d = 0;
-        gridNumber(v, d);
         m_sum += d;
         m_sumSq += d * d;
     } else {

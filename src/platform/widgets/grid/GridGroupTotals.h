@@ -28,6 +28,8 @@ class GridAggregator {
 public:
     explicit GridAggregator(int aggregate = 0) : m_aggregate(aggregate) {}
     void add(const QVariant& v);
+    // The same, with `number` what gridNumber made of `v` (0 when it is no number).
+    void add(const QVariant& v, double number);
     QVariant result() const;
 
 private:

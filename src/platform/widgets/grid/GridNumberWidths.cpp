@@ -158,16 +158,17 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                 for (size_t i = 0; i < fitted.size(); ++i) {
                     Fitted& f = fitted[i];
                     const QVariant& v = blocks[i][size_t(r - at)];
+                    double d = 0;
+                    const bool number = gridNumber(v, d);
                     if (everyRow) {
-                        f.total.add(v);
+                        f.total.add(v, d);
                         if (!f.footers.empty())
                             for (int l = 0; l < levels; ++l)
                                 if (const int k = footerOf[size_t(r) * size_t(levels) + size_t(l)]; k >= 0)
-                                    f.footers[size_t(k)].add(v);
+                                    f.footers[size_t(k)].add(v, d);
                     }
                     // The largest and the smallest value are the widest ones to show.
-                    double d = 0;
-                    if (!gridNumber(v, d))
+                    if (!number)
                         continue;
                     if (f.hi < 0 || d > f.most)
                         f.most = d, f.hi = r;
