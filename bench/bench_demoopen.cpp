@@ -5,10 +5,10 @@
 // drop-down grids are made once, as the window makes them.
 // Goal: at most 1.6 times, judged on the median of interleaved rounds.
 // Where the grouped open's time goes (perf): reading the record source, as the plain side
-// does, a little under 60%; binding the grid about 26% (the tree laid out with every group
-// open about 10%, the number columns' widths and totals from one pass down their columns
-// about 8%, grouping the rows about 5%); the catalog's stored configuration and its view,
-// about 7% and 6%, each a statement and a read of the file's locks of its own; the rest is
+// does, about two thirds; binding the grid about 20% (the tree laid out with every group
+// open about 9%, the number columns' widths and totals, read down their columns as numbers,
+// about 5%, grouping the rows about 4%); the catalog's stored configuration and its view,
+// about 6% and 4%, each a statement and a read of the file's locks of its own; the rest is
 // the previous catalog's rows let go, the grid's held painting let go and the catalog's
 // code environment.
 //   bench_demoopen [rounds]   (default 101, least 7)

@@ -124,21 +124,59 @@ Q_NEVER_INLINE QVariant currentValue(RecordsetData& d, int index) {
 }
 } // namespace
 
-void Recordset::FieldValues(int index, long first, long count, QVariant* out) const {
-    RecordsetData& rd = *d;
+namespace {
+// Brings the rows up to `first` + `count` - 1 (1-based) in and checks them for a read of
+// field `index` down them; the position of the row whose unsaved edit holds that field, or -1.
+qsizetype readyColumn(RecordsetData& rd, int index, long first, long count) {
     rd.requireColumns();
     if (index < 0 || index >= rd.shared->rows.columnCount())
         raiseItemNotFound();
-    if (count <= 0)
-        return;
     rd.syncAhead(qsizetype(first) + count - 2); // a row read already is reached without the others
     if (first < 1 || qsizetype(first) + count - 1 > qsizetype(rd.view.size()))
         raiseBadArguments();
     takeKinds(rd);
+    return rd.editMode != adEditNone && (rd.editMode == adEditAdd || rd.dirty[size_t(index)]) ? rd.pos : -1;
+}
+} // namespace
+
+void Recordset::FieldNumbers(int index, long first, long count, double* out, quint8* kinds) const {
+    if (count <= 0)
+        return;
+    RecordsetData& rd = *d;
+    const qsizetype edited = readyColumn(rd, index, first, count);
     const RowSet& rows = rd.shared->rows;
-    const qsizetype edited = rd.editMode != adEditNone && (rd.editMode == adEditAdd || rd.dirty[size_t(index)])
-        ? rd.pos
-        : -1;
+    const ValueKind kind = rd.kinds[size_t(index)];
+    const bool whole = kind == ValueKind::Whole || kind == ValueKind::BigWhole || kind == ValueKind::Untyped;
+    const bool real = kind == ValueKind::Real || kind == ValueKind::Untyped;
+    for (long i = 0; i < count; ++i) {
+        const qsizetype at = qsizetype(first) - 1 + i;
+        const quint32 id = rd.view[size_t(at)];
+        kinds[i] = NumberOther;
+        if (at == edited)
+            continue;
+        if (rows.isDeleted(id)) {
+            kinds[i] = NumberNull;
+            continue;
+        }
+        const RawValue raw = rows.value(id, index);
+        if (raw.kind == RawKind::Null) {
+            kinds[i] = NumberNull;
+        } else if (raw.kind == RawKind::Integer && (whole || kind == ValueKind::Boolean)) {
+            out[i] = kind == ValueKind::Boolean ? (raw.i != 0 ? 1 : 0) : double(raw.i);
+            kinds[i] = NumberValue;
+        } else if (raw.kind == RawKind::Real && real) {
+            out[i] = raw.d;
+            kinds[i] = NumberValue;
+        }
+    }
+}
+
+void Recordset::FieldValues(int index, long first, long count, QVariant* out) const {
+    if (count <= 0)
+        return;
+    RecordsetData& rd = *d;
+    const qsizetype edited = readyColumn(rd, index, first, count);
+    const RowSet& rows = rd.shared->rows;
     for (long i = 0; i < count; ++i) {
         const qsizetype at = qsizetype(first) - 1 + i;
         const quint32 id = rd.view[size_t(at)];

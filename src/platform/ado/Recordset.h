@@ -143,6 +143,11 @@ public:
     // first + count - 1, as Fields(index).Value() reads them there, without moving: for one
     // column read down many rows. Error 3001 for positions outside the rows.
     void FieldValues(int index, long first, long count, QVariant* out) const;
+    // The same rows as numbers, where the value is a plain one: a whole number, a real or
+    // true/false (1 or 0) gives NumberValue and its number in `out`, Null NumberNull;
+    // anything else (a text, a date, an unsaved edit) NumberOther, to be read as a value.
+    enum NumberKind : quint8 { NumberNull, NumberValue, NumberOther };
+    void FieldNumbers(int index, long first, long count, double* out, quint8* kinds) const;
 
     bool operator==(const Recordset& other) const { return d == other.d; }
     bool operator!=(const Recordset& other) const { return d != other.d; }

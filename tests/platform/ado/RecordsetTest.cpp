@@ -705,6 +705,46 @@ TEST_P(RecordsetTest, AColumnReadDownTheRowsMatchesEachRowsValue) {
     EXPECT_EQ(errorOf([&] { rs.FieldValues(9, 1, 1, one.data()); }), 3265);
 }
 
+// A column read as numbers: whole numbers, reals and flags as their number, Null as Null,
+// and a text, a date or an unsaved edit left to be read as a value.
+TEST_P(RecordsetTest, AColumnReadAsNumbersLeavesWhatIsNoPlainNumberToItsValue) {
+    createCustomers();
+    exec(pick("UPDATE Customers SET Joined = '2024-05-06 07:08:09' WHERE Name = 'Cy'",
+              "UPDATE \"Customers\" SET \"Joined\" = '2024-05-06 07:08:09' WHERE \"Name\" = 'Cy'"));
+    Recordset rs = open(QStringLiteral("SELECT Id, Name, Notes, Active, Joined, Score FROM Customers ORDER BY Id"));
+    const auto numbers = [&](int field) {
+        std::vector<double> out(3, -1);
+        std::vector<quint8> kinds(3, 9);
+        rs.FieldNumbers(field, 1, 3, out.data(), kinds.data());
+        return std::pair{out, kinds};
+    };
+    using K = Recordset::NumberKind;
+    // Through ODBC, PostgreSQL's flags arrive as texts.
+    const quint8 flag = GetParam() == Engine::OdbcPostgres ? K::NumberOther : K::NumberValue;
+    const struct {
+        int field;
+        std::vector<quint8> kinds;
+        std::vector<double> numbers; // where the kind is NumberValue
+    } cases[] = {
+        {0, {K::NumberValue, K::NumberValue, K::NumberValue}, {1, 2, 3}},
+        {1, {K::NumberOther, K::NumberOther, K::NumberOther}, {}},
+        {2, {K::NumberNull, K::NumberOther, K::NumberOther}, {}},
+        {3, {flag, flag, flag}, flag == K::NumberValue ? std::vector<double>{1, 0, 1} : std::vector<double>{}},
+        {4, {K::NumberNull, K::NumberNull, K::NumberOther}, {}},
+        {5, {K::NumberValue, K::NumberValue, K::NumberValue}, {1.5, 1.5, 1.5}},
+    };
+    for (const auto& c : cases) {
+        const auto [out, kinds] = numbers(c.field);
+        EXPECT_EQ(kinds, c.kinds) << c.field;
+        for (size_t i = 0; i < c.numbers.size(); ++i)
+            EXPECT_EQ(out[i], c.numbers[i]) << c.field << " " << i;
+    }
+    rs.setAbsolutePosition(2);
+    rs.Fields(5).setValue(2.5); // an edit not yet stored
+    EXPECT_EQ(numbers(5).second, (std::vector<quint8>{K::NumberValue, K::NumberOther, K::NumberValue}));
+    rs.CancelUpdate();
+}
+
 // A field handle keeps its recordset's rows: kept after the recordset is gone it still
 // reads the row the recordset stood on; a closed recordset's fields refuse to read.
 TEST_P(RecordsetTest, AFieldKeptOutlivesItsRecordsetAndAClosedOnesFieldsRefuse) {

@@ -59,6 +59,17 @@ void GridAggregator::add(const QVariant& v, double d) {
     }
 }
 
+void GridAggregator::addNumber(double d) {
+    ++m_count;
+    if (m_aggregate == AggNone)
+        return;
+    m_nonNull += 1;
+    m_sum += d;
+    m_sumSq += d * d;
+}
+
+bool GridAggregator::takesNumbers() const { return m_aggregate != AggMin && m_aggregate != AggMax; }
+
 QVariant GridAggregator::result() const {
     switch (m_aggregate) {
         case AggCount: return double(m_count);

@@ -30,6 +30,11 @@ public:
     void add(const QVariant& v);
     // The same, with `number` what gridNumber made of `v` (0 when it is no number).
     void add(const QVariant& v, double number);
+    // A value known to be the number `d` (not for the smallest or the largest, which keep
+    // the value itself), and a Null.
+    void addNumber(double d);
+    void addNull() { ++m_count; }
+    bool takesNumbers() const;
     QVariant result() const;
 
 private:

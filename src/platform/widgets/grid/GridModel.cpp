@@ -134,6 +134,14 @@ void GridTableModel::values(int column, int first, int count, QVariant* out) con
         m_source->values(f, first, count, out);
 }
 
+void GridTableModel::numbers(int column, int first, int count, double* out, quint8* kinds) const {
+    const int f = fieldOf(column);
+    if (f < 0 || !m_source)
+        std::fill(kinds, kinds + count, quint8(GridRowSource::NumberNull));
+    else
+        m_source->numbers(f, first, count, out, kinds);
+}
+
 QString GridTableModel::textOf(const QVariant& v, int column) const {
     const GridColumn* col = m_layout->column(column + 1);
     if (!col)

@@ -62,6 +62,8 @@ public:
     QString textOf(const QVariant& v, int column) const;
     // The values of `column` in source positions `first` to first + count - 1, read in one go.
     void values(int column, int first, int count, QVariant* out) const;
+    // The same as numbers where the source reads them so (GridRowSource::numbers).
+    void numbers(int column, int first, int count, double* out, quint8* kinds) const;
     // use(row, value) for each of the rows `from` to `to` - 1 of `column`, in order, the
     // values read a block at a time.
     template <class Use> void forValues(int column, int from, int to, Use&& use) const {

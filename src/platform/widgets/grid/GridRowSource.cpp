@@ -1,10 +1,16 @@
 #include "platform/widgets/grid/GridRowSource.h"
 
+#include <algorithm>
+
 namespace widgets {
 
 void GridRowSource::values(int field, int first, int count, QVariant* out) const {
     for (int i = 0; i < count; ++i)
         out[i] = value(first + i, field);
+}
+
+void GridRowSource::numbers(int, int, int count, double*, quint8* kinds) const {
+    std::fill(kinds, kinds + count, quint8(NumberOther));
 }
 
 int GridRowSource::fieldIndex(const QString& name) const {

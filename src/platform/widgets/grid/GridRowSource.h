@@ -27,6 +27,11 @@ public:
     // The values of `field` in rows `first` to first + count - 1, as value() gives them: for
     // one column read down many rows, which a source may read in one go.
     virtual void values(int field, int first, int count, QVariant* out) const;
+    // The same rows as numbers where a source can read them so: kinds[i] is NumberValue with
+    // the number in out[i], NumberNull for Null, or NumberOther where the value is to be read
+    // through value() (the default for every row).
+    enum NumberKind : quint8 { NumberNull, NumberValue, NumberOther };
+    virtual void numbers(int field, int first, int count, double* out, quint8* kinds) const;
     // Stable bookmark of a row position, and back (-1 when the bookmark is not among the rows).
     virtual double bookmark(int row) const = 0;
     virtual int rowOfBookmark(double bookmark) const = 0;

@@ -123,6 +123,18 @@ void RecordsetRowSource::values(int field, int first, int count, QVariant* out) 
     }
 }
 
+void RecordsetRowSource::numbers(int field, int first, int count, double* out, quint8* kinds) const {
+    static_assert(int(ado::Recordset::NumberOther) == int(NumberOther) &&
+                  int(ado::Recordset::NumberValue) == int(NumberValue));
+    if (field < 0 || field >= fieldCount() || first < 0 || count <= 0 || first + count > rowCount())
+        return GridRowSource::numbers(field, first, count, out, kinds);
+    try {
+        m_reader.FieldNumbers(field, first + 1, count, out, kinds);
+    } catch (const vb::Error&) {
+        GridRowSource::numbers(field, first, count, out, kinds);
+    }
+}
+
 double RecordsetRowSource::bookmark(int row) const {
     try {
         return position(row) ? m_reader.Bookmark().toDouble() : 0;

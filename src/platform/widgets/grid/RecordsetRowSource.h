@@ -25,6 +25,7 @@ public:
     int fieldType(int field) const override;
     QVariant value(int row, int field) const override;
     void values(int field, int first, int count, QVariant* out) const override;
+    void numbers(int field, int first, int count, double* out, quint8* kinds) const override;
     double bookmark(int row) const override;
     int rowOfBookmark(double bookmark) const override;
     bool setValue(int row, int field, const QVariant& value, QString* error) override;
