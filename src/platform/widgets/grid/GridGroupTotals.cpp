@@ -44,19 +44,16 @@ void GridAggregator::add(const QVariant& v) {
 }
 
 void GridAggregator::add(const QVariant& v, double d) {
+    if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr)
+        return addNull();
+    if (takesNumbers())
+        return addNumber(d);
     ++m_count;
-    if (m_aggregate == AggNone || !v.isValid() || v.metaType().id() == QMetaType::Nullptr)
-        return;
     m_nonNull += 1;
-    if (m_aggregate != AggMin && m_aggregate != AggMax) {
-        m_sum += d;
-        m_sumSq += d * d;
-    } else {
-        if (!m_lo.isValid() || QVariant::compare(v, m_lo) == QPartialOrdering::Less)
-            m_lo = v;
-        if (!m_hi.isValid() || QVariant::compare(v, m_hi) == QPartialOrdering::Greater)
-            m_hi = v;
-    }
+    if (!m_lo.isValid() || QVariant::compare(v, m_lo) == QPartialOrdering::Less)
+        m_lo = v;
+    if (!m_hi.isValid() || QVariant::compare(v, m_hi) == QPartialOrdering::Greater)
+        m_hi = v;
 }
 
 void GridAggregator::addNumber(double d) {

@@ -113,8 +113,12 @@ QVariant RecordsetRowSource::value(int row, int field) const {
     }
 }
 
+bool RecordsetRowSource::atHand(int field, int first, int count) const {
+    return field >= 0 && field < fieldCount() && first >= 0 && count > 0 && first + count <= rowCount();
+}
+
 void RecordsetRowSource::values(int field, int first, int count, QVariant* out) const {
-    if (field < 0 || field >= fieldCount() || first < 0 || count <= 0 || first + count > rowCount())
+    if (!atHand(field, first, count))
         return GridRowSource::values(field, first, count, out); // row by row: those outside read empty
     try {
         m_reader.FieldValues(field, first + 1, count, out);
@@ -124,9 +128,10 @@ void RecordsetRowSource::values(int field, int first, int count, QVariant* out) 
 }
 
 void RecordsetRowSource::numbers(int field, int first, int count, double* out, quint8* kinds) const {
-    static_assert(int(ado::Recordset::NumberOther) == int(NumberOther) &&
-                  int(ado::Recordset::NumberValue) == int(NumberValue));
-    if (field < 0 || field >= fieldCount() || first < 0 || count <= 0 || first + count > rowCount())
+    static_assert(int(ado::Recordset::NumberNull) == int(NumberNull) &&
+                  int(ado::Recordset::NumberValue) == int(NumberValue) &&
+                  int(ado::Recordset::NumberOther) == int(NumberOther));
+    if (!atHand(field, first, count))
         return GridRowSource::numbers(field, first, count, out, kinds);
     try {
         m_reader.FieldNumbers(field, first + 1, count, out, kinds);

@@ -40,6 +40,7 @@ public:
 
 private:
     bool position(int row) const;
+    bool atHand(int field, int first, int count) const; // rows the reader can read down in one go
     void takeReader(); // a cursor of its own over the recordset's rows, as they are now
     void takeFields();
     void watchArrival(); // looks for the last row while rows arrive
