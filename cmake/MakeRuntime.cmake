@@ -3,7 +3,9 @@
 # and the program's plug-ins), without debug information. It unpacks into the folder it
 # is started in, which the setup bootstrap makes the installation folder, so that
 # <folder>/<package>/Quillark finds <folder>/lib as it finds lib/ beside bin/ here.
-# Variables: STUB, OUT, STAGE, BIN, LIB, PROGRAMS, PLUGINS (lists, ';'-separated).
+# Variables: STUB, OUT, STAGE, BIN, LIB, PROGRAMS, PLUGINS (lists, "|"-separated).
+string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
+string(REPLACE "|" ";" PLUGINS "${PLUGINS}")
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}/bin" "${STAGE}/lib/quillark")
 foreach(program ${PROGRAMS})

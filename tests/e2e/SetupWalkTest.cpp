@@ -44,8 +44,10 @@ public:
     QString askPassword(const QString&) override { return QString(); }
     void start(const QString& target, const QString& folder) override {
         // Unpacked by us as root: the user who installs must be able to write there.
-        if (geteuid() == 0)
+        if (geteuid() == 0) {
             QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), folder});
+            QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), QFileInfo(folder).absolutePath()});
+        }
         exitCode = runAs(target, {}, folder, m_env, output);
     }
     // A program as the installing user; its exit code, -1 when it did not end.
