@@ -547,8 +547,14 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
     const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString listed = v.value(QStringLiteral("dbDispList"));
     const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
+    // The rows link to their item pages through the web settings' key field, whose value the
+    // item page looks for, with their link text; without settings through the catalog's key.
     const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
-    const QString keyName = keyAt >= 0 ? q.names.value(keyAt) : QString();
+    QString keyName = keyAt >= 0 ? q.names.value(keyAt) : QString();
+    if (const QString field = parse.strKeyFld().trimmed(); webSettings && !field.isEmpty())
+        keyName = field.contains(QLatin1Char('.')) ? field.section(QLatin1Char('.'), 1) : field; // without its table
+    const QString linkText = webSettings && !parse.strLinkText().trimmed().isEmpty() ? parse.strLinkText().trimmed()
+                                                                                     : QStringLiteral("Open");
 
     QString body = QStringLiteral("<h1 id=\"title\">") + text(q.title) + QStringLiteral("</h1>\n");
     body += QStringLiteral("<form method=\"GET\" action=\"qzGrid.asp\"><input type=\"hidden\" name=\"cat\" value=\"") +
@@ -579,7 +585,7 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
             const QVariant key = fieldValue(rs, keyName);
             const std::optional<qint32> k = vb::IsNull(key) ? std::nullopt : whole(key.toString());
             body += QStringLiteral("<td>") +
-                (k ? markup::MakeLink(parse.BuildItemUrl(rs, *k, catId, 0), QStringLiteral("Open")) : QString()) +
+                (k ? markup::MakeLink(parse.BuildItemUrl(rs, *k, catId, 0), text(linkText)) : QString()) +
                 QStringLiteral("</td>");
         }
         for (qsizetype i = 0; i < types.size(); ++i) {

@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
@@ -58,7 +60,9 @@ TEST_P(WizardPluginWalk, TheWizardPluginUsesTheProgramsIconLibrary) {
     EXPECT_FALSE(bar->button(item)->icon().isNull());
     shot(wizard, QStringLiteral("wizard"));
 
-    // The data link file is the one beside the plug-in: the dialog opens on it, modeless.
+    // The data link file is the designer's own, in the user's data folder, made there from
+    // the one installed beside the plug-in: the dialog opens on it, modeless, and nothing
+    // is written beside the plug-in.
     QString dataLinkFile;
     QTimer::singleShot(0, [&] {
         QWidget* dialog = wizard->findChild<QWidget*>(QStringLiteral("frmDataLink"));
@@ -71,7 +75,11 @@ TEST_P(WizardPluginWalk, TheWizardPluginUsesTheProgramsIconLibrary) {
     auto* findDb = wizard->findChild<QPushButton*>(QStringLiteral("cmdFindDb"));
     ASSERT_NE(findDb, nullptr);
     findDb->click();
-    EXPECT_EQ(dataLinkFile, com::pluginFolder() + QStringLiteral("/dbother.udl"));
+    EXPECT_EQ(dataLinkFile, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                QStringLiteral("/Quillark/wizard/dbother.udl"));
+    EXPECT_TRUE(QFileInfo(dataLinkFile).isFile());
+    EXPECT_EQ(QFileInfo(dataLinkFile).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_NE(QFileInfo(dataLinkFile).absolutePath(), com::pluginFolder());
     qztest::dialogs().clear();
 
     // A second start activates the kept object; closing ends it.

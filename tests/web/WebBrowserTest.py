@@ -185,6 +185,8 @@ def main():
         c.execute("INSERT INTO Products (ProductId, ProductName, UnitPrice, Discontinued) VALUES (100, ?, 1.5, 0)",
                   (SCRIPT_NAME,))
 
+    designer_catalog(a.bin, db, connection, env)
+
     host = subprocess.Popen([os.path.join(a.bin, "qzwebhost"), "--port", "0", connection], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     driver_process = None
@@ -218,6 +220,30 @@ def main():
             host.kill()
     print("%d passed, %d failed" % (len(passes), len(failures)))
     return 1 if failures else 0
+
+
+def designer_catalog(bin_folder, db, connection, env):
+    """A catalog of the designer's own over a table keyed by a text code, as the README has a
+    designer give it item pages: web settings whose Key Field is the table's whole-number
+    code, named in the catalog's Schedule / Web Id, with a rating question; then built."""
+    with sqlite3.connect(db) as c:
+        c.execute("CREATE TABLE Regions (Code TEXT PRIMARY KEY, NumCode INTEGER, Name TEXT, Notes TEXT)")
+        c.executemany("INSERT INTO Regions VALUES (?, ?, ?, ?)",
+                      [("GB", 826, "United Kingdom", "Four nations."), ("FR", 250, "France", "Thirteen regions."),
+                       ("DE", 276, "Germany", "Sixteen states.")])
+        c.execute("INSERT INTO qzZSystemWebRateQuestions (qzQuestionId, qzSurveyQuestion, qzSurveyShowResults, "
+                  "qzSurveyReadComments) VALUES (7, 'How useful is this entry?', 1, 1)")
+        c.execute("INSERT INTO qzZSystemWebCatSettings (qzWebSettingId, qzLinkText, qzKeyField, qzTitleField, "
+                  "qzContentField, qzItemsPerPage, qzQuestionId) VALUES (7, 'Details', 'NumCode', 'Name', 'Notes', 10, 7)")
+        c.execute("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, "
+                  "qzFormGenerator, qzIconIndex, qzIconSortOrder, qzButtonGroup, qzObjectFlag, qzWebSettingId, "
+                  "qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation) VALUES "
+                  "(60, 'M', 'Regions', 'SELECT Code, NumCode, Name, Notes FROM Regions ORDER BY Name', 'Default', "
+                  "25, 90, 2, 0, 7, 0, 0, 0)")
+        c.execute("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (60, 'Users', 1)")
+    built = subprocess.run([os.path.join(bin_folder, "qzprobe"), "build.Run", connection, "0", "all"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    check(built.returncode == 0 and "status 0" in built.stdout, "the designer's catalog builds: " + built.stdout[-300:])
 
 
 def walk(b, base, db, password, shots):
@@ -294,6 +320,27 @@ def walk(b, base, db, password, shots):
     if shots:
         os.makedirs(shots, exist_ok=True)
         b.screenshot(os.path.join(shots, "web_item_rated.png"))
+
+    # The designer's own catalog, keyed by a text code: its rows link to their items through
+    # the web settings' key field, with the settings' link text; an item is rated.
+    b.go(base + "/generated/NS60.asp")
+    b.wait_for("#list")
+    check(b.text("#title") == "Regions", "the designer's catalog lists its rows")
+    links = b.run("return Array.from(document.querySelectorAll('#list a')).map(function(a){return a.textContent;});")
+    check(links.count("Details") == 3, "each row of the designer's catalog links to its item: %r" % links)
+    b.click(b.find_link("Details"))
+    b.wait_for("#rating form")
+    check("How useful is this entry?" in b.text("#rating") and "France" in b.text("#item"),
+          "the designer's item page shows the item and asks its question")
+    before = count(db, "SELECT COUNT(*) FROM qzZSystemWebRate WHERE qzCatalogId = 60")
+    b.click(b.find("input[name=Rate][value=RateFirst]"))
+    b.click(b.find("input[name=B1]"))
+    b.wait_for("#rating form")
+    check(count(db, "SELECT COUNT(*) FROM qzZSystemWebRate WHERE qzCatalogId = 60 AND qzContentId = 250 "
+                    "AND qzRateFirst = 1") == before + 1 and "Rated by 1 user." in b.text("#rating"),
+          "a rating of the designer's item is stored and shown")
+    if shots:
+        b.screenshot(os.path.join(shots, "web_designer_item_rated.png"))
 
     # The item holding script text: its title is shown as written.
     b.go(base + "/qzWebStyle1.asp?id=100&catid=2&pg=0&cpg=qzWebStyle1.asp")

@@ -5,6 +5,7 @@
 // once it is complete.
 #include "install/builder/BuilderPaths.h"
 #include "install/builder/SetupEntries.h"
+#include "install/builder/SetupPrograms.h"
 #include "install/builder/frmExeMaker.h"
 
 #include "branding/CPackageInfo.h"
@@ -217,10 +218,14 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
 }
 
 void frmExeMaker::packSetupFiles(zip::ZipFileWriter& zip) {
-    addFromDisk(zip, joinPath(m_programFolder, kDbExe), kDbExe);
+    addFromDisk(zip, joinPath(m_workFolder, kDbExe), kDbExe);
 
+    // Our build puts the bootstrap beside Kitwright under its own name.
+    const QString built = joinPath(m_programFolder, setupdat::buildNameOf(QStringLiteral("setup.exe")));
     const QString setup = GetPathPart(m_programFolder) + QStringLiteral("setup.exe");
-    if (FileExists(setup))
+    if (FileExists(built))
+        addFromDisk(zip, built, QStringLiteral("setup.exe"));
+    else if (FileExists(setup))
         addFromDisk(zip, setup, QStringLiteral("setup.exe"));
     else
         ui::MsgBox(QStringLiteral("Required File Not Found.\rEnsure file ") + setup +
@@ -267,10 +272,13 @@ void frmExeMaker::packSetupFiles(zip::ZipFileWriter& zip) {
         for (const QString& name : {QStringLiteral("Setup.iss"), QStringLiteral("zBase.exe")}) {
             const QString inDist = joinPath(joinPath(m_programFolder, dist), name);
             const QString inFolder = joinPath(m_programFolder, name);
+            const QString built = joinPath(m_programFolder, setupdat::buildNameOf(name));
             if (FileExists(inDist))
                 addFromDisk(zip, inDist, name);
             else if (FileExists(inFolder))
                 addFromDisk(zip, inFolder, name);
+            else if (FileExists(built))
+                addFromDisk(zip, built, name);
             else
                 ui::MsgBox(inFolder + QStringLiteral(" required but not found."), ui::vbInformation);
         }
@@ -282,7 +290,8 @@ void frmExeMaker::BuildSetup() {
         ui::MsgBox(QStringLiteral("Display Name is a required value."), ui::vbExclamation);
         return;
     }
-    QDir::setCurrent(m_programFolder);
+    // A setup named without a folder, and the working archives, go to the work folder.
+    QDir::setCurrent(m_workFolder);
     const QString stub = joinPath(m_programFolder, QStringLiteral("zipstub"));
     if (!QFileInfo(stub).isFile()) {
         ui::MsgBox(QStringLiteral("Can not find\r") + stub +
@@ -298,8 +307,8 @@ void frmExeMaker::BuildSetup() {
     zip::ZipFileWriter zip;
     zip.setStoredNameHook([this](const QString& proposed) { return SupplyStoredName(proposed); });
     zip.setProgressHook([this](const QString& file, int percent) { ShowArchiveProgress(file, percent); });
-    const QString dbZip = joinPath(m_programFolder, kDbZip);
-    const QString dbExe = joinPath(m_programFolder, kDbExe);
+    const QString dbZip = joinPath(m_workFolder, kDbZip);
+    const QString dbExe = joinPath(m_workFolder, kDbExe);
     const QString setupName = boxText(QStringLiteral("txtSetupName")).trimmed();
     const QString working = GetNamePart(setupName) + QStringLiteral(".qzz");
     const QString partial = setupName + QStringLiteral(".~qz");

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -63,6 +64,11 @@ private:
     int m_limit;
 };
 
+// Where Kitwright writes for the user who runs it.
+QString userKitFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark/Kitwright");
+}
+
 QLabel* blueNote(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -74,16 +80,20 @@ QLabel* blueNote(const QString& text, QWidget* parent) {
 
 } // namespace
 
-frmExeMaker::frmExeMaker(const QString& programFolder, QWidget* parent)
+frmExeMaker::frmExeMaker(const QString& programFolder, QWidget* parent, const QString& workFolder)
     : QMainWindow(parent),
-      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder) {
+      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder),
+      m_workFolder(workFolder) {
+    if (m_workFolder.isEmpty())
+        m_workFolder = programFolder.isEmpty() ? userKitFolder() : programFolder;
+    QDir().mkpath(m_workFolder);
     setObjectName(QStringLiteral("frmExeMaker"));
     createControls();
 }
 
 frmExeMaker::~frmExeMaker() = default;
 
-QString frmExeMaker::settingsPath() const { return joinPath(m_programFolder, QStringLiteral("_qzInfo.dat")); }
+QString frmExeMaker::settingsPath() const { return joinPath(m_workFolder, QStringLiteral("_qzInfo.dat")); }
 
 void frmExeMaker::createControls() {
     auto* panMain = new QSplitter(Qt::Horizontal, this);

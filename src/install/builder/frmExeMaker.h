@@ -31,9 +31,13 @@ class Balloon;
 class frmExeMaker : public QMainWindow {
     Q_OBJECT
 public:
-    // `programFolder` is where the settings file, the stub and the optional installers
-    // are; empty means the folder of the running program.
-    explicit frmExeMaker(const QString& programFolder = QString(), QWidget* parent = nullptr);
+    // `programFolder` is where the stub, the setup's programs and the optional installers
+    // are; empty means the folder of the running program. `workFolder` is where Kitwright
+    // writes: its settings file, the working archives and a setup named without a folder.
+    // Empty means the user's own Kitwright folder for the running program, so nothing is
+    // written into the program folder, and the given program folder otherwise.
+    explicit frmExeMaker(const QString& programFolder = QString(), QWidget* parent = nullptr,
+                         const QString& workFolder = QString());
     ~frmExeMaker() override;
 
     // Fills the window from the settings file (or first-start defaults) and shows it.
@@ -56,6 +60,7 @@ public:
     void LaunchFile(const QString& file, const QString& startFolder, const QString& parameters);
 
     QString programFolder() const { return m_programFolder; }
+    QString workFolder() const { return m_workFolder; }
     QString settingsPath() const;
     const setupdat::SetupDatRecord& record() const { return m_record; }
 
@@ -111,6 +116,7 @@ private:
     void reportMissing(const QString& text, int style);
 
     QString m_programFolder;
+    QString m_workFolder;
     setupdat::SetupDatRecord m_record;
     BuildState m_build;
     bool m_building = false;

@@ -5,6 +5,10 @@
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Twips.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace qzWizardDB {
@@ -39,6 +43,31 @@ void FailBox(const QString& sentence, const vb::Error& e) {
 }
 
 void setLibraryFolder(const QString& folder) { folderOverride() = folder; }
+
+QString DataLinkFolder() {
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark/wizard");
+}
+
+QString PrepareDataLinkFile() {
+    const QString name = QStringLiteral("dbother.udl");
+    const QString file = QDir(DataLinkFolder()).filePath(name);
+    if (QFileInfo(file).isFile())
+        return file;
+    if (!QDir().mkpath(DataLinkFolder()))
+        return QString();
+    QByteArray content = "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n";
+    QFile installed(QDir(LibraryFolder()).filePath(name));
+    if (installed.open(QIODevice::ReadOnly))
+        content = installed.read(64 * 1024);
+    // A saved password may come to stand in it: the owner alone reads it.
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(content) != content.size())
+        return QFileInfo(file).isFile() ? file : QString();
+    return file;
+}
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(win::TwipsToPixels(left), win::TwipsToPixels(top), win::TwipsToPixels(width),

@@ -576,7 +576,8 @@ void frmWizard::findDbClick() {
     // One data link dialog at a time: a second click while it is open does nothing.
     if (m_waitingForDataLink)
         return;
-    const QString folder = LibraryFolder();
+    const QString folder = DataLinkFolder();
+    PrepareDataLinkFile();
     const QString file = QDir(folder).filePath(QStringLiteral("dbother.udl"));
     const QPointer<frmWizard> self(this);
     bool connecting = false;

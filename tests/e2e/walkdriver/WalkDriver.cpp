@@ -5,9 +5,16 @@
 //   logon <user> <password>   waits for the log-on dialog, types both and presses Enter
 //   window <title>            waits until the main window with this title is ready
 //   menu <menu>|<entry>       opens the menu on the menu bar with the mouse, clicks the entry
+//   click <caption>           waits for an enabled button of that caption on a window in
+//                             front (a box, a dialog or any window) and clicks it
+// A step may begin with "<program>: ", the name of the program it is for: a walk through a
+// chain of programs (a setup starting its helpers) gives each its own steps, and a program
+// that has none in the file is left alone.
 // Each step done is written to stdout as "walk: <step>"; a step that cannot be done
 // within a minute ends the process with status 3 after saying why.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,11 +45,21 @@ class WalkDriver : public QObject {
 public:
     explicit WalkDriver(const QString& walkFile) {
         QFile f(walkFile);
+        bool any = false;
+        const QString mine = QCoreApplication::applicationName() + QStringLiteral(": ");
+        static const QRegularExpression forProgram(QStringLiteral("^[\\w.-]+: "));
         if (f.open(QIODevice::ReadOnly | QIODevice::Text))
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (!line.trimmed().isEmpty())
-                    m_steps << QString::fromUtf8(line.trimmed());
-        if (m_steps.isEmpty())
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                const QString step = QString::fromUtf8(line.trimmed());
+                if (step.isEmpty())
+                    continue;
+                any = true;
+                if (step.startsWith(mine))
+                    m_steps << step.mid(mine.size());
+                else if (!forProgram.match(step).hasMatch())
+                    m_steps << step;
+            }
+        if (!any)
             fail(QStringLiteral("no steps in ") + walkFile);
         m_timer.setInterval(50);
         connect(&m_timer, &QTimer::timeout, this, &WalkDriver::tick);
@@ -139,6 +156,25 @@ private:
             shot(m, QStringLiteral("menu-") + plain(entry->text()).replace(QLatin1Char(' '), QLatin1Char('-')), popup);
             QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
             return true;
+        }
+        if (verb == QLatin1String("click")) {
+            QList<QWidget*> windows;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                windows << modal;
+            else
+                windows = QApplication::topLevelWidgets();
+            for (QWidget* w : windows) {
+                if (!w->isVisible())
+                    continue;
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->isEnabled() && plain(b->text()) == rest) {
+                        shot(w, QStringLiteral("click-") + QString(rest).replace(QLatin1Char(' '), QLatin1Char('-')));
+                        // Queued: a click that opens a box of its own must not hold the walk.
+                        QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                        return true;
+                    }
+            }
+            return false;
         }
         fail(QStringLiteral("unknown step ") + step);
     }

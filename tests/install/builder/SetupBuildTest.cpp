@@ -108,6 +108,38 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     w.close();
 }
 
+// Kitwright as the build leaves it: the setup's programs beside it under our names, its
+// settings, working files and the setup in a folder of its own.
+TEST(SetupBuild, TakesTheBuiltProgramsUnderTheSetupsNamesAndWritesNothingIntoTheProgramFolder) {
+    SalesKit kit;
+    QFile::remove(kit.parentPath(QStringLiteral("setup.exe")));
+    for (const char* name : {"qzsetup", "qzruntime", "qzruntime.iss", "_qzLoad"})
+        qztest::writeExecutable(kit.path(QLatin1String(name)), QByteArray("#!/bin/sh\n# ") + name + "\n");
+    const QStringList before = QDir(kit.program).entryList(QDir::Files | QDir::Hidden);
+    const QString work = kit.parentPath(QStringLiteral("work"));
+    {
+        frmExeMaker w(kit.program, nullptr, work);
+        w.ShowForm();
+        EXPECT_EQ(w.settingsPath(), QDir(work).filePath(QStringLiteral("_qzInfo.dat")));
+        w.AddPackage(kit.package);
+        w.BuildSetup();
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+        EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed ")));
+        w.close();
+    }
+    EXPECT_EQ(QDir(kit.program).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("_qzInfo.dat"), QStringLiteral("dbsetup.exe")}));
+    const QString setup = QDir(work).filePath(QStringLiteral("dbsetup.exe"));
+    EXPECT_EQ(zipListing(setup),
+              (QStringList{QStringLiteral("sfx.ini"), QStringLiteral("_lang.ini"), QStringLiteral("_qzdb.exe"),
+                           QStringLiteral("setup.exe"), QStringLiteral("_qzInfo.dat"), QStringLiteral("Setup/Setup.iss"),
+                           QStringLiteral("Setup/zBase.exe")}));
+    for (const auto& [entry, built] : {std::pair{"setup.exe", "qzsetup"}, std::pair{"Setup/zBase.exe", "qzruntime"},
+                                       std::pair{"Setup/Setup.iss", "qzruntime.iss"}})
+        EXPECT_EQ(unzipEntry(setup, QLatin1String(entry)), readFile(kit.path(QLatin1String(built)))) << entry;
+}
+
 TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
     SalesKit kit;
     frmExeMaker w(kit.program);

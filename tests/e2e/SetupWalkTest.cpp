@@ -1,0 +1,207 @@
+// A designer's application to an installed copy, the way the README walks it: the package
+// beside the application's files, Kitwright building the setup from the programs the build
+// put in build/bin, the setup unpacked into a folder and its bootstrap run as a program of
+// its own (the licence, the Quillark RunTime, the database files and the installation
+// helper, each a process worked by the walk driver), the installed program reaching its
+// libraries there, and the uninstall taking it all away again.
+// As root the setup runs as the user nobody, so that the helper installs for a user, into
+// the test's folders, and never for the whole machine.
+#include "WalkSupport.h"
+
+#include "branding/CPackageInfo.h"
+#include "catalog/seed/CreateDatabase.h"
+#include "install/builder/frmExeMaker.h"
+#include "install/stub/SfxSession.h"
+#include "support/TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kBin = QStringLiteral(QZ_TEST_BUILD_DIR "/bin");
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// The user in front of the setup program: takes the folder it offers and lets the
+// bootstrap it unpacked run to its end, as its own process.
+class SetupUser : public sfx::SfxHost {
+public:
+    explicit SetupUser(QProcessEnvironment env) : m_env(std::move(env)) {}
+    bool chooseDestination(sfx::SfxSession& session) override {
+        return session.extractTo(session.startDestination()) == 0;
+    }
+    QString askPassword(const QString&) override { return QString(); }
+    void start(const QString& target, const QString& folder) override {
+        // Unpacked by us as root: the user who installs must be able to write there.
+        if (geteuid() == 0) {
+            QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), folder});
+            QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), QFileInfo(folder).absolutePath()});
+        }
+        exitCode = runAs(target, {}, folder, m_env, output);
+    }
+    // A program as the installing user; its exit code, -1 when it did not end.
+    static int runAs(const QString& program, const QStringList& arguments, const QString& folder,
+                     const QProcessEnvironment& env, QString& output) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (geteuid() == 0)
+            p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                           QStringLiteral("--clear-groups"), program} +
+                                                   arguments);
+        else
+            p.start(program, arguments);
+        const bool ended = p.waitForFinished(240000);
+        if (!ended)
+            p.kill(), p.waitForFinished();
+        output += QString::fromUtf8(p.readAll());
+        return ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    int exitCode = -1;
+    QString output;
+
+private:
+    QProcessEnvironment m_env;
+};
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList walkLines(const QString& output) {
+    QStringList lines;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("walk: ")))
+            lines << line;
+    return lines;
+}
+
+TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (geteuid() == 0)
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    const QString shots = QStringLiteral(QZ_SCREENSHOT_DIR "/setup");
+    QDir(shots).removeRecursively();
+    QDir().mkpath(shots);
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), shots});
+
+    // The designer's application folder: the database, its connection file, the program
+    // and the package listing them, as the branding editor writes it.
+    const QString app = dir.filePath(QStringLiteral("world"));
+    QDir().mkpath(app);
+    catalog::CreateApplicationDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                           QDir(app).filePath(QStringLiteral("world.db")),
+                                       qztest::kWalkPassword, QString(), QString(), QStringLiteral("World Reference"));
+    {
+        QFile trusted(QDir(app).filePath(QStringLiteral("qzTrusted.txt")));
+        ASSERT_TRUE(trusted.open(QIODevice::WriteOnly));
+        trusted.write("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=world.db");
+    }
+    ASSERT_TRUE(QFile::copy(kBin + QStringLiteral("/Quillark"), QDir(app).filePath(QStringLiteral("Quillark"))));
+    CPackageInfo package;
+    package.setStrPackageName(QStringLiteral("World"));
+    for (const char* file : {"world.db", "qzTrusted.txt", "Quillark", "dblic.qzl"}) {
+        package.setStrFile(QString::fromLatin1(file));
+        package.setBlnFileStartMenu(QLatin1String(file) == QLatin1String("Quillark"));
+        package.setStrFileStartMenuCaption(QStringLiteral("World Reference"));
+        ASSERT_TRUE(package.DataAddRec());
+    }
+    ASSERT_TRUE(package.SavePackage(app));
+
+    // Kitwright as built, writing only into its own folder.
+    const QStringList programFolder = filesUnder(kBin);
+    const QString kit = dir.filePath(QStringLiteral("kitwright"));
+    const QString folder = dir.filePath(QStringLiteral("apps/World"));
+    qztest::dialogs().clear();
+    {
+        kitwright::frmExeMaker w(kBin, nullptr, kit);
+        w.ShowForm();
+        w.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("World Reference"));
+        w.setBoxText(QStringLiteral("txtInstallGroup"), QStringLiteral("World"));
+        w.setBoxText(QStringLiteral("txtInstallDir"), folder);
+        w.AddPackage(package.GetPackageFileName(app));
+        w.BuildSetup();
+        EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed "))) << w.statusText().toStdString();
+        w.close();
+    }
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList()) << "every program a setup packs is built";
+    EXPECT_EQ(filesUnder(kBin), programFolder) << "nothing is written into the program folder";
+    const QString setup = QDir(kit).filePath(QStringLiteral("dbsetup.exe"));
+    ASSERT_TRUE(QFileInfo(setup).isExecutable());
+    EXPECT_EQ(filesUnder(kit), (QStringList{QDir(kit).filePath(QStringLiteral("_qzInfo.dat")), setup}));
+
+    // The installing user's machine: its own home and desktop, the walk driver in every
+    // program the setup starts.
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/Desktop"));
+    QFile walk(dir.filePath(QStringLiteral("walk.txt")));
+    ASSERT_TRUE(walk.open(QIODevice::WriteOnly));
+    walk.write(("_qzLoad: shots " + shots + "\n"
+                "_qzLoad: click OK\n"
+                "_qzLoad: click Close\n")
+                   .toUtf8());
+    walk.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QZ_WALK_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + walk.fileName());
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), dir.path()});
+
+    // The setup unpacks itself into the folder it offers and starts its bootstrap.
+    SetupUser user(env);
+    ASSERT_EQ(sfx::SfxSession(setup, QString(), dir.path(), user).run(), 0);
+    ASSERT_EQ(user.exitCode, 0) << user.output.toStdString();
+    EXPECT_EQ(walkLines(user.output), (QStringList{QStringLiteral("walk: shots ") + shots,
+                                                  QStringLiteral("walk: click OK"), QStringLiteral("walk: click Close")}))
+        << user.output.toStdString();
+    for (const char* file : {"World/world.db", "World/qzTrusted.txt", "World/Quillark", "World/dblic.qzl",
+                             "bin/_qzLoad", "bin/Quillark", "lib/libqz_core.so", "_qzInfo.dat", "setup.exe",
+                             "Setup/zBase.exe", "Setup/Setup.iss"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QLatin1String(file)))) << file;
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("_qzdb.exe"))));
+    const QString link = home + QStringLiteral("/.local/share/applications/World/World Reference.desktop");
+    EXPECT_TRUE(readFile(link).contains(("Exec=\"" + folder + "/World/Quillark\"").toUtf8()))
+        << readFile(link).toStdString();
+
+    // The installed program finds its libraries in the installation folder.
+    QString output;
+    EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("bin/qzcreatedb")), {}, folder, env, output), 2)
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("usage: qzcreatedb"))) << output.toStdString();
+
+    // The uninstall entry's command takes it away again; what the helper did not install
+    // (the RunTime, the setup's texts) goes with the folder once the user agrees.
+    ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Uninstall\n_qzLoad: click Yes\n_qzLoad: click Close\n").toUtf8());
+    walk.close();
+    output.clear();
+    EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("bin/_qzLoad")),
+                               {QStringLiteral("UNINSTALL:") + folder}, dir.path(), env, output),
+              0)
+        << output.toStdString();
+    EXPECT_EQ(walkLines(output).size(), 4) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(link));
+}
+
+} // namespace
