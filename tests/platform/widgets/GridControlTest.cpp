@@ -230,6 +230,7 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the editor commits on a queued call
+        QTest::keyClick(view, Qt::Key_Return); // and Enter writes the row
     };
     typeInto(1, "Ann");
     EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001"); // cancelled
@@ -398,6 +399,7 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue) {
     QTest::keyClick(dd.tableView(), Qt::Key_Down);
     QTest::keyClick(dd.tableView(), Qt::Key_Return);
     EXPECT_FALSE(dd.isVisible());
+    QTest::keyClick(g.tableView(), Qt::Key_Return); // the row written
     EXPECT_EQ(b.src->value(0, 6).toInt(), 3);
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro");
 
@@ -574,8 +576,9 @@ TEST(GridControl, CtrlCCopiesSelectedRowsUnderTheirCaptionsOrTheCurrentCell) {
                         "2\tPerson 002\tOslo\t4\tFalse\t3\n"
                         "3\t\"Two\tthree \"\"x\"\"\"\tAthens\t1\tTrue\t4\n"
                         "4\tPerson 004\tParis\t8\tFalse\t1");
-    g.setRow(4);
-    g.setCol(g.column("City")->index());
+    const QRect paris = view->visualRect(view->model()->index(3, g.column("City")->index() - 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, paris.center());
+    ASSERT_EQ(g.selectedRows(), std::vector<int>{4});
     EXPECT_EQ(copied(), "Paris");
 }
 
@@ -941,6 +944,7 @@ TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull) {
         b->click();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(view, Qt::Key_Return); // the row written
     };
     pressInEditor(1, "none");
     EXPECT_EQ(b.src->value(0, joined - 1).metaType().id(), QMetaType::Nullptr);

@@ -19,9 +19,9 @@ bool GridControl::editCurrentCell() {
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || m_model->isGroup(cur) || !(m_model->flags(cur) & Qt::ItemIsEditable))
         return false;
-    if (!editPending())
+    if (!cellEditing())
         m_view->edit(cur);
-    if (!editPending())
+    if (!cellEditing())
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(m_view->indexWidget(cur)))
         line->setSelection(0, int(line->text().size()));
@@ -29,7 +29,7 @@ bool GridControl::editCurrentCell() {
 }
 
 bool GridControl::editorModified() const {
-    if (!editPending())
+    if (!cellEditing())
         return false;
     const auto* line = qobject_cast<const QLineEdit*>(m_view->indexWidget(m_view->currentIndex()));
     return line && line->isModified();
