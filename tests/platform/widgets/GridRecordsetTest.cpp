@@ -80,6 +80,7 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         g.setAdoRecordset(rs);
         g.column("Amount")->setAggregate(AggSum);
         g.column("Amount")->setTotalFormat("#,##0.00");
+        g.column("Amount")->setWidth(300); // the first rows' values widen it, not to the total
         g.options().totalsRow = 2;
         g.applyOptions();
         g.show();
