@@ -238,7 +238,8 @@ public:
     bool editorModified() const;
     // Takes the cell being edited into its row, as leaving the cell does, and writes the
     // row's changes, as leaving the row does; a value refused in the cell (not in the list)
-    // keeps the cell in edit mode. True when no edit is pending afterwards.
+    // or a row refused (beforeUpdate cancelled) keeps the cell in edit mode with what was
+    // typed. True when no edit is pending afterwards.
     bool updatePendingEdit();
     // Puts a value into a column of the current row as the user's edit does: the row
     // writes it when it is left. False when it cannot be taken.

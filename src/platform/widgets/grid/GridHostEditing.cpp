@@ -53,6 +53,9 @@ bool GridControl::updatePendingEdit() {
             disconnect(took);
             if (!taken && !m_model->hasPendingRow())
                 return false;
+            // A row its checks refuse keeps the cell open with what was typed.
+            if (!m_model->commitRow())
+                return false;
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
         if (cellEditing())
