@@ -77,9 +77,17 @@ public:
 private:
     // Reads the rest of a result sent row by row (cancelling it first when it was cut short).
     void finishStream();
+    // A query run through a cursor of its own transaction: the server plans it for its first
+    // rows, and they come a batch per fetch. False, with nothing left open, where the server
+    // takes no cursor for the text.
+    bool openCursor(const char* const* values, const int* lengths, const int* formats, int count);
+    bool fetch(); // the next batch into m_result; false once none is left
+    void closeCursor(bool failed);
     PostgresBackend& m_backend;
     bool m_stream = false; // a recordset reads the rows at once: they come one at a time
     bool m_streaming = false;
+    QByteArray m_cursor; // the cursor's name while it is open
+    int m_fetchRows = 0;
     bool m_inTransaction = false;
     QByteArray m_sql;
     bool m_simple = false; // several statements: run as one simple query, no parameters
@@ -122,6 +130,7 @@ public:
     // The statement whose text the connection's unnamed prepared statement holds now;
     // catalog look-ups replace it.
     const void* unnamedOwner = nullptr;
+    quint64 cursors = 0; // cursors opened so far, for each its own name
 
     Result check(PGresult* r) {
         Result result(r, &PQclear);
@@ -316,6 +325,12 @@ void PostgresStatement::execute(const QVariantList& params) {
             // beside them, and a limited read stops without the rest being sent.
             finishStream();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+            // Outside a transaction of the caller's, a query goes through a cursor: the plan
+            // that brings its first rows soonest, not the one that reads the whole result
+            // soonest (an index walk in place of a scan and a sort of every row).
+            if (!m_inTransaction && !m_columns.empty() &&
+                openCursor(values.data(), lengths.data(), formats.data(), int(params.size())))
+                return;
             const bool sent = reparse ? PQsendQueryParams(conn, m_sql.constData(), int(params.size()), nullptr,
                                                           values.data(), lengths.data(), formats.data(), m_binary)
                                       : PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(),
@@ -348,9 +363,66 @@ void PostgresStatement::execute(const QVariantList& params) {
     }
 }
 
+bool PostgresStatement::openCursor(const char* const* values, const int* lengths, const int* formats, int count) {
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH|VALUES|\\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!query.match(QString::fromUtf8(m_sql)).hasMatch())
+        return false;
+    PGconn* conn = m_backend.conn();
+    m_backend.exec(QStringLiteral("BEGIN"));
+    const QByteArray name = "qz_rows_" + QByteArray::number(++m_backend.cursors);
+    const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_sql;
+    Result declared(PQexecParams(conn, text.constData(), count, nullptr, values, lengths, formats, 0), &PQclear);
+    m_backend.unnamedOwner = nullptr;
+    if (!declared || PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
+        // SELECT INTO, a data-modifying WITH: the text runs as it is and tells its own error.
+        PQclear(PQexec(conn, "ROLLBACK"));
+        return false;
+    }
+    m_cursor = name;
+    m_streaming = true;
+    m_fetchRows = 1000; // the first page soon; larger batches after it
+    m_result.reset();
+    m_affected = 0;
+    return true;
+}
+
+bool PostgresStatement::fetch() {
+    PGconn* conn = m_backend.conn();
+    const QByteArray text = "FETCH FORWARD " + QByteArray::number(m_fetchRows) + " FROM " + m_cursor;
+    // The first two fetches end where a recordset's open hands the rest to another thread
+    // (10,000 rows): the open never waits for rows past those.
+    m_fetchRows = m_fetchRows == 1000 ? 9000 : 20000;
+    m_result.reset(PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary));
+    m_row = 0;
+    if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
+        const QString message = errorText(m_result.get(), conn);
+        m_result.reset();
+        closeCursor(true);
+        fail(message);
+    }
+    if (PQntuples(m_result.get()) > 0)
+        return true;
+    m_result.reset();
+    closeCursor(false);
+    return false;
+}
+
+void PostgresStatement::closeCursor(bool failed) {
+    PGconn* conn = m_backend.conn();
+    // Ending the transaction closes the cursor; a failed one only takes a rollback.
+    PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
+    m_cursor.clear();
+    m_streaming = false;
+}
+
 void PostgresStatement::finishStream() {
     if (!m_streaming)
         return;
+    if (!m_cursor.isEmpty()) {
+        closeCursor(false);
+        return;
+    }
     PGconn* conn = m_backend.conn();
     // Cancelling inside a transaction would end it: there the rest is read and dropped.
     if (PGcancel* cancel = m_inTransaction ? nullptr : PQgetCancel(conn)) {
@@ -364,7 +436,10 @@ void PostgresStatement::finishStream() {
 }
 
 bool PostgresStatement::next(RowBuilder& row) {
-    if (m_streaming) {
+    if (!m_cursor.isEmpty()) {
+        if ((!m_result || m_row >= PQntuples(m_result.get())) && !fetch())
+            return false;
+    } else if (m_streaming) {
         PGresult* r = PQgetResult(m_backend.conn());
         if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
             m_result.reset(r);
