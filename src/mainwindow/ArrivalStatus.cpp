@@ -28,6 +28,11 @@ ArrivalStatus::ArrivalStatus(widgets::GridControl& grid, std::function<widgets::
     : QObject(parent), m_grid(grid), m_status(std::move(status)), m_timer(new QTimer(this)) {
     m_timer->setInterval(CountEveryMs);
     connect(m_timer, &QTimer::timeout, this, &ArrivalStatus::show);
+    // A selection made while the rows arrive (the first row made current) leaves the count.
+    connect(&m_grid, &widgets::GridControl::selectionChange, this, [this] {
+        if (m_grid.rowsArriving() && m_grid.selectedCount() <= 1)
+            show();
+    });
     connect(&m_grid, &widgets::GridControl::arrivingChanged, this, [this](bool arriving) {
         if (arriving) {
             m_timer->start();

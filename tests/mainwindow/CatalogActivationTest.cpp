@@ -748,7 +748,7 @@ TEST_P(Activation, ACatalogWithASubSelectColumnShowsItsFirstPageWhileTheWindowRu
     cat.catalogExtras[2] =
         QStringLiteral("SELECT Items.*, %1 AS Near FROM Items WHERE Id <= 12000 OR (Id = 12030 AND %2)")
             .arg(near, pg ? QStringLiteral("(SELECT true FROM pg_sleep(3))")
-                          : QStringLiteral("NOT EXISTS (SELECT 1 FROM Items b, Items c WHERE c.Id <= 2000 AND "
+                          : QStringLiteral("NOT EXISTS (SELECT 1 FROM Items b, Items c WHERE c.Id <= 6000 AND "
                                            "b.Id + c.Id = -1)"));
     cat.catalogExtras[18] = QStringLiteral("Rows");
     if (!open({}, 0))
@@ -768,8 +768,7 @@ TEST_P(Activation, ACatalogWithASubSelectColumnShowsItsFirstPageWhileTheWindowRu
     ado::Recordset first = rs->CloneArriving();
     for (const auto& [id, count] : {std::pair{1, 1}, {2, 2}, {9, 3}}) {
         SCOPED_TRACE(id);
-        first.MoveFirst();
-        first.Move(id - 1);
+        first.setAbsolutePosition(id);
         EXPECT_EQ(first.Fields(QStringLiteral("Near")).Value().toInt(), count);
     }
     const QString status = QStringLiteral("Status");
@@ -806,7 +805,7 @@ TEST_P(Activation, ACatalogWithASubSelectColumnShowsItsFirstPageWhileTheWindowRu
     ado::Recordset last = *grid().adoRecordset();
     last.MoveLast();
     EXPECT_EQ(last.Fields(QStringLiteral("Id")).Value().toInt(), 12030);
-    EXPECT_EQ(last.Fields(QStringLiteral("Near")).Value().toInt(), 1); // ids 12,028 and 12,029 were never read
+    EXPECT_EQ(last.Fields(QStringLiteral("Near")).Value().toInt(), 3);
     w->close();
 }
 
