@@ -154,7 +154,7 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         sql = w->connection().TranslateStatement(rs.Fields(0).Value().toString().trimmed()).toUtf8();
     }
     widgets::GridControl* grid = w->jsgxMain();
-    bench::Runs firstPage, limited, complete, reader, stall;
+    bench::Runs firstPage, limited, complete, reader, stall, atEnd;
     long atFirstPage = 0, shown = 0, read = 0, firstRows = 0;
     const QString load = bench::loadText();
     for (int round = 0; round < rounds; ++round) {
@@ -182,17 +182,21 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             QElapsedTimer gap;
             gap.start();
             QObject::connect(&turn, &QTimer::timeout, [&] {
-                longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+                const double ms = double(gap.nsecsElapsed()) / 1e6;
                 gap.restart();
-                if (!grid->rowsArriving())
+                if (!grid->rowsArriving()) {
+                    atEnd.ms.push_back(ms); // the turn that took the last rows in
                     loop.quit();
+                    return;
+                }
+                longest = std::max(longest, ms);
             });
             turn.start();
             loop.exec();
         }
         grid->grab();
         complete.ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        stall.ms.push_back(longest);
+        stall.ms.push_back(std::max(longest, atEnd.ms.empty() ? 0.0 : atEnd.ms.back()));
         shown = long(grid->recordCount());
         if (shown != orders) {
             close();
@@ -215,9 +219,9 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 firstPage.median() / 1000, firstPage.best() / 1000, limited.median(),
                 firstPage.median() / limited.median(), e.firstPageGoal, firstMet ? "met" : "MISSED");
     bench::printRatio("count complete", complete, "the C API reading every row", reader, 1.3);
-    std::printf("longest stall of the event loop while the rows arrived: median %.1f ms (most %.1f); goal <= 100 ms: "
-                "%s\n",
-                stall.median(), *std::max_element(stall.ms.begin(), stall.ms.end()),
+    std::printf("longest stall of the event loop while the rows arrived: median %.1f ms (most %.1f; the turn that "
+                "took the last rows in, median %.1f ms); goal <= 100 ms: %s\n",
+                stall.median(), *std::max_element(stall.ms.begin(), stall.ms.end()), atEnd.median(),
                 stall.median() <= 100 ? "met" : "MISSED");
     std::fflush(stdout);
     return 0;
