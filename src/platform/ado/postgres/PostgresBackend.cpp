@@ -87,7 +87,8 @@ private:
     bool m_stream = false; // a recordset reads the rows at once: they come one at a time
     bool m_streaming = false;
     QByteArray m_cursor; // the cursor's name while it is open
-    int m_fetchRows = 0;
+    int m_fetchRows = 0; // 0: the rest comes row by row
+    bool m_restStreaming = false; // the cursor's rest comes row by row
     bool m_inTransaction = false;
     QByteArray m_sql;
     bool m_simple = false; // several statements: run as one simple query, no parameters
@@ -389,10 +390,23 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
 
 bool PostgresStatement::fetch() {
     PGconn* conn = m_backend.conn();
+    if (m_fetchRows == 0) {
+        // The rest row by row, so that the server sends while the rows before are taken in.
+        const QByteArray all = "FETCH ALL FROM " + m_cursor;
+        m_result.reset();
+        if (!PQsendQueryParams(conn, all.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary) ||
+            !PQsetSingleRowMode(conn)) {
+            const QString message = QString::fromUtf8(PQerrorMessage(conn));
+            closeCursor(true);
+            fail(message);
+        }
+        m_restStreaming = true;
+        return true;
+    }
     const QByteArray text = "FETCH FORWARD " + QByteArray::number(m_fetchRows) + " FROM " + m_cursor;
     // The first two fetches end where a recordset's open hands the rest to another thread
     // (10,000 rows): the open never waits for rows past those.
-    m_fetchRows = m_fetchRows == 1000 ? 9000 : 20000;
+    m_fetchRows = m_fetchRows == 1000 ? 9000 : 0;
     m_result.reset(PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary));
     m_row = 0;
     if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
@@ -413,17 +427,18 @@ void PostgresStatement::closeCursor(bool failed) {
     // Ending the transaction closes the cursor; a failed one only takes a rollback.
     PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
     m_cursor.clear();
+    m_restStreaming = false;
     m_streaming = false;
 }
 
 void PostgresStatement::finishStream() {
     if (!m_streaming)
         return;
-    if (!m_cursor.isEmpty()) {
+    PGconn* conn = m_backend.conn();
+    if (!m_cursor.isEmpty() && !m_restStreaming) {
         closeCursor(false);
         return;
     }
-    PGconn* conn = m_backend.conn();
     // Cancelling inside a transaction would end it: there the rest is read and dropped.
     if (PGcancel* cancel = m_inTransaction ? nullptr : PQgetCancel(conn)) {
         char error[256];
@@ -433,13 +448,14 @@ void PostgresStatement::finishStream() {
     while (PGresult* r = PQgetResult(conn))
         PQclear(r);
     m_streaming = false;
+    if (!m_cursor.isEmpty())
+        closeCursor(true);
 }
 
 bool PostgresStatement::next(RowBuilder& row) {
-    if (!m_cursor.isEmpty()) {
-        if ((!m_result || m_row >= PQntuples(m_result.get())) && !fetch())
-            return false;
-    } else if (m_streaming) {
+    if (!m_cursor.isEmpty() && !m_restStreaming && (!m_result || m_row >= PQntuples(m_result.get())) && !fetch())
+        return false;
+    if (m_streaming && (m_cursor.isEmpty() || m_restStreaming)) { // a row at a time
         PGresult* r = PQgetResult(m_backend.conn());
         if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
             m_result.reset(r);
@@ -455,6 +471,8 @@ bool PostgresStatement::next(RowBuilder& row) {
                 PQclear(rest);
             m_streaming = false;
             m_result.reset();
+            if (!m_cursor.isEmpty())
+                closeCursor(failed);
             if (failed) {
                 if (m_backend.unnamedOwner == this)
                     m_backend.unnamedOwner = nullptr;
