@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     const std::shared_ptr<cCodeEnv> partsEnv = w->codeEnv();
     w->SetNewCatalog(12);
     const std::shared_ptr<cCodeEnv> itemsEnv = w->codeEnv();
+    grid->waitForRows(); // the rows after the first ones arrive while the first page shows
     if (w->currentCatalog() != 12 || !partsEnv || !itemsEnv || grid->recordCount() != rows) {
         std::fprintf(stderr, "the switch did not show catalog 12 (%ld rows)\n", long(grid->recordCount()));
         return 1;

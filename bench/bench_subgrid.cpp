@@ -182,6 +182,8 @@ int main(int argc, char** argv) {
         form->tabStrip()->setSelected(2); // as a click on the tab: the strip tells the form
         QApplication::processEvents();
         first = std::min(first, t.nsecsElapsed() / 1e6);
+        if (form->gridEditSingle(1))
+            form->gridEditSingle(1)->waitForRows(); // the rows after the first page arrive meanwhile
         result = form->gridEditSingle(1) ? form->gridEditSingle(1)->recordCount() : -1;
         form->button(1)->click();
         QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "grid/GridColumns.h"
 #include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
+#include "mainwindow/ArrivalStatus.h"
 #include "mainwindow/ScheduleLink.h"
 #include "mainwindow/SelectionStatus.h"
 #include "platform/ui/Dialogs.h"
@@ -93,12 +94,7 @@ void CatalogGridPane::connectGridEvents() {
     connect(m_grid, &G::rowFormat, this, &CatalogGridPane::jsgxMain_RowFormat);
     connect(m_grid, &G::selectionChange, this, &CatalogGridPane::jsgxMain_SelectionChange);
     // A large catalog shows its first page while the rest is read: the count is still growing.
-    connect(m_grid, &G::arrivingChanged, this, [this](bool arriving) {
-        if (arriving)
-            m_window.StatusBarMain()->setText(QStringLiteral("Status"), QStringLiteral("Reading records..."));
-        else
-            jsgxMain_SelectionChange();
-    });
+    new mainwindow::ArrivalStatus(*m_grid, [this] { return m_window.StatusBarMain(); }, this);
     connect(m_grid, &G::beforePrintPage, this, &CatalogGridPane::jsgxMain_BeforePrintPage);
     connect(m_grid, &G::dragStart, this, &CatalogGridPane::jsgxMain_DragStart);
     connect(m_grid, &G::dragData, this, &CatalogGridPane::jsgxMain_DragData);

@@ -31,7 +31,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -734,6 +736,76 @@ TEST_P(Activation, ALargeCatalogPaintsItsFirstPageBeforeItsLastRow) {
     EXPECT_LE(left.RecordCount(), 12000);
     EXPECT_TRUE(grid().rowsArriving());
     EXPECT_EQ(lastUsedView(), QString::number(cardView)); // waits for the rows on the connection
+    w->close();
+}
+
+// A catalog whose SQL has a sub-select column (a type the engine tells only by its values
+// on SQLite) shows its first page while its last row is on its way, and the window's event
+// loop runs meanwhile, the status bar counting the rows read.
+TEST_P(Activation, ACatalogWithASubSelectColumnShowsItsFirstPageWhileTheWindowRuns) {
+    const bool pg = GetParam() == Engine::Postgres;
+    const QString near = QStringLiteral("(SELECT COUNT(*) FROM Items b WHERE b.Id <= Items.Id AND b.Id > Items.Id - 3)");
+    cat.catalogExtras[2] =
+        QStringLiteral("SELECT Items.*, %1 AS Near FROM Items WHERE Id <= 12000 OR (Id = 12030 AND %2)")
+            .arg(near, pg ? QStringLiteral("(SELECT true FROM pg_sleep(3))")
+                          : QStringLiteral("NOT EXISTS (SELECT 1 FROM Items b, Items c WHERE c.Id <= 6000 AND "
+                                           "b.Id + c.Id = -1)"));
+    cat.catalogExtras[18] = QStringLiteral("Rows");
+    if (!open({}, 0))
+        GTEST_SKIP() << cat.db->error().toStdString();
+    cat.exec(pg ? QStringLiteral("INSERT INTO Items (Name, Quantity, Price, Active) SELECT 'Item ' || i, i % 50, i, "
+                                 "TRUE FROM generate_series(1, 12030) AS i")
+                : QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 12030) "
+                                 "INSERT INTO Items (Name, Quantity, Price, Active) SELECT 'Item ' || i, i % 50, i, 1 "
+                                 "FROM r"));
+    show(12, env);
+    ASSERT_TRUE(grid().rowsArriving()) << "the open read every row";
+    EXPECT_GE(grid().recordCount(), 10000);
+    EXPECT_LE(grid().recordCount(), 12000);
+    grid().grab();
+    const std::optional<ado::Recordset> rs = grid().adoRecordset();
+    ASSERT_TRUE(rs);
+    ado::Recordset first = rs->CloneArriving();
+    for (const auto& [id, count] : {std::pair{1, 1}, {2, 2}, {9, 3}}) {
+        SCOPED_TRACE(id);
+        first.setAbsolutePosition(id);
+        EXPECT_EQ(first.Fields(QStringLiteral("Near")).Value().toInt(), count);
+    }
+    const QString status = QStringLiteral("Status");
+    EXPECT_TRUE(w->StatusBarMain()->text(status).startsWith(QStringLiteral("Reading records... ")))
+        << w->StatusBarMain()->text(status).toStdString();
+
+    // The event loop turns while the rest arrive, the count in the status bar growing.
+    int turns = 0;
+    QStringList counts;
+    QTimer turn;
+    turn.setInterval(5);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        ++turns;
+        const QString text = w->StatusBarMain()->text(status);
+        if (counts.isEmpty() || counts.last() != text)
+            counts << text;
+    });
+    QEventLoop loop;
+    QObject::connect(&grid(), &widgets::GridControl::arrivingChanged, &loop, [&](bool arriving) {
+        if (!arriving)
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    turn.start();
+    if (grid().rowsArriving())
+        loop.exec();
+    turn.stop();
+    EXPECT_FALSE(grid().rowsArriving());
+    EXPECT_GE(turns, 3) << "the window stood still while the rows arrived";
+    ASSERT_EQ(grid().recordCount(), 12001);
+    EXPECT_EQ(w->StatusBarMain()->text(status), QLocale().toString(12001) + QStringLiteral(" records."));
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_TRUE(counts.first().startsWith(QStringLiteral("Reading records... "))) << counts.first().toStdString();
+    ado::Recordset last = *grid().adoRecordset();
+    last.MoveLast();
+    EXPECT_EQ(last.Fields(QStringLiteral("Id")).Value().toInt(), 12030);
+    EXPECT_EQ(last.Fields(QStringLiteral("Near")).Value().toInt(), 3);
     w->close();
 }
 

@@ -295,9 +295,9 @@ void fillRows(RecordsetData& rs, Statement& st, std::unique_ptr<Statement>* owne
     RowSet& rows = rs.shared->rows;
     RowBuilder row;
     const long limit = rs.maxRecords;
-    const bool typed =
-        std::all_of(st.columns().begin(), st.columns().end(), [](const ColumnInfo& c) { return c.typeKnown; });
-    const quint32 readHere = owner && limit <= 0 && typed && st.readsOnAnotherThread() ? RowsReadAtOpen : ~0u;
+    // An expression column takes its type from the rows read here; one they leave unknown
+    // (every value Null so far) carries each value as it comes.
+    const quint32 readHere = owner && limit <= 0 && st.readsOnAnotherThread() ? RowsReadAtOpen : ~0u;
     // Look-ups before the rows (Qt's string hash among them) may have left the vector
     // registers in a state that slows every row read after them: see VectorState.h.
     win::ClearVectorUpperHalves();

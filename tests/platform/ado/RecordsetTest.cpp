@@ -1081,14 +1081,15 @@ TEST_P(RecordsetTest, ALargeResultComesWholeWhateverHappensDuringTheWalk) {
 
 // Of a large result whose last row comes late, the rows at hand are reached through a clone
 // and bookmarks without waiting for it; the count waits; a read stopped keeps what it has.
+// Its expression column (whose type SQLite tells only by its values) does not hold it up.
 TEST_P(RecordsetTest, TheRowsAtHandOfALargeResultAreReachedBeforeTheLast) {
     if (GetParam() == Engine::OdbcSqlite || GetParam() == Engine::OdbcPostgres)
         GTEST_SKIP() << "through ODBC the open reads every row";
     createNumbers();
     const QString lateLast = pick(
-        "SELECT Id, Name FROM Numbers WHERE Id <= 12000 OR (Id = 25000 AND NOT EXISTS "
+        "SELECT Id, Name, Id * 2 AS Twice FROM Numbers WHERE Id <= 12000 OR (Id = 25000 AND NOT EXISTS "
         "(SELECT 1 FROM Numbers b, Numbers c WHERE c.Id <= 400 AND b.Id + c.Id = -1))",
-        "SELECT \"Id\", \"Name\" FROM \"Numbers\" WHERE \"Id\" <= 12000 OR "
+        "SELECT \"Id\", \"Name\", \"Id\" * 2 AS \"Twice\" FROM \"Numbers\" WHERE \"Id\" <= 12000 OR "
         "(\"Id\" = 25000 AND (SELECT true FROM pg_sleep(2)))");
     Recordset rs = open(lateLast, adLockReadOnly);
     ASSERT_TRUE(rs.RowsArriving());
@@ -1099,6 +1100,7 @@ TEST_P(RecordsetTest, TheRowsAtHandOfALargeResultAreReachedBeforeTheLast) {
     reader.setAbsolutePosition(9000);
     EXPECT_EQ(reader.AbsolutePosition(), 9000);
     EXPECT_EQ(reader.Fields(1).Value().toString(), QStringLiteral("n9000"));
+    EXPECT_EQ(reader.Fields(2).Value().toInt(), 18000);
     rs.setBookmark(reader.Bookmark());
     EXPECT_EQ(rs.Fields(0).Value().toInt(), 9000);
     EXPECT_TRUE(rs.RowsArriving()) << "nothing above waits for the last row";

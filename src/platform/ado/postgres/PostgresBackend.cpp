@@ -77,9 +77,18 @@ public:
 private:
     // Reads the rest of a result sent row by row (cancelling it first when it was cut short).
     void finishStream();
+    // A query run through a cursor of its own transaction: the server plans it for its first
+    // rows, and they come a batch per fetch. False, with nothing left open, where the server
+    // takes no cursor for the text.
+    bool openCursor(const char* const* values, const int* lengths, const int* formats, int count);
+    bool fetch(); // the next batch into m_result; false once none is left
+    void closeCursor(bool failed);
     PostgresBackend& m_backend;
     bool m_stream = false; // a recordset reads the rows at once: they come one at a time
     bool m_streaming = false;
+    QByteArray m_cursor; // the cursor's name while it is open
+    int m_fetchRows = 0; // 0: the rest comes row by row
+    bool m_restStreaming = false; // the cursor's rest comes row by row
     bool m_inTransaction = false;
     QByteArray m_sql;
     bool m_simple = false; // several statements: run as one simple query, no parameters
@@ -122,6 +131,7 @@ public:
     // The statement whose text the connection's unnamed prepared statement holds now;
     // catalog look-ups replace it.
     const void* unnamedOwner = nullptr;
+    quint64 cursors = 0; // cursors opened so far, for each its own name
 
     Result check(PGresult* r) {
         Result result(r, &PQclear);
@@ -316,6 +326,12 @@ void PostgresStatement::execute(const QVariantList& params) {
             // beside them, and a limited read stops without the rest being sent.
             finishStream();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+            // Outside a transaction of the caller's, a query goes through a cursor: the plan
+            // that brings its first rows soonest, not the one that reads the whole result
+            // soonest (an index walk in place of a scan and a sort of every row).
+            if (!m_inTransaction && !m_columns.empty() &&
+                openCursor(values.data(), lengths.data(), formats.data(), int(params.size())))
+                return;
             const bool sent = reparse ? PQsendQueryParams(conn, m_sql.constData(), int(params.size()), nullptr,
                                                           values.data(), lengths.data(), formats.data(), m_binary)
                                       : PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(),
@@ -348,10 +364,81 @@ void PostgresStatement::execute(const QVariantList& params) {
     }
 }
 
+bool PostgresStatement::openCursor(const char* const* values, const int* lengths, const int* formats, int count) {
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH|VALUES|\\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!query.match(QString::fromUtf8(m_sql)).hasMatch())
+        return false;
+    PGconn* conn = m_backend.conn();
+    m_backend.exec(QStringLiteral("BEGIN"));
+    const QByteArray name = "qz_rows_" + QByteArray::number(++m_backend.cursors);
+    const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_sql;
+    Result declared(PQexecParams(conn, text.constData(), count, nullptr, values, lengths, formats, 0), &PQclear);
+    m_backend.unnamedOwner = nullptr;
+    if (!declared || PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
+        // SELECT INTO, a data-modifying WITH: the text runs as it is and tells its own error.
+        PQclear(PQexec(conn, "ROLLBACK"));
+        return false;
+    }
+    m_cursor = name;
+    m_streaming = true;
+    m_fetchRows = 1000; // the first page soon; larger batches after it
+    m_result.reset();
+    m_affected = 0;
+    return true;
+}
+
+bool PostgresStatement::fetch() {
+    PGconn* conn = m_backend.conn();
+    if (m_fetchRows == 0) {
+        // The rest row by row, so that the server sends while the rows before are taken in.
+        const QByteArray all = "FETCH ALL FROM " + m_cursor;
+        m_result.reset();
+        if (!PQsendQueryParams(conn, all.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary) ||
+            !PQsetSingleRowMode(conn)) {
+            const QString message = QString::fromUtf8(PQerrorMessage(conn));
+            closeCursor(true);
+            fail(message);
+        }
+        m_restStreaming = true;
+        return true;
+    }
+    const QByteArray text = "FETCH FORWARD " + QByteArray::number(m_fetchRows) + " FROM " + m_cursor;
+    // The first two fetches end where a recordset's open hands the rest to another thread
+    // (10,000 rows): the open never waits for rows past those.
+    m_fetchRows = m_fetchRows == 1000 ? 9000 : 0;
+    m_result.reset(PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary));
+    m_row = 0;
+    if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
+        const QString message = errorText(m_result.get(), conn);
+        m_result.reset();
+        closeCursor(true);
+        fail(message);
+    }
+    if (PQntuples(m_result.get()) > 0)
+        return true;
+    m_result.reset();
+    closeCursor(false);
+    return false;
+}
+
+void PostgresStatement::closeCursor(bool failed) {
+    PGconn* conn = m_backend.conn();
+    // Ending the transaction closes the cursor; a failed one only takes a rollback.
+    PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
+    m_cursor.clear();
+    m_restStreaming = false;
+    m_streaming = false;
+}
+
 void PostgresStatement::finishStream() {
     if (!m_streaming)
         return;
     PGconn* conn = m_backend.conn();
+    if (!m_cursor.isEmpty() && !m_restStreaming) {
+        closeCursor(false);
+        return;
+    }
     // Cancelling inside a transaction would end it: there the rest is read and dropped.
     if (PGcancel* cancel = m_inTransaction ? nullptr : PQgetCancel(conn)) {
         char error[256];
@@ -361,10 +448,14 @@ void PostgresStatement::finishStream() {
     while (PGresult* r = PQgetResult(conn))
         PQclear(r);
     m_streaming = false;
+    if (!m_cursor.isEmpty())
+        closeCursor(true);
 }
 
 bool PostgresStatement::next(RowBuilder& row) {
-    if (m_streaming) {
+    if (!m_cursor.isEmpty() && !m_restStreaming && (!m_result || m_row >= PQntuples(m_result.get())) && !fetch())
+        return false;
+    if (m_streaming && (m_cursor.isEmpty() || m_restStreaming)) { // a row at a time
         PGresult* r = PQgetResult(m_backend.conn());
         if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
             m_result.reset(r);
@@ -380,6 +471,8 @@ bool PostgresStatement::next(RowBuilder& row) {
                 PQclear(rest);
             m_streaming = false;
             m_result.reset();
+            if (!m_cursor.isEmpty())
+                closeCursor(failed);
             if (failed) {
                 if (m_backend.unnamedOwner == this)
                     m_backend.unnamedOwner = nullptr;

@@ -1,0 +1,296 @@
+// The demo's own Orders catalog (its seeded SQL: a correlated sub-select for Amount, ORDER
+// BY OrderId) over a million orders and more, opened as its user Demo opens it: a click on
+// its button in the main window's button bar. Per engine, in rounds (home, then the click):
+//   - the first painted page, from the click, against the same SQL with LIMIT 50 through
+//     the engine's C API (goal: at most 0.3 s on SQLite, 0.5 s on PostgreSQL);
+//   - the count complete (the last row in the grid, the event loop running meanwhile),
+//     against the C API reading every row of the SQL (goal: at most 1.3 times);
+//   - the longest time the window's event loop did not run while the rows arrived (goal:
+//     at most 100 ms).
+// The orders are the demo's own copied over and over, each added one with one order line.
+// A bench that cannot measure says why and exits 1 without a goal line.
+//   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
+//       PostgreSQL too when a test server is named: source <(scripts/services start))
+//   --keep DIR keeps each engine's demo with its orders (DIR/orders-N.db and the server's
+//       database qz_bench_orders_N) and uses it again on the next run: ten million orders
+//       take minutes to make.
+
+#include "BenchAnswerer.h"
+#include "BenchTiming.h"
+#include "CReader.h"
+
+#include "catalog/seed/DemoApplication.h"
+#include "core/SessionState.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Bench-Pw1"); // SYSTEM's, and so Demo's
+constexpr long kOrdersCatalog = 3;
+
+struct Engine {
+    const char* name;
+    bool postgres;
+    QString connection; // the program's connection string
+    QString reader; // the C API's: the SQLite file or libpq's conninfo
+    double firstPageGoal; // seconds
+};
+
+long scalar(ado::Connection& conn, const QString& sql) {
+    ado::Recordset rs = conn.Execute(sql);
+    return rs.IsEOF() ? -1 : long(rs.Fields(0).Value().toLongLong());
+}
+
+// The demo with `orders` orders in all: its own copied until there are as many, each copy
+// with one order line.
+void addOrders(ado::Connection& conn, long orders) {
+    const long demoLast = scalar(conn, QStringLiteral("SELECT MAX(OrderId) FROM Orders"));
+    for (long have = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Orders")); have < orders;) {
+        const long more = std::min(have, orders - have);
+        conn.ExecuteNative(QStringLiteral("INSERT INTO \"Orders\" (\"OrderDate\", \"CustomerId\", \"DueDate\", "
+                                          "\"Shipped\", \"Notes\") SELECT \"OrderDate\", \"CustomerId\", \"DueDate\", "
+                                          "\"Shipped\", \"Notes\" FROM \"Orders\" WHERE \"OrderId\" <= %1")
+                               .arg(more));
+        have += more;
+        std::fprintf(stderr, "  %ld orders\n", have);
+    }
+    conn.ExecuteNative(QStringLiteral("INSERT INTO \"OrderLines\" (\"OrderId\", \"ProductId\", \"Quantity\", "
+                                      "\"UnitPrice\") SELECT \"OrderId\", 1 + \"OrderId\" % 24, 1 + \"OrderId\" % 5, "
+                                      "2.5 + \"OrderId\" % 40 FROM \"Orders\" WHERE \"OrderId\" > %1")
+                           .arg(demoLast));
+    conn.ExecuteNative(QStringLiteral("ANALYZE"));
+}
+
+// The engine's demo with its orders, made unless kept from an earlier run; false after
+// saying why.
+bool prepare(const Engine& e, long orders, bool kept) {
+    try {
+        if (kept) {
+            ado::Connection conn;
+            conn.Open(e.connection);
+            if (scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Orders")) == orders)
+                return true;
+            std::fprintf(stderr, "%s: the kept demo holds other orders\n", e.name);
+            return false;
+        }
+        std::fprintf(stderr, "%s: making the demo with %ld orders\n", e.name, orders);
+        catalog::CreateDemoDatabase(e.connection, kPassword);
+        ado::Connection conn;
+        conn.Open(e.connection);
+        conn.setCommandTimeout(0);
+        addOrders(conn, orders);
+        return true;
+    } catch (const vb::Error& error) {
+        std::fprintf(stderr, "%s: the demo cannot be made: %s\n", e.name, qPrintable(error.description()));
+        return false;
+    }
+}
+
+// The rows of `sql` through the C API, every value touched; -1 on a failure.
+long readAll(const Engine& e, const QByteArray& sql) {
+    const QByteArray where = e.reader.toUtf8();
+    return e.postgres ? bench::readPq(where.constData(), sql.constData())
+                      : bench::readSqlite(where.constData(), sql.constData());
+}
+
+int fail(const Engine& e, const QString& why) {
+    std::fprintf(stderr, "%s: cannot measure: %s\n", e.name, qPrintable(why));
+    return 1;
+}
+
+int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
+    SessionState& s = Session();
+    s = SessionState{};
+    s.gstrAppPath = appPath;
+    s.gstrStartConn = e.connection;
+    s.gstrUser = QString::fromLatin1(catalog::seed::kDemoUser);
+    s.gstrPassword = kPassword;
+    s.gbUserGiven = true;
+    s.glngLoginAttempts = 1;
+    s.gbInteractive = true;
+    auto* w = new frmMain;
+    const QPointer<frmMain> window(w);
+    const auto close = [&] {
+        if (window) {
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete window.data(); // the rows go before the next engine's
+        }
+    };
+    if (!w->StartUpApplication() || !w->isReady()) {
+        close();
+        return fail(e, QStringLiteral("Demo cannot log on"));
+    }
+    w->resize(1200, 800);
+    w->show();
+    QApplication::processEvents();
+    const QString buttonKey = QStringLiteral("K%1").arg(kOrdersCatalog);
+    QToolButton* button = w->jsbbMain()->hasButton(buttonKey) ? w->jsbbMain()->button(buttonKey) : nullptr;
+    if (!button) {
+        close();
+        return fail(e, QStringLiteral("the button bar has no Orders"));
+    }
+    QByteArray sql;
+    {
+        ado::Recordset rs = w->connection().Execute(
+            QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(kOrdersCatalog));
+        sql = w->connection().TranslateStatement(rs.Fields(0).Value().toString().trimmed()).toUtf8();
+    }
+    widgets::GridControl* grid = w->jsgxMain();
+    bench::Runs firstPage, limited, complete, reader, stall, atEnd;
+    long atFirstPage = 0, shown = 0, read = 0, firstRows = 0;
+    const QString load = bench::loadText();
+    for (int round = 0; round < rounds; ++round) {
+        limited.ms.push_back(bench::timeMs([&] { firstRows = readAll(e, sql + " LIMIT 50"); }));
+        w->SelectCatalogNode(0, false); // home: the click opens Orders anew
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        button->click();
+        grid->grab();
+        firstPage.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (w->currentCatalog() != kOrdersCatalog) {
+            close();
+            return fail(e, QStringLiteral("the click did not open Orders"));
+        }
+        atFirstPage = long(grid->recordCount());
+        // The event loop runs while the rows arrive; the longest gap between its turns is
+        // the longest the window stood still.
+        double longest = 0;
+        if (grid->rowsArriving()) {
+            QEventLoop loop;
+            QTimer turn;
+            turn.setTimerType(Qt::PreciseTimer);
+            turn.setInterval(1);
+            QElapsedTimer gap;
+            gap.start();
+            QObject::connect(&turn, &QTimer::timeout, [&] {
+                const double ms = double(gap.nsecsElapsed()) / 1e6;
+                gap.restart();
+                if (!grid->rowsArriving()) {
+                    atEnd.ms.push_back(ms); // the turn that took the last rows in
+                    loop.quit();
+                    return;
+                }
+                longest = std::max(longest, ms);
+            });
+            turn.start();
+            loop.exec();
+        }
+        grid->grab();
+        complete.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        stall.ms.push_back(std::max(longest, atEnd.ms.empty() ? 0.0 : atEnd.ms.back()));
+        shown = long(grid->recordCount());
+        if (shown != orders) {
+            close();
+            return fail(e, QStringLiteral("the grid shows %1 of %2 orders").arg(shown).arg(orders));
+        }
+        reader.ms.push_back(bench::timeMs([&] { read = readAll(e, sql); }));
+        if (read != orders || firstRows != 50) {
+            close();
+            return fail(e, QStringLiteral("the C API read %1 rows and %2 of LIMIT 50").arg(read).arg(firstRows));
+        }
+    }
+    close();
+    std::printf("%s: the demo's Orders over %ld orders, opened by Demo's click (%ld rows at the first page, %ld "
+                "once complete)\n",
+                e.name, orders, atFirstPage, shown);
+    bench::printRounds(rounds, load);
+    const bool firstMet = firstPage.median() <= e.firstPageGoal * 1000;
+    std::printf("first painted page: median %.3f s (best %.3f), the SQL's LIMIT 50 through the C API median %.1f ms; "
+                "ratio median %.1f; goal <= %.1f s: %s\n",
+                firstPage.median() / 1000, firstPage.best() / 1000, limited.median(),
+                firstPage.median() / limited.median(), e.firstPageGoal, firstMet ? "met" : "MISSED");
+    bench::printRatio("count complete", complete, "the C API reading every row", reader, 1.3);
+    std::printf("longest stall of the event loop while the rows arrived: median %.1f ms (most %.1f; the turn that "
+                "took the last rows in, median %.1f ms); goal <= 100 ms: %s\n",
+                stall.median(), *std::max_element(stall.ms.begin(), stall.ms.end()), atEnd.median(),
+                stall.median() <= 100 ? "met" : "MISSED");
+    std::fflush(stdout);
+    return 0;
+}
+
+QString pgConninfo(const QString& database) {
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+        .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), qEnvironmentVariable("QZ_TEST_PG_PORT"),
+             qEnvironmentVariable("QZ_TEST_PG_USER"), database);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::PrintingAnswerer answerer;
+    ui::setAnswerer(&answerer);
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--keep")); at >= 0 && at + 1 < args.size()) {
+        keep = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const long orders = args.size() > 0 ? args.at(0).toLong() : 1000000;
+    const int rounds = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 3;
+    if (orders < 1000) {
+        std::fprintf(stderr, "give at least 1000 orders\n");
+        return 1;
+    }
+    QTemporaryDir temp;
+    const QString folder = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
+    QDir().mkpath(folder);
+
+    int failed = 0;
+    {
+        const QString file = QDir(folder).filePath(QStringLiteral("orders-%1.db").arg(orders));
+        const Engine sqlite{"SQLite", false, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file,
+                            file, 0.3};
+        const bool kept = !keep.isEmpty() && QFileInfo::exists(file);
+        failed = prepare(sqlite, orders, kept) ? measure(sqlite, orders, rounds, folder) : 1;
+    }
+    const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST");
+    if (host.isEmpty()) {
+        std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");
+        return failed;
+    }
+    const QString name = keep.isEmpty() ? QStringLiteral("qz_bench_orders_%1_%2")
+                                              .arg(orders)
+                                              .arg(QCoreApplication::applicationPid())
+                                        : QStringLiteral("qz_bench_orders_%1").arg(orders);
+    const Engine pg{"PostgreSQL", true,
+                    QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=%3;User ID=%4")
+                        .arg(host, qEnvironmentVariable("QZ_TEST_PG_PORT"), name,
+                             qEnvironmentVariable("QZ_TEST_PG_USER")),
+                    pgConninfo(name), 0.5};
+    bool kept = false;
+    if (!keep.isEmpty()) {
+        try {
+            ado::Connection probe;
+            probe.Open(pg.connection);
+            kept = true;
+        } catch (const vb::Error&) {}
+    }
+    failed |= prepare(pg, orders, kept) ? measure(pg, orders, rounds, folder) : 1;
+    if (keep.isEmpty()) {
+        try {
+            ado::Connection::DropDatabase(pg.connection);
+        } catch (const vb::Error&) {}
+    }
+    return failed || answerer.messages > 0 ? 1 : 0;
+}
