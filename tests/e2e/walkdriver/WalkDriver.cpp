@@ -5,6 +5,7 @@
 //   logon <user> <password>   waits for the log-on dialog, types both and presses Enter
 //   window <title>            waits until the main window with this title is ready
 //   menu <menu>|<entry>       opens the menu on the menu bar with the mouse, clicks the entry
+//   box <text>                waits for a message box with this text and presses Enter
 // Each step done is written to stdout as "walk: <step>"; a step that cannot be done
 // within a minute ends the process with status 3 after saying why.
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -138,6 +140,14 @@ private:
                 fail(QStringLiteral("no menu entry ") + rest);
             shot(m, QStringLiteral("menu-") + plain(entry->text()).replace(QLatin1Char(' '), QLatin1Char('-')), popup);
             QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
+            return true;
+        }
+        if (verb == QLatin1String("box")) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->text() != rest)
+                return false;
+            shot(box, QStringLiteral("box"));
+            QTest::keyClick(box, Qt::Key_Return);
             return true;
         }
         fail(QStringLiteral("unknown step ") + step);
