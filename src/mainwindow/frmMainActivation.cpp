@@ -93,9 +93,10 @@ void frmMain::ShowOrOpenDirect() {
             // started it learns from the exit status when it was refused.
             const bool add = startAddFlag(s.gstrStartAdd);
             const QString condition = add ? QString() : s.gstrStartKey;
-            const bool opened = modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, m_bSystemUser,
-                                      m_catalogs->beginTime(), m_catalogs->formInstance(), false, nullptr,
-                                      ado::Recordset(), nullptr, this, s.gstrAppTitle, add, QIcon(), 0, condition);
+            const bool opened =
+                modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, m_bSystemUser,
+                                          m_catalogs->beginTime(), m_catalogs->formInstance(), false, nullptr,
+                                          ado::Recordset(), nullptr, this, s.gstrAppTitle, add, QIcon(), 0, condition);
             if (!opened)
                 modMain::SetExitStatus(modMain::kExitDirectStartRefused);
             return;

@@ -249,9 +249,9 @@ void frmBrandingEditor::writeTagField(PageItem& item, int field, const QString& 
             return;
         const QString tag = tagOf(item);
         item.control->setProperty(
-            "Tag", branding::SetTagField(tag.isEmpty() ? branding::NewObjectTag(item.kind, QString::number(item.index))
-                                                       : tag,
-                                         field, value));
+            "Tag",
+            branding::SetTagField(tag.isEmpty() ? branding::NewObjectTag(item.kind, QString::number(item.index)) : tag,
+                                  field, value));
     } catch (const std::exception& e) {
         tagFailed(sentence, e);
     }

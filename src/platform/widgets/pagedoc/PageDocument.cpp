@@ -864,8 +864,8 @@ void PageDocument::drawTableRow(TableRun& run, int r, const TableRowLayout& lay,
             const QSizeF fit = cell.stretchPicture ? room : cellPictureSize(cell.picture, room);
             const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
             const double x = alignedX(box.left() + kCellPadX, box.width() - 2 * kCellPadX, fit.width(), align);
-            ops.append(
-                {Op::Image, 0, int(m_images.size() - 1), 0, QRectF(x, y + kCellPadY, fit.width(), fit.height()), QString()});
+            ops.append({Op::Image, 0, int(m_images.size() - 1), 0, QRectF(x, y + kCellPadY, fit.width(), fit.height()),
+                        QString()});
         }
         const FontMeasures& fm = run.measuresOf(lc.font);
         const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
