@@ -50,5 +50,5 @@ int main(int argc, char** argv) {
         if (anyWindowShown())
             QApplication::exec();
     } while (modMain::TakeNewSessionRequest());
-    return 0;
+    return modMain::ExitStatus();
 }

@@ -76,11 +76,15 @@ void CPackageInfo::LoadPackage(const QString& path, bool showVersionError) {
             m_entries.append(e);
         }
     }
-    m_splash = readBlock(in);
+    qint32 upper = 0;
+    m_splash = readBlock(in, &upper);
     if (in.status() != QDataStream::Ok)
         return damaged(QStringLiteral("its splash picture ends early"));
-    if (!in.atEnd())
-        return damaged(QStringLiteral("data follows its splash picture (%1 bytes)").arg(file.size() - file.pos()));
+    // A picture of one byte is written as U = 0 and that byte, and a package loaded and
+    // saved again by any writer of the format keeps such a byte: both are the format's.
+    const qint64 after = file.size() - file.pos();
+    if (after > (upper == 0 ? 1 : 0))
+        return damaged(QStringLiteral("data follows its splash picture (%1 bytes)").arg(after));
     m_loaded = true;
 }
 

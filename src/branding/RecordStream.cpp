@@ -34,9 +34,11 @@ bool readBool(QDataStream& in) {
     return value != 0;
 }
 
-QByteArray readBlock(QDataStream& in) {
+QByteArray readBlock(QDataStream& in, qint32* upperRead) {
     qint32 upper = -1;
     in >> upper;
+    if (upperRead)
+        *upperRead = upper;
     if (in.status() != QDataStream::Ok || upper <= 0)
         return QByteArray();
     // Read in pieces so a damaged count cannot ask for gigabytes up front.

@@ -17,7 +17,8 @@ void writeBlock(QDataStream& out, const QByteArray& bytes);
 
 QString readText(QDataStream& in);
 bool readBool(QDataStream& in);
-// Empty for U of 0 or less; a block running past the end reads as empty.
-QByteArray readBlock(QDataStream& in);
+// Empty for U of 0 or less; a block running past the end reads as empty. `upper`, when
+// given, receives U as read.
+QByteArray readBlock(QDataStream& in, qint32* upper = nullptr);
 
 } // namespace branding

@@ -86,7 +86,7 @@ QString CatalogRefusal(long lngCatalog) {
     return QStringLiteral("Catalog %1 is not configured for this user.").arg(lngCatalog);
 }
 
-void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
+bool EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
                     ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
                     QObject* frmParentShow) {
     QElapsedTimer clock;
@@ -100,14 +100,14 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
         // groups may open, and only as the catalog allows adding or changing its records.
         if (!MayOpenCatalog(oEnv->nCatalog(), oEnv->bSystemMode())) {
             ui::MsgBox(CatalogRefusal(oEnv->nCatalog()), ui::vbExclamation, s.gstrAppTitle);
-            return;
+            return false;
         }
         if (bAdd ? !oEnv->bAllowAdd() : !oEnv->bAllowEdit()) {
             ui::MsgBox(
                 (bAdd ? QStringLiteral("Adding to %1 is not allowed.") : QStringLiteral("Changing %1 is not allowed."))
                     .arg(oEnv->strScreenName()),
                 ui::vbExclamation, s.gstrAppTitle);
-            return;
+            return false;
         }
         std::optional<catalog::GridControlView> view;
         if (grGrid)
@@ -125,11 +125,11 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
         }
         s.gstrEditMode.clear();
         if (bSet && vb::IsNumeric(vReturn) && vb::CDbl(vReturn) != 0)
-            return;
+            return false;
 
         if (oEnv->bObjectFlag()) {
             StartObjectCatalog(oEnv, rsCur, bAdd, frmCallingScreen, strFormInstance, nBeginTime, frmParentShow);
-            return;
+            return true;
         }
 
         CommandRecordForm* form = nullptr;
@@ -147,7 +147,7 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
                     if (s.gbRunningFromIDE)
                         open->window()->setWindowTitle(QStringLiteral("EditFormSingle: ") +
                                                        vb::CStr(double(clock.elapsed()) / 1000.0));
-                    return;
+                    return true;
                 }
                 s.gcolRunning.Remove(key); // a form that went without unloading
             }
@@ -168,13 +168,15 @@ void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
         if (s.gbRunningFromIDE && !form->Key().isEmpty())
             form->window()->setWindowTitle(QStringLiteral("EditFormSingle: ") +
                                            vb::CStr(double(clock.elapsed()) / 1000.0));
+        return true;
     } catch (const vb::Error& e) {
         s.gstrEditMode.clear();
         ui::MsgBox(QStringLiteral("Error starting edit form.\r") + e.description(), ui::vbExclamation, s.gstrAppTitle);
+        return false;
     }
 }
 
-void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,
+bool OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,
                       const QString& strFormInstance, bool bFromForm, ScriptRecordForm* frmCur,
                       const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, QObject* frmParentShow,
                       const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,
@@ -184,11 +186,11 @@ void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
         // may not open is not even read (the form's own opening checks again).
         if (!MayOpenCatalog(lngCatalog, bSystemMode)) {
             ui::MsgBox(CatalogRefusal(lngCatalog), ui::vbExclamation, strDisplayName);
-            return;
+            return false;
         }
         const CodeEnvPtr env = GetCodeEnv(conn, lngCatalog, bSystemMode, icoPicture);
         if (!env)
-            return; // GetCodeEnv said why
+            return false; // GetCodeEnv said why
         ScriptContext ctx =
             EventContext(strFormInstance, nBeginTime, frmCur, rsCur, frmCallingScreen, nullptr, frmParentShow);
         bool bSet = false;
@@ -203,24 +205,25 @@ void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
             OpenExpandedRecordset(&rsCur, frmCallingScreen, frmCur, nullptr, sql, env->conn(), strFormInstance,
                                   nBeginTime, bFromForm, 3, &fields);
         if (!rs)
-            return;
+            return false;
         if (!bAdd) {
             if (lngRow > 0) {
                 // Row n is the (n+1)th record; a row at or past the end has no record to show.
                 if (rs->RecordCount() <= lngRow) {
                     ui::MsgBox(QStringLiteral("No Item."), ui::vbInformation, strDisplayName);
-                    return;
+                    return false;
                 }
                 rs->MoveFirst();
                 rs->Move(lngRow);
             } else if (!strWhere.isEmpty() && rs->RecordCount() != 1) {
                 ui::MsgBox(QStringLiteral("Error Finding Row:\r\r") + strWhere, ui::vbExclamation, strDisplayName);
-                return;
+                return false;
             }
         }
-        EditFormSingle(env, *rs, nullptr, bAdd, frmCur, strFormInstance, nBeginTime, frmParentShow);
+        return EditFormSingle(env, *rs, nullptr, bAdd, frmCur, strFormInstance, nBeginTime, frmParentShow);
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Link Error.\r") + e.description(), ui::vbExclamation, strDisplayName);
+        return false;
     }
 }
 

@@ -21,8 +21,9 @@ namespace modMain {
 // an object catalog starts its tool through a WIZ link; a request from a grid with no
 // calling form reuses the form open under "Cat<catalog>-<record key>" (brought to the
 // front) or opens one under that key; any other request opens a new form under "Sub<n>".
-// Failures show "Error starting edit form." and the description.
-void EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
+// Failures show "Error starting edit form." and the description. False when no form was
+// opened or brought to the front and no tool started.
+bool EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets::GridControl* grGrid, bool bAdd,
                     ScriptRecordForm* frmCallingScreen, const QString& strFormInstance, double nBeginTime,
                     QObject* frmParentShow);
 
@@ -35,8 +36,9 @@ QString CatalogRefusal(long lngCatalog);
 // Opens catalog lngCatalog's record in a new form: its record source narrowed by strWhere
 // ("1=0" when adding), after On_SelectView may replace or extend the statement; lngRow > 0
 // moves that many records on from the first. "No Item." when the row is not there,
-// "Error Finding Row:" when a condition does not find exactly one record.
-void OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,
+// "Error Finding Row:" when a condition does not find exactly one record. False when no
+// form was opened (each refusal has said why).
+bool OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,
                       const QString& strFormInstance, bool bFromForm, ScriptRecordForm* frmCur,
                       const ado::Recordset& rsCur, ScriptRecordForm* frmCallingScreen, QObject* frmParentShow,
                       const QString& strDisplayName, bool bAdd, const QIcon& icoPicture, long lngRow,

@@ -36,14 +36,41 @@ void refuseConnectionFile(const QString& path, const QString& why) {
 
 // Why an enciphered connection file gave no text.
 QString undecipheredReason(const QString& text) {
-    if (!cipher::looksEnciphered(text))
+    if (!cipher::looksEnciphered(text)) {
+        if (cipher::startsEnciphered(text))
+            return QStringLiteral("it begins as an enciphered connection string but is damaged: it holds "
+                                  "characters that no enciphered text holds (a line break, a blank or a sign).");
         return QStringLiteral("it holds neither a connection string (\"Provider=...\") nor an enciphered one.");
+    }
     const QString key = QDir::toNativeSeparators(cipher::keyFile());
     if (!text.startsWith(QLatin1String("qzp1")) && !QFileInfo::exists(cipher::keyFile()))
         return QStringLiteral("it is enciphered, and this installation's key file ") + key +
             QStringLiteral(" is missing.");
     return QStringLiteral("it does not decipher with this installation's key file ") + key +
         QStringLiteral(": it was enciphered on another installation, or it is damaged.");
+}
+
+// Why a connection string read from a file cannot open what its writer meant, "" when it
+// may: a file cut short loses the end of the string, often the database it names.
+QString incompleteReason(const QString& text) {
+    const QString conn = text.left(4).compare(QLatin1String("ROLE"), Qt::CaseInsensitive) == 0 ? text.mid(4) : text;
+    try {
+        switch (ado::ProviderKindOf(conn)) {
+            case ado::ProviderJet:
+                if (ado::ConnectionStringValue(conn, QStringLiteral("Data Source")).trimmed().isEmpty())
+                    return QStringLiteral("it names no database file (\"Data Source=...\"); it may have been cut "
+                                          "short.");
+                return QString();
+            case ado::ProviderOther:
+                ado::ConnectionStringValue(conn, QStringLiteral("Provider")); // raises for a broken string
+                return QStringLiteral("it names no provider this program knows (\"Provider=...\"); it may have "
+                                      "been cut short.");
+            default: return QString();
+        }
+    } catch (const vb::Error& e) {
+        return QStringLiteral("it holds no whole connection string (") + e.description() +
+            QStringLiteral("); it may have been cut short.");
+    }
 }
 
 // A connection file's text, deciphered when it is not plain; "" after a message naming
@@ -67,8 +94,14 @@ QString readConnectionFile(const QString& path) {
         refuseConnectionFile(path, QStringLiteral("it is empty."));
         return QString();
     }
-    if (isPlain(text))
+    if (isPlain(text)) {
+        // An enciphered text cut short does not decipher; a plain one must be checked.
+        if (const QString why = incompleteReason(text); !why.isEmpty()) {
+            refuseConnectionFile(path, why);
+            return QString();
+        }
         return text;
+    }
     const QString plain = DecryptText(text);
     if (plain.isEmpty())
         refuseConnectionFile(path, undecipheredReason(text));

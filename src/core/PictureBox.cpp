@@ -47,9 +47,9 @@ void PictureBox::paintEvent(QPaintEvent*) {
 namespace modMain {
 
 void LoadImageXFromBytes(PictureBox* box, const QByteArray& bytes, const QString& pictureType) {
-    if (!box || bytes.isEmpty() || !imaging::gifWithinLimits(bytes))
+    if (!box || bytes.isEmpty())
         return;
-    QImage image = QImage::fromData(bytes);
+    QImage image = imaging::imageFromBytes(bytes);
     if (image.isNull()) {
         static const QHash<QString, imaging::Coder> coders = {
             {QStringLiteral("TIF"), imaging::Coder::Tiff}, {QStringLiteral("PNG"), imaging::Coder::Png},

@@ -22,6 +22,7 @@ StartUpParts g_parts;
 QPointer<QWidget> g_ide;
 QPointer<QWidget> g_base;
 bool g_newSession = false;
+int g_exitStatus = 0;
 
 QWidget* newOwnerWindow(Qt::WindowFlags flags, int widthTwips, int heightTwips) {
     auto* w = new QWidget(nullptr, flags);
@@ -76,6 +77,9 @@ QWidget* frmBase() { return g_base; }
 
 void RequestNewSession() { g_newSession = true; }
 bool TakeNewSessionRequest() { return std::exchange(g_newSession, false); }
+
+void SetExitStatus(int status) { g_exitStatus = status; }
+int ExitStatus() { return g_exitStatus; }
 
 bool RunningFromIDE() { return !qEnvironmentVariableIsEmpty("QZ_DEVELOPER"); }
 

@@ -55,6 +55,12 @@ bool RunningFromIDE();
 void RequestNewSession();
 bool TakeNewSessionRequest();
 
+// The status the program ends with: 0, or what a start that failed set.
+void SetExitStatus(int status);
+// A "-C" start that opened no record form: the catalog or its record was refused or not found.
+constexpr int kExitDirectStartRefused = 1;
+int ExitStatus();
+
 // The two owner windows of the start: frmIDE (hidden owner of an interactive start)
 // and frmBase (owner of a single-catalog start's windows); null while they don't exist.
 QWidget* frmIDE();

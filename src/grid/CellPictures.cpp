@@ -13,27 +13,6 @@ namespace {
 // Whole twips, halves to even.
 double roundEven(double v) { return std::nearbyint(v); }
 
-// Reads with Qt's reader of exactly that format, under the engine's size limits.
-QImage readWithQt(QBuffer& buffer, const QByteArray& format, QString* embedded) {
-    buffer.seek(0);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(int(imaging::Limits::MemoryBytes / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (size.width() > imaging::Limits::MaxSide || size.height() > imaging::Limits::MaxSide)
-        return {};
-    const QImage image = reader.read();
-    // A PNG text chunk or a JPEG comment comes back as a text of the picture.
-    for (const char* key : {"Description", "Comment"}) {
-        const QString text = image.text(QString::fromLatin1(key)).trimmed();
-        if (!text.isEmpty()) {
-            *embedded = text;
-            break;
-        }
-    }
-    return image;
-}
-
 // Qt's readers stand for the standard picture loader; whatever they read counts as "BMP".
 QImage readStandard(const QByteArray& bytes, QString* embedded) {
     QBuffer buffer;
@@ -43,7 +22,7 @@ QImage readStandard(const QByteArray& bytes, QString* embedded) {
     static const QList<QByteArray> standard = {"bmp", "jpeg", "gif", "ico", "cur"};
     if (!standard.contains(format))
         return {};
-    return readWithQt(buffer, format, embedded);
+    return imaging::imageFromBytes(bytes, format, embedded);
 }
 
 // A PNG is one page, and Qt's own PNG reader is the quicker one; the engine's takes
@@ -51,10 +30,7 @@ QImage readStandard(const QByteArray& bytes, QString* embedded) {
 QImage readPng(const QByteArray& bytes, QString* embedded) {
     if (!bytes.startsWith("\x89PNG\r\n\x1a\n"))
         return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readWithQt(buffer, "png", embedded);
+    return imaging::imageFromBytes(bytes, "png", embedded);
 }
 
 struct Trial {
@@ -66,8 +42,8 @@ struct Trial {
 
 LoadedPicture LoadPicture(const QByteArray& bytes) {
     LoadedPicture loaded;
-    // Qt's GIF reader walks the declared frames as the engine's does.
-    if (bytes.size() < 2 || !imaging::gifWithinLimits(bytes))
+    // A GIF beyond the limits is refused by every reader below.
+    if (bytes.size() < 2)
         return loaded;
     const bool tifSigned = bytes.startsWith("II") || bytes.startsWith("MM");
     if (tifSigned) {

@@ -14,6 +14,7 @@
 #include "core/ColourHelpers.h"
 #include "core/FileHelpers.h"
 #include "core/SessionState.h"
+#include "core/StartUp.h"
 #include "grid/CellDisplay.h"
 #include "grid/DropDownGridArray.h"
 #include "grid/FilterBuilding.h"
@@ -90,12 +91,16 @@ void frmMain::ShowOrOpenDirect() {
     SessionState& s = Session();
     try {
         if (vb::IsNumeric(s.gstrStartCatalog)) {
-            // Direct start: the record form is the window the user sees.
+            // Direct start: the record form is the window the user sees. A script that
+            // started it learns from the exit status when it was refused.
             const bool add = startAddFlag(s.gstrStartAdd);
             const QString condition = add ? QString() : s.gstrStartKey;
-            modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, m_bSystemUser,
-                                      m_catalogs->beginTime(), m_catalogs->formInstance(), false, nullptr,
-                                      ado::Recordset(), nullptr, this, s.gstrAppTitle, add, QIcon(), 0, condition);
+            const bool opened =
+                modMain::OpenLinkedRecord(long(vb::CDbl(s.gstrStartCatalog)), m_connection, m_bSystemUser,
+                                          m_catalogs->beginTime(), m_catalogs->formInstance(), false, nullptr,
+                                          ado::Recordset(), nullptr, this, s.gstrAppTitle, add, QIcon(), 0, condition);
+            if (!opened)
+                modMain::SetExitStatus(modMain::kExitDirectStartRefused);
             return;
         }
         if (s.gbInteractive) {

@@ -44,6 +44,7 @@ vb::Error badFile(const QString& text) { return vb::Error(3001, text); }
 // Every level heads each group of rows: without bounds a file of many Group lines would
 // lay out more headings than any page could show.
 constexpr int kMaxGroupLevels = 16;
+constexpr qint64 kMaxReportFile = 1024 * 1024;
 constexpr int kMaxHeadingRows = 50000;
 
 // The field of that name (any case), or null.
@@ -75,15 +76,24 @@ std::shared_ptr<StoredReport> StoredReport::Open(const QString& path, int option
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw vb::Error(53, QStringLiteral("File not found: ") + path);
+    // A few lines of text: a file far larger is no report and would only hold up the open.
+    const QByteArray bytes = file.read(kMaxReportFile + 1);
+    if (bytes.size() > kMaxReportFile)
+        throw badFile(QStringLiteral("The report file %1 holds %2 bytes; a report file holds at most %3 bytes.")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(qMax(file.size(), qint64(bytes.size())))
+                          .arg(kMaxReportFile));
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(file.readAll());
+    const QString text = utf8(bytes);
     if (utf8.hasError())
         throw vb::Error(3001, QStringLiteral("The report file is not UTF-8 text."));
     auto report = std::make_shared<StoredReport>();
     report->m_path = path;
     static const QRegularExpression parameterLine(QStringLiteral("^\\{\\?([^{}]+)\\}$"));
     static const QRegularExpression formulaLine(QStringLiteral("^\\{@([^{}]+)\\}\\s*=(.*)$"));
+    int number = 0;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        ++number;
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('\'')))
             continue;
@@ -115,6 +125,12 @@ std::shared_ptr<StoredReport> StoredReport::Open(const QString& path, int option
                                   .arg(kMaxGroupLevels));
             report->m_order.append({GroupField, int(report->m_groups.size())});
             report->m_groups.append(value);
+        } else {
+            // Passed over, a line the writer meant would change the report without a word.
+            throw badFile(QStringLiteral("The report file %1 has a line that is no report line (line %2): %3")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(number)
+                              .arg(line.size() > 60 ? line.left(60) + QStringLiteral("...") : line));
         }
     }
     if (report->m_source.isEmpty())

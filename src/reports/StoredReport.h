@@ -1,6 +1,7 @@
 #pragma once
 // A stored report: a text file in the application folder of "key=value" lines (keys in any
-// case; blank lines and lines starting with "'" are notes):
+// case; blank lines and lines starting with "'" are notes; any other line, and a file over
+// 1 MiB, is refused naming the file):
 //   Source=SELECT Name, City FROM Clients WHERE City = {?CITY}   the rows, in the catalogs' dialect
 //   Title=Clients of {@HEADING}                                  the page header (optional)
 //   Parameter={?CITY}          a parameter field (repeatable; file order is the report's order)

@@ -90,6 +90,9 @@ TEST(CPackageInfo, ADamagedFileIsRefusedWholeWithItsReason) {
         {"cut in the splash", whole.chopped(1), "its splash picture ends early"},
         {"a bit flipped in the splash's size", flipped, "its splash picture ends early"},
         {"bytes after the splash", whole + "zz", "data follows its splash picture (2 bytes)"},
+        {"a byte after a picture of three", whole + "z", "data follows its splash picture (1 bytes)"},
+        {"two bytes after no picture", whole.chopped(7) + QByteArray::fromHex("00000000") + "zz",
+         "data follows its splash picture (2 bytes)"},
         {"a negative count", negative, "its file count is -1"},
     };
     for (const auto& c : cases) {
@@ -117,6 +120,34 @@ TEST(CPackageInfo, ADamagedFileIsRefusedWholeWithItsReason) {
         EXPECT_EQ(qztest::dialogs().messages(),
                   QStringList{QStringLiteral("Error opening install package.\r") + p.loadError()})
             << c.name;
+    }
+}
+
+TEST(CPackageInfo, PackageFilesAsTheFormatWritesThemAreReadByEveryReader) {
+    QTemporaryDir dir;
+    const QStringList files = {QStringLiteral("a.db"), QStringLiteral("b")};
+    for (const kwtest::SplashEnding& ending : kwtest::splashEndingsOfTheFormat()) {
+        PackageFile file{QStringLiteral("Sales"), files};
+        file.splash = ending.bytes;
+        const QString path = writePackage(dir.path(), file, false);
+        CPackageInfo p;
+        p.LoadPackage(path); // any box would fail the test
+        EXPECT_TRUE(p.IsLoaded()) << ending.name << ": " << p.loadError().toStdString();
+        EXPECT_EQ(packageFiles(p), files) << ending.name;
+        EXPECT_EQ(p.SplashBg(), ending.picture) << ending.name;
+        // The installation helper reads the same entries, without a box.
+        qzload::HelperState s;
+        qzload::ReadPackageFile(s, path);
+        ASSERT_EQ(s.gPackageFiles.size(), 2) << ending.name;
+        EXPECT_EQ(s.gPackageFiles[1].strFile, QStringLiteral("b")) << ending.name;
+        // Saved again, it reads back the same.
+        QTemporaryDir again;
+        ASSERT_TRUE(p.SavePackage(again.path())) << ending.name;
+        CPackageInfo back;
+        back.LoadPackage(back.GetPackageFileName(again.path()));
+        EXPECT_TRUE(back.IsLoaded()) << ending.name;
+        EXPECT_EQ(packageFiles(back), files) << ending.name;
+        EXPECT_EQ(back.SplashBg(), ending.picture) << ending.name;
     }
 }
 

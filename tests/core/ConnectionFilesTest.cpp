@@ -138,6 +138,11 @@ TEST_F(ConnectionFiles, AFileThatGivesNoStringIsNamedWithTheReason) {
         {"not a token", "garbage-not-a-token", "it holds neither a connection string"},
         {"ROLE alone", "ROLE", "it holds neither a connection string"},
         {"damaged token", damaged, "it does not decipher with this installation's key file"},
+        {"token with a sign in it", token.toUtf8().insert(20, '!'),
+         "it begins as an enciphered connection string but is damaged"},
+        {"plain, cut in half", plain.left(plain.size() / 2), "it names no database file (\"Data Source=...\")"},
+        {"plain, cut after Data Source=", kSqlite.toUtf8(), "it names no database file"},
+        {"plain, cut in the provider", "Provider=Microsoft.Je", "it names no provider this program knows"},
         // Upper-casing this one whole took minutes: it is refused by its size at once.
         {"3.2 M of \xDF", QByteArray(3200000, '\xDF'), "it holds 3200000 bytes; a connection file holds at most"},
         {"valid, then 16 MiB of noise", plain + noise(16 * 1024 * 1024), "a connection file holds at most 65536"},

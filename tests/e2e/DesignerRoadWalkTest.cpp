@@ -49,6 +49,7 @@ protected:
 
     // The program started as a shortcut starts it for one catalog's record form.
     void directStart(const QString& user, const QStringList& more) {
+        modMain::SetExitStatus(0);
         Session() = SessionState{};
         Session().gstrAppPath = m_dir.path();
         modMain::SetCommandArguments(
@@ -106,6 +107,7 @@ TEST_P(DesignerRoadWalk, RightsHoldOnEveryWayIn) {
     directStart(QString::fromLatin1(catalog::seed::kDemoUser), {"-C", "4", "-E", "ContactId = 1"});
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Catalog 4 is not configured for this user."});
     EXPECT_EQ(qztest::openRecordForm(), nullptr) << "a form of a catalog the group may not open";
+    EXPECT_EQ(modMain::ExitStatus(), modMain::kExitDirectStartRefused) << "the program ends saying so";
     qztest::dialogs().clear();
 
     // With "-A" too.
@@ -113,6 +115,7 @@ TEST_P(DesignerRoadWalk, RightsHoldOnEveryWayIn) {
     directStart(QString::fromLatin1(catalog::seed::kDemoUser), {"-C", "4", "-A", "True", "-E", "4"});
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Catalog 4 is not configured for this user."});
     EXPECT_EQ(qztest::openRecordForm(), nullptr);
+    EXPECT_EQ(modMain::ExitStatus(), modMain::kExitDirectStartRefused);
     qztest::dialogs().clear();
 
     // Orders, which Users may open, opens the same way; the start waits for its one form,
@@ -131,6 +134,7 @@ TEST_P(DesignerRoadWalk, RightsHoldOnEveryWayIn) {
     closer.stop();
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     EXPECT_TRUE(opened) << "the direct start of a granted catalog opened nothing";
+    EXPECT_EQ(modMain::ExitStatus(), 0);
     QApplication::processEvents();
 
     // In a session, a script's link to Contacts is refused as well.

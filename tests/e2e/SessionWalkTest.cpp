@@ -1,8 +1,9 @@
 // A session's end walked in the real program: Quillark runs as a child process on a new
 // demo database, worked by the walk driver plug-in as a user works it. Demo logs on, File >
 // Log Off, SYSTEM logs on in the new session, File > Restart, File > Exit; the process
-// then ends on its own with status 0. The driver's pictures of each step lie under
-// build/screenshots/e2e/session-<engine>/.
+// then ends on its own with status 0. A "-C" start of a catalog Demo may not open says so
+// and ends with status 1. The driver's pictures of each step lie under
+// build/screenshots/e2e/session-<engine>/ and .../direct-start-refused-<engine>/.
 #include "WalkSupport.h"
 
 #include "catalog/seed/DemoApplication.h"
@@ -20,7 +21,6 @@ namespace {
 
 const QString kSessionWalkPassword = QStringLiteral("Walk-Pw2");
 
-class SessionWalk : public ::testing::TestWithParam<SqlTarget> {};
 
 // The walk file for the driver, and the lines the driver writes as it does each step.
 struct Walk {
@@ -35,6 +35,55 @@ struct Walk {
         done << QStringLiteral("walk: ") + step;
     }
 };
+
+struct Ended {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QStringList done; // the driver's lines of the steps done
+    std::string output;
+};
+
+// The program as a user starts it, with its settings and documents in the test's folder,
+// worked by the driver through the walk.
+Ended runProgram(const QTemporaryDir& dir, const Walk& walk, const QStringList& arguments) {
+    QFile file(dir.filePath(QStringLiteral("walk.txt")));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(walk.steps.join(QLatin1Char('\n')).toUtf8());
+    file.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QZ_WALK_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + file.fileName());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(QZ_TEST_BUILD_DIR "/bin/Quillark"), arguments);
+    Ended out;
+    if (!program.waitForStarted()) {
+        out.output = program.errorString().toStdString();
+        return out;
+    }
+    out.ended = program.waitForFinished(240000);
+    if (!out.ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QString text = QString::fromUtf8(program.readAllStandardOutput());
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    out.output = (text + QStringLiteral("\n--- stderr ---\n") + err).toStdString();
+    out.status = program.exitStatus();
+    out.code = program.exitCode();
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("walk: ")))
+            out.done << line;
+    return out;
+}
+
+class SessionWalk : public ::testing::TestWithParam<SqlTarget> {};
 
 TEST_P(SessionWalk, LogOffToAnotherUserRestartAndExitEndTheProgramCleanly) {
     QTemporaryDir dir;
@@ -55,41 +104,31 @@ TEST_P(SessionWalk, LogOffToAnotherUserRestartAndExitEndTheProgramCleanly) {
     // The restart keeps the user: SYSTEM's window again, without a log-on.
     walk.step(QStringLiteral("window Quillark Demo - Set Up"));
     walk.step(QStringLiteral("menu File|Exit"));
-    QFile file(dir.filePath(QStringLiteral("walk.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(walk.steps.join(QLatin1Char('\n')).toUtf8());
-    file.close();
-
-    // The program as a user starts it, with its settings and documents in the test's folder.
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QZ_WALK_PLUGINS));
-    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + file.fileName());
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(QZ_TEST_BUILD_DIR "/bin/Quillark"), {QStringLiteral("-D"), target.connection()});
-    ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
-    const bool ended = program.waitForFinished(240000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    const QString err = QString::fromUtf8(program.readAllStandardError());
-    const std::string both = (out + QStringLiteral("\n--- stderr ---\n") + err).toStdString();
-    ASSERT_TRUE(ended) << "the program did not end\n" << both;
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << both;
-    EXPECT_EQ(program.exitCode(), 0) << both;
-    QStringList done;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("walk: ")))
-            done << line;
-    EXPECT_EQ(done, walk.done) << both;
+    const Ended ended = runProgram(dir, walk, {QStringLiteral("-D"), target.connection()});
+    ASSERT_TRUE(ended.ended) << "the program did not end\n" << ended.output;
+    EXPECT_EQ(ended.status, QProcess::NormalExit) << ended.output;
+    EXPECT_EQ(ended.code, 0) << ended.output;
+    EXPECT_EQ(ended.done, walk.done) << ended.output;
     EXPECT_FALSE(shots.entryList({QStringLiteral("*.png")}).isEmpty());
+}
+
+TEST_P(SessionWalk, ADirectStartOfACatalogTheUserMayNotOpenEndsWithStatusOne) {
+    QTemporaryDir dir;
+    const qztest::DemoTarget target(GetParam(), dir.path());
+    ASSERT_FALSE(target.connection().isEmpty()) << "QZ_TEST_PG_HOST is not set: no PostgreSQL server";
+    catalog::CreateDemoDatabase(target.connection(), kSessionWalkPassword);
+    Walk walk;
+    walk.step(QStringLiteral("shots ") + QStringLiteral(QZ_SCREENSHOT_DIR "/direct-start-refused-") +
+              qztest::engineName(GetParam()));
+    walk.step(QStringLiteral("box Catalog 999 is not configured for this user."));
+    const Ended ended = runProgram(dir, walk,
+                                   {QStringLiteral("-D"), target.connection(), QStringLiteral("-U"),
+                                    QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("-P"),
+                                    kSessionWalkPassword, QStringLiteral("-C"), QStringLiteral("999")});
+    ASSERT_TRUE(ended.ended) << "the program did not end\n" << ended.output;
+    EXPECT_EQ(ended.done, walk.done) << ended.output;
+    EXPECT_EQ(ended.status, QProcess::NormalExit) << ended.output;
+    EXPECT_EQ(ended.code, 1) << ended.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),

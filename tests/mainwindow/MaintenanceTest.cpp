@@ -89,6 +89,10 @@ TEST_P(Maintenance, CompactionReseedsAutoNumbersAndRestartsTheSession) {
     ASSERT_NE(second, nullptr) << "the session starts again without the log-on dialog";
     EXPECT_NE(second, first.data());
 
+    // The new file is its owner's alone, as the database file was.
+    const QString file = ado::ConnectionStringValue(m_db->connectionString(), QStringLiteral("Data Source"));
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner) << file.toStdString();
+
     ado::Connection c;
     c.Open(m_db->connectionString());
     c.Execute(QStringLiteral("INSERT INTO Orders (Item) VALUES ('y')"));

@@ -10,6 +10,7 @@
 #include "reports/StoredReport.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -81,6 +82,44 @@ TEST(StoredReportFile, ReadsItsFieldsInFileOrderAndRefusesBadLines) {
 
     for (const char* bad : {"Source=SELECT 1\nParameter=NAME\n", "Source=SELECT 1\nFormula={@F}\n"})
         EXPECT_FALSE(errorOf([&] { StoredReport::Open(writeReport(dir, bad), 1); }).isEmpty()) << bad;
+}
+
+TEST(StoredReportFile, AFileTooLargeOrALineThatIsNoReportLineIsRefusedNamingTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.qzr"));
+    const QString shown = QDir::toNativeSeparators(path);
+    const QByteArray source = "Source=SELECT 1\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        qint64 size; // the file grown (sparse) to this size after the text
+        QString error;
+    } cases[] = {
+        {"128 MiB", source, 128LL * 1024 * 1024,
+         QStringLiteral("The report file %1 holds 134217728 bytes; a report file holds at most 1048576 bytes.")
+             .arg(shown)},
+        {"one byte over the bound", source, 1024 * 1024 + 1,
+         QStringLiteral("The report file %1 holds 1048577 bytes; a report file holds at most 1048576 bytes.")
+             .arg(shown)},
+        {"a long line of junk", source + QByteArray(512 * 1024, 'x') + "\n", 0,
+         QStringLiteral("The report file %1 has a line that is no report line (line 2): %2...")
+             .arg(shown, QString(60, QLatin1Char('x')))},
+        {"an unknown key", "'note\n" + source + "Colour=red\n", 0,
+         QStringLiteral("The report file %1 has a line that is no report line (line 3): Colour=red").arg(shown)},
+    };
+    for (const auto& c : cases) {
+        writeReport(dir, c.text);
+        if (c.size > 0) {
+            ASSERT_TRUE(QFile::resize(path, c.size)) << c.name;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorOf([&] { StoredReport::Open(path, 1); }), c.error) << c.name;
+        EXPECT_LT(clock.elapsed(), 1000) << c.name;
+    }
+    // At the bound it opens.
+    writeReport(dir, source + QByteArray(1024 * 1024 - source.size(), '\n'));
+    EXPECT_EQ(StoredReport::Open(path, 1)->source(), QStringLiteral("SELECT 1"));
 }
 
 TEST(StoredReportFile, FormulaTextsAreOneLiteral) {

@@ -2,6 +2,7 @@
 
 #include "core/CLang.h"
 #include "core/SessionState.h"
+#include "platform/vb/Error.h"
 
 namespace branding {
 
@@ -38,11 +39,9 @@ QString JoinTag(const QStringList& fields) {
 }
 
 QString SetTagField(const QString& tag, int field, const QString& value) {
-    if (field < 0)
-        return tag;
     QStringList fields = fieldsOf(tag);
-    while (fields.size() <= field)
-        fields << QString();
+    if (field < 0 || field >= fields.size())
+        throw vb::Error::subscriptOutOfRange();
     fields[field] = value;
     return JoinTag(fields);
 }

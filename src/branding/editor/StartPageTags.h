@@ -11,7 +11,8 @@ namespace branding {
 QString NewObjectTag(int kind, const QString& text);
 // Joins the fields with "^", dropping any "^" inside a value.
 QString JoinTag(const QStringList& fields);
-// The tag with field `field` set; a short tag grows with empty fields first.
+// The tag with field `field` set. A field the tag does not have raises error 9 (Subscript
+// out of range): a tag keeps the fields of its kind.
 QString SetTagField(const QString& tag, int field, const QString& value);
 // Field `field` of the tag; empty past its end.
 QString GetTagField(const QString& tag, int field);

@@ -247,11 +247,11 @@ void frmBrandingEditor::writeTagField(PageItem& item, int field, const QString& 
     try {
         if (!item.control)
             return;
-        QStringList fields = tagFields(tagOf(item), item.kind, item.index);
-        if (field < 0 || field >= fields.size())
-            throw vb::Error::subscriptOutOfRange();
-        fields[field] = value;
-        item.control->setProperty("Tag", branding::JoinTag(fields));
+        const QString tag = tagOf(item);
+        item.control->setProperty(
+            "Tag",
+            branding::SetTagField(tag.isEmpty() ? branding::NewObjectTag(item.kind, QString::number(item.index)) : tag,
+                                  field, value));
     } catch (const std::exception& e) {
         tagFailed(sentence, e);
     }

@@ -166,15 +166,17 @@ int SfxSession::run() {
     m_failed = false;
     const bool done =
         m_options.promptForFolder() ? m_host.chooseDestination(*this) : extractTo(startDestination()) == 0;
+    // A script or an installer that ran this must learn that the files are not all there,
+    // or that the program meant to go on from them was not started.
     if (done && !m_options.Run.isEmpty()) {
         const QString target = runTarget(m_destination, m_options.Run);
-        if (!target.isEmpty())
-            m_host.start(target, m_destination);
-        else
+        if (target.isEmpty()) {
             sfxMessage(QStringLiteral("%1 is not a file extracted into %2; it was not started.")
                            .arg(m_options.Run, QDir::toNativeSeparators(m_destination)));
+            return 2;
+        }
+        m_host.start(target, m_destination);
     }
-    // A script or an installer that ran this must learn that the files are not all there.
     return m_failed ? 1 : 0;
 }
 

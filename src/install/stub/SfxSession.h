@@ -47,8 +47,9 @@ public:
     SfxSession(const QString& programPath, const QString& commandLine, const QString& currentFolder, SfxHost& host);
 
     // The whole program; the exit code: 0, -1 when the file is no archive with entries,
-    // 1 after any failed extraction (a file that did not extract whole is removed). A
-    // Run that names no file extracted into the destination is said and not started.
+    // 1 after any failed extraction (a file that did not extract whole is removed), 2
+    // when Run names no file extracted into the destination: that is said, and nothing
+    // is started.
     int run();
 
     const SfxOptions& options() const { return m_options; }

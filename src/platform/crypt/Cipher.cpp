@@ -154,6 +154,11 @@ QString encryptForPackage(const QString& plain) {
 
 bool looksEnciphered(const QString& text) { return hasTokenForm(text, kPrefix) || hasTokenForm(text, kPackagePrefix); }
 
+bool startsEnciphered(const QString& text) {
+    return (text.startsWith(kPrefix) && text.size() > kPrefix.size()) ||
+        (text.startsWith(kPackagePrefix) && text.size() > kPackagePrefix.size());
+}
+
 QString decrypt(const QString& token) {
     if (!detail::sodiumReady())
         return {};

@@ -34,5 +34,8 @@ QString decrypt(const QString& token);
 
 // True when `text` has the outer form of either token (a cheap test, no key needed).
 bool looksEnciphered(const QString& text);
+// True when `text` begins as a token does, whatever follows: a damaged token still tells
+// what it was.
+bool startsEnciphered(const QString& text);
 
 } // namespace cipher

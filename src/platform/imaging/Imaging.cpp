@@ -2,6 +2,9 @@
 
 #include <Magick++.h>
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <list>
 #include <mutex>
 
@@ -144,6 +147,31 @@ void pointTiffErrorsHere() {
 }
 
 } // namespace
+
+QImage imageFromBytes(const QByteArray& bytes, const QByteArray& format, QString* text) {
+    if (bytes.isEmpty() || !gifWithinLimits(bytes))
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    reader.setAllocationLimit(int(Limits::MemoryBytes / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (size.width() > Limits::MaxSide || size.height() > Limits::MaxSide)
+        return {};
+    const QImage image = reader.read();
+    if (text) {
+        for (const char* key : {"Description", "Comment"}) {
+            const QString found = image.text(QString::fromLatin1(key)).trimmed();
+            if (!found.isEmpty()) {
+                *text = found;
+                break;
+            }
+        }
+    }
+    return image;
+}
 
 Picture Picture::read(const QByteArray& bytes, Coder coder) {
     initialise();

@@ -28,6 +28,12 @@ struct Limits {
 // GIF pass.
 bool gifWithinLimits(const QByteArray& bytes);
 
+// A picture from bytes through Qt's reader of `format` (empty: the reader the bytes' content
+// names), under the limits above: a GIF beyond them is not read, nor a picture larger than
+// MaxSide either way. `text`, when given, receives the picture's Description or Comment
+// text (a PNG text chunk, a JPEG comment). Null when it cannot be read.
+QImage imageFromBytes(const QByteArray& bytes, const QByteArray& format = QByteArray(), QString* text = nullptr);
+
 class Picture {
 public:
     Picture();

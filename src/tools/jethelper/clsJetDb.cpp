@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString quoted(const QString& value) {
@@ -38,6 +41,20 @@ QString firstDamage(const QString& connect) {
     return verdict.isEmpty() ? QStringLiteral("no verdict") : verdict.trimmed();
 }
 
+// The compacted copy takes the original's mode and owner. Where the owner cannot be
+// given (another user's file), the copy stays its owner's alone rather than opening it to
+// a group it does not belong to.
+void keepModeAndOwner(const QString& original, const QString& copy) {
+    struct stat st {};
+    const QByteArray from = QFile::encodeName(original), to = QFile::encodeName(copy);
+    if (::stat(from.constData(), &st) != 0)
+        return; // the copy keeps 0600
+    mode_t mode = st.st_mode & 07777;
+    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::chown(to.constData(), st.st_uid, st.st_gid) != 0)
+        mode &= 0700;
+    ::chmod(to.constData(), mode);
+}
+
 } // namespace
 
 QString modMain::JetConnectionString(const QString& path, const QString& password) {
@@ -58,15 +75,17 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         if (QFileInfo::exists(leftOver))
             throw vb::Error(58, QStringLiteral("File already exists: ") + leftOver);
         // The compacted copy is made beside the original, so the rename below stays on
-        // one file system and replaces the original in one step.
+        // one file system and replaces the original in one step. It is made empty and
+        // private (0600) here, and VACUUM INTO fills it: the copy holds the password hashes
+        // and every record, so no other user may open it while it is written.
         {
             QTemporaryFile tmp(file.absolutePath() + QStringLiteral("/") + file.fileName() +
                                QStringLiteral(".XXXXXX.TMP"));
             if (!tmp.open())
                 throw vb::Error(75, QStringLiteral("Path/File access error: ") + tmp.errorString());
+            tmp.setAutoRemove(false);
             tmpPath = tmp.fileName();
-        } // removed again: VACUUM INTO wants to create the file itself
-        QFile::remove(tmpPath);
+        }
         const QString connect = modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword);
         // Other programs may go on reading, but no one writes until the copy has replaced the
         // file. A file another program is writing is reported after a short wait.
@@ -92,6 +111,7 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
             throw vb::Error(3049, QStringLiteral("The database file is damaged: ") + damage);
         if (copyFailed)
             throw *copyFailed;
+        keepModeAndOwner(file.absoluteFilePath(), tmpPath);
         if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(file.absoluteFilePath()).constData()) !=
             0)
             throw vb::Error(75,

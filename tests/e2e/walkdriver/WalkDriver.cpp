@@ -7,6 +7,7 @@
 //   menu <menu>|<entry>       opens the menu on the menu bar with the mouse, clicks the entry
 //   click <caption>           waits for an enabled button of that caption on a window in
 //                             front (a box, a dialog or any window) and clicks it
+//   box <text>                waits for a message box with this text and presses Enter
 // A step may begin with "<program>: ", the name of the program it is for: a walk through a
 // chain of programs (a setup starting its helpers) gives each its own steps, and a program
 // that has none in the file is left alone.
@@ -23,6 +24,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -175,6 +177,14 @@ private:
                     }
             }
             return false;
+        }
+        if (verb == QLatin1String("box")) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->text() != rest)
+                return false;
+            shot(box, QStringLiteral("box"));
+            QTest::keyClick(box, Qt::Key_Return);
+            return true;
         }
         fail(QStringLiteral("unknown step ") + step);
     }

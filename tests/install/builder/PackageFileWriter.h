@@ -13,12 +13,35 @@ struct PackageFile {
     QStringList files;
     qint16 id = 4500;
     QString password = QStringLiteral("pass");
+    // What follows the entries: the highest index U of the picture bytes and the bytes.
+    QByteArray splash = QByteArray::fromHex("02000000") + "abc";
 };
 
 inline void writeText(QDataStream& out, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     out << quint16(bytes.size());
     out.writeRawData(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
+// What the format's writer puts after the entries, and the picture read back from it. A
+// one-byte picture is written as U = 0 and its byte; a package without a picture is
+// loaded as a picture of one zero byte and so saved again as U = 0 and that byte.
+struct SplashEnding {
+    const char* name;
+    QByteArray bytes;
+    QByteArray picture;
+};
+
+inline QList<SplashEnding> splashEndingsOfTheFormat() {
+    QByteArray thousand(1000, '\0');
+    for (int i = 0; i < thousand.size(); ++i)
+        thousand[i] = char(i * 7 + 1);
+    return {
+        {"no picture", QByteArray::fromHex("00000000"), QByteArray()},
+        {"a one-byte picture", QByteArray::fromHex("00000000") + "G", QByteArray()},
+        {"a 1,000-byte picture", QByteArray::fromHex("e7030000") + thousand, thousand},
+        {"a package without a picture loaded and saved again", QByteArray::fromHex("0000000000"), QByteArray()},
+    };
 }
 
 // Writes the package file and, beside it, every other listed file with some content.
@@ -46,8 +69,7 @@ inline QString writePackage(const QString& folder, const PackageFile& p, bool wi
             content.write(QByteArray("content of ") + file.toUtf8() + QByteArray(4000, 'x'));
         }
     }
-    out << qint32(2);
-    out.writeRawData("abc", 3);
+    out.writeRawData(p.splash.constData(), int(p.splash.size()));
     return path;
 }
 

@@ -140,6 +140,30 @@ TEST(SetupBuild, TakesTheBuiltProgramsUnderTheSetupsNamesAndWritesNothingIntoThe
         EXPECT_EQ(unzipEntry(setup, QLatin1String(entry)), readFile(kit.path(QLatin1String(built)))) << entry;
 }
 
+TEST(SetupBuild, BuildsFromPackageFilesAsTheFormatWritesThem) {
+    for (const SplashEnding& ending : splashEndingsOfTheFormat()) {
+        SalesKit kit;
+        PackageFile file{QStringLiteral("Sales"),
+                         {QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")},
+                         4500,
+                         cipher::encrypt(QStringLiteral("Pw-1234"))};
+        file.splash = ending.bytes;
+        writePackage(kit.parentPath(QStringLiteral("sales")), file);
+        frmExeMaker w(kit.program);
+        w.ShowForm();
+        w.AddPackage(kit.package);
+        qztest::dialogs().clear();
+        expectRuntimeMessages();
+        w.BuildSetup();
+        EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed ")))
+            << ending.name << ": " << w.statusText().toStdString();
+        EXPECT_EQ(qztest::dialogs().messages().size(), 2) << ending.name; // the runtime files only
+        EXPECT_TRUE(zipListing(kit.path(QStringLiteral("dbsetup.exe"))).contains(QStringLiteral("_qzdb.exe")))
+            << ending.name;
+        w.close();
+    }
+}
+
 TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
     SalesKit kit;
     frmExeMaker w(kit.program);

@@ -32,7 +32,9 @@ inline void writeText(QDataStream& out, const QString& text) {
 }
 
 // A package file as the branding editor writes it.
-inline void writePackageFile(const QString& path, const QList<FileEntry>& entries, qint16 id = 4500) {
+// `splash` is what follows the entries: the picture's highest index U and its bytes.
+inline void writePackageFile(const QString& path, const QList<FileEntry>& entries, qint16 id = 4500,
+                             const QByteArray& splash = QByteArray::fromHex("ffffffff")) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -49,7 +51,7 @@ inline void writePackageFile(const QString& path, const QList<FileEntry>& entrie
         out << qint16(e.selfReg ? -1 : 0) << qint16(e.startMenu ? -1 : 0);
         writeText(out, e.caption);
     }
-    out << qint32(-1);
+    out.writeRawData(splash.constData(), int(splash.size()));
 }
 
 inline void writeFile(const QString& path, const QByteArray& content, const QDateTime& time = {}) {

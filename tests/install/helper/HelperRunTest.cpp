@@ -2,6 +2,8 @@
 // uninstall, the restart question and the unsafe requests.
 #include "HelperFixture.h"
 
+#include "install/builder/PackageFileWriter.h"
+
 #include "platform/com/Objects.h"
 
 #include <QFileInfo>
@@ -78,6 +80,21 @@ TEST_F(HelperRunTest, FirstInstallWritesEntryLinksAndRegistersWithoutLoading) {
     }
     EXPECT_FALSE(com::pluginFileOf(QStringLiteral("QzTest.Marker")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("marker"))) << "registering never loads the plug-in";
+}
+
+TEST_F(HelperRunTest, APackageLoadedAndSavedAgainInstalls) {
+    // Any package without a picture, as a writer of the format saves it after loading it.
+    const kwtest::SplashEnding ending = kwtest::splashEndingsOfTheFormat().last();
+    writePackageFile(dir + QStringLiteral("/Orders/dblic.qzl"),
+                     {{QStringLiteral("orders.bin"), false, true, QStringLiteral("Acme Orders")},
+                      {QStringLiteral("notes.txt"), false, true, QStringLiteral("Notes")}},
+                     4500, ending.bytes);
+    ASSERT_EQ(run(QStringLiteral("-first INSTALL:") + dir, 0), QStringLiteral("INSTALL"));
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_EQ(readFile(installed("notes.txt")), QByteArray("notes"));
+    EXPECT_EQ(groupEntries(),
+              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                           QStringLiteral("Uninstall Acme Orders.desktop")}));
 }
 
 TEST_F(HelperRunTest, RepairCopiesNothingAndDesktopChoiceFollowsTheTickBox) {

@@ -228,7 +228,7 @@ TEST(ZipStub, RunStartsOnlyAFileInsideTheDestination) {
         EXPECT_EQ(qztest::dialogs().messages(),
                   QStringList{QStringLiteral("../x is not a file extracted into %1; it was not started.")
                                   .arg(run.current)});
-        EXPECT_EQ(run.rc, 0);
+        EXPECT_EQ(run.rc, 2) << "a script must see that nothing was started";
     }
     EXPECT_EQ(sfx::runTarget(QStringLiteral("/nonexistent"), QStringLiteral("/bin/sh")), QString());
 }

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString connect(const QString& path) { return modMain::JetConnectionString(path); }
@@ -123,6 +126,31 @@ TEST_F(JetHelper, CompactionShrinksTheFileAndKeepsEveryRow) {
         EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
         EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
     }
+}
+
+TEST_F(JetHelper, CompactionKeepsTheFilesModeAndOwner) {
+    // The file holds the users' password hashes: the copy that replaces it must not be
+    // readable by more users than the original was. Run as root, the owner is checked too.
+    const bool root = ::geteuid() == 0;
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604)}) {
+        const QString db = dir.filePath(QStringLiteral("m%1.db").arg(mode, 0, 8));
+        makeFile(db, 20);
+        const QByteArray name = QFile::encodeName(db);
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        if (root) {
+            ASSERT_EQ(::chown(name.constData(), 4321, 4322), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        ASSERT_TRUE(compact({db}));
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "a new file, renamed over the original";
+        EXPECT_EQ(after.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(after.st_uid, before.st_uid) << std::oct << mode;
+        EXPECT_EQ(after.st_gid, before.st_gid) << std::oct << mode;
+    }
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty());
 }
 
 TEST_F(JetHelper, CompactionThatCannotGoOnLeavesTheFileAsItWas) {

@@ -742,10 +742,8 @@ QVariant PageDocument::tableCell(int setting, int row, int col) const {
     }
 }
 
-namespace {
-
 // The laid-out text of one table row.
-struct RowLayout {
+struct PageDocument::TableRowLayout {
     double height = 0;
     struct Cell {
         int font = 0;
@@ -755,7 +753,59 @@ struct RowLayout {
     QVector<Cell> cells;
 };
 
-} // namespace
+// One table being laid out: its column edges and the fonts and measures of its cells.
+struct PageDocument::TableRun {
+    TableRun(PageDocument& document, PageTable& table);
+    FontMeasures& measuresOf(int font);
+    // The font index of a cell; cells mostly repeat the one before, which is not looked up again.
+    int cellFont(const PageTableCell& cell);
+
+    PageDocument& doc;
+    PageTable& t;
+    const int cols;
+    QVector<double> lefts; // the columns' left edges, then the table's right edge
+    std::vector<std::unique_ptr<FontMeasures>> measures; // by font index
+    int baseFont = 0;
+    int lastBold = -1, lastItalic = -1;
+    float lastSize = -1;
+    int lastFont = 0;
+};
+
+PageDocument::TableRun::TableRun(PageDocument& document, PageTable& table)
+    : doc(document), t(table), cols(table.columnCount()), lefts(cols + 1) {
+    int tableWidth = 0;
+    for (int c = 0; c < cols; ++c)
+        tableWidth += t.colWidths[c];
+    // A centred table narrower than the page stands in the middle of the body.
+    t.left = doc.m_marginL;
+    if (t.align == PageAlignCenter && tableWidth < doc.bodyWidth())
+        t.left += (doc.bodyWidth() - tableWidth) / 2;
+    lefts[0] = t.left;
+    for (int c = 0; c < cols; ++c)
+        lefts[c + 1] = lefts[c] + t.colWidths[c];
+    baseFont = lastFont = doc.fontIndex(layoutFont(t.font));
+}
+
+FontMeasures& PageDocument::TableRun::measuresOf(int font) {
+    if (size_t(font) >= measures.size())
+        measures.resize(size_t(font) + 1);
+    auto& m = measures[size_t(font)];
+    if (!m)
+        m = std::make_unique<FontMeasures>(doc.m_fonts.at(font), doc.glyphFont(font));
+    return *m;
+}
+
+int PageDocument::TableRun::cellFont(const PageTableCell& cell) {
+    if (cell.bold < 0 && cell.italic < 0 && cell.fontSize <= 0)
+        return baseFont;
+    if (cell.bold != lastBold || cell.italic != lastItalic || cell.fontSize != lastSize) {
+        lastFont = doc.fontIndex(layoutFont(t.cellFont(cell)));
+        lastBold = cell.bold;
+        lastItalic = cell.italic;
+        lastSize = cell.fontSize;
+    }
+    return lastFont;
+}
 
 void PageDocument::endTable() {
     if (!m_table)
@@ -763,134 +813,96 @@ void PageDocument::endTable() {
     layoutTable();
 }
 
-void PageDocument::layoutTable() {
-    std::shared_ptr<PageTable> table(m_table.release());
-    PageTable& t = *table;
-    const int cols = t.columnCount();
-    int tableWidth = 0;
-    for (int c = 0; c < cols; ++c)
-        tableWidth += t.colWidths[c];
-    // A centred table narrower than the page stands in the middle of the body.
-    t.left = m_marginL;
-    if (t.align == PageAlignCenter && tableWidth < bodyWidth())
-        t.left += (bodyWidth() - tableWidth) / 2;
-    QVector<double> lefts(cols + 1);
-    lefts[0] = t.left;
-    for (int c = 0; c < cols; ++c)
-        lefts[c + 1] = lefts[c] + t.colWidths[c];
-
-    std::vector<std::unique_ptr<FontMeasures>> measures; // by font index
-    const auto measuresOf = [&](int index) -> FontMeasures& {
-        if (size_t(index) >= measures.size())
-            measures.resize(size_t(index) + 1);
-        auto& m = measures[size_t(index)];
-        if (!m)
-            m = std::make_unique<FontMeasures>(m_fonts.at(index), glyphFont(index));
-        return *m;
-    };
-    const QFont baseLayout = layoutFont(t.font);
-    const int baseFont = fontIndex(baseLayout);
-    int lastBold = -1, lastItalic = -1;
-    float lastSize = -1;
-    int lastFont = baseFont;
-
-    // A row's layout reuses the cells (and their lists of lines) of the row laid out before.
-    const auto layoutRow = [&](int r, RowLayout& out) {
-        qsizetype used = 0;
-        double textH = 0;
-        const auto& row = t.rows[r];
-        for (int c = 0; c < cols;) {
-            const PageTableCell& cell = row[c];
-            const int span = qBound(1, cell.span, cols - c);
-            if (used == out.cells.size())
-                out.cells.emplace_back();
-            RowLayout::Cell& lc = out.cells[used++];
-            lc.lines.clear();
-            lc.left = lefts[c];
-            lc.width = lefts[c + span] - lefts[c];
-            if (cell.bold < 0 && cell.italic < 0 && cell.fontSize <= 0) {
-                lc.font = baseFont;
-            } else if (cell.bold == lastBold && cell.italic == lastItalic && cell.fontSize == lastSize) {
-                lc.font = lastFont;
-            } else {
-                lc.font = lastFont = fontIndex(layoutFont(t.cellFont(cell)));
-                lastBold = cell.bold;
-                lastItalic = cell.italic;
-                lastSize = cell.fontSize;
-            }
-            FontMeasures& fm = measuresOf(lc.font);
-            double h = fm.lineSpacing;
-            if (!cell.text.isEmpty()) {
-                wrapInto(fm.metrics, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true,
-                         lc.lines, &fm);
-                h = lc.lines.size() * fm.lineSpacing;
-            }
-            if (!cell.picture.isNull())
-                h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
-            textH = qMax(textH, h);
-            c += span;
+// A row's layout reuses the cells (and their lists of lines) of the row laid out before.
+void PageDocument::layoutTableRow(TableRun& run, int r, TableRowLayout& out) {
+    const PageTable& t = run.t;
+    qsizetype used = 0;
+    double textH = 0;
+    const auto& row = t.rows[r];
+    for (int c = 0; c < run.cols;) {
+        const PageTableCell& cell = row[c];
+        const int span = qBound(1, cell.span, run.cols - c);
+        if (used == out.cells.size())
+            out.cells.emplace_back();
+        TableRowLayout::Cell& lc = out.cells[used++];
+        lc.lines.clear();
+        lc.left = run.lefts[c];
+        lc.width = run.lefts[c + span] - run.lefts[c];
+        lc.font = run.cellFont(cell);
+        FontMeasures& fm = run.measuresOf(lc.font);
+        double h = fm.lineSpacing;
+        if (!cell.text.isEmpty()) {
+            wrapInto(fm.metrics, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true, lc.lines,
+                     &fm);
+            h = lc.lines.size() * fm.lineSpacing;
         }
-        out.cells.resize(used);
-        out.height = t.rowHeights[r] > 0 ? t.rowHeights[r] : textH + 2 * kCellPadY;
-    };
+        if (!cell.picture.isNull())
+            h = qMax(h, cellPictureSize(cell.picture, QSizeF(lc.width - 2 * kCellPadX, 2880)).height());
+        textH = qMax(textH, h);
+        c += span;
+    }
+    out.cells.resize(used);
+    out.height = t.rowHeights[r] > 0 ? t.rowHeights[r] : textH + 2 * kCellPadY;
+}
 
-    const auto drawRow = [&](int r, const RowLayout& lay, double y) {
-        auto& ops = m_pages.last().ops;
-        const auto& row = t.rows[r];
-        int c = 0;
-        for (const RowLayout::Cell& lc : lay.cells) {
-            while (c < cols && lefts[c] < lc.left)
-                ++c;
-            const PageTableCell& cell = row[c];
-            const QRectF box(lc.left, y, lc.width, lay.height);
-            if (cell.hasBack)
-                ops.append({Op::Fill, 0, 0, cell.back, box, QString()});
-            if (!cell.picture.isNull()) {
-                m_images.append(cell.picture);
-                const QSizeF room = box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY);
-                const QSizeF fit = cell.stretchPicture ? room : cellPictureSize(cell.picture, room);
-                const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
-                const double x = alignedX(box.left() + kCellPadX, box.width() - 2 * kCellPadX, fit.width(), align);
-                ops.append({Op::Image, 0, int(m_images.size() - 1), 0,
-                            QRectF(x, y + kCellPadY, fit.width(), fit.height()), QString()});
-            }
-            const FontMeasures& fm = measuresOf(lc.font);
+void PageDocument::drawTableRow(TableRun& run, int r, const TableRowLayout& lay, double y) {
+    const PageTable& t = run.t;
+    const QVector<double>& lefts = run.lefts;
+    auto& ops = m_pages.last().ops;
+    const auto& row = t.rows[r];
+    int c = 0;
+    for (const TableRowLayout::Cell& lc : lay.cells) {
+        while (c < run.cols && lefts[c] < lc.left)
+            ++c;
+        const PageTableCell& cell = row[c];
+        const QRectF box(lc.left, y, lc.width, lay.height);
+        if (cell.hasBack)
+            ops.append({Op::Fill, 0, 0, cell.back, box, QString()});
+        if (!cell.picture.isNull()) {
+            m_images.append(cell.picture);
+            const QSizeF room = box.size() - QSizeF(2 * kCellPadX, 2 * kCellPadY);
+            const QSizeF fit = cell.stretchPicture ? room : cellPictureSize(cell.picture, room);
             const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
-            double ly = y + kCellPadY + fm.ascent;
-            const double inner = lc.width - 2 * kCellPadX;
-            for (const Line& line : lc.lines) {
-                if (ly - fm.ascent + fm.lineSpacing > box.bottom() + 1 && ly - fm.ascent > y + kCellPadY)
-                    break;
-                ops.append({Op::Text, 0, lc.font, cell.fore,
-                            QRectF(alignedX(box.left() + kCellPadX, inner, line.width, align), ly, 0, 0), line.text});
-                ly += fm.lineSpacing;
-            }
-            ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
+            const double x = alignedX(box.left() + kCellPadX, box.width() - 2 * kCellPadX, fit.width(), align);
+            ops.append({Op::Image, 0, int(m_images.size() - 1), 0, QRectF(x, y + kCellPadY, fit.width(), fit.height()),
+                        QString()});
         }
-        if (t.rowSettings.value(r).ruleAbove)
-            ops.append(
-                {Op::Fill, 0, 0, 0xff000000, QRectF(lefts[0], y, lefts[cols] - lefts[0], kRuleHeight), QString()});
-    };
+        const FontMeasures& fm = run.measuresOf(lc.font);
+        const int align = cell.align >= 0 ? cell.align : t.colAligns[c];
+        double ly = y + kCellPadY + fm.ascent;
+        const double inner = lc.width - 2 * kCellPadX;
+        for (const Line& line : lc.lines) {
+            if (ly - fm.ascent + fm.lineSpacing > box.bottom() + 1 && ly - fm.ascent > y + kCellPadY)
+                break;
+            ops.append({Op::Text, 0, lc.font, cell.fore,
+                        QRectF(alignedX(box.left() + kCellPadX, inner, line.width, align), ly, 0, 0), line.text});
+            ly += fm.lineSpacing;
+        }
+        ops.append({Op::Frame, 0, 0, 0xff000000, box, QString()});
+    }
+    if (t.rowSettings.value(r).ruleAbove)
+        ops.append(
+            {Op::Fill, 0, 0, 0xff000000, QRectF(lefts[0], y, lefts[run.cols] - lefts[0], kRuleHeight), QString()});
+}
 
-    PageStreamItem item;
-    item.kind = PageStreamItem::Table;
-    item.page = currentPage();
-    item.font = t.font;
-
+// Lays the body rows out from m_y on, page after page, the heading row at the top of each
+// page; answers where the table ends.
+double PageDocument::placeTableRows(TableRun& run) {
+    const PageTable& t = run.t;
     double y = m_y;
-    RowLayout heading, row;
+    TableRowLayout heading, row;
     if (t.hasHeadings)
-        layoutRow(0, heading);
+        layoutTableRow(run, 0, heading);
     const double headH = t.hasHeadings ? heading.height : 0;
     bool pageHasHeading = false;
-    RowLayout next;
+    TableRowLayout next;
     for (int r = 1; r <= t.bodyRows(); ++r) {
-        layoutRow(r, row);
+        layoutTableRow(run, r, row);
         // A row kept with the next one goes to the next page with it (a chain of them too).
         double needed = row.height;
         for (int k = r; k < t.bodyRows() && t.rowSettings.value(k).keepWithNext && needed < bodyBottom() - bodyTop();
              ++k) {
-            layoutRow(k + 1, next);
+            layoutTableRow(run, k + 1, next);
             needed += next.height;
         }
         if (y + headH * (pageHasHeading ? 0 : 1) + needed > bodyBottom() && y > bodyTop()) {
@@ -906,18 +918,29 @@ void PageDocument::layoutTable() {
             break;
         }
         if (t.hasHeadings && !pageHasHeading) {
-            drawRow(0, heading, y);
+            drawTableRow(run, 0, heading, y);
             y += headH;
             pageHasHeading = true;
         }
-        drawRow(r, row, y);
+        drawTableRow(run, r, row, y);
         y += row.height;
     }
     if (t.hasHeadings && !pageHasHeading) {
-        drawRow(0, heading, y);
+        drawTableRow(run, 0, heading, y);
         y += headH;
     }
-    item.rect = QRectF(t.left, m_y, lefts[cols] - t.left, 0);
+    return y;
+}
+
+void PageDocument::layoutTable() {
+    std::shared_ptr<PageTable> table(m_table.release());
+    TableRun run(*this, *table);
+    PageStreamItem item;
+    item.kind = PageStreamItem::Table;
+    item.page = currentPage();
+    item.font = table->font;
+    const double y = placeTableRows(run);
+    item.rect = QRectF(table->left, m_y, run.lefts[run.cols] - table->left, 0);
     item.table = table;
     m_stream.append(std::move(item));
     m_y = y;

@@ -303,9 +303,12 @@ private:
     PageGlyphCache::Font& glyphFont(int index) const;
     void addPage(bool toStream);
     void drawLines(const QStringList& lines, const QFont& layout, const QRectF& box, int align, QRgb color);
+    struct TableRun;
+    struct TableRowLayout;
     void layoutTable();
-    double tableRowHeight(const PageTable& t, int row, const QVector<double>& lefts) const;
-    void drawTableRow(const PageTable& t, int row, double y, double h, const QVector<double>& lefts);
+    void layoutTableRow(TableRun& run, int row, TableRowLayout& out);
+    void drawTableRow(TableRun& run, int row, const TableRowLayout& lay, double y);
+    double placeTableRows(TableRun& run);
     PageTableCell* cellAt(int row, int col);
 
     int m_pageW = 12240, m_pageH = 15840;
