@@ -71,16 +71,27 @@ QStringList namesIn(const QString& parenthesised) {
     return names;
 }
 
+// A column that names a row of an earlier table refers to that table's one-column key.
 QList<TableDef> demoTables(QList<DeletedWith>* deletedWith = nullptr) {
     QList<TableDef> tables;
-    for (const QString& statement : ReadSeedFile(kTablesFile).rows)
-        tables << ParseDemoTable(statement, deletedWith);
+    for (const QString& statement : ReadSeedFile(kTablesFile).rows) {
+        TableDef t = ParseDemoTable(statement, deletedWith);
+        for (ForeignKeyDef& fk : t.foreignKeys) {
+            const auto parent = std::find_if(tables.begin(), tables.end(),
+                                             [&](const TableDef& p) { return p.name == fk.parent; });
+            if (parent == tables.end() || parent->primaryKey.size() != 1)
+                refuse(statement, QStringLiteral("%1 REFERENCES %2: no earlier table with a one-column key")
+                                      .arg(fk.column, fk.parent));
+            fk.parentColumn = parent->primaryKey.first();
+        }
+        tables << t;
+    }
     return tables;
 }
 
 // A trigger on the parent, so that every way of deleting (a record form, the grid, a
-// script, plain SQL) takes the child rows along on both engines. A foreign key would not
-// do: SQLite enforces one only on a connection that asked for it.
+// script, plain SQL) takes the child rows along on both engines, whatever a connection
+// asks of foreign keys.
 QStringList deletedWithStatements(const DeletedWith& rule, const QList<TableDef>& tables, ado::SqlTarget target) {
     const auto parent =
         std::find_if(tables.begin(), tables.end(), [&](const TableDef& t) { return t.name == rule.parent; });
@@ -302,7 +313,7 @@ TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWit
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression column(
         QStringLiteral("^(\\w+)\\s+(COUNTER|INTEGER|VARCHAR\\((\\d+)\\)|MEMO|DOUBLE|BOOLEAN|DATETIME|BLOB)"
-                       "(\\s+PRIMARY KEY)?(\\s+DELETED WITH (\\w+))?$"));
+                       "(\\s+PRIMARY KEY)?(\\s+DELETED WITH (\\w+))?(\\s+REFERENCES (\\w+))?$"));
     static const QRegularExpression index(QStringLiteral("^INDEX\\s*\\(([\\w\\s,]+)\\)$"));
     const QRegularExpressionMatch m = shape.match(statement);
     if (!m.hasMatch())
@@ -346,6 +357,8 @@ TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWit
             t.primaryKey = {def.name};
         if (!c.captured(5).isEmpty() && deletedWith)
             deletedWith->append({t.name, def.name, c.captured(6)});
+        if (!c.captured(7).isEmpty())
+            t.foreignKeys.append({def.name, c.captured(8), QString()});
         t.columns.push_back(def);
     }
     if (t.primaryKey.isEmpty())

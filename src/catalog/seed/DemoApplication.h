@@ -38,8 +38,10 @@ struct DeletedWith {
 };
 
 // A demo table statement: "CREATE TABLE name (column TYPE [PRIMARY KEY] [DELETED WITH
-// parent], ..., INDEX (c, ...))" with the types COUNTER, INTEGER, VARCHAR(n), MEMO, DOUBLE,
-// BOOLEAN, DATETIME, BLOB. A DELETED WITH is appended to `deletedWith` when given.
+// parent] [REFERENCES parent], ..., INDEX (c, ...))" with the types COUNTER, INTEGER,
+// VARCHAR(n), MEMO, DOUBLE, BOOLEAN, DATETIME, BLOB. A DELETED WITH is appended to
+// `deletedWith` when given; a REFERENCES becomes a foreign key whose parent column the
+// caller fills in.
 // Throws vb::Error naming what it does not understand.
 TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith = nullptr);
 
