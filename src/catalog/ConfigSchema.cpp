@@ -530,8 +530,6 @@ QStringList createTableStatements(const TableDef& table, const QString& fullName
             key << q(k);
         defs << QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    for (const ForeignKeyDef& fk : table.foreignKeys)
-        defs << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)").arg(q(fk.column), q(fk.parent), q(fk.parentColumn));
     QStringList out;
     out << QStringLiteral("CREATE TABLE ") + q(fullName) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
             QLatin1Char(')');

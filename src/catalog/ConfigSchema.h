@@ -36,14 +36,6 @@ struct ColumnDef {
     bool typedKey = false; // an integer key the user types: never the row id on SQLite
 };
 
-// A column whose values must name a row of another table by its key: the engine refuses a
-// value that names none, and deleting a row still named.
-struct ForeignKeyDef {
-    QString column;
-    QString parent;
-    QString parentColumn;
-};
-
 struct TableDef {
     QString name; // suffix for a paired table, the full name otherwise
     bool paired = false;
@@ -51,7 +43,6 @@ struct TableDef {
     QStringList primaryKey;
     QStringList naturalOrder; // the order readers of "all rows" rely on
     QList<QStringList> indexes;
-    QList<ForeignKeyDef> foreignKeys;
 
     // Full name for the set (a table that exists once ignores the flag).
     QString fullName(bool bSystemMode) const;

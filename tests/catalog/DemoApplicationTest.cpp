@@ -331,11 +331,13 @@ TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest) {
     EXPECT_EQ(deletedWith[0].parent, "Orders");
     EXPECT_EQ(catalog::seed::ParseDemoTable("CREATE TABLE C (Name VARCHAR(40) PRIMARY KEY)").primaryKey,
               QStringList{"Name"});
-    const catalog::TableDef o =
-        catalog::seed::ParseDemoTable("CREATE TABLE O (OrderId COUNTER, CustomerId INTEGER REFERENCES Customers)");
-    ASSERT_EQ(o.foreignKeys.size(), 1);
-    EXPECT_EQ(o.foreignKeys[0].column, "CustomerId");
-    EXPECT_EQ(o.foreignKeys[0].parent, "Customers");
+    QList<catalog::seed::References> references;
+    catalog::seed::ParseDemoTable("CREATE TABLE O (OrderId COUNTER, CustomerId INTEGER REFERENCES Customers)", nullptr,
+                                  &references);
+    ASSERT_EQ(references.size(), 1);
+    EXPECT_EQ(references[0].table, "O");
+    EXPECT_EQ(references[0].column, "CustomerId");
+    EXPECT_EQ(references[0].parent, "Customers");
 
     const struct {
         const char* statement;

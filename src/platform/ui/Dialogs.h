@@ -79,10 +79,6 @@ QString GetSaveFileName(const QString& title, const QString& filter, const QStri
 QString BrowseForFolder(const QString& title, const QString& initialDir = QString());
 // The file dialog's name filters of a common-dialog filter, one a pair.
 QStringList NameFilters(const QString& filter);
-// The file name a save dialog shows once the type `chosen` (one of `filters`) is picked:
-// an extension of one of the filters gives way to the chosen one's first, so the name
-// and the type agree; any other name stays as typed.
-QString NameForFilter(const QString& name, const QStringList& filters, const QString& chosen);
 // Where a file or folder dialog starts when it is given no folder: the user's documents
 // (the home folder where there are none), never the folder the program was started in.
 QString defaultFileFolder();

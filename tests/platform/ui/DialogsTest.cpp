@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/SaveNames.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
