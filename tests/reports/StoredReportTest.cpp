@@ -227,9 +227,7 @@ TEST(StoredReportRun, LinesShowCentsAndLeaveTheGroupToItsHeading) {
         QStringLiteral("INSERT INTO L VALUES ('Ann Vale', 2, 95), ('Ann Vale', 1, 1234.5), ('Bo Rand', 3, 0.25)"));
     QTemporaryDir dir;
     const auto r = StoredReport::Open(
-        writeReport(dir, "Source=SELECT Customer, Qty, Price FROM L ORDER BY Customer, Price
-Group=Customer
-"), 1);
+        writeReport(dir, "Source=SELECT Customer, Qty, Price FROM L ORDER BY Customer, Price\nGroup=Customer\n"), 1);
     r->Run(numbers.conn);
     const QString page = r->document()->pageText(0);
     for (const char* shown : {"95.00", "1,234.50", "0.25"})
