@@ -166,10 +166,10 @@ TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays) {
     const GridRowData inner = g.rowData(2);
     EXPECT_EQ(inner.rowType, RowGroupHeader);
     EXPECT_EQ(inner.groupLevel, 2);
-    EXPECT_EQ(inner.groupValueText, "True"); // True (-1) sorts before False (0)
+    EXPECT_EQ(inner.groupValueText, "False"); // unticked before ticked going up
     const GridRowData rec = g.rowData(3);
     ASSERT_EQ(rec.rowType, RowRecord);
-    EXPECT_EQ(rec.value(1).toInt(), 39); // ids descending within the group
+    EXPECT_EQ(rec.value(1).toInt(), 35); // ids descending within the group
     // 4 cities, each with 2 inner groups: 8 + 4 headers and 40 records.
     EXPECT_EQ(g.rowCount(), 52);
     g.show();
