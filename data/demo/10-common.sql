@@ -3,7 +3,8 @@
 -- button group "Sales", its cell formats, the overdue row
 -- format, the filter tabs of Orders ("All" first, so that every order shows, then "This
 -- year"), the script that dates a new order, the Orders report format, which the site
--- prints with, and the web settings of Products with its rating question.
+-- prints with, the schedule settings of Orders and the web settings of Products with its
+-- rating question.
 -- @rows
 INSERT INTO qzGroupUsers (qzUserId, qzUserPassword) VALUES (:demo_user, :demo_password_hash);
 INSERT INTO qzGroupUsersContainer (qzUserId, qzGroup) VALUES (:demo_user, 'Users');
@@ -41,6 +42,11 @@ INSERT INTO qzUserConfigFormatReport (qzReportFormat, qzReportName, qzHeaderLeft
   qzExportFilePrefix, qzHtmlGridLinesPerPage)
 VALUES ('2', 'Orders', '%n', '%c', 'Sales', '%u, %md', 'Page %d', FALSE, TRUE, 'Sales', 100);
 UPDATE qzUserConfigSiteInfo SET qzDefaultRepFormat = '2';
+-- The schedule of Orders (its Schedule / Web Id 1): each order a day event on its due date,
+-- named by its customer, whose name the customer list gives as the category.
+INSERT INTO qzZSystemMasterSettings (qzSettingId, qzSettingDescription, qzUniqueIdColumn, qzDescriptionColumn,
+  qzStartDateColumn, qzCategoryColumn, qzDateHeading, qzCategoryHeading)
+VALUES (1, 'Orders by due date', 'OrderId', 'CustomerId', 'DueDate', 'CustomerId', 'Orders by due date', 'Customer');
 -- The web site shows a product with its price and asks how good it is (the answers are
 -- the site's own: Excellent, Good, Average, Poor). Colours are colour numbers, red in
 -- the low byte: black text, light grey title and banner, silver lines, white items.
@@ -51,5 +57,5 @@ INSERT INTO qzZSystemWebCatSettings (qzWebSettingId, qzLinkText, qzKeyField, qzT
   qzTitleColor, qzTitleSize, qzTitleBgColor, qzContentSize, qzContentColor, qzContentBgColor,
   qzTableBorderColor, qzTableBannerText, qzTableBannerColor, qzTableBannerSize, qzTableBannerBgColor,
   qzItemBorderColor, qzItemsPerPage, qzShowMailThis, qzQuestionId)
-VALUES (1, 'More', 'ProductId', 'ProductName', NULL, 'UnitPrice', 'Price', 15658734, 16777215, 16777215, FALSE,
+VALUES (2, 'More', 'ProductId', 'ProductName', NULL, 'UnitPrice', 'Price', 15658734, 16777215, 16777215, FALSE,
   0, 4, 15658734, 2, 0, 16777215, 12632256, 'Products', 0, 3, 15658734, 12632256, 10, FALSE, 1);

@@ -159,10 +159,10 @@ void RunExternalObject(ScriptRecordForm* frmCur, bool bModal, long lngCalledFrom
 
 void GetExportSettings(const ado::Connection& conn, bool bSystemMode, const QString& strDisplayName,
                        QString& strExportDir, QString& strExportPrefix) {
-    Q_UNUSED(strDisplayName);
     const SessionState& s = Session();
     reports::CPreviewManual format;
-    format.LoadRepFormatOptions(s.gstrDefaultRepFormat, s.gstrCompanyName, QString(), conn, bSystemMode);
+    // The tool's name goes into its exports' names.
+    format.LoadRepFormatOptions(s.gstrDefaultRepFormat, s.gstrCompanyName, strDisplayName, conn, bSystemMode);
     strExportDir = format.strExportDir;
     strExportPrefix = format.strExportPrefix;
 }

@@ -7,6 +7,7 @@
 #include "core/SessionState.h"
 #include "core/SystemInfo.h"
 #include "core/ValueReaders.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportOutputType.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -220,7 +221,14 @@ void CPreviewManual::LoadRepFormatOptions(const QString& strFormat, const QStrin
     if (strExportDir.size() > 1 && strExportDir.endsWith(QLatin1Char('/')))
         strExportDir.chop(1);
     step([&] { QDir().mkdir(strExportDir); });
-    step([&] { strExportDir = COSInfo().GetNextEmptyDir(strExportDir, strExportPrefix); });
+    // The export's base names what it holds and the day, so that the user finds it again.
+    step([&] {
+        const QString base = ExportBaseName(strExportDir, strExportPrefix, strCatName, QDate::currentDate());
+        if (base.isEmpty())
+            ui::MsgBox(QStringLiteral("Error getting temporary directory in: ") + strExportDir + QLatin1Char('\r') +
+                       QStringLiteral("The folder does not exist or cannot be written."));
+        strExportDir = base;
+    });
     if (lngHtmlLines == 0)
         lngHtmlLines = 100;
     if (strHtmlPageCode.isEmpty())

@@ -38,11 +38,17 @@ void frmPrintPreview2::mailFile(ado::Connection& objCon, ReportRequest& request,
     // An HTML body goes at once; a plain one from the "New Message" window, which keeps
     // what was typed while a send fails.
     int answer = web::SmtpMail::SendChosen;
-    if (!(body.fromFile && body.html))
+    bool sent = true;
+    if (!(body.fromFile && body.html)) {
         answer = smtp->DoSendDlg(0, QStringLiteral("New Message"), 32);
-    else if (smtp->Send() != 0)
+    } else if (smtp->Send() != 0) {
+        sent = false;
         ui::MsgBox(QStringLiteral("Send Error\r") + smtp->LastError(), ui::vbExclamation);
+    }
     if (answer == web::SmtpMail::SendChosen) {
+        // A mail that went says so: nothing else shows that it left.
+        if (sent)
+            ui::MsgBox(MailSentText(smtp->toRecipients()), ui::vbInformation);
         const QString logoff = modMain::EmailLogoff(smtp);
         if (!logoff.isEmpty())
             ui::MsgBox(logoff, ui::vbInformation);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QDesktopServices>
 
@@ -27,6 +28,31 @@ QString PageHeaderText(const QString& left, const QString& center1, const QStrin
 }
 
 QString PageFooterText(const QString& left, const QString& right) { return left + QStringLiteral("||") + right; }
+
+QString ExportBaseName(const QString& dir, const QString& prefix, const QString& catalog, const QDate& day) {
+    const QDir folder(dir);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return QString();
+    QStringList parts;
+    const QString p = prefix.trimmed(), c = catalog.trimmed();
+    parts << (p.isEmpty() ? QStringLiteral("Report") : p);
+    if (!c.isEmpty() && c.compare(parts.first(), Qt::CaseInsensitive) != 0)
+        parts << c;
+    parts << day.toString(Qt::ISODate);
+    QString name = parts.join(QLatin1Char(' '));
+    static const QRegularExpression unfit(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unfit, QStringLiteral("-"));
+    const auto taken = [&](const QString& base) {
+        if (folder.exists(base))
+            return true;
+        return !folder.entryList({base + QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::System)
+                    .isEmpty();
+    };
+    QString base = name;
+    for (int n = 2; taken(base); ++n)
+        base = QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return folder.filePath(base);
+}
 
 ReportExportFiles ExportFilesFor(ReportOutputType typView, const QString& b, const QString& p) {
     ReportExportFiles f;
@@ -63,6 +89,12 @@ MailBodySource MailBodyFor(const QString& strBody, const QString& appPath) {
     const QString tail = strBody.right(4).toUpper();
     s.html = tail == QLatin1String("HTML") || tail == QLatin1String(".HTM");
     return s;
+}
+
+QString MailSentText(const QStringList& to) {
+    if (to.isEmpty())
+        return QStringLiteral("The mail was sent.");
+    return QStringLiteral("The mail was sent to %1.").arg(to.join(QStringLiteral(", ")));
 }
 
 bool SuppressAttachment(const QString& strSuppressAttachment) {

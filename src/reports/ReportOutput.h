@@ -5,6 +5,7 @@
 
 #include "reports/ReportOutputType.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,13 @@ struct ReportExportFiles {
     QString firstPart; // HTML only
     QString folder; // HTML only: B, created by the run
 };
+// The unique base of a run's export files in `dir`, named for what they hold: the
+// format's prefix ("Report" when none), the catalog or tool (unless the prefix names it)
+// and the day ("Sales Orders 2026-12-15"), with " (2)", " (3)" ... while a file or folder
+// of that name, with any extension, is there. Characters no file name takes become "-".
+// Empty when `dir` is no folder.
+QString ExportBaseName(const QString& dir, const QString& prefix, const QString& catalog, const QDate& day);
+
 ReportExportFiles ExportFilesFor(ReportOutputType typView, const QString& strExportDir, const QString& strExportPrefix);
 QString OpenedExportFile(ReportOutputType typView, const ReportExportFiles& files);
 
@@ -49,6 +57,9 @@ struct MailBodySource {
     QString path;
 };
 MailBodySource MailBodyFor(const QString& strBody, const QString& appPath);
+
+// What the user is told once a mail has gone: to whom (its visible recipients).
+QString MailSentText(const QStringList& to);
 
 // "True"/"False" (and "" as False) as a Boolean text converts.
 bool SuppressAttachment(const QString& strSuppressAttachment);

@@ -1,5 +1,6 @@
 #include "reports/StoredReport.h"
 
+#include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/sheet/SheetWriter.h"
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace reports {
@@ -66,6 +68,22 @@ struct RunStatus {
 };
 
 } // namespace
+
+QString ColumnKindOfType(int adoType) {
+    switch (adoType) {
+        case ado::adSingle:
+        case ado::adDouble:
+        case ado::adCurrency:
+        case ado::adNumeric:
+        case ado::adDecimal: return QStringLiteral("C");
+        case ado::adTinyInt:
+        case ado::adSmallInt:
+        case ado::adInteger:
+        case ado::adBigInt:
+        case ado::adUnsignedTinyInt: return QStringLiteral("N");
+        default: return QStringLiteral("A");
+    }
+}
 
 StoredReport::StoredReport() = default;
 StoredReport::~StoredReport() = default;
@@ -453,6 +471,14 @@ void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
     // The grid only lends its columns and rows to the report model; it is never shown.
     auto grid = std::make_unique<widgets::GridControl>();
     grid->setAdoRecordset(rs);
+    m_columnKinds.clear();
+    const ado::Fields fields = rs.Fields();
+    for (int f = 0; f < fields.Count(); ++f)
+        m_columnKinds.insert(fields.Item(f).Name().toLower(), ColumnKindOfType(fields.Item(f).Type()));
+    for (int i = 1; i <= grid->columnCount(); ++i)
+        if (widgets::GridColumn* column = grid->column(i);
+            column && m_columnKinds.value(column->key().toLower()) == QLatin1String("C"))
+            column->setFormat(QStringLiteral("#,##0.00"));
     std::vector<int> groupColumns;
     for (const QString& name : m_groups) {
         const widgets::GridColumn* column = nullptr;
@@ -462,6 +488,7 @@ void StoredReport::Run(const ado::Connection& conn, QWidget* parent) {
         if (!column)
             throw vb::Error(3265, QStringLiteral("The report's group %1 is no column of its rows.").arg(name));
         groupColumns.push_back(column->index());
+        m_columnKinds.insert(column->key().toLower(), QString());
     }
     auto rows = std::make_shared<GroupedRows>(std::make_shared<GridReportSource>(grid.get()), groupColumns);
     m_tree = rows->nodes;
@@ -513,9 +540,14 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
                                                              bool watched) const {
     const auto model = [&](double scale) {
         auto pm = std::make_unique<CPreviewManual>();
-        // Every column of the statement is shown, as text.
+        // Every column of the statement but the groups' is shown on each line: numbers to
+        // the right, money with its cents.
+        const QHash<QString, QString> kinds = m_columnKinds;
         pm->AddGridReport(std::make_shared<RowRange>(m_rows, firstRow, lastRow, watched ? &m_cancel : nullptr, scale),
-                          [](const QString&) { return QStringLiteral("A"); });
+                          [kinds](const QString& key) {
+                              const auto it = kinds.constFind(key.toLower());
+                              return it == kinds.constEnd() ? QStringLiteral("A") : *it;
+                          });
         pm->strHeader1Center = m_runTitle;
         return pm;
     };
@@ -629,7 +661,7 @@ const ExportKind kExports[] = {
     {ExportPdf, "Portable Document Format (*.pdf)|*.pdf", ".pdf"},
     {ExportRtf, "Rich Text Format (*.rtf)|*.rtf", ".rtf"},
     {ExportWord, "Word Document (*.doc)|*.doc", ".doc"},
-    {ExportExcel, "Excel Workbook (*.xls)|*.xls", ".xls"},
+    {ExportExcel, "Excel Workbook (*.xlsx)|*.xlsx", ".xlsx"},
 };
 
 // Read and write for everyone but what the process's file-creation mask takes away.
@@ -673,6 +705,21 @@ void writeWhole(const QString& path, const std::function<bool(const QString& tem
 }
 
 } // namespace
+
+ExportTarget ResolveExportTarget(const QString& path, int chosenFormat) {
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
+    // A workbook typed as ".xls" is the workbook still: it is written as what it is.
+    if (suffix == QLatin1String("xls"))
+        return {ExportExcel, path.chopped(suffix.size()) + QStringLiteral("xlsx")};
+    for (const ExportKind& k : kExports)
+        if (!suffix.isEmpty() && suffix == QString::fromLatin1(k.suffix + 1))
+            return {k.format, path};
+    const auto chosen = std::find_if(std::begin(kExports), std::end(kExports),
+                                     [&](const ExportKind& k) { return k.format == chosenFormat; });
+    const ExportKind& kind = chosen == std::end(kExports) ? kExports[0] : *chosen;
+    return {kind.format, path + QLatin1String(kind.suffix)};
+}
 
 bool StoredReport::writeSheet(const QString& path, QString* error) const {
     QStringList captions;
@@ -734,11 +781,10 @@ bool StoredReport::Export(int format, const QString& givenPath, QString* written
         path = ui::GetSaveFileName(QStringLiteral("Export Report"), filters.join(QLatin1Char('|')), path, 0, &index);
         if (path.isEmpty())
             return false;
-        const ExportKind& chosen = kExports[qBound(1, index, int(std::size(kExports))) - 1];
-        format = chosen.format;
-        // A name typed without extension gets the chosen type's, so the file opens as one.
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QLatin1String(chosen.suffix);
+        const ExportTarget target =
+            ResolveExportTarget(path, kExports[qBound(1, index, int(std::size(kExports))) - 1].format);
+        format = target.format;
+        path = target.path;
     }
     switch (format) {
         case ExportPdf: {

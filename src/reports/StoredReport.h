@@ -20,6 +20,7 @@
 // gets the open connection, never a user's name or password.
 
 #include <QObject>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,6 +54,21 @@ struct ReportGroupNode {
 
 // Export formats; ExportAsk asks for the file and takes the format from the filter chosen.
 enum ReportExportFormat { ExportAsk = 0, ExportPdf = 1, ExportRtf = 2, ExportWord = 3, ExportExcel = 4 };
+
+// How a stored report's line prints a column of that data type (ado::DataTypeEnum): "C"
+// a number with decimals (right-aligned, with cents), "N" a whole number (right-aligned),
+// "A" anything else (as text).
+QString ColumnKindOfType(int adoType);
+
+// What a save dialog's answer means: a typed extension of an export type chooses that
+// type (".xls" the workbook, written as ".xlsx"); a name without one, or with another,
+// gets the chosen type's extension.
+struct ExportTarget {
+    int format = ExportPdf;
+    QString path;
+    bool operator==(const ExportTarget&) const = default;
+};
+ExportTarget ResolveExportTarget(const QString& path, int chosenFormat);
 
 class StoredReport : public QObject {
     Q_OBJECT
@@ -204,6 +220,9 @@ private:
     const widgets::PageDocument* m_underway = nullptr;
     // The last run's rows: the grid the pages are laid out from.
     std::unique_ptr<widgets::GridControl> m_grid;
+    // Per column key, how a line prints it: "C" money (right, two decimals), "N" a whole
+    // number (right), "A" text; a null text for a group's column, whose value heads its group.
+    QHash<QString, QString> m_columnKinds;
     std::shared_ptr<GroupedRows> m_rows;
     int m_status = 1;
     QVector<Declaration> m_order;

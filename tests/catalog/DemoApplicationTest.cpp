@@ -11,6 +11,7 @@
 #include "catalog/seed/DemoApplication.h"
 #include "core/CZipTool.h"
 #include "core/clsEncodeEncr.h"
+#include "platform/ado/Backend.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -109,6 +110,22 @@ void expectTheDemo(ado::Connection& conn) {
     }
     EXPECT_EQ(opened, QStringList({"Customers=1", "Products=2", "Orders=3", "Contacts=4"}));
 
+    // Orders has its schedule: settings 1, each order on its due date; Products' web
+    // settings are another number, so neither catalog takes the other's.
+    EXPECT_EQ(scalar(conn, "SELECT qzWebSettingId FROM qzUserConfigCatalog WHERE qzCatalogId = 3").toInt(), 1);
+    EXPECT_EQ(scalar(conn, "SELECT qzSettingDescription FROM qzZSystemMasterSettings WHERE qzSettingId = 1").toString(),
+              "Orders by due date");
+    EXPECT_EQ(scalar(conn, "SELECT qzStartDateColumn FROM qzZSystemMasterSettings WHERE qzSettingId = 1").toString(),
+              "DueDate");
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM qzZSystemMasterSettings WHERE qzSettingId = "
+                           "(SELECT qzWebSettingId FROM qzUserConfigCatalog WHERE qzCatalogId = 2)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM qzZSystemWebCatSettings WHERE qzWebSettingId = "
+                           "(SELECT qzWebSettingId FROM qzUserConfigCatalog WHERE qzCatalogId = 2)")
+                  .toInt(),
+              1);
+
     // Orders shows all orders first, then this year's.
     ado::Recordset tabs =
         conn.Execute("SELECT qzFilterName, qzFilterExpression FROM qzUserConfigCatalogFilters WHERE qzFilter = "
@@ -186,6 +203,109 @@ TEST_P(DemoCreation, ADeletedOrderTakesItsLinesAlong) {
     EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders").toInt(), 318);
 }
 
+// A customer or product still used is not deleted, however the delete comes (a
+// recordset's, as the grid, the form and a script delete; plain SQL; inside a
+// transaction), and the user reads why; nothing changes. A row nothing uses still goes,
+// and an order naming no customer is refused.
+TEST_P(DemoCreation, ARowStillUsedIsNotDeletedAndSaysWhy) {
+    ado::Connection conn;
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
+    const long customer = scalar(conn, "SELECT MIN(CustomerId) FROM Orders").toInt();
+    const long orders = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Orders WHERE CustomerId = %1").arg(customer))
+                            .toInt();
+    const long product = scalar(conn, "SELECT MIN(ProductId) FROM OrderLines").toInt();
+    const long lines =
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE ProductId = %1").arg(product)).toInt();
+    ASSERT_GT(orders, 1);
+    ASSERT_GT(lines, 1);
+    conn.Execute("INSERT INTO Customers (CustomerName) VALUES ('Nobody''s Customer')", nullptr, ado::adCmdText);
+    const long unused = scalar(conn, "SELECT MAX(CustomerId) FROM Customers").toInt();
+
+    enum How { ByRecordset, InTransaction, BySql, Insert };
+    const struct {
+        How how;
+        QString table, key;
+        long id;
+        QString told; // the message, or its start for the engine's own words
+        bool refused;
+    } cases[] = {
+        {ByRecordset, "Customers", "CustomerId", customer,
+         QStringLiteral("This customer is used by %1 orders, so it cannot be deleted.").arg(orders), true},
+        {InTransaction, "Customers", "CustomerId", customer,
+         QStringLiteral("This customer is used by %1 orders, so it cannot be deleted.").arg(orders), true},
+        {ByRecordset, "Products", "ProductId", product,
+         QStringLiteral("This product is used by %1 order lines, so it cannot be deleted.").arg(lines), true},
+        {BySql, "Customers", "CustomerId", customer, "The record cannot be deleted: records of ", true},
+        {Insert, "Orders", "CustomerId", 999999, "The record was not saved: it refers to a record of ", true},
+        {ByRecordset, "Customers", "CustomerId", unused, QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        const QString where = QStringLiteral(" FROM %1 WHERE %2 = %3").arg(c.table, c.key).arg(c.id);
+        const long before = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + c.table).toInt();
+        QString heard;
+        try {
+            if (c.how == BySql) {
+                conn.Execute(QStringLiteral("DELETE") + where, nullptr, ado::adCmdText);
+            } else if (c.how == Insert) {
+                conn.Execute(QStringLiteral("INSERT INTO Orders (OrderDate, CustomerId) VALUES (#1/2/2027#, %1)")
+                                 .arg(c.id),
+                             nullptr, ado::adCmdText);
+            } else {
+                if (c.how == InTransaction)
+                    conn.BeginTrans();
+                ado::Recordset rs;
+                rs.Open(QStringLiteral("SELECT *") + where, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+                ASSERT_FALSE(rs.IsEOF());
+                try {
+                    rs.Delete(ado::adAffectCurrent);
+                } catch (const vb::Error&) {
+                    if (c.how == InTransaction) {
+                        // The transaction goes on: a later statement in it still runs.
+                        conn.Execute("UPDATE Customers SET City = City WHERE CustomerId = 1", nullptr, ado::adCmdText);
+                        conn.RollbackTrans();
+                    }
+                    throw;
+                }
+                if (c.how == InTransaction)
+                    conn.CommitTrans();
+            }
+        } catch (const vb::Error& e) {
+            heard = e.description();
+            EXPECT_EQ(e.number(), ado::detail::ErrRelatedRow) << heard.toStdString();
+        }
+        if (!c.refused) {
+            EXPECT_TRUE(heard.isEmpty()) << heard.toStdString();
+            EXPECT_EQ(scalar(conn, QStringLiteral("SELECT COUNT(*)") + where).toInt(), 0);
+            continue;
+        }
+        EXPECT_TRUE(heard.startsWith(c.told)) << heard.toStdString();
+        EXPECT_EQ(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM ") + c.table).toInt(), before) << "a row changed";
+    }
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+}
+
+// An order's amount, which its record source sums from the lines, is read again with the
+// row: a line added since shows in it at once.
+TEST_P(DemoCreation, AResyncedOrderShowsTheAmountOfItsLinesNow) {
+    ado::Connection conn;
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
+    ado::Recordset order;
+    order.Open(QStringLiteral("SELECT OrderId, OrderDate, CustomerId, (SELECT SUM(Quantity * UnitPrice) FROM "
+                              "OrderLines WHERE OrderLines.OrderId = Orders.OrderId) AS Amount FROM Orders "
+                              "ORDER BY OrderId"),
+               conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    order.Find(QStringLiteral("OrderId = 7"));
+    ASSERT_FALSE(order.IsEOF());
+    const double before = order.Fields(QStringLiteral("Amount")).Value().toDouble();
+    conn.Execute("INSERT INTO OrderLines (OrderId, ProductId, Quantity, UnitPrice) VALUES (7, 1, 2, 10.25)", nullptr,
+                 ado::adCmdText);
+    EXPECT_DOUBLE_EQ(order.Fields(QStringLiteral("Amount")).Value().toDouble(), before);
+    order.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
+    EXPECT_DOUBLE_EQ(order.Fields(QStringLiteral("Amount")).Value().toDouble(), before + 20.5);
+    EXPECT_EQ(order.Fields(QStringLiteral("OrderId")).Value().toInt(), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DemoCreation, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres),
                          [](const ::testing::TestParamInfo<SqlTarget>& info) {
                              return info.param == SqlTarget::Sqlite ? std::string("Sqlite") : std::string("Postgres");
@@ -211,6 +331,13 @@ TEST(DemoTables, ReadTheirTypesKeysAndIndexesAndRefuseTheRest) {
     EXPECT_EQ(deletedWith[0].parent, "Orders");
     EXPECT_EQ(catalog::seed::ParseDemoTable("CREATE TABLE C (Name VARCHAR(40) PRIMARY KEY)").primaryKey,
               QStringList{"Name"});
+    QList<catalog::seed::References> references;
+    catalog::seed::ParseDemoTable("CREATE TABLE O (OrderId COUNTER, CustomerId INTEGER REFERENCES Customers)", nullptr,
+                                  &references);
+    ASSERT_EQ(references.size(), 1);
+    EXPECT_EQ(references[0].table, "O");
+    EXPECT_EQ(references[0].column, "CustomerId");
+    EXPECT_EQ(references[0].parent, "Customers");
 
     const struct {
         const char* statement;

@@ -178,6 +178,7 @@ void DemoWalk::mailTheReport(frmMain* main, const QStringList& opened) {
         }
     });
     mailUser.start();
+    qztest::dialogs().expectMsgBox(); // the word that the mail went
     {
         const ChooserAnswer chooser(ChooserAnswer::Pdf, true);
         QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
@@ -189,6 +190,8 @@ void DemoWalk::mailTheReport(frmMain* main, const QStringList& opened) {
     EXPECT_TRUE(sawNewSender) << "the mail settings did not open on a new sender";
     EXPECT_FALSE(gaveUp) << "the log-on failed: " << qztest::dialogs().messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(opened.size(), 1) << "a mailed report is not opened";
+    EXPECT_TRUE(qztest::dialogs().messages().contains(QStringLiteral("The mail was sent to office@example.org.")))
+        << qztest::dialogs().messages().join(QLatin1Char('|')).toStdString();
 
     // The typed sender is kept for the next time: the server, port 25 and the name.
     const QString row = QStringLiteral("SELECT %1 FROM qzZSystemWebAccounts WHERE qzEmailName = 'ann@example.org'");

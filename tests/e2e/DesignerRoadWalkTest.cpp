@@ -176,6 +176,8 @@ TEST_P(DesignerRoadWalk, AUserAddedAfterTheBuildSeesTheCatalogsAtOnce) {
 }
 
 TEST_P(DesignerRoadWalk, WebSettingsOfCustomersLeaveTheOrdersScheduleWithOrders) {
+    // The demo's own settings 1 make way for these, by order date.
+    m_db.Execute(QStringLiteral("DELETE FROM qzZSystemMasterSettings WHERE qzSettingId = 1"));
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM qzZSystemMasterSettings"), m_db, ado::adOpenKeyset, ado::adLockOptimistic);
     rs.AddNew({QStringLiteral("qzSettingId"), QStringLiteral("qzSettingDescription"),

@@ -1,8 +1,8 @@
 // The demo walked for what stays in front, what another user's change leaves behind and
 // what the keyboard does: a record form belongs to the main window (the window manager
 // keeps it over it), as does SYSTEM's tip of the day; a save refused
-// because another user changed the customer shows that user's values in the grid and the
-// next form; an order without a due date is not overdue; the focus after log-on, Enter on
+// because another user changed the customer offers that user's values, and a save then
+// goes through; an order without a due date is not overdue; the focus after log-on, Enter on
 // a grid row, Escape in a form, Alt with a prompt's letter; the schedule
 // of the orders' due dates and the grey schedule button that says why; the contacts'
 // telephone numbers. On SQLite and PostgreSQL, with a numbered screenshot per step under
@@ -105,11 +105,16 @@ TEST_P(FrontAndKeysWalk, FormsPreviewsAndTheTipStayInFrontOfTheMainWindow) {
 
 }
 
-TEST_P(FrontAndKeysWalk, ASaveRefusedForAnotherUsersChangeShowsThatChangeNext) {
+// A save refused for another user's change leaves no form stuck: the refusal offers the
+// values stored now. Yes shows them (the grid too, without F5), and a change made on them
+// is saved; No keeps what was typed, and the next Ok saves it over the change the user has
+// been told of.
+TEST_P(FrontAndKeysWalk, ASaveRefusedForAnotherUsersChangeOffersTheirValuesAndThenSaves) {
     frmMain* main = logOnDemo();
     ASSERT_NE(main, nullptr);
     widgets::GridControl* grid = openCatalog(main, 1);
     ASSERT_NE(grid, nullptr);
+    const QString stored = QStringLiteral("SELECT City FROM Customers WHERE CustomerId = 3");
     ASSERT_TRUE(selectRow(grid, QStringLiteral("CustomerId"), QStringLiteral("3")));
     frmSingle* form = openForm(main, "ID_EDIT");
     ASSERT_NE(form, nullptr);
@@ -117,34 +122,40 @@ TEST_P(FrontAndKeysWalk, ASaveRefusedForAnotherUsersChangeShowsThatChangeNext) {
     m_db.Execute(QStringLiteral("UPDATE Customers SET City = 'Otherton' WHERE CustomerId = 3"));
     ASSERT_TRUE(typeInto(form, QStringLiteral("City"), QStringLiteral("Mytown")));
     dialogs().clear();
-    dialogs().expectMsgBox();
+    dialogs().expectMsgBox(ui::vbYes);
     EXPECT_FALSE(closeWith(form, "Ok")) << "the other user's change was written over";
-    const QStringList told = dialogs().messages();
+    QStringList told = dialogs().messages();
     ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
     EXPECT_TRUE(told.first().contains(QStringLiteral("Row cannot be located for updating"))) << told.first().toStdString();
-    EXPECT_EQ(boxText(fieldBox(form, QStringLiteral("City"))), QStringLiteral("Mytown")) << "the typed value is kept";
-    // Ok again is refused again: the form still holds what it loaded.
-    dialogs().clear();
-    dialogs().expectMsgBox();
-    EXPECT_FALSE(closeWith(form, "Ok"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers WHERE CustomerId = 3")).toString(),
-              QStringLiteral("Otherton"));
-    // The grid shows the other user's city at once, without F5.
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Load the values stored now?"))) << told.first().toStdString();
+    EXPECT_EQ(dialogs().calls().last().flags & 7, ui::vbYesNo);
+    EXPECT_EQ(scalar(stored).toString(), QStringLiteral("Otherton"));
+    // Yes: the form shows the other user's city, and so does the grid, without F5.
+    EXPECT_EQ(boxText(fieldBox(form, QStringLiteral("City"))), QStringLiteral("Otherton"));
     const int city = grid->column(QStringLiteral("City"))->index();
     ASSERT_TRUE(selectRow(grid, QStringLiteral("CustomerId"), QStringLiteral("3")));
     EXPECT_EQ(grid->rowData(grid->row()).cellText(city).trimmed(), QStringLiteral("Otherton"));
-    shot(main, QStringLiteral("grid-after-refusal"));
-    EXPECT_TRUE(closeWith(form, "Cancel"));
+    shot(form, QStringLiteral("form-after-refusal"));
+    // A change made on the values now shown is saved.
+    ASSERT_TRUE(typeInto(form, QStringLiteral("City"), QStringLiteral("Mytown")));
+    dialogs().clear();
+    EXPECT_TRUE(closeWith(form, "Ok")) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(scalar(stored).toString(), QStringLiteral("Mytown"));
 
-    // The next form shows it, and a change made there is written.
+    // No: what was typed stays, and Ok saves it once the user has been told.
     frmSingle* again = openForm(main, "ID_EDIT");
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(boxText(fieldBox(again, QStringLiteral("City"))), QStringLiteral("Otherton"));
-    ASSERT_TRUE(typeInto(again, QStringLiteral("City"), QStringLiteral("Mytown")));
+    EXPECT_EQ(boxText(fieldBox(again, QStringLiteral("City"))), QStringLiteral("Mytown"));
+    m_db.Execute(QStringLiteral("UPDATE Customers SET City = 'Elsewhere' WHERE CustomerId = 3"));
+    ASSERT_TRUE(typeInto(again, QStringLiteral("City"), QStringLiteral("Hometown")));
+    dialogs().clear();
+    dialogs().expectMsgBox(ui::vbNo);
+    EXPECT_FALSE(closeWith(again, "Ok"));
+    EXPECT_EQ(scalar(stored).toString(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(boxText(fieldBox(again, QStringLiteral("City"))), QStringLiteral("Hometown")) << "the typed value is kept";
     dialogs().clear();
     EXPECT_TRUE(closeWith(again, "Ok")) << dialogs().messages().join('|').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers WHERE CustomerId = 3")).toString(),
-              QStringLiteral("Mytown"));
+    EXPECT_EQ(scalar(stored).toString(), QStringLiteral("Hometown"));
 }
 
 TEST_P(FrontAndKeysWalk, AnOrderWithoutADueDateIsNotOverdue) {

@@ -41,16 +41,6 @@ protected:
     frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
 };
 
-// The Delete key in the grid on its selected rows, "Delete the selected row?" answered Yes.
-void pressDeleteAndConfirm(widgets::GridControl* grid) {
-    QAbstractItemView* view = grid->tableView();
-    view->setFocus();
-    qztest::dialogs().clear();
-    qztest::dialogs().expectMsgBox(ui::vbYes);
-    QTest::keyClick(view, Qt::Key_Delete);
-    QApplication::processEvents();
-}
-
 // The field of `fields` whose box holds the keyboard focus, or "" (a pick button, or
 // nothing of the fields).
 QString focusedField(frmSingle* form, const QStringList& fields) {

@@ -209,8 +209,10 @@ TEST_P(RoadWalk, AMailSenderOnItsOwnPortAndASendErrorThatKeepsTheMessage) {
     ASSERT_NE(main, nullptr);
     ASSERT_NE(openCatalog(main, 3), nullptr) << "no Orders grid";
 
-    // The answers, in order: No to keeping the sender that failed; OK to the send error.
+    // The answers, in order: No to keeping the sender that failed; OK to the send error;
+    // OK to the word that the mail went.
     dialogs().expectMsgBox(ui::vbNo);
+    dialogs().expectMsgBox();
     dialogs().expectMsgBox();
     int senderTries = 0, sends = 0;
     long storedAfterFailure = -1;
@@ -251,7 +253,8 @@ TEST_P(RoadWalk, AMailSenderOnItsOwnPortAndASendErrorThatKeepsTheMessage) {
     ASSERT_TRUE(printAs(main, Output::Pdf, true)) << "no output chooser";
     user.stop();
 
-    ASSERT_EQ(dialogs().messages().size(), 2) << dialogs().messages().join('|').toStdString();
+    ASSERT_EQ(dialogs().messages().size(), 3) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(dialogs().messages()[2], QStringLiteral("The mail was sent to office@example.org."));
     EXPECT_EQ(senderTries, 2);
     EXPECT_TRUE(dialogs().messages()[0].contains(QStringLiteral("\r\nServer: 127.0.0.1\r\nPort: %1").arg(dead)))
         << dialogs().messages()[0].toStdString();

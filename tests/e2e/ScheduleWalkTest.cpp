@@ -148,6 +148,62 @@ TEST_P(ScheduleWalk, OrdersShowInTheScheduleAndFollowTheGrid) {
     shot(main, QStringLiteral("no-schedule"));
 }
 
+// The demo's own schedule, as a new demo database has it: Orders shows "31", the month
+// of the first row's order with each order on its due date under its customer's name; the
+// picker goes to the next month, and an order chosen there opens in its form.
+TEST_P(ScheduleWalk, TheDemoScheduleShowsOrdersByDueDateAndOpensOne) {
+    const auto [main, grid, sched] = openOrdersSchedule();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(grid, nullptr) << "Orders did not open";
+    ASSERT_NE(sched, nullptr);
+    widgets::Tool* show = main->tlbMain()->findTool(QStringLiteral("ID_SHOWSCHED"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->isEnabled()) << "the schedule button is grey";
+    EXPECT_EQ(show->checked(), 1);
+    EXPECT_EQ(main->codeEnv()->strSchedule(), QStringLiteral("1"));
+    EXPECT_EQ(sched->ViewMode(), 7) << "not the month view";
+    EXPECT_EQ(sched->ScheduleItems()->Count(), count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE DueDate IS NOT NULL")));
+    const long first = grid->rowData(1).value(grid->column(QStringLiteral("OrderId"))->index()).toInt();
+    const QDate due =
+        scalar(QStringLiteral("SELECT DueDate FROM Orders WHERE OrderId = %1").arg(first)).toDateTime().date();
+    ASSERT_TRUE(due.isValid()) << "the first order has no due date";
+    EXPECT_EQ(shownMonth(sched), QDate(due.year(), due.month(), 1));
+    const auto item = sched->ScheduleItems()->Item(int(first));
+    ASSERT_TRUE(item) << "the first order is not in the schedule";
+    EXPECT_EQ(item->DisplayText(),
+              scalar(QStringLiteral("SELECT c.CustomerName FROM Orders o JOIN Customers c ON c.CustomerId = "
+                                    "o.CustomerId WHERE o.OrderId = %1")
+                         .arg(first))
+                  .toString());
+    shot(main, QStringLiteral("demo-schedule"));
+
+    // The next month, as the picker above the schedule goes there.
+    const QDate next = shownMonth(sched).addMonths(1);
+    ASSERT_TRUE(main->datSelect()->setValue(QDateTime(next, QTime(0, 0))));
+    QApplication::processEvents();
+    EXPECT_EQ(shownMonth(sched), next);
+    EXPECT_EQ(pickedDay(main), next);
+    shot(main, QStringLiteral("demo-schedule-next-month"));
+
+    // An order due that month chosen and opened (a double click's Edit): its form shows it.
+    const long order =
+        count(QStringLiteral("SELECT MIN(OrderId) FROM Orders WHERE DueDate >= #%1# AND DueDate < #%2#")
+                  .arg(next.toString(QStringLiteral("M/d/yyyy")), next.addMonths(1).toString(QStringLiteral("M/d/yyyy"))));
+    ASSERT_GT(order, 0) << "no order is due in " << next.toString().toStdString();
+    emit sched->SelectedItemChange(int(order));
+    QApplication::processEvents();
+    ASSERT_GT(grid->row(), 0);
+    EXPECT_EQ(grid->rowData(grid->row()).value(grid->column(QStringLiteral("OrderId"))->index()).toInt(), order);
+    emit sched->Edit(int(order));
+    QApplication::processEvents();
+    recordform::frmSingle* form = qztest::openRecordForm(main);
+    ASSERT_NE(form, nullptr) << "the order did not open from the schedule";
+    EXPECT_TRUE(form->windowTitle().contains(QString::number(order)) ||
+                grid->rowData(grid->row()).value(grid->column(QStringLiteral("OrderId"))->index()).toInt() == order);
+    shot(form, QStringLiteral("order-from-schedule"));
+    EXPECT_TRUE(qztest::closeWith(form, "Cancel"));
+}
+
 // Orders sorted newest first and opened again: the schedule shows the first row's month,
 // and the picker above it names that month, not the month of the oldest order.
 TEST_P(ScheduleWalk, ThePickerNamesTheMonthOfTheFirstRowAfterAReload) {

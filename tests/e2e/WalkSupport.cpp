@@ -18,6 +18,7 @@
 #include "recordform/form/frmSingle.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -394,6 +395,17 @@ QWidget* reportViewerWindow() {
         if (w->objectName() == QLatin1String("frmRepView") && w->isVisible())
             return w;
     return nullptr;
+}
+
+void pressDeleteAndConfirm(widgets::GridControl* grid, bool refused) {
+    QAbstractItemView* view = grid->tableView();
+    view->setFocus();
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    if (refused)
+        qztest::dialogs().expectMsgBox(ui::vbOK);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QApplication::processEvents();
 }
 
 } // namespace qztest

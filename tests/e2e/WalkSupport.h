@@ -128,5 +128,8 @@ bool typeInto(recordform::frmSingle* form, const QString& field, const QString& 
 QWidget* fieldBox(recordform::frmSingle* form, const QString& field);
 // The report viewer's window while it shows, or null.
 QWidget* reportViewerWindow();
+// The Delete key in the grid on its selected rows, "Delete the selected row?" answered Yes;
+// `refused`: a message saying why nothing was deleted follows, answered OK.
+void pressDeleteAndConfirm(widgets::GridControl* grid, bool refused = false);
 
 } // namespace qztest

@@ -11,6 +11,7 @@
 #include "richtext/frmImportImage.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -230,3 +231,33 @@ INSTANTIATE_TEST_SUITE_P(Engines, PictureImport, ::testing::Values(Engine::Sqlit
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace
+
+// A camera's picture is decoded no larger than the form shows it, at once: the 6000 x 4000
+// JPEG once held the form for seconds. What is stored stays the bytes as they were.
+TEST(PictureShown, ALargePhotoIsDecodedScaledAndQuickly) {
+    const struct {
+        QSize full;
+        QSize shown;
+    } sizes[] = {
+        {{6000, 4000}, {2048, 1365}}, {{4000, 6000}, {1365, 2048}}, {{2048, 100}, {2048, 100}},
+        {{640, 480}, {640, 480}},     {{9000, 3}, {2048, 1}},       {{}, {}},
+    };
+    for (const auto& s : sizes)
+        EXPECT_EQ(recordform::ShownDecodeSize(s.full, 2048), s.shown) << s.full.width() << "x" << s.full.height();
+
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 80));
+    recordform::PictureView view;
+    view.resize(300, 200);
+    QElapsedTimer timer;
+    timer.start();
+    const QString description = view.LoadPictureFromBytes(bytes);
+    view.grab(); // drawn once, as the form shows it
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_TRUE(description.startsWith(QStringLiteral("JPG"))) << description.toStdString();
+    EXPECT_EQ(view.picture().size(), QSize(2048, 1365));
+}

@@ -86,7 +86,7 @@ TEST_P(TwoWriters, TheSecondSaveOfARowIsRefusedAndTheFirstStays) {
     EXPECT_TRUE(one.contains("saved\n") && !one.contains("box ")) << one.toStdString();
     const QByteArray two = save(second);
     EXPECT_TRUE(two.contains("refused\nbox Unable to update.|Row cannot be located for updating. Some values may have "
-                             "been changed since it was last read.\n"))
+                             "been changed since it was last read.||Another user has changed this record"))
         << two.toStdString();
 
     EXPECT_EQ(stored("Name"), QVariant("Alma"));

@@ -331,6 +331,9 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     }
 
     MailUser user;
+    // Each mail that went says so (answered OK).
+    for (int i = 0; i < 3; ++i)
+        qztest::dialogs().expectMsgBox();
     // 1. A plain body through the New Message window, with the PDF attached.
     run.show(nullptr, QStringLiteral("bob@example.org"), QStringLiteral("See the report."));
     const QString pdf = run.base() + QStringLiteral(".pdf");
@@ -373,5 +376,7 @@ TEST(OutputDriver, MailsThePdfFromTheStoredAccount) {
     const QByteArray log = home.protocolLog();
     EXPECT_FALSE(log.contains(kOutputDriverPassword.toUtf8()));
     EXPECT_FALSE(log.contains(kOutputDriverPassword.toUtf8().toBase64()));
-    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList({"The mail was sent to bob@example.org.", "The mail was sent.",
+                           "The mail was sent to bob@example.org."}));
 }

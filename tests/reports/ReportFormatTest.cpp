@@ -8,6 +8,7 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/vb/Format.h"
 #include "reports/CPreviewManual.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportRequest.h"
 #include "reports/frmPrintPreviewType.h"
 
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -54,6 +56,36 @@ struct FormatDb {
 };
 
 } // namespace
+
+// An export's name says what it holds and when: the prefix, the catalog and the day, the
+// next free number only when that name is taken (by a file of any type, or a folder).
+TEST(ReportFormat, ExportNamesSayWhatTheyHoldAndWhen) {
+    QTemporaryDir dir;
+    const QDate day(2026, 12, 15);
+    for (const char* taken : {"Sales Orders 2026-12-15.pdf", "Sales Orders 2026-12-15 (2).xlsx"})
+        QFile(dir.filePath(QString::fromLatin1(taken))).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir(QStringLiteral("Report Customers 2026-12-15"));
+    const struct {
+        const char* prefix;
+        const char* catalog;
+        const char* base;
+    } cases[] = {
+        {"Sales", "Products", "Sales Products 2026-12-15"},
+        {"Sales", "Orders", "Sales Orders 2026-12-15 (3)"},
+        {"Report", "Customers", "Report Customers 2026-12-15 (2)"},
+        {"", "Order Report", "Report Order Report 2026-12-15"},
+        {"Sales", "sales", "Sales 2026-12-15"},
+        {"Sales", "", "Sales 2026-12-15"},
+        {"Sales", "A/B: C?", "Sales A-B- C- 2026-12-15"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reports::ExportBaseName(dir.path(), QString::fromLatin1(c.prefix), QString::fromLatin1(c.catalog), day),
+                  dir.filePath(QString::fromLatin1(c.base)))
+            << c.prefix << " / " << c.catalog;
+    EXPECT_EQ(reports::ExportBaseName(dir.filePath(QStringLiteral("missing")), QStringLiteral("Sales"),
+                                      QStringLiteral("Orders"), day),
+              QString());
+}
 
 TEST(ReportFormat, NoRowGivesTheDefaults) {
     FormatDb f;

@@ -257,7 +257,7 @@ TEST_F(ViewerFixture, MarginsPrintingAndExports) {
     report->author = QStringLiteral("Ann Author");
     report->applicationName = QStringLiteral("Ledger");
     const QString pdf = m_dir.filePath(QStringLiteral("out.pdf")), doc = m_dir.filePath(QStringLiteral("out.doc")),
-                  xls = m_dir.filePath(QStringLiteral("out.xls"));
+                  xls = m_dir.filePath(QStringLiteral("out.xlsx"));
     EXPECT_TRUE(report->Export(reports::ExportPdf, pdf));
     EXPECT_TRUE(report->Export(reports::ExportWord, doc));
     // Without a format the file is asked for; the filter chosen (4: the spreadsheet) decides.

@@ -257,6 +257,32 @@ TEST(StoredReportRun, GroupLevelsAndHeadingsAreBounded) {
     EXPECT_TRUE(error.contains(QStringLiteral("more than 50000 groups"))) << error.toStdString();
 }
 
+// A line prints what a report's reader expects: money with its cents (to the right, as
+// every number), and a group's column only in its heading, not again on each line.
+TEST(StoredReportRun, LinesShowCentsAndLeaveTheGroupToItsHeading) {
+    Numbers numbers;
+    numbers.conn.Execute(QStringLiteral("CREATE TABLE L (Customer VARCHAR(20), Qty INTEGER, Price DOUBLE)"));
+    numbers.conn.Execute(
+        QStringLiteral("INSERT INTO L VALUES ('Ann Vale', 2, 95), ('Ann Vale', 1, 1234.5), ('Bo Rand', 3, 0.25)"));
+    QTemporaryDir dir;
+    const auto r = StoredReport::Open(
+        writeReport(dir, "Source=SELECT Customer, Qty, Price FROM L ORDER BY Customer, Price\nGroup=Customer\n"), 1);
+    r->Run(numbers.conn);
+    const QString page = r->document()->pageText(0);
+    for (const char* shown : {"95.00", "1,234.50", "0.25"})
+        EXPECT_TRUE(page.contains(QLatin1String(shown))) << shown << "\n" << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("Ann Vale")), 1) << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("Bo Rand")), 1) << page.toStdString();
+
+    const struct {
+        int type;
+        const char* kind;
+    } kinds[] = {{ado::adDouble, "C"},  {ado::adCurrency, "C"}, {ado::adNumeric, "C"}, {ado::adInteger, "N"},
+                 {ado::adBigInt, "N"},  {ado::adVarWChar, "A"}, {ado::adDate, "A"},    {ado::adBoolean, "A"}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(reports::ColumnKindOfType(k.type), QLatin1String(k.kind)) << k.type;
+}
+
 TEST(StoredReportRun, TitleFieldsAndPrompting) {
     Numbers numbers;
     ado::Connection& conn = numbers.conn;
@@ -351,8 +377,10 @@ TEST(StoredReportRun, NarrowedMarginsKeepEveryColumnOnThePaper) {
     }
 }
 
-// The export dialog's answer: a name without extension takes the chosen type's; the file
-// gets the mode any new file gets, not the owner-only mode of the file it was written through.
+// The export dialog's answer: a name without extension takes the chosen type's, and a
+// typed extension chooses the type whatever "Files of type" says (".xls" is the workbook,
+// written as .xlsx); the file holds what its name says and gets the mode any new file
+// gets, not the owner-only mode of the file it was written through.
 TEST(StoredReportRun, AnAskedExportTakesItsTypesExtensionAndTheUsualMode) {
     Numbers numbers;
     QTemporaryDir dir;
@@ -369,15 +397,22 @@ TEST(StoredReportRun, AnAskedExportTakesItsTypesExtensionAndTheUsualMode) {
         QString typed;
         int filter;
         QString written;
-    } cases[] = {{QStringLiteral("plain"), 1, QStringLiteral("plain.pdf")},
-                 {QStringLiteral("sheet"), 4, QStringLiteral("sheet.xls")},
-                 {QStringLiteral("named.rtf"), 1, QStringLiteral("named.rtf")}};
+        QByteArray starts; // what the file's content begins with
+    } cases[] = {{QStringLiteral("plain"), 1, QStringLiteral("plain.pdf"), "%PDF"},
+                 {QStringLiteral("sheet"), 4, QStringLiteral("sheet.xlsx"), "PK"},
+                 {QStringLiteral("named.rtf"), 1, QStringLiteral("named.rtf"), "{\\rtf"},
+                 {QStringLiteral("typed.xls"), 1, QStringLiteral("typed.xlsx"), "PK"},
+                 {QStringLiteral("typed.XLSX"), 2, QStringLiteral("typed.XLSX"), "PK"},
+                 {QStringLiteral("v1.2"), 2, QStringLiteral("v1.2.rtf"), "{\\rtf"}};
     for (const auto& c : cases) {
         qztest::dialogs().clear();
         qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{dir.filePath(c.typed), c.filter});
         EXPECT_TRUE(r->Export(reports::ExportAsk));
         const QString path = dir.filePath(c.written);
         ASSERT_TRUE(QFile::exists(path)) << c.written.toStdString();
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(8).startsWith(c.starts)) << c.written.toStdString();
         EXPECT_EQ(opened.last(), path);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);

@@ -1,5 +1,5 @@
 -- Catalog 2: Products (menu catalog), with a currency price and a discontinued box; on the
--- web site its items show with web settings 1 and take ratings (10-common.sql).
+-- web site its items show with web settings 2 and take ratings (10-common.sql).
 -- @rows
 INSERT INTO qzUserConfigCatalog
   (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
@@ -10,7 +10,7 @@ VALUES
   (2, 'M', 'Products',
    'SELECT ProductId, ProductName, UnitPrice, Discontinued FROM Products ORDER BY ProductName',
    'Default', NULL, NULL, NULL, NULL, NULL, 2, NULL, 0,
-   25, 20, 2, FALSE, 1, 0, 0, FALSE, NULL);
+   25, 20, 2, FALSE, 2, 0, 0, FALSE, NULL);
 INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (2, 'Users', 1);
 -- @fields
 UPDATE qzUserConfigCatalogDetails

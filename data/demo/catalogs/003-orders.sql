@@ -1,7 +1,7 @@
 -- Catalog 3: Orders (menu catalog): the customer picked from a list, the order lines on
 -- the second page with their total, the overdue row format, the filter tabs "All" and
--- "This year", the script that dates a new order and the form's toolbar with the order's
--- report.
+-- "This year", the script that dates a new order, the schedule "Orders by due date"
+-- (settings 1, 10-common.sql) and the form's toolbar with the order's report.
 -- @rows
 INSERT INTO qzUserConfigCatalog
   (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, qzFormGenerator, qzTabs, qzToolbarName,
@@ -15,7 +15,7 @@ VALUES
           Notes
    FROM Orders ORDER BY OrderId',
    'Default', 'Orders', 'Orders', 'Orders', 'Orders', 'Overdue', 1, NULL, 0,
-   19, 30, 2, FALSE, 0, 0, 0, FALSE, NULL);
+   19, 30, 2, FALSE, 1, 0, 0, FALSE, NULL);
 INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (3, 'Users', 1);
 INSERT INTO qzUserConfigCatalogTabs (qzTabs, qzPage, qzName, qzSubCatalogId, qzComment, qzLastFieldOnPage)
 VALUES ('Orders', 1, 'Order', 0, 'Date, customer and delivery', 'Notes');

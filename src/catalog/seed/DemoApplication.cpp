@@ -71,16 +71,38 @@ QStringList namesIn(const QString& parenthesised) {
     return names;
 }
 
-QList<TableDef> demoTables(QList<DeletedWith>* deletedWith = nullptr) {
+QList<TableDef> demoTables(QList<DeletedWith>* deletedWith = nullptr, QList<References>* references = nullptr) {
     QList<TableDef> tables;
     for (const QString& statement : ReadSeedFile(kTablesFile).rows)
-        tables << ParseDemoTable(statement, deletedWith);
+        tables << ParseDemoTable(statement, deletedWith, references);
     return tables;
 }
 
+// The table's CREATE TABLE with its foreign keys: each refers to an earlier table's
+// one-column key (made first, so its key is there to refer to).
+QString withForeignKeys(const QString& create, const TableDef& table, const QList<References>& references,
+                        const QList<TableDef>& made, ado::SqlTarget target) {
+    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
+    QStringList keys;
+    for (const References& r : references) {
+        if (r.table != table.name)
+            continue;
+        const auto parent =
+            std::find_if(made.begin(), made.end(), [&](const TableDef& p) { return p.name == r.parent; });
+        if (parent == made.end() || parent->primaryKey.size() != 1)
+            refuse(QStringLiteral("%1.%2 REFERENCES %3").arg(r.table, r.column, r.parent),
+                   QStringLiteral("the parent is no earlier table with a one-column key"));
+        keys << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)")
+                    .arg(q(r.column), q(r.parent), q(parent->primaryKey.first()));
+    }
+    if (keys.isEmpty() || !create.endsWith(QLatin1Char(')')))
+        return create;
+    return create.chopped(1) + QStringLiteral(", ") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 // A trigger on the parent, so that every way of deleting (a record form, the grid, a
-// script, plain SQL) takes the child rows along on both engines. A foreign key would not
-// do: SQLite enforces one only on a connection that asked for it.
+// script, plain SQL) takes the child rows along on both engines, whatever a connection
+// asks of foreign keys.
 QStringList deletedWithStatements(const DeletedWith& rule, const QList<TableDef>& tables, ado::SqlTarget target) {
     const auto parent =
         std::find_if(tables.begin(), tables.end(), [&](const TableDef& t) { return t.name == rule.parent; });
@@ -297,12 +319,12 @@ QStringList brandingLines(ado::Connection& conn) {
 
 } // namespace
 
-TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith) {
+TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith, QList<References>* references) {
     static const QRegularExpression shape(QStringLiteral("^\\s*CREATE TABLE (\\w+) \\((.*)\\)\\s*$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression column(
         QStringLiteral("^(\\w+)\\s+(COUNTER|INTEGER|VARCHAR\\((\\d+)\\)|MEMO|DOUBLE|BOOLEAN|DATETIME|BLOB)"
-                       "(\\s+PRIMARY KEY)?(\\s+DELETED WITH (\\w+))?$"));
+                       "(\\s+PRIMARY KEY)?(\\s+DELETED WITH (\\w+))?(\\s+REFERENCES (\\w+))?$"));
     static const QRegularExpression index(QStringLiteral("^INDEX\\s*\\(([\\w\\s,]+)\\)$"));
     const QRegularExpressionMatch m = shape.match(statement);
     if (!m.hasMatch())
@@ -346,6 +368,8 @@ TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWit
             t.primaryKey = {def.name};
         if (!c.captured(5).isEmpty() && deletedWith)
             deletedWith->append({t.name, def.name, c.captured(6)});
+        if (!c.captured(7).isEmpty() && references)
+            references->append({t.name, def.name, c.captured(8)});
         t.columns.push_back(def);
     }
     if (t.primaryKey.isEmpty())
@@ -359,10 +383,16 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
     if (demoPassword.isEmpty() || hash.isEmpty())
         throw vb::Error(kErrDemo, QStringLiteral("The demo user needs a password."));
     QList<DeletedWith> deletedWith;
-    const QList<TableDef> tables = demoTables(&deletedWith);
-    for (const TableDef& t : tables)
-        for (const QString& s : ConfigSchema::createTableStatements(t, t.name, conn.Target()))
+    QList<References> references;
+    const QList<TableDef> tables = demoTables(&deletedWith, &references);
+    QList<TableDef> made;
+    for (const TableDef& t : tables) {
+        QStringList statements = ConfigSchema::createTableStatements(t, t.name, conn.Target());
+        statements.first() = withForeignKeys(statements.first(), t, references, made, conn.Target());
+        for (const QString& s : statements)
             conn.ExecuteNative(s);
+        made << t;
+    }
     for (const DeletedWith& rule : deletedWith)
         for (const QString& s : deletedWithStatements(rule, tables, conn.Target()))
             conn.ExecuteNative(s);

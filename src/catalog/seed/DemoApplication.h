@@ -37,11 +37,21 @@ struct DeletedWith {
     QString parent;
 };
 
+// A column that names a row of `parent` by that table's key: a foreign key, so that a row
+// still named cannot be deleted.
+struct References {
+    QString table;
+    QString column;
+    QString parent;
+};
+
 // A demo table statement: "CREATE TABLE name (column TYPE [PRIMARY KEY] [DELETED WITH
-// parent], ..., INDEX (c, ...))" with the types COUNTER, INTEGER, VARCHAR(n), MEMO, DOUBLE,
-// BOOLEAN, DATETIME, BLOB. A DELETED WITH is appended to `deletedWith` when given.
+// parent] [REFERENCES parent], ..., INDEX (c, ...))" with the types COUNTER, INTEGER,
+// VARCHAR(n), MEMO, DOUBLE, BOOLEAN, DATETIME, BLOB. A DELETED WITH is appended to
+// `deletedWith`, a REFERENCES to `references`, when given.
 // Throws vb::Error naming what it does not understand.
-TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith = nullptr);
+TableDef ParseDemoTable(const QString& statement, QList<DeletedWith>* deletedWith = nullptr,
+                        QList<References>* references = nullptr);
 
 // Loads the demo into a database that holds a new system set and the application's base
 // rows: tables, catalogs, the user Demo, sample rows, the build's two passes, the start-up

@@ -20,6 +20,12 @@ constexpr int ErrCommand = -2147217900; // the engine refused a statement
 constexpr int ErrOpen = -2147467259; // the connection could not be made
 constexpr int ErrRowChanged = -2147217864; // optimistic check failed
 constexpr int ErrPassword = -2147217843; // wrong database password
+constexpr int ErrRelatedRow = -2147217873; // a foreign key refused the change
+
+// The engine's refusal of a change a foreign key forbids, as the user reads it: a row other
+// rows still use (`deleting`), or a value naming a row that does not exist. `table` names
+// the other table when the engine tells it.
+QString relatedRowText(bool deleting, const QString& table = QString());
 
 // The parts of a connection string the engines need.
 struct ConnectionParams {

@@ -81,6 +81,120 @@ void requireOneRow(RecordsetData& rs, Backend& engine, quint32 id, const std::ve
                   "Key column information is insufficient or incorrect. Too many rows were affected by update."));
 }
 
+// "OrderLines" as "order lines" in a sentence; one of them without the plural's "s".
+QString tableWords(const QString& table, bool one) {
+    QString out;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const QChar c = table[i];
+        if (c == QLatin1Char('_')) {
+            out += QLatin1Char(' ');
+            continue;
+        }
+        if (c.isUpper() && i > 0 && table[i - 1].isLower())
+            out += QLatin1Char(' ');
+        out += c.toLower();
+    }
+    if (one && out.endsWith(QLatin1Char('s')) && !out.endsWith(QLatin1String("ss")))
+        out.chop(1);
+    return out;
+}
+
+// Why the row cannot go: the rows of every table whose foreign key names it, counted
+// ("This customer is used by 3 orders and 1 contact, so it cannot be deleted."). Empty
+// when none could be counted.
+QString usedByText(RecordsetData& rs, Backend& engine, quint32 id) {
+    const SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    const auto valueOf = [&](const QString& name) -> std::optional<QVariant> {
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (sameName(columns[c].baseColumn, name) && sameName(columns[c].baseTable, s.writeTable))
+                return rawToVariant(s.rows.value(id, int(c)));
+        return std::nullopt;
+    };
+    struct Use {
+        QString table;
+        QStringList parts;
+        QVariantList params;
+        bool known = true;
+    };
+    QList<Use> uses;
+    for (const QVariantList& r : engine.schema().foreignKeys(engine, QString())) {
+        if (!sameName(r.value(2).toString(), s.writeTable))
+            continue;
+        const QString table = r.value(6).toString();
+        if (r.value(8).toInt() <= 1 || uses.isEmpty() || uses.last().table != table)
+            uses.append({table, {}, {}});
+        Use& use = uses.last();
+        const std::optional<QVariant> v = valueOf(r.value(3).toString());
+        use.known = use.known && v.has_value();
+        use.params << v.value_or(QVariant());
+        use.parts << QuoteIdentifier(r.value(7).toString(), engine.target()) + QStringLiteral(" = ") +
+                engine.marker(int(use.params.size()), ColumnInfo());
+    }
+    QStringList counted;
+    for (const Use& use : uses) {
+        if (!use.known)
+            return QString();
+        const qint64 n = queryColumn(engine,
+                                     QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                         .arg(QuoteIdentifier(use.table, engine.target()),
+                                              use.parts.join(QStringLiteral(" AND "))),
+                                     use.params)
+                             .value(0)
+                             .toLongLong();
+        if (n > 0)
+            counted << QStringLiteral("%1 %2").arg(n).arg(tableWords(use.table, n == 1));
+    }
+    if (counted.isEmpty())
+        return QString();
+    const QString last = counted.takeLast();
+    const QString list = counted.isEmpty() ? last : counted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("This %1 is used by %2, so it cannot be deleted.").arg(tableWords(s.writeTable, true), list);
+}
+
+// The columns the record source computes (a sum of other rows, an expression) read again
+// for one row: the source itself, narrowed to the row by its key. Left as they were when
+// the source cannot be narrowed so, or the read fails.
+void refreshComputed(RecordsetData& rs, Backend& engine, quint32 id, const std::vector<int>& fields) {
+    SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    if (fields.size() >= columns.size() || s.keyFields.empty() || !rs.parameters.isEmpty() ||
+        rs.options == adCmdTable || rs.options == adCmdTableDirect ||
+        !rs.source.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return;
+    // A refused read would end a transaction on some engines.
+    if (rs.conn->transactionLevel > 0 && engine.target() == SqlTarget::Postgres)
+        return;
+    try {
+        QVariantList params;
+        QStringList parts;
+        for (int k : s.keyFields) {
+            params << rawToVariant(s.rows.value(id, k));
+            parts << QStringLiteral("qz_row.") + QuoteIdentifier(columns[size_t(k)].name, engine.target()) +
+                    QStringLiteral(" = ") + engine.marker(int(params.size()), columns[size_t(k)]);
+        }
+        auto st = engine.prepare(QStringLiteral("SELECT * FROM (%1) qz_row WHERE %2")
+                                     .arg(rs.conn->translate(rs.source), parts.join(QStringLiteral(" AND "))));
+        st->execute(params);
+        if (st->columns().size() != columns.size())
+            return;
+        RowSet fresh(st->columns());
+        RowBuilder row;
+        if (!st->next(row))
+            return;
+        fresh.append(row);
+        std::vector<RawValue> computed, old;
+        fresh.values(0, computed);
+        s.rows.values(id, old);
+        RowBuilder merged;
+        for (size_t c = 0; c < columns.size(); ++c)
+            merged.addRaw(std::find(fields.begin(), fields.end(), int(c)) != fields.end() ? old[c] : computed[c]);
+        s.rows.replace(id, merged);
+    } catch (const vb::Error&) {
+        // The written columns are fresh; the computed ones show what they showed.
+    }
+}
+
 QString returningList(const SharedRows& s, Backend& engine, const std::vector<int>& fields) {
     QStringList out;
     for (int c : fields)
@@ -340,6 +454,15 @@ void setFieldValue(RecordsetData& rs, int index, const QVariant& value) {
     rs.dirty[size_t(index)] = true;
 }
 
+QString relatedRowText(bool deleting, const QString& table) {
+    if (deleting)
+        return table.isEmpty() ? QStringLiteral("The record cannot be deleted: records of another table use it.")
+                               : QStringLiteral("The record cannot be deleted: records of %1 use it.").arg(table);
+    return table.isEmpty()
+        ? QStringLiteral("The record was not saved: it refers to a record of another table that does not exist.")
+        : QStringLiteral("The record was not saved: it refers to a record of %1 that does not exist.").arg(table);
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -421,17 +544,42 @@ void Recordset::Delete(int affect) {
     d->sync();
     const quint32 id = d->currentId();
     Backend& engine = d->conn->engine();
+    // Inside a transaction a refused statement would end the whole transaction on some
+    // engines: the delete gets a savepoint of its own, so a refusal changes nothing else.
+    const bool savepoint = d->conn->transactionLevel > 0 && engine.target() == SqlTarget::Postgres;
     try {
         requireOneRow(*d, engine, id);
         QVariantList params;
         const QString where = whereRow(*d, engine, id, params);
+        if (savepoint)
+            engine.prepare(QStringLiteral("SAVEPOINT qz_delete"))->execute({});
         auto st = engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
                                      .arg(QuoteIdentifier(d->shared->writeTable, engine.target()), where));
         st->execute(params);
+        if (savepoint)
+            engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_delete"))->execute({});
         if (st->rowsAffected() == 0)
             raise(ErrRowChanged, kRowChanged);
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
+        if (savepoint) {
+            try {
+                engine.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT qz_delete"))->execute({});
+                engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_delete"))->execute({});
+            } catch (const vb::Error&) {
+                // The savepoint never came to be: the refusal itself is what the caller hears.
+            }
+        }
+        if (e.number() == ErrRelatedRow) {
+            QString why;
+            try {
+                why = usedByText(*d, engine, id);
+            } catch (const vb::Error&) {
+                // Uncounted, the engine's refusal says enough.
+            }
+            if (!why.isEmpty())
+                d->conn->fail(vb::Error(ErrRelatedRow, why, e.source()));
+        }
         d->conn->fail(e);
     }
     d->shared->rows.remove(id);
@@ -522,6 +670,8 @@ void Recordset::Resync(int affect, int resyncValues) {
             s.rows.values(id, old);
             s.rows.replace(
                 id, mergedRow(fields, back, columns.size(), [&](size_t c, RowBuilder& row) { row.addRaw(old[c]); }));
+            if (affect == adAffectCurrent)
+                refreshComputed(*d, engine, id, fields);
         }
         d->conn->errors.clear();
     } catch (const vb::Error& e) {

@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/SaveNames.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -57,6 +59,38 @@ QStringList NameFilters(const QString& filter) {
         out << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out;
+}
+
+namespace {
+
+// The extensions a name filter "Label (*.a *.b)" names, without their dots: "a", "b".
+QStringList filterExtensions(const QString& filter) {
+    QStringList out;
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return out;
+    for (const QString& p : filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (p.startsWith(QLatin1String("*.")) && p.size() > 2 && p.indexOf(QLatin1Char('*'), 1) < 0 &&
+            !p.contains(QLatin1Char('?')))
+            out << p.mid(2).toLower();
+    return out;
+}
+
+} // namespace
+
+QString NameForFilter(const QString& name, const QStringList& filters, const QString& chosen) {
+    const QStringList wanted = filterExtensions(chosen);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (wanted.isEmpty() || dot <= 0)
+        return name;
+    const QString suffix = name.mid(dot + 1).toLower();
+    if (wanted.contains(suffix))
+        return name;
+    for (const QString& f : filters)
+        if (filterExtensions(f).contains(suffix))
+            return name.left(dot + 1) + wanted.first();
+    return name;
 }
 
 namespace {
@@ -163,6 +197,12 @@ QString fileDialog(bool open, const QString& title, const QString& filter, const
         dialog.setNameFilters(filters);
         const int index = filterIndex ? *filterIndex : 0;
         dialog.selectNameFilter(filters.value(index > 0 ? index - 1 : 0, filters.first()));
+        // Saving, the name typed follows the type picked.
+        if (!open)
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
+                if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(NameForFilter(edit->text(), filters, f));
+            });
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

@@ -4,8 +4,14 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPixmap>
 
 namespace recordform {
+
+// The size a picture of `full` pixels is decoded at for showing: whole up to `limit` pixels
+// on its longer side, scaled down to that beyond (a camera's 6000 x 4000 would take
+// seconds to decode and to draw, for a box a few hundred pixels wide).
+QSize ShownDecodeSize(const QSize& full, int limit);
 
 class PictureView : public QFrame {
     Q_OBJECT
@@ -30,6 +36,7 @@ protected:
 
 private:
     QImage m_picture;
+    QPixmap m_shown; // the picture as drawn at its last size
     bool m_keepAspect = true;
 };
 

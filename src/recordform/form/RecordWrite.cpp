@@ -40,6 +40,10 @@ namespace {
 
 const QString kRowChanged =
     QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+const QString kOfferStored =
+    QStringLiteral("\r\rAnother user has changed this record since it was loaded. Load the values stored now? "
+                   "What you typed is then dropped.\rNo keeps what you typed: Ok then saves it over the other "
+                   "user's change.");
 
 // Pictures, objects, large objects and HTML are written as they are: no range, no compare.
 bool isLargeKind(qint32 k) { return k == kindOle || k == kindHtml || k == kindImage || k == kindBlob; }
@@ -98,6 +102,13 @@ bool RecordCycle::ApplyChanges() {
             form.raiseEvent(EventHooks::On_ClickButtonOk);
         }
         if (m_nButtonInProgress == 3) {
+            // What the source computes from the row and its lines (an order's amount) is
+            // read again, so the reloaded form shows it at once.
+            try {
+                m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
+            } catch (const std::exception&) {
+                // The row as written stays on show; a reopening reads it whole.
+            }
             LoadRecord();
             form.ShowCurrentTabPage();
         }
@@ -143,11 +154,13 @@ bool RecordCycle::WriteRecord() {
                 // Nothing was pending to cancel; the failure itself is reported below.
             }
         }
+        if (const auto* error = dynamic_cast<const vb::Error*>(&e);
+            error && error->number() == ado::detail::ErrRowChanged) {
+            ReadRowAfterRefusal();
+            return false;
+        }
         ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()),
                    writing ? ui::vbCritical : ui::vbExclamation, caption);
-        if (const auto* error = dynamic_cast<const vb::Error*>(&e);
-            error && error->number() == ado::detail::ErrRowChanged)
-            ReadRowAfterRefusal();
         return false;
     }
 }
@@ -346,7 +359,7 @@ bool RecordCycle::WriteRow(const PendingWrite& write, bool& writing) {
         for (const PendingWrite::LongField& l : write.longs)
             columns << l.column;
         if (RowChangedElsewhere(columns)) {
-            ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged, ui::vbCritical, caption);
+            ReadRowAfterRefusal();
             return false;
         }
         if (write.longs.isEmpty()) {
@@ -429,16 +442,26 @@ bool RecordCycle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite
     }
 }
 
-// Another user changed the row: it is read again, so the grid and the next opening show
-// what is stored now. This form keeps what was typed, and the values it loaded, so a
-// further Ok is refused as well rather than writing over the other user's change.
+// Another user changed the row: the refusal says so and offers what is stored now. The
+// row is read again either way, so the grid and the next opening show it. Yes loads it
+// into the form (what was typed goes); No keeps what was typed, and the next Ok writes it
+// over the change the user has now been told of. Nothing is written without an Ok.
 void RecordCycle::ReadRowAfterRefusal() {
+    ui::ResetWait();
+    const int answer = ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged + kOfferStored,
+                                  ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, m_form.Caption());
     try {
         m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
     } catch (const std::exception&) {
         return; // the row is gone or cannot be read: the grid's refresh (F5) tells
     }
     m_form.NotifyOwner(false, false);
+    if (answer == ui::vbYes) {
+        LoadRecord();
+        m_form.ShowCurrentTabPage();
+    } else {
+        NoteLoadedRow();
+    }
 }
 
 bool RecordCycle::RowChangedElsewhere(const QStringList& columns) const {

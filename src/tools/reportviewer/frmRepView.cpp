@@ -553,7 +553,11 @@ void frmRepView::RegisterCommands() {
     add("ID_PRINTER_CONFIG", [this] { ShowPrinterSetup(); });
     add("ID_SELECT_PRINTER_AND_PRINT", [this] { PrintWithDialog(); });
     add("ID_PRINT", [this] { PrintNow(); });
-    add("ID_EXPORT", [this] { Export(reports::ExportAsk, QString()); });
+    // The dialog suggests the export's own name, as a PDF until another type is chosen.
+    add("ID_EXPORT", [this] {
+        const QString base = Settings().ExportDir.trimmed();
+        Export(reports::ExportAsk, base.isEmpty() ? QString() : base + QStringLiteral(".pdf"));
+    });
     add("ID_REFRESH", [this] {
         if (!m_viewer->isBusy()) {
             EnableTools(*m_tlb, false);
@@ -582,7 +586,7 @@ void frmRepView::RegisterCommands() {
     add("ID_APP_PDF", [this] { ExportAndLaunch(reports::ExportPdf, QStringLiteral(".pdf")); });
     add("ID_APP_RTF", [this] { ExportAndLaunch(reports::ExportRtf, QStringLiteral(".rtf")); });
     add("ID_APP_WORD", [this] { ExportAndLaunch(reports::ExportWord, QStringLiteral(".doc")); });
-    add("ID_APP_EXCEL", [this] { ExportAndLaunch(reports::ExportExcel, QStringLiteral(".xls")); });
+    add("ID_APP_EXCEL", [this] { ExportAndLaunch(reports::ExportExcel, QStringLiteral(".xlsx")); });
     add("ID_EXIT", [this] {
         if (WaitWhileBusy())
             close();

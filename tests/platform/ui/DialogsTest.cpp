@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/SaveNames.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -45,6 +46,30 @@ TEST(Dialogs, NameFiltersShowTheirPatternsAndAllFilesMeansEveryFile) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::NameFilters(QString::fromLatin1(c.filter)), c.filters) << c.filter;
+}
+
+// Saving, the name follows the type picked: an extension of one of the dialog's types
+// gives way to the new type's; a name of no such extension is the user's and stays.
+TEST(Dialogs, ASavedNameTakesTheExtensionOfTheTypePicked) {
+    const QStringList filters = ui::NameFilters(QStringLiteral(
+        "Portable Document Format (*.pdf)|*.pdf|Rich Text Format (*.rtf)|*.rtf|Excel Workbook (*.xlsx)|*.xlsx|All|*.*"));
+    const struct {
+        const char* name;
+        int picked; // 0-based among the filters
+        const char* shown;
+    } cases[] = {
+        {"Sales Orders 2026-12-15.pdf", 2, "Sales Orders 2026-12-15.xlsx"},
+        {"report.XLSX", 0, "report.pdf"},
+        {"report.rtf", 1, "report.rtf"},
+        {"report", 2, "report"},
+        {"notes.txt", 0, "notes.txt"},
+        {"Orders v1.2", 1, "Orders v1.2"},
+        {"report.pdf", 3, "report.pdf"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::NameForFilter(QString::fromLatin1(c.name), filters, filters[c.picked]), QLatin1String(c.shown))
+            << c.name << " / " << filters[c.picked].toStdString();
 }
 
 TEST(Dialogs, UnexpectedDialogFailsWithItsTextInsteadOfBlocking) {

@@ -90,11 +90,11 @@ TEST(GridControl, BindingMakesColumnsOnceAndKeepsThemForTheNextRecordset) {
 }
 
 TEST(GridControl, SortKeysCompareByTheColumnsSortType) {
-    MemoryRowSource src({{"Code", 202}, {"When", 7}});
+    MemoryRowSource src({{"Code", 202}, {"When", 7}, {"Done", 11}});
     const char* codes[] = {"10", "9", "100", "b", "A"};
     for (int i = 0; i < 5; ++i)
-        src.appendRow({codes[i], QDateTime(QDate(2021, 12 - i, 1), QTime(0, 0))});
-    src.appendRow({QVariant::fromValue(nullptr), QVariant::fromValue(nullptr)});
+        src.appendRow({codes[i], QDateTime(QDate(2021, 12 - i, 1), QTime(0, 0)), i % 2 == 0});
+    src.appendRow({QVariant::fromValue(nullptr), QVariant::fromValue(nullptr), QVariant::fromValue(nullptr)});
     GridControl g;
     g.setRecordset(&src);
     const struct {
@@ -105,6 +105,7 @@ TEST(GridControl, SortKeysCompareByTheColumnsSortType) {
         {1, SortNumeric, 1, {"b", "A", "", "9", "10", "100"}}, // non-numbers count as null, in source order
         {1, SortText, -1, {"b", "A", "9", "100", "10", ""}},
         {2, SortDate, 1, {"", "A", "b", "100", "9", "10"}},
+        {3, SortNumeric, 1, {"", "9", "b", "10", "100", "A"}}, // unticked before ticked going up
     };
     for (const auto& c : cases) {
         g.column(c.column)->setSortType(c.sortType);
@@ -166,10 +167,10 @@ TEST(GridControl, GroupsShowValueAndCountAndRowsMapBothWays) {
     const GridRowData inner = g.rowData(2);
     EXPECT_EQ(inner.rowType, RowGroupHeader);
     EXPECT_EQ(inner.groupLevel, 2);
-    EXPECT_EQ(inner.groupValueText, "True"); // True (-1) sorts before False (0)
+    EXPECT_EQ(inner.groupValueText, "False"); // unticked before ticked going up
     const GridRowData rec = g.rowData(3);
     ASSERT_EQ(rec.rowType, RowRecord);
-    EXPECT_EQ(rec.value(1).toInt(), 39); // ids descending within the group
+    EXPECT_EQ(rec.value(1).toInt(), 35); // ids descending within the group
     // 4 cities, each with 2 inner groups: 8 + 4 headers and 40 records.
     EXPECT_EQ(g.rowCount(), 52);
     g.show();

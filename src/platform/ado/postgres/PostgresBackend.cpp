@@ -37,6 +37,25 @@ QString errorText(const PGresult* r, PGconn* conn) {
     return QString::fromUtf8(PQresultErrorMessage(r));
 }
 
+// A foreign key's refusal ("update or delete on table ... violates foreign key constraint"
+// names the table whose rows still use the row; an insert's names the table lacking it).
+bool relatedRowRefusal(const PGresult* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return state && qstrcmp(state, "23503") == 0;
+}
+QString relatedRowRefusalText(const PGresult* r) {
+    const QString primary = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+    const bool deleting = primary.startsWith(QLatin1String("update or delete"));
+    QString table;
+    if (deleting) {
+        table = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_TABLE_NAME));
+    } else {
+        static const QRegularExpression present(QStringLiteral("is not present in table \"([^\"]+)\""));
+        table = present.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))).captured(1);
+    }
+    return relatedRowText(deleting, table);
+}
+
 // Numbers as the server writes them, read without a locale; the rare forms these do not
 // take whole (Infinity, NaN) go through QByteArray, which gives the same values as before.
 qint64 wholeNumber(const char* v, int n) {
@@ -139,7 +158,8 @@ public:
         // A text of comments alone runs nothing, as on the other engines (the server has no
         // error text for it).
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-            fail(errorText(r, m_conn));
+            fail(relatedRowRefusal(r) ? relatedRowRefusalText(r) : errorText(r, m_conn),
+                 relatedRowRefusal(r) ? ErrRelatedRow : ErrCommand);
         return result;
     }
 
@@ -465,7 +485,9 @@ bool PostgresStatement::next(RowBuilder& row) {
                 PQresultStatus(r) != PGRES_EMPTY_QUERY;
             if (r && !failed)
                 m_affected = QByteArray(PQcmdTuples(r)).toLongLong();
-            const QString message = r ? errorText(r, m_backend.conn()) : QString();
+            const bool related = relatedRowRefusal(r);
+            const QString message =
+                related ? relatedRowRefusalText(r) : r ? errorText(r, m_backend.conn()) : QString();
             PQclear(r);
             while (PGresult* rest = PQgetResult(m_backend.conn()))
                 PQclear(rest);
@@ -476,7 +498,7 @@ bool PostgresStatement::next(RowBuilder& row) {
             if (failed) {
                 if (m_backend.unnamedOwner == this)
                     m_backend.unnamedOwner = nullptr;
-                fail(message);
+                fail(message, related ? ErrRelatedRow : ErrCommand);
             }
             return false;
         }

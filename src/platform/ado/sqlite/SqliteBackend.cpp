@@ -292,8 +292,14 @@ private:
 
     void step() {
         m_rc = sqlite3_step(m_stmt);
-        if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE)
+        if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE) {
+            if (sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY) {
+                const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt)).trimmed();
+                throw vb::Error(ErrRelatedRow, relatedRowText(sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)),
+                                QStringLiteral("SQLite"));
+            }
             fail(m_db);
+        }
         if (m_rc == SQLITE_DONE && sqlite3_stmt_readonly(m_stmt) == 0)
             m_changes += sqlite3_changes64(m_db);
     }
@@ -443,6 +449,8 @@ sqlite3* openFile(const QString& path, int flags) {
         throw vb::Error(ErrOpen, message, QStringLiteral("SQLite"));
     }
     sqlite3_extended_result_codes(db, 0);
+    // Relations hold on every connection, as they do on the server engines.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
     if (!RegisterSqliteFunctions(db)) {
         sqlite3_close_v2(db);
         throw vb::Error(ErrOpen, QStringLiteral("The database functions could not be registered."),

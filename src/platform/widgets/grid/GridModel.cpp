@@ -228,8 +228,9 @@ double typedKey(const QVariant& v, int sortType) {
         return kNullKey;
     switch (sortType) {
         case SortNumeric: {
+            // Ticked after unticked going up, as 1 after 0 (not True's -1 before 0).
             if (v.metaType().id() == QMetaType::Bool)
-                return v.toBool() ? -1 : 0;
+                return v.toBool() ? 1 : 0;
             bool ok = false;
             const double d = v.toDouble(&ok);
             return ok ? d : kNullKey;
