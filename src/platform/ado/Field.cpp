@@ -1,6 +1,7 @@
 #include "platform/ado/Field.h"
 
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
