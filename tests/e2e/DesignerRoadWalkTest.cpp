@@ -84,8 +84,7 @@ protected:
              {"('AW', 'ABW', '533', 'Aruba', NULL, NULL, NULL)",
               "('DE', 'DEU', '276', 'Germany', 'Federal Republic of Germany', NULL, NULL)",
               "('GB', 'GBR', '826', 'United Kingdom', 'United Kingdom of Great Britain and Northern Ireland', NULL, "
-              "'Four countries.
-One crown.')"})
+              "'Four countries.\nOne crown.')"})
             m_db.Execute(QStringLiteral("INSERT INTO IsoCountries VALUES ") + QLatin1String(row));
         for (const char* row : {"('GB-ENG', 'GB', 'England')", "('GB-SCT', 'GB', 'Scotland')",
                                 "('GB-WLS', 'GB', 'Wales')", "('DE-BY', 'DE', 'Bavaria')"})
