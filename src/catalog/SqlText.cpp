@@ -39,15 +39,23 @@ QString ColumnNameToCaption(const QString& strColumn) {
         previous = QLatin1Char('A'); // a leading underscore counts as a capital
     else
         caption += previous;
+    // An underscore parts words as a blank does: "official_name" reads "official name".
+    const auto parted = [&caption] {
+        if (!caption.isEmpty() && !caption.endsWith(QLatin1Char(' ')))
+            caption += QLatin1Char(' ');
+    };
     for (qsizetype i = 1; i < strColumn.size(); ++i) {
         const QChar c = strColumn.at(i);
-        if (isCapital(c) && !isCapital(previous))
-            caption += QLatin1Char(' ');
-        if (c != QLatin1Char('_'))
+        if (c == QLatin1Char('_')) {
+            parted();
+        } else {
+            if (isCapital(c) && !isCapital(previous))
+                parted();
             caption += c;
+        }
         previous = c;
     }
-    return caption;
+    return caption.trimmed();
 }
 
 QString MakeSelectStatement(const QString& strSource) {

@@ -26,7 +26,10 @@ TEST(SqlText, CaptionsFromColumnNames) {
     const char* const cases[][2] = {
         {"CustomerName", "Customer Name"},
         {"Customer_Name", "Customer Name"},
-        {"customer_id", "customerid"},
+        {"customer_id", "customer id"},
+        {"official_name", "official name"},
+        {"Customer_ID", "Customer ID"},
+        {"alpha__2_", "alpha 2"},
         {"CustomerID", "Customer ID"},
         {"_ID", "ID"},
         {"Order Date", "Order Date"},

@@ -73,16 +73,38 @@ void processEvents() {
         QCoreApplication::processEvents();
 }
 
+// SQLite keeps the type a column was declared with: MEMO, LONGTEXT, CLOB and the like
+// are long text, where TEXT is its one text type. PostgreSQL's text is its one unbounded
+// type: nothing there is declared long.
+bool DeclaredLongText(const ado::ColumnInfo& column, const ado::Connection& conn) {
+    if (conn.Target() != ado::SqlTarget::Sqlite || column.baseTable.isEmpty() || column.baseColumn.isEmpty())
+        return false;
+    static const QStringList kLong = {QStringLiteral("MEMO"),     QStringLiteral("LONGTEXT"),
+                                      QStringLiteral("MEDIUMTEXT"), QStringLiteral("NTEXT"),
+                                      QStringLiteral("CLOB"),     QStringLiteral("LONGCHAR"),
+                                      QStringLiteral("LONGVARCHAR"), QStringLiteral("NOTE")};
+    try {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), conn,
+                ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{column.baseTable, column.baseColumn});
+        return !rs.IsEOF() && kLong.contains(rs.Fields(0).Value().toString().trimmed().toUpper());
+    } catch (const std::exception&) {
+        return false; // an unread type is plain text
+    }
+}
+
 } // namespace
 
 QSet<QString> frmBuildProc::ShortTextColumns(const QString& strSql, const QList<ado::ColumnInfo>& columns,
                                              const ado::Connection& conn) {
-    // A text column without a length (SQLite's and PostgreSQL's TEXT) holds names as often
-    // as notes: its first rows tell. A memo box is for a column whose values run long or
-    // over lines; an empty column stays one.
-    QSet<QString> unbounded, longText, seen;
+    // A text column without a length (SQLite's and PostgreSQL's TEXT) is their one text
+    // type, for names as for notes: it is a one-line field unless its first rows hold
+    // values that run long or over lines. A memo box is for a column declared as one
+    // (MEMO, LONGTEXT, CLOB, ...), or for such values; an empty column is no memo.
+    QSet<QString> unbounded, longText;
     for (const ado::ColumnInfo& c : columns)
-        if ((c.type == ado::adLongVarWChar || c.type == ado::adLongVarChar) && !c.name.isEmpty())
+        if ((c.type == ado::adLongVarWChar || c.type == ado::adLongVarChar) && !c.name.isEmpty() &&
+            !DeclaredLongText(c, conn))
             unbounded.insert(c.name);
     if (unbounded.isEmpty())
         return {};
@@ -100,16 +122,13 @@ QSet<QString> frmBuildProc::ShortTextColumns(const QString& strSql, const QList<
                 if (vb::IsNull(v))
                     continue;
                 const QString text = v.toString();
-                if (text.isEmpty())
-                    continue;
-                seen.insert(name);
                 if (text.size() > 255 || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
                     longText.insert(name);
             }
     } catch (const std::exception&) {
-        return {}; // unread, the columns keep the memo box
+        return unbounded; // unread, the declared type alone decides
     }
-    return seen - longText;
+    return unbounded - longText;
 }
 
 std::optional<QStringList> frmBuildProc::MissingScheduleFields(long lngSchedule, const ado::Connection& conn) const {

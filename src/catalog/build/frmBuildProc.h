@@ -71,8 +71,9 @@ public:
     const QList<KeyFlag>& KeyFlags() const { return m_keys.flags(); }
     // What the build has to tell the designer (stored layouts reset), one line each.
     const QStringList& notes() const { return m_notes; }
-    // The columns of unbounded text whose first rows hold only short one-line values: they
-    // become one-line fields, not memo boxes.
+    // The columns of plain unbounded text (not declared a memo or long text) whose first
+    // rows hold no long or multi-line value, empty ones included: they become one-line
+    // fields, not memo boxes.
     static QSet<QString> ShortTextColumns(const QString& strSql, const QList<ado::ColumnInfo>& columns,
                                           const ado::Connection& conn);
     // The fields that schedule settings lngSchedule name and the record source lacks;

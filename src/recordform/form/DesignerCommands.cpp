@@ -47,6 +47,10 @@ void frmSingle::GenerateCatalogDetails() {
         }
         catalog::build::frmBuildProc proc;
         proc.InitializeUserViews(s, false, m_env->conn(), instance);
+        // The catalog's pages (its fields first) show what the build made at once.
+        for (int i = 0; i < kGridSlots - 1; ++i)
+            if (m_gridSlots[size_t(i)].bGridLoaded)
+                RequeryMini(i);
         if (!proc.notes().isEmpty()) {
             busy.reset();
             ui::MsgBox(proc.notes().join(QStringLiteral("\r\r")), ui::vbInformation, windowTitle());

@@ -13,6 +13,7 @@
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
 #include "recordform/editors/FieldPicker.h"
+#include "recordform/form/FieldValues.h"
 #include "recordform/form/PickCompletion.h"
 
 #include <QLineEdit>
@@ -167,8 +168,15 @@ void frmSingle::ShowPickList(qint32 Index, qint32 typField) {
         if (n < 0 || n >= m_controls->nFieldInfoCount)
             return;
         const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(n)];
+        // The list writes into the field's own box: a memo's index numbers the memo boxes,
+        // not the text boxes, so "fldStr" with it would be another field.
         const QString array = typField == kindNumeric || typField == kindCurrency ? QStringLiteral("fldNumeric")
+            : typField == kindMemo                                                ? QStringLiteral("txMemo")
                                                                                   : QStringLiteral("fldStr");
+        if (fi.bReadOnly) {
+            ui::MsgBox(ReadOnlyRefusal(fi.strPrompt), ui::vbExclamation, windowTitle());
+            return;
+        }
         // The pop-up shapes its columns from the field's pick-list entry.
         const QString entry = fi.nPickReplace >= 1 ? fi.strLinkFieldName
             : fi.nPickLink >= 1                    ? fi.strFieldName
@@ -209,8 +217,17 @@ void frmSingle::setField(const QString& name, int index, Target target, const QV
     FormControl* c = m_controls->arrays().control(name, index);
     if (!c)
         return;
+    // A key once stored, or a display-only field, takes nothing from a list either.
+    const int n = m_env ? m_env->IXGetArrayIndex(index, c->Tag().toInt()) : -1;
+    if (n >= 0 && n < m_controls->nFieldInfoCount && m_controls->aFieldInfo[size_t(n)].bReadOnly) {
+        ui::MsgBox(ReadOnlyRefusal(m_controls->aFieldInfo[size_t(n)].strPrompt), ui::vbExclamation, windowTitle());
+        return;
+    }
+    const QString text = vb::IsNull(value) ? QString() : value.toString();
     if (auto* edit = c->as<widgets::MaskedEdit>(); edit && target == Text)
-        edit->setText(vb::IsNull(value) ? QString() : value.toString());
+        edit->setText(text);
+    else if (auto* memo = c->as<QTextEdit>(); memo && target == Text)
+        memo->setPlainText(text);
     else if (auto* number = c->as<widgets::NumberEdit>())
         number->setValue(value);
 }

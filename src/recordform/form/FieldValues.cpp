@@ -167,6 +167,10 @@ QString RangeTypeOf(qint32 nKind) {
     return isDateKind(nKind) ? QStringLiteral("Date") : QStringLiteral("String");
 }
 
+QString ReadOnlyRefusal(const QString& strPrompt) {
+    return QString(strPrompt).remove(QLatin1Char('&')).trimmed() + QStringLiteral(" cannot be changed.");
+}
+
 FieldSecret SecretOf(qint32 nKind, const QString& strColumn) {
     if (nKind != kindPassword)
         return FieldSecret::None;

@@ -62,3 +62,11 @@ class FormControls;
 QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qint32 nFormat);
 
 } // namespace recordform
+
+namespace recordform {
+
+// What the form says when something would write into a field that cannot be changed (a
+// key once stored, a display-only field): "<prompt> cannot be changed."
+QString ReadOnlyRefusal(const QString& strPrompt);
+
+} // namespace recordform

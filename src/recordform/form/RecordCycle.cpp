@@ -133,6 +133,13 @@ void RecordCycle::ReLoadFieldAs(const QString& strUpdateField, const QVariant& v
         const int i = env->IXGetArrayIndexByRealFieldName(row.qzFieldName);
         if (i < 0 || i >= f.controls().nFieldInfoCount)
             return;
+        // A script's value for a key once stored or a display-only field is refused; the
+        // value the box already shows is no change.
+        const EditFieldInfo& fi = f.controls().aFieldInfo[size_t(i)];
+        if (bByScript && fi.bReadOnly && !SameControlValue(f.ReadFieldValue(i, true, 0), varOverride)) {
+            ui::MsgBox(ReadOnlyRefusal(fi.strPrompt), ui::vbExclamation, f.Caption());
+            return;
+        }
         const LoadedValue before = size_t(i) < m_loaded.size() ? m_loaded[size_t(i)] : LoadedValue();
         f.RefreshLinkedPickList(i);
         f.InitFieldControl(r, i, row.qzFieldAmendOnly, true, varOverride);
@@ -244,11 +251,24 @@ void RecordCycle::NoteLoadedRow() {
     }
 }
 
-bool RecordCycle::UnchangedSinceLoad(qint32 nInfo) {
+bool RecordCycle::UnchangedSinceLoad(qint32 nInfo) { return ShowsWhatTheLoadPut(nInfo, false); }
+
+bool RecordCycle::NothingTypedSinceLoad() {
+    const FormControls& controls = m_form.controls();
+    for (qint32 k = 0; k < controls.nFieldInfoCount; ++k) {
+        if (controls.aFieldInfo[size_t(k)].bImageChanged)
+            return false;
+        if (size_t(k) < m_loaded.size() && m_loaded[size_t(k)].bNoted && !ShowsWhatTheLoadPut(k, true))
+            return false;
+    }
+    return true;
+}
+
+bool RecordCycle::ShowsWhatTheLoadPut(qint32 nInfo, bool bDefaultsToo) {
     if (nInfo < 0 || size_t(nInfo) >= m_loaded.size())
         return false;
     const LoadedValue& v = m_loaded[size_t(nInfo)];
-    if (!v.bNoted || v.bByLoad)
+    if (!v.bNoted || (v.bByLoad && !bDefaultsToo))
         return false;
     const EditFieldInfo& fi = m_form.controls().aFieldInfo[size_t(nInfo)];
     if (fi.nPickReplace > 0 &&

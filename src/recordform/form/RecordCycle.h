@@ -65,6 +65,9 @@ public:
     void NoteLoadedValue(qint32 nInfo, bool bByLoad);
     void NoteLoadedRow();
     bool UnchangedSinceLoad(qint32 nInfo);
+    // Every control still shows what the load put there, defaults and scripts' values
+    // included: the user has given the record nothing.
+    bool NothingTypedSinceLoad();
     // The control nInfo has been given its value by this load.
     bool bValueSetUp(qint32 nInfo) const;
 
@@ -110,6 +113,7 @@ private:
     void CheckForWrite(const FieldReading& field, PendingWrite& write);
     void AddChangeToWrite(const FieldReading& field, PendingWrite& write);
     Go ConfirmWrite(const PendingWrite& write);
+    bool ShowsWhatTheLoadPut(qint32 nInfo, bool bDefaultsToo);
     bool RaiseBeforeWrite(PendingWrite& write);
     bool WriteRow(const PendingWrite& write, bool& writing);
     void AfterWrite(const PendingWrite& write);

@@ -277,6 +277,11 @@ void RecordCycle::AddChangeToWrite(const FieldReading& field, PendingWrite& writ
     }
     if (!changed)
         return;
+    // Whatever put it there, a changed key of a stored record is never written.
+    if (!m_bAddMode && field.row && field.row->qzNoChange) {
+        write.errors << ReadOnlyRefusal(m_form.controls().aFieldInfo[size_t(k)].strPrompt);
+        return;
+    }
     const FieldSecret secret = SecretOf(judge, field.column);
     if (secret != FieldSecret::None) {
         if (blank)
@@ -305,6 +310,10 @@ void RecordCycle::AddChangeToWrite(const FieldReading& field, PendingWrite& writ
 // refusals, then a read-only source, stop the write. Done: nothing more to do.
 RecordCycle::Go RecordCycle::ConfirmWrite(const PendingWrite& write) {
     const QString caption = m_form.Caption();
+    // A new record left (Escape, the close box) before the user gave it anything is
+    // dropped: there is nothing to ask about and no required field to miss.
+    if (m_nButtonInProgress == 0 && m_bAddMode && NothingTypedSinceLoad())
+        return Go::Done;
     if (m_nButtonInProgress == 0 && !write.isEmpty()) {
         ui::ResetWait();
         const int answer = ui::MsgBox(Lang().GetLang(157), ui::vbYesNoCancel | ui::vbInformation, caption);

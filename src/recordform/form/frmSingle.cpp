@@ -8,6 +8,7 @@
 #include "catalog/CodeEnvFields.h"
 #include "catalog/EventHooks.h"
 #include "catalog/FieldDefaults.h"
+#include "catalog/build/FormLayout.h"
 #include "catalog/Placeholders.h"
 #include "catalog/cCodeEnv.h"
 #include "core/CLang.h"
@@ -38,7 +39,9 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
 #include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
@@ -493,6 +496,20 @@ void frmSingle::UpdateFieldInfo(int r, qint32 i, int page) {
     fi.bAlignRight = isRightAlignedType(fi.strDataType);
 }
 
+qint32 frmSingle::ShortCodeWidth(qint32 nKind, qint32 nMaxChars, bool bPickButton) const {
+    // The design gives a box so many twips a character, at least the narrowest box: a
+    // field of a few characters (a country's two letters, a three-digit code) would show
+    // only part of its value once the frame and the margins are taken off. Such a box
+    // holds its widest value whole.
+    constexpr qint32 kShortCode = 6;
+    if ((nKind != kindAlpha && nKind != kindFormattedAlpha) || nMaxChars < 1 || nMaxChars > kShortCode)
+        return 0;
+    const QFontMetrics metrics(m_dataFont.toQFont());
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    const qint32 text = win::PixelsToTwips(frame + metrics.horizontalAdvance(QString(nMaxChars, QLatin1Char('W'))));
+    return text + (bPickButton ? catalog::build::kPickButtonRoom : 0);
+}
+
 void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out) {
     const CatDetRow& row = m_env->CatDet.row(r);
     const TwipRect designed = nKind == kindPrompt
@@ -501,7 +518,9 @@ void frmSingle::placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int 
     const EditFieldInfo& fi = m_controls->aFieldInfo[size_t(m_controls->nFieldInfoCount)];
     const bool sub = nKind != kindPrompt && fi.nSubCatalogId > 0;
     const bool watermark = m_env->nBodyWatermarkId() > 0;
-    const ControlDimensions d = SetControlDimensions(nKind, nIndex, designed, sub, watermark, m_bHasTabStrip);
+    TwipRect wanted = designed;
+    wanted.width = std::max(wanted.width, ShortCodeWidth(nKind, fi.nMaxChars, sub));
+    const ControlDimensions d = SetControlDimensions(nKind, nIndex, wanted, sub, watermark, m_bHasTabStrip);
     out = d.out;
     if (d.sizeRefused) {
         const TwipRect& c = d.placed.first().rect;
@@ -545,6 +564,25 @@ void frmSingle::describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page,
 }
 
 namespace {
+
+// A prompt stands right-aligned against its box: one wider than its label would lose its
+// first letters ("ommand Word"). The label takes the room on its left, down to the page's
+// edge, and only then do its letters get smaller, so that the prompt always shows whole.
+void FitPrompt(QLabel* label) {
+    QString shown = label->text();
+    if (const qsizetype amp = shown.indexOf(QLatin1Char('&')); amp >= 0)
+        shown.remove(amp, 1);
+    const auto need = [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(shown) + 2; };
+    QFont font = label->font();
+    if (need(font) <= label->width())
+        return;
+    const int right = label->x() + label->width();
+    const int left = std::max(0, std::min(label->x(), right - need(font)));
+    label->setGeometry(left, label->y(), right - left, label->height());
+    for (qreal size = font.pointSizeF(); size > 6 && need(font) > label->width(); size -= 0.5)
+        font.setPointSizeF(size - 0.5);
+    label->setFont(font);
+}
 
 // A whole-number column holds only what its type holds: its box refuses the rest as it
 // is typed, instead of the write failing on one engine and a later reader on the other.
@@ -616,6 +654,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                 label->setText(caption);
                 label->setFont(m_captionFont.toQFont());
                 label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+                FitPrompt(label);
             }
             return;
         }

@@ -263,6 +263,9 @@ private:
     void ProcessTab(int r, int page, qint32& lowest, qint32& rightmost);
     void UpdateFieldInfo(int r, qint32 i, int page);
     void placeControl(FormControl* ctl, qint32 nKind, qint32 nIndex, int r, qint32 nClass, TwipRect& out);
+    // The width (twips) a text box of a few characters needs to show its widest value; 0
+    // for other boxes.
+    qint32 ShortCodeWidth(qint32 nKind, qint32 nMaxChars, bool bPickButton) const;
     void describe(qint32 i, FormControl* ctl, qint32 nClass, qint32 page, bool showWithPage, bool companion);
     void InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride = false,
                           const QVariant& varOverride = QVariant()) override;

@@ -32,8 +32,8 @@ TEST_P(CatalogBuild, WorkedExampleAndASecondBuildKeepsTheDesignersPrompt) {
                        kGeometry),
               (QStringList{"Name,A,QZ.Text.1,Name,50,50,2000,0,4500,300,100,50,1850,300,1,0",
                            "Born,D,QZ.Date.1,Born,,,2000,300,2700,300,100,350,1850,300,2,0",
-                           "Notes,E,QZ.Memo.1,Notes,,,2000,600,7000,2400,100,650,1850,300,3,0",
-                           "Active,B,QZ.Check.1,Active,,,2000,3000,200,300,100,3050,1850,300,4,0"}));
+                           "Notes,A,QZ.Text.1,Notes,255,255,2000,600,7000,300,100,650,1850,300,3,0",
+                           "Active,B,QZ.Check.1,Active,,,2000,900,200,300,100,950,1850,300,4,0"}));
     const QStringList first = rows(5, "*");
 
     exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt='Born on' WHERE qzFieldName='Born'");
@@ -61,6 +61,8 @@ TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats) {
                   "CREATE TABLE Kinds (Id SERIAL PRIMARY KEY, Code VARCHAR(10) UNIQUE, Big VARCHAR(256), "
                   "Small VARCHAR(255), Pic TEXT, Link VARCHAR(40), Forced VARCHAR(40), Paint INTEGER, Doc INTEGER)"));
     exec("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), PRIMARY KEY (A, B))");
+    // A picture kept as text over lines: the TEXT column is a memo.
+    exec("INSERT INTO Kinds (Pic) VALUES ('iVBORw0K\nGgoAAAAN')");
     exec(
         "INSERT INTO qzUserConfigFormat (qzFormatName, qzTypeCurrency, qzTypeColor) VALUES ('IMAGE LINK', False, False)");
     exec(

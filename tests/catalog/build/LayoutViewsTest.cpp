@@ -68,6 +68,8 @@ QString columnText(const widgets::GridColumn& c) {
 TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview) {
     exec("CREATE TABLE Tasks (Id INTEGER PRIMARY KEY, Title VARCHAR(40), Due DATE, Starts DATE, "
          "Notes TEXT, Amount NUMERIC(10,2), Remarks TEXT, Cost NUMERIC(10,2))");
+    // Notes that run over lines make the TEXT columns memos.
+    exec("INSERT INTO Tasks (Id, Notes, Remarks) VALUES (1, 'Call first.\nThen write.', 'Two\nlines')");
     addCatalog(20, "SELECT Title, Due, Starts, Notes, Amount, Remarks, Cost FROM Tasks");
     exec("UPDATE qzUserConfigCatalog SET qzGroupColumn=' 2,x,9,3,1,5,6,7,4', qzFormatRowName='Late', "
          "qzLockColumns=2 WHERE qzCatalogId=20");
