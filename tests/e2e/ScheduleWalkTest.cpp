@@ -7,6 +7,7 @@
 #include "WalkSupport.h"
 
 #include "catalog/build/BuildDriver.h"
+#include "catalog/cCodeEnv.h"
 #include "catalog/seed/DemoApplication.h"
 #include "controls/schedule/CScheduleCol.h"
 #include "controls/schedule/CScheduleEl.h"

@@ -163,7 +163,7 @@ TEST(SetupKill, KitwrightSettingsAreTheOldOrTheNewNeverAMixture) {
     ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
     killtest::KillPoints points("Kitwright settings save");
     int killed = 0;
-    for (int point = 0; killed < kKillPoints && point < 3 * kKillPoints; ++point) {
+    for (int point = 0; killed < kSetupKillKillPoints && point < 3 * kSetupKillKillPoints; ++point) {
         const int delay = points.delayMs(int(whole.elapsedMs));
         killed += points.tally(runChild("KitwrightSettings", root.path(), delay));
         const std::string where = points.where(point, delay).toStdString();
@@ -177,7 +177,7 @@ TEST(SetupKill, KitwrightSettingsAreTheOldOrTheNewNeverAMixture) {
             ASSERT_EQ(r.text(setupdat::text2(t)), first) << where << ": entry " << t;
         }
     }
-    EXPECT_GE(killed, kKillPoints);
+    EXPECT_GE(killed, kSetupKillKillPoints);
 }
 
 TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
