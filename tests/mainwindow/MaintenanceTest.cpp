@@ -91,7 +91,7 @@ TEST_P(Maintenance, CompactionReseedsAutoNumbersAndRestartsTheSession) {
 
     // The new file is its owner's alone, as the database file was.
     const QString file = ado::ConnectionStringValue(m_db->connectionString(), QStringLiteral("Data Source"));
-    EXPECT_EQ(QFileInfo(file).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner) << file.toStdString();
+    EXPECT_EQ(QFileInfo(file).permissions() & 0x6066, QFile::ReadOwner | QFile::WriteOwner) << file.toStdString();
 
     ado::Connection c;
     c.Open(m_db->connectionString());

@@ -46,10 +46,10 @@ TEST(GridGroupFooter, EveryGroupEndsWithItsTotals) {
         kinds << g.rowData(r).rowType;
         levels << g.rowData(r).groupLevel;
     }
-    // Athens (ids 3, 7, 11): Active True for 3 only, then False for 7 and 11.
-    EXPECT_EQ(kinds, (QList<int>{1, 1, 0, 2, 1, 0, 0, 2, 2, 1}));
-    EXPECT_EQ(levels.mid(3, 1), QList<int>{2});
-    const GridRowData inner = g.rowData(8); // the False group of Athens: ids 7 and 11
+    // Athens (ids 3, 7, 11): Active False for 7 and 11, then True for 3 (unticked first).
+    EXPECT_EQ(kinds, (QList<int>{1, 1, 0, 0, 2, 1, 0, 2, 2, 1}));
+    EXPECT_EQ(levels.mid(4, 1), QList<int>{2});
+    const GridRowData inner = g.rowData(5); // the False group of Athens: ids 7 and 11
     ASSERT_EQ(inner.rowType, RowGroupFooter);
     EXPECT_EQ(inner.groupLevel, 2);
     EXPECT_EQ(inner.value(g.column("Amount")->index()).toDouble(), 9 + 7); // 49 % 10, 77 % 10
@@ -60,12 +60,12 @@ TEST(GridGroupFooter, EveryGroupEndsWithItsTotals) {
     EXPECT_EQ(outer.groupLevel, 1);
     EXPECT_EQ(outer.cellText(g.column("Amount")->index()), QStringLiteral("17")); // 21 % 10 + 16
     // The grid shows the prefix; the row is read-only and stands for no record.
-    g.setRow(8);
+    g.setRow(5);
     const QModelIndex current = g.tableView()->currentIndex();
     const QModelIndex cell = current.sibling(current.row(), g.column("Amount")->index() - 1);
     EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("Sum: 16"));
     EXPECT_FALSE(cell.flags() & Qt::ItemIsEditable);
-    EXPECT_EQ(g.rowIndex(8), 0);
+    EXPECT_EQ(g.rowIndex(5), 0);
     g.show();
     gridtest::screenshot(&g, "table-group-footers");
 }

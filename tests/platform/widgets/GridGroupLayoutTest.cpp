@@ -90,11 +90,11 @@ TEST(GridGroupLayout, AGroupOpenedShowsItsRecordsInOrderAndClosedItLeavesTheRows
     // 4 cities and 8 inner groups, 40 records, a totals row under each of the 12 groups.
     ASSERT_EQ(all.size(), 4 + 8 + 40 + 12);
     // Opening Athens lays out its inner groups that are small enough: True (ids 3, 15, 27,
-    // 39), not False (6 records).
+    // 39), not False (6 records), which comes first as unticked sorts before ticked.
     grid.setGroupExpanded(1, true);
     EXPECT_EQ(
         g.shown(),
-        (QStringList{"[City: Athens (10)]", "[Active: True (4)]", "3", "15", "27", "39", "()", "[Active: False (6)]",
+        (QStringList{"[City: Athens (10)]", "[Active: False (6)]", "[Active: True (4)]", "3", "15", "27", "39", "()",
                      "()", "[City: berlin (10)]", "[City: Oslo (10)]", "[City: Paris (10)]"}));
     EXPECT_EQ(g.rows(), all);
     // The frozen columns' view opens the same groups.
@@ -102,7 +102,8 @@ TEST(GridGroupLayout, AGroupOpenedShowsItsRecordsInOrderAndClosedItLeavesTheRows
     ASSERT_NE(frozen, nullptr);
     const QModelIndex athens = frozen->model()->index(0, 0);
     EXPECT_TRUE(frozen->isExpanded(athens));
-    EXPECT_TRUE(frozen->isExpanded(frozen->model()->index(0, 0, athens)));
+    EXPECT_FALSE(frozen->isExpanded(frozen->model()->index(0, 0, athens)));
+    EXPECT_TRUE(frozen->isExpanded(frozen->model()->index(1, 0, athens)));
     EXPECT_FALSE(frozen->isExpanded(frozen->model()->index(1, 0)));
     // Closed by the user, a group's rows leave the displayed rows; Expand all lays out every one.
     grid.setGroupExpanded(1, false);

@@ -325,15 +325,15 @@ TEST_F(ReportViewerTool, AReportForARecordShowsItsGroupsAndExports) {
     const QString base = m_dir.filePath(QStringLiteral("Inv"));
     EXPECT_EQ(qztest::dialogs().messages(),
               (QStringList{"The report was saved as " + base + ".pdf.", "The report was saved as " + base + ".doc.",
-                           "The report was saved as " + base + ".xls."}));
-    EXPECT_EQ(m_opened, (QStringList{base + ".pdf", base + ".doc", base + ".xls"}));
+                           "The report was saved as " + base + ".xlsx."}));
+    EXPECT_EQ(m_opened, (QStringList{base + ".pdf", base + ".doc", base + ".xlsx"}));
     const QString text = pdfText(base + ".pdf");
     EXPECT_TRUE(text.contains(QStringLiteral("Chile")) &&
                 text.contains(QRegularExpression(QStringLiteral("Customer 1\\b"))));
     EXPECT_FALSE(text.contains(QStringLiteral("Peru")) || text.contains(QStringLiteral("Argentina")) ||
                  text.contains(QRegularExpression(QStringLiteral("Customer 2\\b"))));
     EXPECT_TRUE(pdfText(base + ".pdf", QStringLiteral("pdfinfo")).contains(QStringLiteral("Customers")));
-    QFile doc(base + ".doc"), xls(base + ".xls");
+    QFile doc(base + ".doc"), xls(base + ".xlsx");
     ASSERT_TRUE(doc.open(QIODevice::ReadOnly) && xls.open(QIODevice::ReadOnly));
     EXPECT_TRUE(doc.readAll().startsWith("{\\rtf1"));
     EXPECT_EQ(xls.read(2), QByteArray("PK"));
@@ -597,7 +597,7 @@ TEST_F(ReportViewerTool, ANotFoundSearchSaysSoAndAnExportWithoutFolderAsks) {
         int filter;
         QString file;
     } exports[] = {{"ID_APP_PDF", 1, m_dir.filePath(QStringLiteral("chosen.pdf"))},
-                   {"ID_APP_EXCEL", 4, m_dir.filePath(QStringLiteral("chosen.xls"))}};
+                   {"ID_APP_EXCEL", 4, m_dir.filePath(QStringLiteral("chosen.xlsx"))}};
     for (const auto& e : exports) {
         qztest::dialogs().clear();
         qztest::dialogs().expect(QStringLiteral("Save"), QVariantList{e.file, e.filter});
@@ -610,7 +610,7 @@ TEST_F(ReportViewerTool, ANotFoundSearchSaysSoAndAnExportWithoutFolderAsks) {
     }
     EXPECT_EQ(m_opened, (QStringList{exports[0].file, exports[1].file}));
     EXPECT_TRUE(QDir(QDir::currentPath())
-                    .entryList({QStringLiteral(".pdf"), QStringLiteral(".xls")}, QDir::Hidden | QDir::Files)
+                    .entryList({QStringLiteral(".pdf"), QStringLiteral(".xls"), QStringLiteral(".xlsx")}, QDir::Hidden | QDir::Files)
                     .isEmpty());
     EXPECT_FALSE(QFile::exists(m_appDir + QStringLiteral("/.pdf")));
 

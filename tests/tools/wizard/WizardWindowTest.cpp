@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -151,6 +152,11 @@ TEST_F(WizardWindowTest, AMissingDataLinkFileIsNamedAndTheTextKept) {
     frmWizard* w = openWizard();
     ASSERT_NE(w, nullptr);
     w->txtConnectString->setPlainText(QStringLiteral("kept"));
+    // A missing file is made afresh; one that cannot be made is missing: its folder is a file.
+    ASSERT_TRUE(QDir(m_libFolder).removeRecursively());
+    QFile blocker(m_libFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     qztest::dialogs().expectMsgBox();
     qztest::dialogs().expectMsgBox();
     QTest::mouseClick(w->cmdFindDb, Qt::LeftButton);
