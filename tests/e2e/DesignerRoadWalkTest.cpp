@@ -359,7 +359,7 @@ recordform::FormControl* fieldControl(frmSingle* form, const QString& field) {
     return nullptr;
 }
 
-QString boxText(QWidget* box) {
+QString fieldText(QWidget* box) {
     if (auto* line = qobject_cast<QLineEdit*>(box))
         return line->text();
     if (auto* line = box ? box->findChild<QLineEdit*>() : nullptr)
@@ -451,7 +451,7 @@ TEST_P(DesignerRoadWalk, ACountrysKeyRefusesEveryWriteAndItsCodesShowWhole) {
         qztest::dialogs().expectMsgBox();
         path.write();
         QApplication::processEvents();
-        EXPECT_EQ(boxText(key->widget()), QStringLiteral("GB")) << path.name;
+        EXPECT_EQ(fieldText(key->widget()), QStringLiteral("GB")) << path.name;
         if (path.says)
             EXPECT_EQ(qztest::dialogs().messages(), QStringList{refusal}) << path.name;
         else
@@ -511,7 +511,7 @@ TEST_P(DesignerRoadWalk, DISABLED_TheDirectStartOfASubCatalogAsksForTheRightsToo
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (frmSingle* form = qztest::openRecordForm(); form && form->isVisible()) {
             opened = true;
-            shown = boxText(qztest::fieldBox(form, QStringLiteral("name")));
+            shown = fieldText(qztest::fieldBox(form, QStringLiteral("name")));
             shot(form, QStringLiteral("england"));
             form->close();
         }
