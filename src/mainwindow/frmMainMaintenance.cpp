@@ -153,11 +153,9 @@ void frmMain::CompactAndRepair() {
         if (!compacted)
             return;
         ui::MsgBox(QStringLiteral("Compact Complete. Restarting."), ui::vbInformation, s.gstrAppTitle);
-        close();
-        if (!isVisible()) {
-            s.gbUserGiven = true;
-            modMain::Main();
-        }
+        // The new session starts once the menu that asked for this has returned: started
+        // from here, its first turn of events would delete that menu under our feet.
+        Restart();
     } catch (const vb::Error& e) {
         waiting.reset();
         ui::MsgBox(QStringLiteral("Error processing compact and repair.\r") + e.description(), ui::vbCritical,

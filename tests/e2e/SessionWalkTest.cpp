@@ -1,8 +1,8 @@
 // A session's end walked in the real program: Quillark runs as a child process on a new
 // demo database, worked by the walk driver plug-in as a user works it. Demo logs on, File >
-// Log Off, SYSTEM logs on in the new session, File > Restart, File > Exit; the process
-// then ends on its own with status 0. A "-C" start of a catalog Demo may not open says so
-// and ends with status 1. The driver's pictures of each step lie under
+// Log Off, SYSTEM logs on in the new session, Tools > Compact And Repair, File > Restart,
+// File > Exit; the process then ends on its own with status 0. A "-C" start of a catalog
+// Demo may not open says so and ends with status 1. The driver's pictures of each step lie under
 // build/screenshots/e2e/session-<engine>/ and .../direct-start-refused-<engine>/.
 #include "WalkSupport.h"
 
@@ -99,6 +99,17 @@ TEST_P(SessionWalk, LogOffToAnotherUserRestartAndExitEndTheProgramCleanly) {
     walk.step(QStringLiteral("window Quillark Demo"));
     walk.step(QStringLiteral("menu File|Log Off"));
     walk.logOn(QStringLiteral("SYSTEM"));
+    walk.step(QStringLiteral("window Quillark Demo - Set Up"));
+    // Compaction from the Tools menu: the embedded file is compacted and the session starts
+    // again (the menu that asked is still delivering its click then); a server database
+    // is not the embedded engine's to compact.
+    walk.step(QStringLiteral("menu Tools|Compact And Repair MS Access Db ..."));
+    if (GetParam() == SqlTarget::Sqlite) {
+        walk.step(QStringLiteral("box Compact And Repair Database Now?"));
+        walk.step(QStringLiteral("box Compact Complete. Restarting."));
+    } else {
+        walk.step(QStringLiteral("box This feature is applicable to MS Access only."));
+    }
     walk.step(QStringLiteral("window Quillark Demo - Set Up"));
     walk.step(QStringLiteral("menu File|Restart"));
     // The restart keeps the user: SYSTEM's window again, without a log-on.

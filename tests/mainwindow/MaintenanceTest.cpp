@@ -81,10 +81,13 @@ TEST_P(Maintenance, CompactionReseedsAutoNumbersAndRestartsTheSession) {
     qztest::dialogs().expectMsgBox(ui::vbOK);
     qztest::dialogs().expectMsgBox();
     first->CompactAndRepair();
-    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(qztest::dialogs().messages(),
               QStringList({"Compact And Repair Database Now?", "Compact Complete. Restarting."}));
     EXPECT_TRUE(first.isNull() || !first->isVisible());
+    // The new session starts as the program's loop starts it once the window has gone.
+    ASSERT_TRUE(modMain::TakeNewSessionRequest());
+    modMain::Main();
     frmMain* second = shownWindow();
     ASSERT_NE(second, nullptr) << "the session starts again without the log-on dialog";
     EXPECT_NE(second, first.data());

@@ -156,7 +156,12 @@ private:
             if (!entry)
                 fail(QStringLiteral("no menu entry ") + rest);
             shot(m, QStringLiteral("menu-") + plain(entry->text()).replace(QLatin1Char(' '), QLatin1Char('-')), popup);
-            QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
+            // Queued: an entry that opens a box of its own must not hold the walk.
+            const QPoint at = popup->actionGeometry(entry).center();
+            QTimer::singleShot(0, popup, [popup, at] {
+                if (popup)
+                    QTest::mouseClick(popup, Qt::LeftButton, {}, at);
+            });
             return true;
         }
         if (verb == QLatin1String("click")) {
