@@ -2,11 +2,18 @@
 
 #include "platform/vb/Error.h"
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
 // How often the rows still arriving are looked at: the count follows about this late.
 constexpr int ArrivalCheckMs = 100;
+// The grid takes rows in at a cost for each (its views keep an entry a row, the totals add
+// them): at most this many a turn of the window's event loop, the next turn soon after
+// while more are waiting, so that the window never stands still for long.
+constexpr int RowsPerTurn = 25000;
+constexpr int CatchUpMs = 5;
 
 // The grid reads the recordset's rows as its filter and sort leave them; of a large result
 // still being read, the rows at hand, so that the first page shows before the last row.
@@ -45,13 +52,25 @@ void RecordsetRowSource::watchArrival() {
     m_firstRows = int(m_reader.RecordCountSoFar());
     if (!m_arrival) {
         m_arrival = new QTimer(this);
-        m_arrival->setInterval(ArrivalCheckMs);
-        connect(m_arrival, &QTimer::timeout, this, [this] {
-            if (!m_reader.RowsArriving())
-                rowsIn();
-        });
+        connect(m_arrival, &QTimer::timeout, this, &RecordsetRowSource::takeArrived);
     }
+    m_arrival->setInterval(ArrivalCheckMs);
     m_arrival->start();
+}
+
+void RecordsetRowSource::takeArrived() {
+    if (m_firstRows < 0)
+        return;
+    // Once the last row is read, the grid still takes the rest in turns before it is told.
+    const bool reading = m_reader.RowsArriving();
+    const int soFar = int(m_reader.RecordCountSoFar());
+    if (!reading && soFar <= m_firstRows)
+        return rowsIn();
+    if (soFar > m_firstRows) {
+        m_firstRows = std::min(soFar, m_firstRows + RowsPerTurn);
+        emit rowsAdded();
+    }
+    m_arrival->setInterval(soFar > m_firstRows ? CatchUpMs : ArrivalCheckMs);
 }
 
 void RecordsetRowSource::rowsIn() {

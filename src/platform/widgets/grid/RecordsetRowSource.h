@@ -44,8 +44,9 @@ private:
     void takeReader(); // a cursor of its own over the recordset's rows, as they are now
     void takeFields();
     void watchArrival(); // looks for the last row while rows arrive
+    void takeArrived(); // passes on rows read since, at the grid's end
     void rowsIn();
-    int m_firstRows = -1; // while rows arrive, those at hand when they were read
+    int m_firstRows = -1; // while rows arrive, those passed on to the grid so far
     QTimer* m_arrival = nullptr;
     ado::Recordset m_rs;
     mutable ado::Recordset m_reader;
