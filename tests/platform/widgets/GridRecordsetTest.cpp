@@ -149,6 +149,35 @@ TEST(GridRecordset, TakesRowsInAsTheyArrive) {
     EXPECT_EQ(g.totalText(g.column("Id")->index()), gridTotalText(*g.column("Id"), kRows));
 }
 
+// A reading that fails after the first page (the engine's error at a late row) leaves the
+// rows read before it, tells the grid's host why, and brings nothing down.
+TEST(GridRecordset, AReadingThatFailsLateKeepsItsRowsAndSaysWhy) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    ado::Recordset rs;
+    rs.Open("SELECT Id, Name, CASE WHEN Id = 100000 THEN abs(-9223372036854775807 - 1) ELSE 1 END AS Late "
+            "FROM People",
+            conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    GridControl g;
+    g.resize(800, 500);
+    QStringList errors;
+    QObject::connect(&g, &GridControl::error, [&](const QString& description, bool* show) {
+        errors << description;
+        *show = false;
+    });
+    g.setAdoRecordset(rs);
+    g.show();
+    ASSERT_TRUE(g.rowsArriving());
+    QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+    EXPECT_GT(g.recordCount(), 90000); // those read before the failure
+    EXPECT_LT(g.recordCount(), kRows);
+    EXPECT_EQ(g.rowCount(), g.recordCount());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).contains("overflow", Qt::CaseInsensitive)) << errors.at(0).toStdString();
+    g.grab();
+}
+
 // A read nobody wants any more stops: Escape in the grid, or the grid given up (another
 // catalog); the rows read so far stay and the connection is free at once.
 TEST(GridRecordset, StopsReadingRowsNobodyWants) {

@@ -295,6 +295,9 @@ void GridControl::setRecordset(GridRowSource* source) {
             m_rowHeaders->update();
             updateNavigator();
             emit arrivingChanged(false);
+            // The rows read are shown; the reading's failure is not kept from the user.
+            if (const QString failure = m_source ? m_source->takeReadFailure() : QString(); !failure.isEmpty())
+                reportError(failure);
         });
         if (m_source->rowsArriving())
             emit arrivingChanged(true);

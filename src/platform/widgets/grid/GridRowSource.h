@@ -57,6 +57,9 @@ public:
     virtual void waitForRows() {}
     // Reads no more: the rows at hand are all there are; rowsArrived() follows.
     virtual void stopRows() {}
+    // Why the rows stopped arriving before the last (the engine's error), once; empty when
+    // they did not.
+    virtual QString takeReadFailure() { return {}; }
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;

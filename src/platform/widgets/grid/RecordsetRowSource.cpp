@@ -3,6 +3,7 @@
 #include "platform/vb/Error.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
@@ -62,8 +63,16 @@ void RecordsetRowSource::takeArrived() {
     if (m_firstRows < 0)
         return;
     // Once the last row is read, the grid still takes the rest in turns before it is told.
-    const bool reading = m_reader.RowsArriving();
-    const int soFar = int(m_reader.RecordCountSoFar());
+    bool reading = false;
+    int soFar = 0;
+    try {
+        reading = m_reader.RowsArriving();
+        soFar = int(m_reader.RecordCountSoFar());
+    } catch (const vb::Error& e) {
+        // The reading failed: the rows read before the failure are what there is.
+        m_failure = e.description();
+        return rowsIn();
+    }
     if (!reading && soFar <= m_firstRows)
         return rowsIn();
     if (soFar > m_firstRows) {
@@ -86,16 +95,23 @@ void RecordsetRowSource::waitForRows() {
         return;
     try {
         m_reader.RecordCount(); // waits for the last row
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
         // The reading failed: the rows read before the failure are what there is.
+        m_failure = e.description();
     }
     rowsIn();
 }
 
+QString RecordsetRowSource::takeReadFailure() { return std::exchange(m_failure, QString()); }
+
 void RecordsetRowSource::stopRows() {
     if (m_firstRows < 0)
         return;
-    m_reader.StopArriving();
+    try {
+        m_reader.StopArriving();
+    } catch (const vb::Error& e) {
+        m_failure = e.description(); // it had failed before it was stopped
+    }
     rowsIn();
 }
 

@@ -37,6 +37,7 @@ public:
     bool rowsArriving() const override { return m_firstRows >= 0; }
     void waitForRows() override;
     void stopRows() override;
+    QString takeReadFailure() override;
 
 private:
     bool position(int row) const;
@@ -48,6 +49,7 @@ private:
     void rowsIn();
     int m_firstRows = -1; // while rows arrive, those passed on to the grid so far
     QTimer* m_arrival = nullptr;
+    QString m_failure; // why the rows stopped arriving short, until taken
     ado::Recordset m_rs;
     mutable ado::Recordset m_reader;
     std::vector<ado::Field> m_readerFields; // each value is read through its field's handle
