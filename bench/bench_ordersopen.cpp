@@ -5,8 +5,8 @@
 //     the engine's C API (goal: at most 0.3 s on SQLite, 0.5 s on PostgreSQL);
 //   - the count complete (the last row in the grid, the event loop running meanwhile),
 //     against the C API reading every row of the SQL (goal: at most 1.3 times);
-//   - the longest time the window's event loop did not run while the rows arrived (goal:
-//     at most 100 ms).
+//   - the longest time the window's event loop did not run while the rows arrived, up to
+//     the totals painted after the last (goal: at most 100 ms).
 // The orders are the demo's own copied over and over, each added one with one order line.
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
@@ -39,6 +39,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -110,6 +111,24 @@ long readAll(const Engine& e, const QByteArray& sql) {
                       : bench::readSqlite(where.constData(), sql.constData());
 }
 
+// Calls `painted` for each paint of a widget.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, std::function<void()> painted) : m_painted(std::move(painted)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 int fail(const Engine& e, const QString& why) {
     std::fprintf(stderr, "%s: cannot measure: %s\n", e.name, qPrintable(why));
     return 1;
@@ -154,6 +173,11 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         sql = w->connection().TranslateStatement(rs.Fields(0).Value().toString().trimmed()).toUtf8();
     }
     widgets::GridControl* grid = w->jsgxMain();
+    QWidget* totals = grid->findChild<QWidget*>(QStringLiteral("totals"));
+    if (!totals) {
+        close();
+        return fail(e, QStringLiteral("the grid has no totals row"));
+    }
     bench::Runs firstPage, limited, complete, reader, stall, atEnd;
     long atFirstPage = 0, shown = 0, read = 0, firstRows = 0;
     const QString load = bench::loadText();
@@ -161,6 +185,18 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         limited.ms.push_back(bench::timeMs([&] { firstRows = readAll(e, sql + " LIMIT 50"); }));
         w->SelectCatalogNode(0, false); // home: the click opens Orders anew
         QApplication::processEvents();
+        // The last row's arrival, as the first to follow it (the window follows it too).
+        bool in = false;
+        QElapsedTimer sinceIn;
+        int paintsAfter = 0;
+        PaintCounter painted(totals, [&] { paintsAfter += in ? 1 : 0; });
+        const QMetaObject::Connection end =
+            QObject::connect(grid, &widgets::GridControl::arrivingChanged, [&](bool arriving) {
+                if (!arriving && !in) {
+                    in = true;
+                    sinceIn.start();
+                }
+            });
         QElapsedTimer t;
         t.start();
         button->click();
@@ -171,8 +207,13 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             return fail(e, QStringLiteral("the click did not open Orders"));
         }
         atFirstPage = long(grid->recordCount());
+        if (!totals->isVisible()) {
+            close();
+            return fail(e, QStringLiteral("Orders shows no totals row"));
+        }
         // The event loop runs while the rows arrive; the longest gap between its turns is
-        // the longest the window stood still.
+        // the longest the window stood still, up to the first paint of the totals after the
+        // last row (the totals of every row are worked out by then).
         double longest = 0;
         if (grid->rowsArriving()) {
             QEventLoop loop;
@@ -181,22 +222,29 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             turn.setInterval(1);
             QElapsedTimer gap;
             gap.start();
+            double afterIn = 0; // the longest turn from the last row's to the totals painted
             QObject::connect(&turn, &QTimer::timeout, [&] {
                 const double ms = double(gap.nsecsElapsed()) / 1e6;
                 gap.restart();
-                if (!grid->rowsArriving()) {
-                    atEnd.ms.push_back(ms); // the turn that took the last rows in
-                    loop.quit();
-                    return;
-                }
                 longest = std::max(longest, ms);
+                if (!in)
+                    return;
+                afterIn = std::max(afterIn, ms);
+                if (paintsAfter > 0 || sinceIn.elapsed() > 10000)
+                    loop.quit();
             });
             turn.start();
             loop.exec();
+            atEnd.ms.push_back(afterIn);
+            if (paintsAfter == 0) {
+                close();
+                return fail(e, QStringLiteral("the totals were not painted after the last row"));
+            }
         }
+        QObject::disconnect(end);
         grid->grab();
         complete.ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        stall.ms.push_back(std::max(longest, atEnd.ms.empty() ? 0.0 : atEnd.ms.back()));
+        stall.ms.push_back(longest);
         shown = long(grid->recordCount());
         if (shown != orders) {
             close();
@@ -219,8 +267,9 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 firstPage.median() / 1000, firstPage.best() / 1000, limited.median(),
                 firstPage.median() / limited.median(), e.firstPageGoal, firstMet ? "met" : "MISSED");
     bench::printRatio("count complete", complete, "the C API reading every row", reader, 1.3);
-    std::printf("longest stall of the event loop while the rows arrived: median %.1f ms (most %.1f; the turn that "
-                "took the last rows in, median %.1f ms); goal <= 100 ms: %s\n",
+    std::printf("longest stall of the event loop from the click's return to the totals painted after the last row: "
+                "median %.1f ms (most %.1f; from the last rows taken in to the totals painted, median %.1f ms); "
+                "goal <= 100 ms: %s\n",
                 stall.median(), *std::max_element(stall.ms.begin(), stall.ms.end()), atEnd.median(),
                 stall.median() <= 100 ? "met" : "MISSED");
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "mainwindow/ArrivalStatus.h"
 
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 
@@ -50,7 +51,11 @@ void ArrivalStatus::show() {
         m_timer->stop();
         return;
     }
-    setText(ReadingStatusText(rs->RecordCountSoFar()));
+    try {
+        setText(ReadingStatusText(rs->RecordCountSoFar()));
+    } catch (const vb::Error&) {
+        m_timer->stop(); // the reading failed: the grid says why when it takes its rows
+    }
 }
 
 void ArrivalStatus::setText(const QString& text) {

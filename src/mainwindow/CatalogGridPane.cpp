@@ -230,7 +230,32 @@ void CatalogGridPane::registerCommands(modMain::MainCommandRegistry& c) {
 
 // ---------------------------------------------------------------- views
 
+void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
+    const auto load = [this, rebuild] {
+        if (rebuild) {
+            m_window.CSchedLink().RebuildSchedItems(*m_grid);
+        } else {
+            const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
+            m_window.CSchedLink().LoadMainSched(rs ? &*rs : nullptr);
+        }
+        m_window.SyncDatePicker();
+    };
+    if (!m_grid->rowsArriving())
+        return load();
+    // The schedule draws every record: it follows the last row, not the first page (on
+    // PostgreSQL its pick lists also need the connection the rows come through).
+    const std::optional<ado::Recordset> rows = m_grid->adoRecordset();
+    m_scheduleWait = connect(m_grid, &widgets::GridControl::arrivingChanged, this, [this, rows, load](bool arriving) {
+        if (arriving)
+            return;
+        disconnect(m_scheduleWait);
+        if (m_grid->adoRecordset() == rows)
+            load();
+    });
+}
+
 void CatalogGridPane::LoadSelectedView() {
+    disconnect(m_scheduleWait); // a schedule still waiting for the rows of the view left
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
     m_bPaintFailureShown = false;
@@ -291,15 +316,8 @@ void CatalogGridPane::LoadSelectedView() {
                                          *m_catalogs.env(), tab);
                 m_gridView = std::make_unique<catalog::GridControlView>(*m_grid);
 
-                if (!m_catalogs.env()->strSchedule().isEmpty()) {
-                    if (m_window.toolbarEnabled()) {
-                        m_window.CSchedLink().RebuildSchedItems(*m_grid);
-                    } else {
-                        const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-                        m_window.CSchedLink().LoadMainSched(rs ? &*rs : nullptr);
-                    }
-                    m_window.SyncDatePicker();
-                }
+                if (!m_catalogs.env()->strSchedule().isEmpty())
+                    loadScheduleWithRows(m_window.toolbarEnabled());
             }
         }
         m_window.Form_Resize();

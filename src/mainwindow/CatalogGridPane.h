@@ -105,6 +105,9 @@ private:
     void viewFollow(long id);
 
     void reloadPickLists();
+    // Loads the catalog's schedule from the grid's rows (rebuilt from the grid when the
+    // tools are on), at once or, while rows arrive, once the last is in.
+    void loadScheduleWithRows(bool rebuild);
     void filterFromFindBar(bool allowChooser, bool withSchedule);
     // The find field's pick list, when the view hides its column: the find looks names up.
     void loadFindPickList();
@@ -151,6 +154,7 @@ private:
     bool m_bGridRefresh = false;
     bool m_gridPaintHeld = false;
     bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"
+    QMetaObject::Connection m_scheduleWait; // a schedule load waiting for the last row
     std::function<qint64()> m_clock;
     QElapsedTimer m_monotonic;
     qint64 m_cellChangeTime = 0;

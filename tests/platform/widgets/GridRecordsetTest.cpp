@@ -5,6 +5,7 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/widgets/grid/GridGroupTotals.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QScrollBar>
@@ -78,6 +79,7 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         QObject::connect(&g, &GridControl::arrivingChanged, [&](bool a) { arriving.push_back(a); });
         g.setAdoRecordset(rs);
         g.column("Amount")->setAggregate(AggSum);
+        g.column("Id")->setAggregate(AggMax); // kept as a value, not a number
         g.show();
         ASSERT_TRUE(g.rowsArriving());
         EXPECT_EQ(arriving, std::vector<bool>{true});
@@ -102,9 +104,78 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         EXPECT_EQ(arriving, (std::vector<bool>{true, false}));
         EXPECT_EQ(g.recordCount(), kFirstRows + 1);
         EXPECT_EQ(g.rowCount(), kFirstRows + 1);
-        EXPECT_FALSE(g.totalText(g.column("Amount")->index()).isEmpty());
+        // The totals of every row, however the rows came in: those added as they arrived
+        // and the rest.
+        const double sum = conn.Execute("SELECT SUM(Amount) FROM People WHERE Id <= 20000 OR Id = 100000")
+                               .Fields(0)
+                               .Value()
+                               .toDouble();
+        EXPECT_EQ(g.totalText(g.column("Amount")->index()), gridTotalText(*g.column("Amount"), sum));
+        EXPECT_EQ(g.totalText(g.column("Id")->index()), gridTotalText(*g.column("Id"), 100000));
         g.grab();
     }
+}
+
+// Rows read after the first page join the grid's end as they come, while the last is still
+// sought (the count and the scroll range grow, the totals wait); the totals are then those
+// of every row, the rows added as they came and the rest.
+TEST(GridRecordset, TakesRowsInAsTheyArrive) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM People WHERE Id < 100000 OR (Id = 100000 AND NOT EXISTS "
+            "(SELECT 1 FROM People b, People c WHERE c.Id <= 400 AND b.Id + c.Id = -1))",
+            conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    GridControl g;
+    g.resize(800, 500);
+    g.setAdoRecordset(rs);
+    g.column("Amount")->setAggregate(AggSum);
+    g.column("Id")->setAggregate(AggMax); // kept as a value, not as a number
+    g.show();
+    ASSERT_TRUE(g.rowsArriving());
+    const int first = g.recordCount();
+    QTRY_VERIFY_WITH_TIMEOUT(g.recordCount() > first || !g.rowsArriving(), 60000);
+    EXPECT_TRUE(g.rowsArriving());
+    EXPECT_EQ(g.rowCount(), g.recordCount());
+    EXPECT_LT(g.recordCount(), kRows);
+    EXPECT_EQ(g.totalText(g.column("Amount")->index()), QString());
+    g.grab();
+    QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+    EXPECT_EQ(g.recordCount(), kRows);
+    EXPECT_EQ(g.rowCount(), kRows);
+    const double sum = conn.Execute("SELECT SUM(Amount) FROM People").Fields(0).Value().toDouble();
+    EXPECT_EQ(g.totalText(g.column("Amount")->index()), gridTotalText(*g.column("Amount"), sum));
+    EXPECT_EQ(g.totalText(g.column("Id")->index()), gridTotalText(*g.column("Id"), kRows));
+}
+
+// A reading that fails after the first page (the engine's error at a late row) leaves the
+// rows read before it, tells the grid's host why, and brings nothing down.
+TEST(GridRecordset, AReadingThatFailsLateKeepsItsRowsAndSaysWhy) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    ado::Recordset rs;
+    rs.Open("SELECT Id, Name, CASE WHEN Id = 100000 THEN abs(-9223372036854775807 - 1) ELSE 1 END AS Late "
+            "FROM People",
+            conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    GridControl g;
+    g.resize(800, 500);
+    QStringList errors;
+    QObject::connect(&g, &GridControl::error, [&](const QString& description, bool* show) {
+        errors << description;
+        *show = false;
+    });
+    g.setAdoRecordset(rs);
+    g.show();
+    ASSERT_TRUE(g.rowsArriving());
+    QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+    EXPECT_GT(g.recordCount(), 90000); // those read before the failure
+    EXPECT_LT(g.recordCount(), kRows);
+    EXPECT_EQ(g.rowCount(), g.recordCount());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).contains("overflow", Qt::CaseInsensitive)) << errors.at(0).toStdString();
+    g.grab();
 }
 
 // A read nobody wants any more stops: Escape in the grid, or the grid given up (another

@@ -412,8 +412,11 @@ bool PostgresStatement::fetch() {
     PGconn* conn = m_backend.conn();
     if (m_fetchRows == 0) {
         // The rest row by row, so that the server sends while the rows before are taken in.
+        // It takes as long as the rows take to be taken in, not the server's work: the
+        // command timeout is for the statements before it (the cursor's transaction only).
         const QByteArray all = "FETCH ALL FROM " + m_cursor;
         m_result.reset();
+        PQclear(PQexec(conn, "SET LOCAL statement_timeout = 0"));
         if (!PQsendQueryParams(conn, all.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary) ||
             !PQsetSingleRowMode(conn)) {
             const QString message = QString::fromUtf8(PQerrorMessage(conn));

@@ -285,11 +285,19 @@ void GridControl::setRecordset(GridRowSource* source) {
     syncView();
     if (m_source) {
         // After the models, which take the rows first.
+        connect(m_source, &GridRowSource::rowsAdded, this, [this] {
+            m_totals->takeRows();
+            m_rowHeaders->update();
+            updateNavigator();
+        });
         connect(m_source, &GridRowSource::rowsArrived, this, [this] {
-            m_totals->invalidate();
+            m_totals->rowsIn();
             m_rowHeaders->update();
             updateNavigator();
             emit arrivingChanged(false);
+            // The rows read are shown; the reading's failure is not kept from the user.
+            if (const QString failure = m_source ? m_source->takeReadFailure() : QString(); !failure.isEmpty())
+                reportError(failure);
         });
         if (m_source->rowsArriving())
             emit arrivingChanged(true);
@@ -1325,12 +1333,30 @@ GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(paren
 QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height() + 8); }
 
 QString GridTotalsBar::text(int column) {
-    const GridTableModel* table = m_grid->m_table;
     return text(column, [&](int aggregate) {
         if (const auto kept = m_totals.constFind(column); kept != m_totals.constEnd())
             return *kept;
-        return gridAggregate(aggregate, table->rowCount(), [&](int r) { return table->value(r, column - 1); });
+        return runningTotal(column, aggregate);
     });
+}
+
+QVariant GridTotalsBar::runningTotal(int column, int aggregate) {
+    const GridTableModel* table = m_grid->m_table;
+    const int rows = table->rowCount();
+    Running& r = m_running[column];
+    if (r.aggregate != aggregate || r.rows > rows)
+        r = Running{aggregate, GridAggregator(aggregate), 0};
+    gridAddRows(r.total, *table, column - 1, r.rows, rows - r.rows);
+    r.rows = rows;
+    return r.total.result();
+}
+
+void GridTotalsBar::takeRows() {
+    if (m_grid->m_layout.options.totalsRow == 0)
+        return;
+    for (int c = 1; c <= m_grid->m_layout.columnCount(); ++c)
+        if (const GridColumn* col = m_grid->m_layout.column(c); col && col->aggregate() != AggNone)
+            runningTotal(c, col->aggregate());
 }
 
 bool GridTotalsBar::keepTotal(int column, const QVariant& total) {

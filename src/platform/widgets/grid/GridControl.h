@@ -174,8 +174,9 @@ public:
     bool editPending() const;
     // Record count of the bound source.
     int recordCount() const;
-    // The source's first rows are shown while the others are still read: the count, the
-    // totals and the scroll range follow when the last is in (arrivingChanged(false)).
+    // The source's first rows are shown while the others are still read: the count and the
+    // scroll range grow as they come, the totals show when the last is in
+    // (arrivingChanged(false)).
     bool rowsArriving() const;
     void waitForRows(); // with the wait cursor
     void stopRows(); // the rows read so far are all the grid shows

@@ -83,6 +83,46 @@ QVariant GridAggregator::result() const {
     }
 }
 
+void GridNumberBlock::read(const GridTableModel& table, int column, int first, int count, bool asNumbers) {
+    numbers.resize(size_t(count));
+    kinds.assign(size_t(count), quint8(GridRowSource::NumberOther));
+    if (asNumbers)
+        table.numbers(column, first, count, numbers.data(), kinds.data());
+    values.clear();
+    if (std::find(kinds.begin(), kinds.end(), quint8(GridRowSource::NumberOther)) != kinds.end()) {
+        values.resize(size_t(count));
+        table.values(column, first, count, values.data());
+    }
+}
+
+bool GridNumberBlock::number(size_t j, double& d) const {
+    const quint8 kind = kinds[j];
+    d = kind == GridRowSource::NumberValue ? numbers[j] : 0;
+    return kind == GridRowSource::NumberOther ? gridNumber(values[j], d) : kind == GridRowSource::NumberValue;
+}
+
+void GridNumberBlock::addTo(GridAggregator& total, size_t j, double d, bool number) const {
+    if (kinds[j] == GridRowSource::NumberOther)
+        total.add(values[j], d);
+    else if (number)
+        total.addNumber(d);
+    else
+        total.addNull();
+}
+
+void gridAddRows(GridAggregator& total, const GridTableModel& table, int column, int first, int count) {
+    GridNumberBlock b;
+    for (int at = first, to = first + count; at < to; at += GridTableModel::kValueBlock) {
+        const int n = std::min(GridTableModel::kValueBlock, to - at);
+        b.read(table, column, at, n, total.takesNumbers());
+        for (size_t j = 0; j < size_t(n); ++j) {
+            double d = 0;
+            const bool number = b.number(j, d);
+            b.addTo(total, j, d, number);
+        }
+    }
+}
+
 QString gridTotalText(const GridColumn& column, const QVariant& total) {
     if (column.aggregate() == AggNone)
         return QString();

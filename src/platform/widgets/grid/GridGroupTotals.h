@@ -7,12 +7,14 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace widgets {
 
 class GridColumn;
 class GridLayout;
 class GridRowData;
+class GridTableModel;
 
 // The total of `count` values (read through `value`) by a footer function (GridAggregate);
 // invalid for none, or when the function has nothing to work on.
@@ -43,6 +45,24 @@ private:
     double m_sum = 0, m_sumSq = 0, m_nonNull = 0;
     QVariant m_lo, m_hi;
 };
+
+// A block of one column's rows read for totals: as numbers where the source gives them so,
+// else as values (the smallest or the largest as a total keeps the values).
+struct GridNumberBlock {
+    std::vector<double> numbers;
+    std::vector<quint8> kinds; // GridRowSource::NumberKind
+    std::vector<QVariant> values; // where a row is no plain number
+    // Rows `first` to first + count - 1 of the table's `column` (0-based).
+    void read(const GridTableModel& table, int column, int first, int count, bool asNumbers);
+    // Row `j` of the block as a number: false for none (`d` as gridNumber leaves it).
+    bool number(size_t j, double& d) const;
+    // Row `j` added to `total`, with what number() gave for it.
+    void addTo(GridAggregator& total, size_t j, double d, bool number) const;
+};
+
+// Adds rows `first` to first + count - 1 of the table's `column` (0-based) to `total`, in
+// order, a block at a time.
+void gridAddRows(GridAggregator& total, const GridTableModel& table, int column, int first, int count);
 
 // What a totals cell shows: the column's footer prefix and its total in the footer format;
 // empty for a column without a footer function.

@@ -82,21 +82,24 @@ void GridTableModel::setSource(GridRowSource* source) {
         connect(m_source, &GridRowSource::rowChanged, this,
                 [this](int row) { emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1))); });
         // The rows after the first come in at the end: the rows shown keep their place.
-        connect(m_source, &GridRowSource::rowsArrived, this, [this] {
-            const int rows = m_source ? m_source->rowCount() : 0;
-            if (rows > m_rows) {
-                beginInsertRows(QModelIndex(), m_rows, rows - 1);
-                m_rows = rows;
-                endInsertRows();
-            } else if (rows < m_rows) {
-                beginResetModel();
-                m_rows = rows;
-                endResetModel();
-            }
-        });
+        connect(m_source, &GridRowSource::rowsAdded, this, &GridTableModel::takeRows);
+        connect(m_source, &GridRowSource::rowsArrived, this, &GridTableModel::takeRows);
     }
     remap();
     endResetModel();
+}
+
+void GridTableModel::takeRows() {
+    const int rows = m_source ? m_source->rowCount() : 0;
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
 }
 
 void GridTableModel::relayout() {

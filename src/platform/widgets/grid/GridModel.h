@@ -83,6 +83,7 @@ public:
 private:
     GridLayout* m_layout;
     void remap();
+    void takeRows(); // the source's rows grew at the end (or shrank)
     QPointer<GridRowSource> m_source;
     std::vector<int> m_fieldOf;
     int m_rows = 0; // the source's count, read once per reset: views ask for it per row

@@ -147,47 +147,21 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
             if (f.col->aggregate() != AggNone)
                 f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
     }
-    // The columns are read a block of rows at a time, each down its rows: as numbers where
-    // the source gives them so (the smallest or the largest as a total keeps the values).
-    struct Block {
-        std::vector<double> numbers;
-        std::vector<quint8> kinds;
-        std::vector<QVariant> values; // where a row is no plain number
-    };
-    std::vector<Block> blocks(fitted.size());
+    // The columns are read a block of rows at a time, each down its rows.
+    std::vector<GridNumberBlock> blocks(fitted.size());
     for (const auto& [from, to] : ranges)
         for (int at = from; at < to; at += GridTableModel::kValueBlock) {
             const int n = std::min(GridTableModel::kValueBlock, to - at);
-            for (size_t i = 0; i < fitted.size(); ++i) {
-                Block& b = blocks[i];
-                const int column = fitted[i].column - 1;
-                b.numbers.resize(size_t(n));
-                b.kinds.assign(size_t(n), quint8(GridRowSource::NumberOther));
-                if (fitted[i].total.takesNumbers())
-                    table.numbers(column, at, n, b.numbers.data(), b.kinds.data());
-                b.values.clear();
-                if (std::find(b.kinds.begin(), b.kinds.end(), quint8(GridRowSource::NumberOther)) != b.kinds.end()) {
-                    b.values.resize(size_t(n));
-                    table.values(column, at, n, b.values.data());
-                }
-            }
+            for (size_t i = 0; i < fitted.size(); ++i)
+                blocks[i].read(table, fitted[i].column - 1, at, n, fitted[i].total.takesNumbers());
             for (int r = at; r < at + n; ++r)
                 for (size_t i = 0; i < fitted.size(); ++i) {
                     Fitted& f = fitted[i];
-                    const Block& b = blocks[i];
+                    const GridNumberBlock& b = blocks[i];
                     const size_t j = size_t(r - at);
-                    const quint8 kind = b.kinds[j];
-                    double d = kind == GridRowSource::NumberValue ? b.numbers[j] : 0;
-                    const bool number = kind == GridRowSource::NumberOther ? gridNumber(b.values[j], d)
-                                                                           : kind == GridRowSource::NumberValue;
-                    const auto add = [&](GridAggregator& a) {
-                        if (kind == GridRowSource::NumberOther)
-                            a.add(b.values[j], d);
-                        else if (number)
-                            a.addNumber(d);
-                        else
-                            a.addNull();
-                    };
+                    double d = 0;
+                    const bool number = b.number(j, d);
+                    const auto add = [&](GridAggregator& a) { b.addTo(a, j, d, number); };
                     if (everyRow) {
                         add(f.total);
                         if (!f.footers.empty())

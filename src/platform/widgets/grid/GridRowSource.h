@@ -51,12 +51,15 @@ public:
     // Rows at the end that the grid's own sort leaves there (a line for adding a row).
     virtual int trailingRows() const { return 0; }
     // A large result whose first rows are at hand while the others are still read: rowCount()
-    // counts those at hand until rowsArrived() says the last is in.
+    // counts those at hand, growing by rowsAdded() until rowsArrived() says the last is in.
     virtual bool rowsArriving() const { return false; }
     // Waits for the last row (what orders or counts every row); rowsArrived() follows.
     virtual void waitForRows() {}
     // Reads no more: the rows at hand are all there are; rowsArrived() follows.
     virtual void stopRows() {}
+    // Why the rows stopped arriving before the last (the engine's error), once; empty when
+    // they did not.
+    virtual QString takeReadFailure() { return {}; }
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;
@@ -70,6 +73,9 @@ signals:
     void reset();
     // One row's values changed.
     void rowChanged(int row);
+    // More of the rows still arriving are at hand: rowCount() has grown at the end, and
+    // rowsArriving() still holds.
+    void rowsAdded();
     // The rows still arriving are in (or no more are read): rowCount() has grown.
     void rowsArrived();
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The pieces the grid control is made of; only GridControl uses them.
 
+#include "platform/widgets/grid/GridGroupTotals.h"
+
 #include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -166,6 +168,15 @@ public:
     void invalidate() {
         m_cache.clear();
         m_totals.clear();
+        m_running.clear();
+        update();
+    }
+    // Rows taken in at the table's end while more arrive: their totals are added now, so
+    // that the last row's arrival waits for no pass over every row.
+    void takeRows();
+    // The last row is in: the totals show, made of the rows taken in before and the rest.
+    void rowsIn() {
+        m_cache.clear();
         update();
     }
     QString text(int column); // 1-based; empty without a total
@@ -183,6 +194,14 @@ private:
     GridControl* m_grid;
     QHash<int, QString> m_cache;
     QHash<int, QVariant> m_totals; // kept, not yet written out
+    // A column's total over the table's rows, adding those taken in since to the sum so far.
+    QVariant runningTotal(int column, int aggregate);
+    struct Running {
+        int aggregate = -1;
+        GridAggregator total;
+        int rows = 0; // the rows added so far, from the first
+    };
+    QHash<int, Running> m_running;
 };
 
 // The record selectors left of the table rows: the current row carries the marker.

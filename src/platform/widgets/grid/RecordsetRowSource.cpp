@@ -2,11 +2,19 @@
 
 #include "platform/vb/Error.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace widgets {
 
 namespace {
 // How often the rows still arriving are looked at: the count follows about this late.
 constexpr int ArrivalCheckMs = 100;
+// The grid takes rows in at a cost for each (its views keep an entry a row, the totals add
+// them): at most this many a turn of the window's event loop, the next turn soon after
+// while more are waiting, so that the window never stands still for long.
+constexpr int RowsPerTurn = 25000;
+constexpr int CatchUpMs = 5;
 
 // The grid reads the recordset's rows as its filter and sort leave them; of a large result
 // still being read, the rows at hand, so that the first page shows before the last row.
@@ -45,13 +53,33 @@ void RecordsetRowSource::watchArrival() {
     m_firstRows = int(m_reader.RecordCountSoFar());
     if (!m_arrival) {
         m_arrival = new QTimer(this);
-        m_arrival->setInterval(ArrivalCheckMs);
-        connect(m_arrival, &QTimer::timeout, this, [this] {
-            if (!m_reader.RowsArriving())
-                rowsIn();
-        });
+        connect(m_arrival, &QTimer::timeout, this, &RecordsetRowSource::takeArrived);
     }
+    m_arrival->setInterval(ArrivalCheckMs);
     m_arrival->start();
+}
+
+void RecordsetRowSource::takeArrived() {
+    if (m_firstRows < 0)
+        return;
+    // Once the last row is read, the grid still takes the rest in turns before it is told.
+    bool reading = false;
+    int soFar = 0;
+    try {
+        reading = m_reader.RowsArriving();
+        soFar = int(m_reader.RecordCountSoFar());
+    } catch (const vb::Error& e) {
+        // The reading failed: the rows read before the failure are what there is.
+        m_failure = e.description();
+        return rowsIn();
+    }
+    if (!reading && soFar <= m_firstRows)
+        return rowsIn();
+    if (soFar > m_firstRows) {
+        m_firstRows = std::min(soFar, m_firstRows + RowsPerTurn);
+        emit rowsAdded();
+    }
+    m_arrival->setInterval(soFar > m_firstRows ? CatchUpMs : ArrivalCheckMs);
 }
 
 void RecordsetRowSource::rowsIn() {
@@ -67,16 +95,23 @@ void RecordsetRowSource::waitForRows() {
         return;
     try {
         m_reader.RecordCount(); // waits for the last row
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
         // The reading failed: the rows read before the failure are what there is.
+        m_failure = e.description();
     }
     rowsIn();
 }
 
+QString RecordsetRowSource::takeReadFailure() { return std::exchange(m_failure, QString()); }
+
 void RecordsetRowSource::stopRows() {
     if (m_firstRows < 0)
         return;
-    m_reader.StopArriving();
+    try {
+        m_reader.StopArriving();
+    } catch (const vb::Error& e) {
+        m_failure = e.description(); // it had failed before it was stopped
+    }
     rowsIn();
 }
 

@@ -37,6 +37,7 @@ public:
     bool rowsArriving() const override { return m_firstRows >= 0; }
     void waitForRows() override;
     void stopRows() override;
+    QString takeReadFailure() override;
 
 private:
     bool position(int row) const;
@@ -44,9 +45,11 @@ private:
     void takeReader(); // a cursor of its own over the recordset's rows, as they are now
     void takeFields();
     void watchArrival(); // looks for the last row while rows arrive
+    void takeArrived(); // passes on rows read since, at the grid's end
     void rowsIn();
-    int m_firstRows = -1; // while rows arrive, those at hand when they were read
+    int m_firstRows = -1; // while rows arrive, those passed on to the grid so far
     QTimer* m_arrival = nullptr;
+    QString m_failure; // why the rows stopped arriving short, until taken
     ado::Recordset m_rs;
     mutable ado::Recordset m_reader;
     std::vector<ado::Field> m_readerFields; // each value is read through its field's handle
