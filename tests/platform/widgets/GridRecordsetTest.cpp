@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,10 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         QObject::connect(&g, &GridControl::arrivingChanged, [&](bool a) { arriving.push_back(a); });
         g.setAdoRecordset(rs);
         g.column("Amount")->setAggregate(AggSum);
+        g.column("Amount")->setTotalFormat("#,##0.00");
+        g.column("Amount")->setWidth(300); // the first rows' values widen it, not to the total
+        g.options().totalsRow = 2;
+        g.applyOptions();
         g.show();
         ASSERT_TRUE(g.rowsArriving());
         EXPECT_EQ(arriving, std::vector<bool>{true});
@@ -103,6 +108,11 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         EXPECT_EQ(g.recordCount(), kFirstRows + 1);
         EXPECT_EQ(g.rowCount(), kFirstRows + 1);
         EXPECT_FALSE(g.totalText(g.column("Amount")->index()).isEmpty());
+        // The total over every row, wider than any of the first rows, shows whole.
+        const int amount = g.column("Amount")->index();
+        EXPECT_GE(g.columnHeader()->sectionSize(amount - 1) - 6,
+                  QFontMetrics(g.font()).horizontalAdvance(g.totalText(amount)))
+            << g.totalText(amount).toStdString();
         g.grab();
     }
 }
@@ -219,6 +229,7 @@ TEST(GridRecordset, HonoursTheRecordsetFilterAndWritesThroughUpdate) {
     QAbstractItemModel* m = g.tableView()->model();
     ASSERT_TRUE(m->setData(m->index(1, name - 1), "Renamed", Qt::EditRole));
     EXPECT_EQ(g.rowData(2).cellText(name), "Renamed");
+    ASSERT_TRUE(g.updatePendingEdit()); // written with its row
     ado::Recordset check;
     check.Open(QString("SELECT Name FROM People WHERE Id = %1").arg(id), p.conn);
     EXPECT_EQ(check.Fields(0).Value().toString(), "Renamed");
