@@ -10,7 +10,6 @@
 
 #include "catalog/seed/DemoApplication.h"
 #include "mainwindow/frmMain.h"
-#include "recordform/form/FormGeometry.h"
 #include "recordform/form/frmSingle.h"
 
 #include "platform/widgets/buttonbar/ButtonBar.h"
@@ -23,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMultiMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -183,9 +183,10 @@ TEST_P(GridEditsWalk, ThreeOrdersCopyAsASpreadsheetPastesThemAndNumbersShowWhole
     for (int row = 1; row <= 3; ++row)
         EXPECT_TRUE(lines[row].split(QLatin1Char('\t')).contains(grid->rowData(row).cellText(orderColumn)))
             << lines[row].toStdString();
-    // One row: the cell's own text.
-    grid->setRow(2);
-    grid->setCol(orderColumn);
+    // One row clicked: the cell's own text.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, orderColumn - 1)).center());
+    ASSERT_EQ(grid->selectedCount(), 1);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), grid->rowData(2).cellText(orderColumn));
 
@@ -218,8 +219,9 @@ TEST_P(GridEditsWalk, ThreeOrdersCopyAsASpreadsheetPastesThemAndNumbersShowWhole
     EXPECT_GT(records, 0);
 }
 
-// A new order opens on its first field; its labels and buttons each have an access key of
-// their own; a number refused in a field is not refused again by Escape, which cancels.
+// A new order opens on its first field; a shared access key visits each of its fields, and
+// its number, which the database gives, takes no typing. A new product's price refused is
+// not refused again by Escape, which cancels.
 TEST_P(GridEditsWalk, ANewOrderStartsOnItsFirstFieldAndEscapeCancelsARefusedNumber) {
     frmMain* main = openOrders();
     ASSERT_NE(main, nullptr);
@@ -230,23 +232,69 @@ TEST_P(GridEditsWalk, ANewOrderStartsOnItsFirstFieldAndEscapeCancelsARefusedNumb
     QWidget* first = form->controls().FirstInput();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), first) << "the new order's first field has no focus";
-    QStringList keys;
+    // Labels whose prompts start alike share their access key, as their captions are made:
+    // the key takes the focus to each of their fields in turn and presses no button.
+    QMultiMap<QChar, QWidget*> byKey;
     for (const QLabel* label : form->findChildren<QLabel*>())
-        if (label->buddy() && !recordform::AccessKey(label->text()).isNull())
-            keys << recordform::AccessKey(label->text()) + QStringLiteral(" ") + label->text();
-    for (const QPushButton* b : form->findChildren<QPushButton*>())
-        if (!recordform::AccessKey(b->text()).isNull())
-            keys << recordform::AccessKey(b->text()) + QStringLiteral(" ") + b->text();
-    keys.sort();
-    for (qsizetype i = 1; i < keys.size(); ++i)
-        EXPECT_NE(keys[i].left(1), keys[i - 1].left(1)) << keys[i - 1].toStdString() << " and " << keys[i].toStdString();
+        if (QWidget* buddy = label->buddy(); buddy && label->isVisible() && buddy->isEnabled() &&
+                                             buddy->focusPolicy() != Qt::NoFocus) {
+            const qsizetype amp = label->text().indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < label->text().size())
+                byKey.insert(label->text().at(amp + 1).toLower(), buddy);
+        }
+    QChar shared;
+    for (QChar k : byKey.uniqueKeys())
+        if (byKey.count(k) > 1 && shared.isNull() && k >= QLatin1Char('a') && k <= QLatin1Char('z'))
+            shared = k;
+    if (!shared.isNull()) {
+        const QList<QWidget*> fields = byKey.values(shared);
+        QList<QWidget*> reached;
+        for (qsizetype i = 0; i < fields.size() + 2 && form; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (shared.unicode() - 'a')), Qt::AltModifier);
+            QApplication::processEvents();
+            for (QWidget* f : fields)
+                if (QWidget* at = QApplication::focusWidget(); at && (at == f || f->isAncestorOf(at)) && !reached.contains(f))
+                    reached << f;
+        }
+        ASSERT_TRUE(form && form->isVisible()) << "Alt+" << QString(shared).toStdString() << " closed the form";
+        EXPECT_EQ(reached.size(), fields.size()) << "Alt+" << QString(shared).toStdString() << " skipped a field";
+    }
+    // The order's number, which the database gives, is drawn flat and takes no typing.
+    auto& fc = form->controls();
+    for (qint32 k = 0; k < fc.nFieldInfoCount; ++k) {
+        if (fc.aFieldInfo[size_t(k)].strFieldName.compare(QStringLiteral("OrderId"), Qt::CaseInsensitive) != 0)
+            continue;
+        QWidget* key = fc.ControlOf(k)->widget();
+        auto* line = key->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_FALSE(key->isEnabled());
+        EXPECT_FALSE(line->styleSheet().isEmpty()) << "the order number looks like a field to type in";
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTest::keyClicks(line, QStringLiteral("77"));
+        EXPECT_FALSE(line->text().contains(QStringLiteral("77")));
+    }
+    first->setFocus(Qt::TabFocusReason);
     shot(form, QStringLiteral("new-order"));
 
+    // Closed without a word: nothing was typed.
+    dialogs().clear();
+    EXPECT_TRUE(closeWith(form, "Cancel"));
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+
+    // A new product: its price refuses letters, and Escape then cancels.
+    QToolButton* products = main->jsbbMain()->button(QStringLiteral("K2"));
+    ASSERT_NE(products, nullptr);
+    products->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(products, Qt::Key_Return);
+    QApplication::processEvents();
+    const long productCount = count(QStringLiteral("SELECT COUNT(*) FROM Products"));
+    form = openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr);
     widgets::NumberEdit* number = nullptr;
     for (auto* n : form->findChildren<widgets::NumberEdit*>())
         if (n->isVisible() && n->isEnabled() && !number)
             number = n;
-    ASSERT_NE(number, nullptr) << "the order form shows no number to type into";
+    ASSERT_NE(number, nullptr) << "the product form shows no number to type into";
     dialogs().clear();
     dialogs().expectMsgBox();
     QTest::mouseClick(number->lineEdit(), Qt::LeftButton);
@@ -261,6 +309,7 @@ TEST_P(GridEditsWalk, ANewOrderStartsOnItsFirstFieldAndEscapeCancelsARefusedNumb
     QApplication::processEvents();
     EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
     EXPECT_TRUE(!form || !form->isVisible()) << "Escape left the form open";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Products")), productCount);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), orders);
 }
 

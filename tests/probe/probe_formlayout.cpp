@@ -49,10 +49,8 @@ QZ_PROBE("recordform.FormSize") {
                        QString::number(s.fullBottom)};
 }
 
-// recordform.PromptCaption PROMPT MUSTINPUT ADDING [KEYSTAKEN]
+// recordform.PromptCaption PROMPT MUSTINPUT ADDING
 QZ_PROBE("recordform.PromptCaption") {
-    if (args.size() > 3)
-        return recordform::PromptCaption(probe::arg(args, 0), flag(args, 1), flag(args, 2), probe::arg(args, 3));
     return recordform::PromptCaption(probe::arg(args, 0), flag(args, 1), flag(args, 2));
 }
 

@@ -171,26 +171,6 @@ QString PromptCaption(const QString& prompt, bool mustInput, bool adding) {
     return text;
 }
 
-QString PromptCaption(const QString& prompt, bool mustInput, bool adding, const QString& keysTaken) {
-    const QString text = PromptCaption(prompt, mustInput, adding);
-    if (!text.startsWith(QLatin1Char('&')) || text.size() < 2 || text.indexOf(QLatin1Char('&'), 1) >= 0)
-        return text; // the designer's own key, or none
-    const QString plain = text.mid(1);
-    const auto free = [&](QChar c) { return c.isLetterOrNumber() && !keysTaken.contains(c.toLower()); };
-    for (qsizetype i = 0; i < plain.size(); ++i)
-        if (free(plain.at(i)))
-            return plain.left(i) + QLatin1Char('&') + plain.mid(i);
-    return plain;
-}
-
-QChar AccessKey(const QString& caption) {
-    for (qsizetype i = caption.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < caption.size();
-         i = caption.indexOf(QLatin1Char('&'), i + 2))
-        if (caption.at(i + 1) != QLatin1Char('&'))
-            return caption.at(i + 1).toLower();
-    return {};
-}
-
 qint32 LayoutClass(qint32 nKind, bool& tallPlaced) {
     switch (nKind) {
         case kindMemo:

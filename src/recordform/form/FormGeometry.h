@@ -86,12 +86,6 @@ QString FontSizeText(double points);
 // A prompt's caption: "&" in front unless it ends in a blank or has one; "*" after a
 // must-input prompt while adding.
 QString PromptCaption(const QString& prompt, bool mustInput, bool adding);
-// The same with its access key on the first letter or digit not among `keysTaken` (lower
-// case): the first letter when it is free, no key when none is; a key the prompt names
-// itself stays.
-QString PromptCaption(const QString& prompt, bool mustInput, bool adding, const QString& keysTaken);
-// The access key of a caption (lower case), or none.
-QChar AccessKey(const QString& caption);
 
 // The class of a field's control (0 fixed, 1 grows, 3 moves down), updating the page's
 // tall-control flag.

@@ -640,18 +640,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
         const bool adding = m_cycle->bAddMode();
         if (fi.nKind == kindPrompt) {
             if (auto* label = ctl->as<QLabel>()) {
-                // Each label keeps a key of its own: Alt with the first letter of four prompts
-                // and of Cancel would reach none of them.
-                QString taken;
-                for (QPushButton* b : m_buttons)
-                    if (b && !AccessKey(b->text()).isNull())
-                        taken += AccessKey(b->text());
-                for (auto it = m_promptKeys.cbegin(); it != m_promptKeys.cend(); ++it)
-                    if (it.key() != nInfo)
-                        taken += it.value();
-                const QString caption = PromptCaption(fi.strPrompt, row.qzMustInput, adding, taken);
-                m_promptKeys.insert(nInfo, AccessKey(caption));
-                label->setText(caption);
+                label->setText(PromptCaption(fi.strPrompt, row.qzMustInput, adding));
                 label->setFont(m_captionFont.toQFont());
                 label->setAlignment(Qt::AlignRight | Qt::AlignTop);
                 FitPrompt(label);

@@ -394,7 +394,6 @@ private:
     widgets::PanelStatusBar* m_status = nullptr;
     MemoFieldEvents* m_memo = nullptr;
     QPushButton* m_buttons[4] = {};
-    QHash<qint32, QChar> m_promptKeys; // each prompt label's access key, by field
     PickLists m_pickLists;
     std::unique_ptr<FormSizer> m_oSizer;
     BodyBackground* m_background = nullptr;

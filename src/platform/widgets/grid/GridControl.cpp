@@ -881,6 +881,11 @@ int GridControl::rowCount() const {
 int GridControl::recordCount() const { return m_source ? m_source->rowCount() - m_source->trailingRows() : 0; }
 
 int GridControl::row() const {
+    // A row is written as the user leaves it: while its events run, the row being written
+    // is the grid's row to them, not the one moved to.
+    if (const int writing = m_model->writingRow(); writing >= 0)
+        if (const int r = rowOfIndex(m_model->indexOfSourceRow(writing)); r > 0)
+            return r;
     if (m_layout.options.viewMode == ViewCard)
         return m_cards->current() + 1;
     return rowOfIndex(m_view->currentIndex());

@@ -61,8 +61,9 @@ bool GridControl::updatePendingEdit() {
         if (cellEditing())
             return false;
     }
-    m_model->commitRow();
-    return !editPending();
+    // A row its checks refuse is not written: the save that asked stops there.
+    const bool written = m_model->commitRow();
+    return written && !editPending();
 }
 
 bool GridControl::setCurrentValue(int column, const QVariant& value) {

@@ -9,6 +9,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridRowSource.h"
 
+#include <QScopedValueRollback>
 #include <QBrush>
 #include <QFont>
 #include <QGuiApplication>
@@ -953,6 +954,7 @@ bool GridGroupModel::commitRow() {
         return true;
     const int src = m_editRow;
     const auto& [firstColumn, firstValue] = *m_edits.begin();
+    const QScopedValueRollback writing(m_writingRow, src);
     // The checks see the row with its changes; nothing of it is written when they refuse.
     const bool go = !beforeUpdate || beforeUpdate(src, firstColumn + 1, firstValue);
     if (src != m_editRow) // a check that moved or read the rows again took the changes with them

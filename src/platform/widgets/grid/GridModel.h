@@ -106,6 +106,8 @@ public:
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // A view submits as an editor closes with Enter or its row is left: the row is written.
+    bool submit() override { return commitRow(); }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     QStringList mimeTypes() const override;
@@ -145,6 +147,8 @@ public:
     int pendingRow() const { return m_editRow; }
     // False when the write was refused or failed; nothing stays pending either way.
     bool commitRow();
+    // The source row commitRow is writing, while its beforeUpdate and afterUpdate run; else -1.
+    int writingRow() const { return m_writingRow; }
     void dropRow();
 
     // A pending row about to be written (it shows its changes): false cancels the write.
@@ -187,6 +191,7 @@ private:
     std::function<void(GridRowData&)> m_hook;
     mutable QHash<quint64, GridRowData> m_formatCache;
     int m_editRow = -1; // source row of the pending changes
+    int m_writingRow = -1; // the row commitRow writes, while its events run
     bool m_inserting = false; // passing on rows arrived at the table's end
     bool m_rebuilding = false; // waiting for them to order every row
     std::map<int, QVariant> m_edits; // their columns (0-based) and values

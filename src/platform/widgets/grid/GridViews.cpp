@@ -67,11 +67,12 @@ template <class View> void GridItemView<View>::scrollContentsBy(int dx, int dy) 
 }
 
 template <class View> void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    // The changes of the row left are written with it.
+    // The changes of the row left are written with it: a cell still being edited there
+    // joins them first (the view takes its editor's value as it moves on).
+    View::currentChanged(current, previous);
     auto* model = qobject_cast<GridGroupModel*>(this->model());
     if (model && model->hasPendingRow() && model->sourceRow(current) != model->pendingRow())
         model->commitRow();
-    View::currentChanged(current, previous);
     if (!m_frozen)
         m_grid->m_rowHeaders->update();
 }
