@@ -121,8 +121,11 @@ void frmMain::ShowOrOpenDirect() {
                     }
             if (!work)
                 work = txpicMainFg();
-            if (work && work->isVisible())
+            if (work && work->isVisible()) {
                 work->setFocus(Qt::TabFocusReason);
+                // The style frames the focused part only after keyboard focus moves: say it did.
+                setAttribute(Qt::WA_KeyboardFocusChange);
+            }
             return;
         }
         // A single-catalog start by name: modal over frmBase until the work ends, with the

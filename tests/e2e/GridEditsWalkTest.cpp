@@ -51,6 +51,7 @@ protected:
                     (qobject_cast<QToolButton*>(focus) || qobject_cast<QTreeWidget*>(focus) ||
                      main->jsgxMain()->isAncestorOf(focus)))
             << (focus ? focus->metaObject()->className() : "no focus");
+        EXPECT_TRUE(main->testAttribute(Qt::WA_KeyboardFocusChange)) << "the focused part shows no frame";
         shot(main, QStringLiteral("logged-on"));
         QToolButton* orders = main->jsbbMain()->button(QStringLiteral("K3"));
         if (!orders)

@@ -230,8 +230,7 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the editor commits on a queued call
-        QTest::keyClick(view, Qt::Key_Return); // and Enter writes the row
+        QCoreApplication::processEvents(); // the editor commits, and the row is written, on a queued call
     };
     typeInto(1, "Ann");
     EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001"); // cancelled
@@ -410,8 +409,9 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue) {
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro Town");
 }
 
-// A value typed or picked shows in its row and is written with the row, once: when the row
-// is left, with Enter or when its host saves; Escape takes the row back. (Leaving the grid
+// A value picked shows in its row and is written with the row, once: when the row is left,
+// with Enter or when its host saves; Escape takes the row back. A value typed and ended with
+// Enter in its cell writes the row at once, with what was picked in it. (Leaving the grid
 // writes the row as it writes a clicked box, tested with those.)
 TEST(GridControl, AChangeWaitsForItsRowAndIsWrittenWithItOrTakenBack) {
     PeopleWithCities t;
@@ -443,32 +443,44 @@ TEST(GridControl, AChangeWaitsForItsRowAndIsWrittenWithItOrTakenBack) {
         g.setCol(city);
         view->setFocus();
         writes = 0;
-        // Braga picked from the list, a name typed in the same row.
+        // Braga picked from the list.
         QTest::keyClick(view, Qt::Key_F4);
         ASSERT_TRUE(list.grid.isVisible());
         QTest::keyClick(list.grid.tableView(), Qt::Key_Down);
         QTest::keyClick(list.grid.tableView(), Qt::Key_Return);
         EXPECT_FALSE(list.grid.isVisible());
-        g.setCol(name);
-        ASSERT_TRUE(g.editCurrentCell());
-        auto* editor = view->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, "Ann");
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
         EXPECT_EQ(g.rowData(2).cellText(city), "Braga");
-        EXPECT_EQ(g.rowData(2).cellText(name), "Ann");
         EXPECT_TRUE(g.rowChangePending());
         EXPECT_EQ(b.src->value(1, 6).toInt(), 3) << "written before its row was done with";
-        EXPECT_EQ(b.src->value(1, 1).toString(), "Person 002");
         c.finish();
         QCoreApplication::processEvents();
         EXPECT_FALSE(g.editPending());
         EXPECT_EQ(b.src->value(1, 6).toInt(), c.written ? 4 : 3);
-        EXPECT_EQ(b.src->value(1, 1).toString(), c.written ? "Ann" : "Person 002");
         EXPECT_EQ(g.rowData(2).cellText(city), c.written ? "Braga" : "Faro");
         EXPECT_EQ(writes, c.written ? 1 : 0) << "the row is stored once";
     }
+
+    // Picked, then a name typed in the same row and ended with Enter: one write of both.
+    b.src->setValue(1, 6, 3, nullptr);
+    g.setRow(2);
+    g.setCol(city);
+    view->setFocus();
+    writes = 0;
+    QTest::keyClick(view, Qt::Key_F4);
+    QTest::keyClick(list.grid.tableView(), Qt::Key_Down);
+    QTest::keyClick(list.grid.tableView(), Qt::Key_Return);
+    g.setCol(name);
+    ASSERT_TRUE(g.editCurrentCell());
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Ann");
+    EXPECT_EQ(b.src->value(1, 6).toInt(), 3);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g.editPending());
+    EXPECT_EQ(b.src->value(1, 6).toInt(), 4);
+    EXPECT_EQ(b.src->value(1, 1).toString(), "Ann");
+    EXPECT_EQ(writes, 1);
 }
 
 // A list opens by its button, F4 or Alt+Down; a second click on the cell, a key typed or
