@@ -15,5 +15,5 @@ CREATE TABLE Orders (OrderId COUNTER, OrderDate DATETIME, CustomerId INTEGER REF
   Shipped BOOLEAN, Notes MEMO, INDEX (CustomerId));
 CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER DELETED WITH Orders, ProductId INTEGER REFERENCES Products,
   Quantity INTEGER, UnitPrice DOUBLE, INDEX (OrderId));
-CREATE TABLE Contacts (ContactId COUNTER, CustomerId INTEGER, ContactName VARCHAR(80),
+CREATE TABLE Contacts (ContactId COUNTER, CustomerId INTEGER REFERENCES Customers, ContactName VARCHAR(80),
   Email VARCHAR(80), Phone VARCHAR(30), Photo BLOB, INDEX (CustomerId));

@@ -322,7 +322,7 @@ void frmNowShowing::PickIt() {
     const QScopedValueRollback picking(m_picking, true);
     widgets::GridControl& grid = *grDD();
     try {
-        const int row = grid.row();
+        const int row = grid.row() > 0 ? grid.row() : (grid.rowCount() > 0 ? 1 : 0);
         if (row <= 0 || !m_frmCur) {
             ClosePopup();
             return;
@@ -369,6 +369,9 @@ void frmNowShowing::filterList(const QString& text) {
         // A find text the filter refuses leaves the list as it was filtered before.
     }
     modMain::BindGridRecordset(grid, *rs);
+    // The first row found is the one Enter picks, from the find box as from the list.
+    if (grid.row() <= 0 && grid.rowCount() > 0)
+        grid.setRow(1);
 }
 
 bool frmNowShowing::event(QEvent* e) {

@@ -297,7 +297,7 @@ void CatalogGridPane::jsgxMain_Click() {
         // A click on the cell just moved to that finds it in edit mode completes a double click.
         if (!m_catalogs.env() || !isTableView() || m_grid->selectedCount() != 1)
             return;
-        if (!m_grid->editPending() || m_grid->editorModified())
+        if (!m_grid->cellEditing() || m_grid->rowChangePending() || m_grid->editorModified())
             return;
         const qint64 now = m_clock ? m_clock() : m_monotonic.elapsed();
         if (double(now - m_cellChangeTime) / 1000.0 < 0.5 && m_catalogs.env()->bAllowEdit())

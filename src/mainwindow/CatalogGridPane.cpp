@@ -96,6 +96,8 @@ CatalogGridPane::~CatalogGridPane() = default;
 // ---------------------------------------------------------------- following the switcher
 
 void CatalogGridPane::leaveView(long oldId, long /*newId*/) {
+    // A row's change is written as leaving the row writes it (the bar's buttons take no focus).
+    m_grid->updatePendingEdit();
     m_catalogs.setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
     if (m_catalogs.view() > 0) {
         // Rows of the view left still arriving are not read on: the save would wait for them.
@@ -344,6 +346,7 @@ void CatalogGridPane::LoadSelectedView() {
 void CatalogGridPane::RefreshCatalog() {
     ui::WaitCursor wait;
     try {
+        m_grid->updatePendingEdit(); // reading the rows again would drop a row's change
         if (m_catalogs.view() > 0 && m_catalogs.env()) {
             m_grid->setRedraw(false);
             // A failed rebuild has shown its message; the window keeps the object it had.

@@ -32,12 +32,14 @@
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -103,11 +105,27 @@ void frmMain::ShowOrOpenDirect() {
         }
         if (s.gbInteractive) {
             show();
-            // The keys work at once: the grid, or the start page, has the focus.
+            // The keys work at once, and the user sees where: the grid has the focus, else
+            // the way to the catalogs (the tree, or the bar's first catalog).
             activateWindow();
-            QWidget* work = m_panes->gridWanted() ? static_cast<QWidget*>(m_gridPane->grid()->tableView()) : txpicMainFg();
-            if (work && work->isVisible())
-                work->setFocus(Qt::ActiveWindowFocusReason);
+            QWidget* work = nullptr;
+            if (m_panes->gridWanted())
+                work = m_gridPane->grid()->tableView();
+            else if (tvwCatalog() && tvwCatalog()->isVisible())
+                work = tvwCatalog();
+            else if (m_nav->bar() && m_nav->bar()->isVisible())
+                for (QToolButton* b : m_nav->bar()->findChildren<QToolButton*>())
+                    if (b->isVisible() && b->isEnabled()) {
+                        work = b;
+                        break;
+                    }
+            if (!work)
+                work = txpicMainFg();
+            if (work && work->isVisible()) {
+                work->setFocus(Qt::TabFocusReason);
+                // The style frames the focused part only after keyboard focus moves: say it did.
+                setAttribute(Qt::WA_KeyboardFocusChange);
+            }
             return;
         }
         // A single-catalog start by name: modal over frmBase until the work ends, with the

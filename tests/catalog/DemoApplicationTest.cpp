@@ -206,13 +206,22 @@ TEST_P(DemoCreation, ADeletedOrderTakesItsLinesAlong) {
 // A customer or product still used is not deleted, however the delete comes (a
 // recordset's, as the grid, the form and a script delete; plain SQL; inside a
 // transaction), and the user reads why; nothing changes. A row nothing uses still goes,
-// and an order naming no customer is refused.
+// and an order or a contact naming no customer is refused.
 TEST_P(DemoCreation, ARowStillUsedIsNotDeletedAndSaysWhy) {
     ado::Connection conn;
     ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
-    const long customer = scalar(conn, "SELECT MIN(CustomerId) FROM Orders").toInt();
+    // A customer with orders and contacts: both keep it.
+    const long customer =
+        scalar(conn, "SELECT MIN(CustomerId) FROM Orders WHERE CustomerId IN (SELECT CustomerId FROM Contacts)").toInt();
     const long orders = scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Orders WHERE CustomerId = %1").arg(customer))
                             .toInt();
+    const long contacts =
+        scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE CustomerId = %1").arg(customer)).toInt();
+    ASSERT_GT(contacts, 0);
+    const QString customerUsed = QStringLiteral("This customer is used by %1 contact%2 and %3 orders, so it cannot be deleted.")
+                                     .arg(contacts)
+                                     .arg(contacts == 1 ? "" : "s")
+                                     .arg(orders);
     const long product = scalar(conn, "SELECT MIN(ProductId) FROM OrderLines").toInt();
     const long lines =
         scalar(conn, QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE ProductId = %1").arg(product)).toInt();
@@ -229,14 +238,13 @@ TEST_P(DemoCreation, ARowStillUsedIsNotDeletedAndSaysWhy) {
         QString told; // the message, or its start for the engine's own words
         bool refused;
     } cases[] = {
-        {ByRecordset, "Customers", "CustomerId", customer,
-         QStringLiteral("This customer is used by %1 orders, so it cannot be deleted.").arg(orders), true},
-        {InTransaction, "Customers", "CustomerId", customer,
-         QStringLiteral("This customer is used by %1 orders, so it cannot be deleted.").arg(orders), true},
+        {ByRecordset, "Customers", "CustomerId", customer, customerUsed, true},
+        {InTransaction, "Customers", "CustomerId", customer, customerUsed, true},
         {ByRecordset, "Products", "ProductId", product,
          QStringLiteral("This product is used by %1 order lines, so it cannot be deleted.").arg(lines), true},
         {BySql, "Customers", "CustomerId", customer, "The record cannot be deleted: records of ", true},
         {Insert, "Orders", "CustomerId", 999999, "The record was not saved: it refers to a record of ", true},
+        {Insert, "Contacts", "CustomerId", 999999, "The record was not saved: it refers to a record of ", true},
         {ByRecordset, "Customers", "CustomerId", unused, QString(), false},
     };
     for (const auto& c : cases) {
@@ -248,8 +256,11 @@ TEST_P(DemoCreation, ARowStillUsedIsNotDeletedAndSaysWhy) {
             if (c.how == BySql) {
                 conn.Execute(QStringLiteral("DELETE") + where, nullptr, ado::adCmdText);
             } else if (c.how == Insert) {
-                conn.Execute(QStringLiteral("INSERT INTO Orders (OrderDate, CustomerId) VALUES (#1/2/2027#, %1)")
-                                 .arg(c.id),
+                conn.Execute(c.table == QLatin1String("Orders")
+                                 ? QStringLiteral("INSERT INTO Orders (OrderDate, CustomerId) VALUES (#1/2/2027#, %1)")
+                                       .arg(c.id)
+                                 : QStringLiteral("INSERT INTO Contacts (ContactName, CustomerId) VALUES ('Nobody', %1)")
+                                       .arg(c.id),
                              nullptr, ado::adCmdText);
             } else {
                 if (c.how == InTransaction)

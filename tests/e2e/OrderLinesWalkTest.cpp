@@ -425,7 +425,8 @@ TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscape
         EXPECT_EQ(count(storedQuantity), quantityBefore);
     }
 
-    // A letter in the Product cell opens its list; Escape leaves the line as it was.
+    // A letter in the Product cell opens no list and changes nothing; F4 opens it; Escape
+    // leaves the line as it was.
     const int product = lines->column(QStringLiteral("ProductId"))->index();
     lines->setRow(1);
     lines->setCol(product);
@@ -438,7 +439,13 @@ TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscape
     QTest::keyClick(view, Qt::Key_C);
     QApplication::processEvents();
     QTest::qWait(50);
-    shot(form, QStringLiteral("product-typed"));
+    EXPECT_FALSE(lines->openDropDownGrid() && lines->openDropDownGrid()->isVisible()) << "a letter opened the list";
+    EXPECT_EQ(lines->rowData(1).value(product), shownBefore);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_TRUE(lines->openDropDownGrid() && lines->openDropDownGrid()->isVisible()) << "F4 opened no list";
+    shot(form, QStringLiteral("product-list"));
     // A letter in the open list moves to a product; Escape goes where the keys go now.
     QWidget* keys = QApplication::focusWidget();
     ASSERT_NE(keys, nullptr);

@@ -25,7 +25,9 @@ protected:
 } // namespace
 
 TEST_P(RelationsWalk, ACustomerOrProductStillUsedIsNotDeletedAndTheUserReadsWhy) {
-    const long customer = count(QStringLiteral("SELECT MIN(CustomerId) FROM Orders"));
+    // A customer with orders only: the message counts them alone.
+    const long customer = count(QStringLiteral("SELECT MIN(CustomerId) FROM Orders WHERE CustomerId NOT IN "
+                                               "(SELECT CustomerId FROM Contacts WHERE CustomerId IS NOT NULL)"));
     const long orders = count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE CustomerId = %1").arg(customer));
     const long product = count(QStringLiteral("SELECT MIN(ProductId) FROM OrderLines"));
     const long lines = count(QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE ProductId = %1").arg(product));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -96,8 +97,12 @@ TEST_P(ReportViewerWalk, AReportForARecordSelectsItsRowsAndExports) {
     EXPECT_TRUE(pages.contains(QStringLiteral("Andes Traders")) && pages.contains(QStringLiteral("Pacific Goods")));
     EXPECT_FALSE(pages.contains(QStringLiteral("Germany")));
 
-    // Closed, the viewer is no longer running and the next prune drops it.
-    window->close();
+    // Closed with Escape, the viewer is no longer running and the next prune drops it.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "Escape left the viewer open";
+    if (window->isVisible())
+        window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QObject* tool = Session().gcolRunning.Item(kReportViewerWalkKey).data();
     ASSERT_NE(tool, nullptr);

@@ -100,6 +100,12 @@ TEST_P(PickPopup, FindBoxFromSixteenRowsFiltersOnTheFirstField) {
             EXPECT_TRUE(dialogs().messages().isEmpty());
             p.txtFind->clear();
             EXPECT_EQ(p.grDD()->rowCount(), 16);
+            // Enter in the find box picks the row it found.
+            QTest::keyClicks(p.txtFind, QStringLiteral("12"));
+            ASSERT_EQ(p.grDD()->rowCount(), 1);
+            QTest::keyClick(p.txtFind, Qt::Key_Return);
+            EXPECT_FALSE(p.isVisible());
+            EXPECT_EQ(t.form.written, QStringList{"fldNumeric 1 12"});
         }
         frmNowShowing::unload();
     }

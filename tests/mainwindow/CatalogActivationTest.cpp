@@ -462,22 +462,28 @@ TEST_P(Activation, ARowIsCheckedBeforeItIsWritten) {
     const int name = grid().column(QStringLiteral("Name"))->index();
     grid().setRow(3);
 
+    // The row is checked as it is written, when it is left: a value put into it waits.
     // An empty must-input field alone is told: neither the range nor the script run.
+    EXPECT_TRUE(grid().setCurrentValue(name, QString()));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
     qztest::dialogs().expectMsgBox();
-    EXPECT_FALSE(grid().setCurrentValue(name, QString()));
+    EXPECT_FALSE(grid().updatePendingEdit());
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Name Is Required.")});
     EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Name FROM Items WHERE Id = 3")), QStringLiteral("Item 003"));
 
-    // The range, then the catalog's script refuse in turn.
+    // The range, then the catalog's script refuse in turn, the row left for another.
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox();
-    EXPECT_FALSE(grid().setCurrentValue(name, QStringLiteral("Three")));
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Quantity Is Out Of Range. (1 - 99)")});
+    EXPECT_TRUE(grid().setCurrentValue(name, QStringLiteral("Three")));
     grid().setRow(4);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Quantity Is Out Of Range. (1 - 99)")});
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Name FROM Items WHERE Id = 3")), QStringLiteral("Item 003"));
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox();
-    EXPECT_FALSE(grid().setCurrentValue(name, QStringLiteral("Four")));
+    EXPECT_TRUE(grid().setCurrentValue(name, QStringLiteral("Four")));
+    EXPECT_FALSE(grid().updatePendingEdit());
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Not today")});
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Name FROM Items WHERE Id = 4")), QStringLiteral("Item 004"));
 
     // A typed value not in a pick list is refused only when its entry enforces.
     bool refuse = true;
@@ -548,7 +554,9 @@ TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack) {
     picker->setColor(0x00FF00);
     grid().endCustomEdit(true);
     EXPECT_FALSE(picker->isVisible());
-    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Colour FROM Items WHERE Id = 2")), QStringLiteral("65280"));
+    // The row shows the colour; it is written with the row.
+    EXPECT_TRUE(grid().rowChangePending());
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Colour FROM Items WHERE Id = 2")), QString());
 
     grid().setCol(secret);
     ASSERT_TRUE(grid().editCurrentCell());
@@ -558,6 +566,8 @@ TEST_P(Activation, TheCustomEditorsOpenOnTheCellsValueAndWriteItBack) {
     EXPECT_TRUE(password->isVisible());
     password->setText(QStringLiteral("hush"));
     grid().endCustomEdit(true);
+    ASSERT_TRUE(grid().updatePendingEdit());
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Colour FROM Items WHERE Id = 2")), QStringLiteral("65280"));
     EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Secret FROM Items WHERE Id = 2")), QStringLiteral("hush"));
 
     // Rows dragged out carry the display texts: the password as stars.

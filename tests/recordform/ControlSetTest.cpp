@@ -154,6 +154,22 @@ TEST_F(ControlSet, FieldStatesWithoutCatalogStyles) {
     EXPECT_EQ(c->BorderStyle(), 0);
 }
 
+// A field that takes no input (a key the database numbers) shows it: the line typed into
+// is drawn flat, unlike the fields that take input.
+TEST_F(ControlSet, TypedFieldsTakingNoInputAreDrawnFlat) {
+    for (const qint32 kind : {kindAlpha, kindNumeric, kindDate}) {
+        SCOPED_TRACE(kind);
+        const qint32 f = addField({kind});
+        FormControl* c = control(f);
+        const auto* line = c->widget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(line, nullptr);
+        form.SetFieldState(f, false, true);
+        EXPECT_TRUE(line->styleSheet().contains(QStringLiteral("border: 1px solid"))) << line->styleSheet().toStdString();
+        form.SetFieldState(f, true, true);
+        EXPECT_TRUE(line->styleSheet().isEmpty()) << line->styleSheet().toStdString();
+    }
+}
+
 TEST(FieldStyles, FlatInLowerCaseMakesBothStatesFlat) {
     const recordform::EditStyleSet s = recordform::EditStylesFrom(true, QStringLiteral("flat"), QStringLiteral("flat"),
                                                                   false, 0, 0, 0, 0, false, false);

@@ -83,10 +83,15 @@ TEST(ReportModel, GridReportFromAGridControlOverPostgres) {
                       .arg(pm.Fields[f].strFldName)
                       .arg(pm.Fields[f].lngLeft)
                       .arg(pm.Fields[f].blnAlignRight ? "R" : "L");
-    EXPECT_EQ(detail, QStringList({"Id@0R", "Customer@1045L", "Total@3090R"}));
+    // Id stands first, indented under two levels of groups: the grid widened it for them.
+    const int id = grid.column("Id")->width();
+    EXPECT_GT(id, 1000);
+    const int total = id + 45 + 2000 + 45;
+    EXPECT_EQ(detail, QStringList({"Id@0R", QStringLiteral("Customer@%1L").arg(id + 45),
+                                   QStringLiteral("Total@%1R").arg(total)}));
     // Total ends the report: the grid widened it past its 500 twips so that "20.00" fits.
     EXPECT_GT(grid.column("Total")->width(), 500);
-    EXPECT_EQ(pm.lngWidthActual(), 3090 + grid.column("Total")->width());
+    EXPECT_EQ(pm.lngWidthActual(), total + grid.column("Total")->width());
     EXPECT_EQ(rep.Sections[2].lngRowHeight, grid.rowHeightTwips());
     EXPECT_EQ(pm.Fields[rep.Sections[0].lngFields[0]].strFldName, QStringLiteral("Region"));
 

@@ -13,11 +13,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/FieldInput.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Keys.h"
 #include "recordform/form/KeyCommands.h"
 
 #include <QApplication>
+
+#include <functional>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -68,10 +71,13 @@ private:
 };
 
 // Escape that no control of the form took (a cell being edited, an open list) comes back
-// to the form itself: the record is left as the close box leaves it, changes asked about.
+// to the form itself: `escape` leaves the record.
 class EscapeCloses : public QObject {
 public:
-    explicit EscapeCloses(QWidget* form) : QObject(form), m_form(form) { form->installEventFilter(this); }
+    EscapeCloses(QWidget* form, std::function<void()> escape)
+        : QObject(form), m_form(form), m_escape(std::move(escape)) {
+        form->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -80,19 +86,32 @@ protected:
         const auto* k = static_cast<const QKeyEvent*>(e);
         if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
             return false;
-        m_form->close();
+        m_escape();
         return true;
     }
 
 private:
     QWidget* m_form;
+    std::function<void()> m_escape;
 };
 
 } // namespace
 
 void frmSingle::InstallKeyPreview() {
     new KeyPreview(this);
-    new EscapeCloses(this);
+    // As the close box leaves it, changes asked about; but a date or number the field could
+    // not take would only be refused again: Escape then cancels, as the Cancel button does.
+    new EscapeCloses(this, [this] {
+        for (qint32 k = 0; k < m_controls->nFieldInfoCount; ++k) {
+            const FormControl* c = m_controls->ControlOf(k);
+            const auto* input = c ? qobject_cast<const widgets::FieldInput*>(c->widget()) : nullptr;
+            if (input && !input->refusedText().isEmpty()) {
+                CancelRecord();
+                return;
+            }
+        }
+        close();
+    });
 }
 
 void frmSingle::Form_KeyDown(int KeyCode, int Shift) {

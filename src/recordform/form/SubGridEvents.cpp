@@ -199,8 +199,8 @@ void frmSingle::SubGridClick(int nIndex) {
     // typed yet, is the second click of a double click the cell's editor took: it opens the
     // row. A single click that only moves to another cell opens nothing.
     const bool soon = double(millisecondTimer() - slot.nGridCellMoveTime) / 1000.0 < 0.5;
-    if (grid->viewMode() == widgets::ViewTable && grid->selectedCount() == 1 && grid->editPending() &&
-        !grid->editorModified() && soon && slot.oGridEnv->bAllowEdit() && !rowFormJustOpened(slot)) {
+    if (grid->viewMode() == widgets::ViewTable && grid->selectedCount() == 1 && grid->cellEditing() &&
+        !grid->rowChangePending() && !grid->editorModified() && soon && slot.oGridEnv->bAllowEdit() && !rowFormJustOpened(slot)) {
         // The editor holds nothing typed: it closes without a change, so the row opens.
         if (!grid->updatePendingEdit())
             return;

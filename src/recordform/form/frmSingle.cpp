@@ -214,6 +214,9 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
         show();
         finish();
         activateWindow();
+        // Typing goes to the first field at once.
+        if (QWidget* first = m_controls->FirstInput())
+            first->setFocus(Qt::TabFocusReason);
         return;
     }
     // A single-catalog start waits for its one form.

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextEdit>
 
@@ -184,11 +185,21 @@ void FormControl::setAppearance(qint32 appearance) {
 }
 
 void FormControl::applyBorder() {
+    const bool flat = m_borderStyle == 3 || m_appearance == 0 ||
+        (m_extra.contains(QStringLiteral("BorderWidth")) && m_borderStyle == 0);
+    // A text, number or date field types into a line of its own, which draws the frame: a
+    // flat one (a field that takes no input) is a plain line, unlike the fields that do.
+    if (qobject_cast<widgets::FieldInput*>(m_widget.data())) {
+        if (auto* line = m_widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QString sheet = flat ? QStringLiteral("QLineEdit { border: 1px solid palette(mid); }") : QString();
+            if (line->styleSheet() != sheet)
+                line->setStyleSheet(sheet);
+        }
+        return;
+    }
     auto* frame = qobject_cast<QFrame*>(m_widget.data());
     if (!frame || qobject_cast<QTextEdit*>(frame) || frame->inherits("QLabel"))
         return;
-    const bool flat = m_borderStyle == 3 || m_appearance == 0 ||
-        (m_extra.contains(QStringLiteral("BorderWidth")) && m_borderStyle == 0);
     frame->setFrameStyle(flat ? (QFrame::Box | QFrame::Plain) : (QFrame::StyledPanel | QFrame::Sunken));
 }
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <algorithm>
 #include <QLabel>
+#include <QLineEdit>
+#include <QAbstractScrollArea>
 
 using namespace modMain;
 
@@ -58,7 +60,7 @@ QWidget* tabStop(QWidget* w) {
 
 } // namespace
 
-void FormControls::ApplyTabOrder() {
+QList<QWidget*> FormControls::TabStops() const {
     QList<FormControl*> ordered;
     for (const QString& array : ControlArrays::ArrayNames())
         for (FormControl* c : m_arrays.elements(array))
@@ -70,6 +72,25 @@ void FormControls::ApplyTabOrder() {
     for (FormControl* c : ordered)
         if (QWidget* w = tabStop(c->widget()))
             stops.append(w);
+    return stops;
+}
+
+QWidget* FormControls::FirstInput() const {
+    for (QWidget* w : TabStops()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (const auto* line = qobject_cast<const QLineEdit*>(w); line && line->isReadOnly())
+            continue;
+        if (const auto* text = qobject_cast<const QAbstractScrollArea*>(w);
+            text && text->property("readOnly").toBool())
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+void FormControls::ApplyTabOrder() {
+    const QList<QWidget*> stops = TabStops();
     // A part that takes no focus now (a disabled picker) still gets its place for later;
     // Qt leaves such widgets out of an ordering, so each takes the focus while it is placed.
     QList<QWidget*> lent;

@@ -41,12 +41,20 @@ public:
     static qint32 NextTabIndex(qint32& nTabIndex) { return recordform::NextTabIndex(nTabIndex); }
     // Chains the keyboard focus through every control in its TabIndex order (after a build).
     void ApplyTabOrder();
+    // The first field in tab order that is shown and takes typing; none when no field does.
+    QWidget* FirstInput() const;
 
     // Styles a field for the enabled or disabled state (also when already in that state
     // with bForce).
     void SetFieldState(qint32 nInfo, bool bEnabled, bool bForce);
     static bool EffectiveEnabled(bool bEnabled, qint32 nLeft) { return recordform::EffectiveEnabled(bEnabled, nLeft); }
     bool HasOleObject(qint32 nIndex) const;
+
+private:
+    // The widgets that take the keyboard for the fields, in tab order.
+    QList<QWidget*> TabStops() const;
+
+public:
 
     // Writes a changed object of fldOLE(nIndex) into a new private "~qz….tmp" file; the
     // caller reads and deletes it. False, and no file, for no object or an unchanged one.

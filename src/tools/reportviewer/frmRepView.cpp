@@ -23,6 +23,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace reportviewer {
@@ -399,6 +400,15 @@ void frmRepView::failed(const QString& description, const QString& step) {
     ui::MsgBox(description + QLatin1Char('\r') + step + QStringLiteral("\rFile: ") + ReportFilePath(Settings()), ui::vbOKOnly,
                QStringLiteral("Report Error"));
     unload();
+}
+
+// Escape that no part of the viewer took closes it, as it does a dialog.
+void frmRepView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void frmRepView::closeEvent(QCloseEvent* e) {

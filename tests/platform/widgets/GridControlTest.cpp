@@ -5,6 +5,7 @@
 #include "platform/widgets/grid/GridViews.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -229,7 +230,7 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the editor commits on a queued call
+        QCoreApplication::processEvents(); // the editor commits, and the row is written, on a queued call
     };
     typeInto(1, "Ann");
     EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001"); // cancelled
@@ -398,6 +399,7 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue) {
     QTest::keyClick(dd.tableView(), Qt::Key_Down);
     QTest::keyClick(dd.tableView(), Qt::Key_Return);
     EXPECT_FALSE(dd.isVisible());
+    QTest::keyClick(g.tableView(), Qt::Key_Return); // the row written
     EXPECT_EQ(b.src->value(0, 6).toInt(), 3);
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro");
 
@@ -405,6 +407,229 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue) {
     ASSERT_TRUE(cities.setValue(2, 1, "Faro Town", nullptr));
     dd.refetch();
     EXPECT_EQ(g.rowData(1).cellText(cityId->index()), "Faro Town");
+}
+
+// A value picked shows in its row and is written with the row, once: when the row is left,
+// with Enter or when its host saves; Escape takes the row back. A value typed and ended with
+// Enter in its cell writes the row at once, with what was picked in it. (Leaving the grid
+// writes the row as it writes a clicked box, tested with those.)
+TEST(GridControl, AChangeWaitsForItsRowAndIsWrittenWithItOrTakenBack) {
+    PeopleWithCities t;
+    auto& [b, list, cityId] = t;
+    GridControl& g = *b.grid;
+    cityId->setDropDown(&list.grid);
+    cityId->setEditType(EditDropDown);
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    const int city = cityId->index(), name = g.column("Name")->index();
+    int writes = 0;
+    QObject::connect(&g, &GridControl::afterUpdate, [&] { ++writes; });
+    const struct {
+        const char* how;
+        std::function<void()> finish;
+        bool written;
+    } cases[] = {
+        {"another row", [&] { QTest::keyClick(view, Qt::Key_Down); }, true},
+        {"Enter", [&] { QTest::keyClick(view, Qt::Key_Return); }, true},
+        {"the host's save", [&] { EXPECT_TRUE(g.updatePendingEdit()); }, true},
+        {"Escape", [&] { QTest::keyClick(view, Qt::Key_Escape); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        b.src->setValue(1, 6, 3, nullptr); // Faro
+        b.src->setValue(1, 1, "Person 002", nullptr);
+        g.setRow(2);
+        g.setCol(city);
+        view->setFocus();
+        writes = 0;
+        // Braga picked from the list.
+        QTest::keyClick(view, Qt::Key_F4);
+        ASSERT_TRUE(list.grid.isVisible());
+        QTest::keyClick(list.grid.tableView(), Qt::Key_Down);
+        QTest::keyClick(list.grid.tableView(), Qt::Key_Return);
+        EXPECT_FALSE(list.grid.isVisible());
+        EXPECT_EQ(g.rowData(2).cellText(city), "Braga");
+        EXPECT_TRUE(g.rowChangePending());
+        EXPECT_EQ(b.src->value(1, 6).toInt(), 3) << "written before its row was done with";
+        c.finish();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(g.editPending());
+        EXPECT_EQ(b.src->value(1, 6).toInt(), c.written ? 4 : 3);
+        EXPECT_EQ(g.rowData(2).cellText(city), c.written ? "Braga" : "Faro");
+        EXPECT_EQ(writes, c.written ? 1 : 0) << "the row is stored once";
+    }
+
+    // Picked, then a name typed in the same row and ended with Enter: one write of both.
+    b.src->setValue(1, 6, 3, nullptr);
+    g.setRow(2);
+    g.setCol(city);
+    view->setFocus();
+    writes = 0;
+    QTest::keyClick(view, Qt::Key_F4);
+    QTest::keyClick(list.grid.tableView(), Qt::Key_Down);
+    QTest::keyClick(list.grid.tableView(), Qt::Key_Return);
+    g.setCol(name);
+    ASSERT_TRUE(g.editCurrentCell());
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Ann");
+    EXPECT_EQ(b.src->value(1, 6).toInt(), 3);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(g.editPending());
+    EXPECT_EQ(b.src->value(1, 6).toInt(), 4);
+    EXPECT_EQ(b.src->value(1, 1).toString(), "Ann");
+    EXPECT_EQ(writes, 1);
+}
+
+// A list opens by its button, F4 or Alt+Down; a second click on the cell, a key typed or
+// F2 open nothing. In the list, the keys that move only move: nothing is picked until Enter
+// or a click, and Escape leaves the value as it was.
+TEST(GridControl, AListOpensOnlyWhenAskedForAndItsMovesPickNothing) {
+    PeopleWithCities t;
+    auto& [b, list, cityId] = t;
+    GridControl& g = *b.grid;
+    cityId->setDropDown(&list.grid);
+    cityId->setEditType(EditDropDown);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QAbstractItemView* view = g.tableView();
+    const int city = cityId->index();
+    const auto atCell = [&] {
+        g.setRow(2);
+        g.setCol(city);
+        view->setFocus();
+    };
+    const QPoint text = view->visualRect(view->model()->index(1, city - 1)).topLeft() + QPoint(6, 6);
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+        bool opens;
+    } asks[] = {
+        {"a second click", [&] {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, text);
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, text);
+             QTest::qWait(QApplication::doubleClickInterval() + 50); // a click's edit waits that long
+         }, false},
+        {"a letter", [&] { QTest::keyClick(view, Qt::Key_X); }, false},
+        {"F2", [&] { QTest::keyClick(view, Qt::Key_F2); }, false},
+        {"F4", [&] { QTest::keyClick(view, Qt::Key_F4); }, true},
+        {"Alt+Down", [&] { QTest::keyClick(view, Qt::Key_Down, Qt::AltModifier); }, true},
+        {"its button", [&] {
+             const QRect button = g.dropDownButtonRect();
+             ASSERT_FALSE(button.isEmpty());
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+         }, true},
+    };
+    for (const auto& a : asks) {
+        SCOPED_TRACE(a.how);
+        atCell();
+        a.ask();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.grid.isVisible(), a.opens);
+        if (!a.opens) {
+            EXPECT_EQ(g.row(), 2);
+            continue;
+        }
+        EXPECT_EQ(list.grid.rowData(list.grid.row()).value(1).toInt(), 3); // on the present value
+        for (const auto& [key, mods] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+                 {Qt::Key_End, Qt::ControlModifier},
+                 {Qt::Key_Home, Qt::ControlModifier},
+                 {Qt::Key_PageDown, Qt::NoModifier},
+                 {Qt::Key_Down, Qt::NoModifier}}) {
+            QTest::keyClick(list.grid.tableView(), key, mods);
+            EXPECT_TRUE(list.grid.isVisible()) << int(key);
+        }
+        QTest::keyClick(list.grid.tableView(), Qt::Key_Escape);
+        EXPECT_FALSE(list.grid.isVisible());
+        EXPECT_FALSE(g.editPending());
+        EXPECT_EQ(b.src->value(1, 6).toInt(), 3);
+        EXPECT_EQ(g.rowData(2).cellText(city), "Faro");
+    }
+    // With the list shut, Ctrl+End goes to the last row and changes nothing.
+    atCell();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g.row(), 8);
+    EXPECT_FALSE(g.editPending());
+    EXPECT_EQ(b.src->value(1, 6).toInt(), 3);
+    EXPECT_EQ(b.src->value(7, 6).toInt(), 1);
+    gridtest::screenshot(&g, "dropdown-button");
+}
+
+// Ctrl+C: several selected rows as a spreadsheet pastes them (captions first, cells by tabs,
+// a cell with a tab or a line break quoted); one row gives the current cell's text.
+TEST(GridControl, CtrlCCopiesSelectedRowsUnderTheirCaptionsOrTheCurrentCell) {
+    auto b = bound(5);
+    GridControl& g = *b.grid;
+    g.options().multiSelect = true;
+    g.applyOptions();
+    g.column("Joined")->setVisible(false);
+    b.src->setValue(2, 1, "Two\tthree \"x\"", nullptr);
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    view->setFocus();
+    const auto copied = [&] {
+        QApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        return QApplication::clipboard()->text();
+    };
+    g.setRow(2);
+    g.setCol(g.column("Name")->index());
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(g.selectedRows(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(copied(), "Id\tName\tCity\tAmount\tActive\tCityId\n"
+                        "2\tPerson 002\tOslo\t4\tFalse\t3\n"
+                        "3\t\"Two\tthree \"\"x\"\"\"\tAthens\t1\tTrue\t4\n"
+                        "4\tPerson 004\tParis\t8\tFalse\t1");
+    const QRect berlin = view->visualRect(view->model()->index(4, g.column("City")->index() - 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, berlin.center());
+    ASSERT_EQ(g.selectedRows(), std::vector<int>{5});
+    EXPECT_EQ(copied(), "berlin");
+}
+
+// Grouped rows stand indented in the first column: a number there still shows whole at two
+// levels of groups, as does the total under it.
+TEST(GridControl, NumbersUnderTwoLevelsOfGroupsShowWhole) {
+    MemoryRowSource src({{"OrderId", 3}, {"Customer", 202}, {"Shipped", 202}, {"Amount", 5}});
+    for (int i = 100; i < 160; ++i)
+        src.appendRow({i, QStringLiteral("C%1").arg(i % 3), i % 2 ? "Yes" : "No", 1234567.25 * (i % 7)});
+    GridControl g;
+    g.resize(900, 500);
+    g.setRecordset(&src);
+    g.options().totalsRow = 2;
+    for (const char* narrow : {"OrderId", "Amount"})
+        g.column(narrow)->setWidth(300); // 20 pixels: the values and totals widen it
+    g.column("Amount")->setAggregate(AggSum);
+    g.column("Amount")->setTotalFormat("#,##0.00");
+    g.applyOptions();
+    g.addGroup(g.column("Customer")->index());
+    g.addGroup(g.column("Shipped")->index());
+    g.expandAll();
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QAbstractItemView* view = g.tableView();
+    const QFontMetrics fm(g.options().font);
+    int checked = 0;
+    for (int row = 1; row <= g.rowCount() && checked < 10; ++row) {
+        if (g.rowData(row).rowType != RowRecord)
+            continue;
+        ++checked;
+        for (const char* column : {"OrderId", "Amount"}) {
+            const int c = g.column(column)->index();
+            const QString text = g.rowData(row).cellText(c);
+            const int room = g.columnHeader()->sectionSize(c - 1) -
+                (c == 1 ? static_cast<QTreeView*>(view)->indentation() * 3 : 0) - 6;
+            EXPECT_GE(room, fm.horizontalAdvance(text)) << column << " row " << row << " " << text.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 0);
+    const int amount = g.column("Amount")->index();
+    EXPECT_GE(g.columnHeader()->sectionSize(amount - 1) - 6, QFontMetrics(g.font()).horizontalAdvance(g.totalText(amount)))
+        << g.totalText(amount).toStdString();
+    gridtest::screenshot(&g, "grouped-numbers-whole");
 }
 
 TEST(GridControl, RedrawCountsNestedSuspensions) {
@@ -583,6 +808,7 @@ TEST(GridControl, TotalsRowAggregatesEveryRecord) {
     g.column("N")->setTotalPrefix("");
     QAbstractItemModel* m = g.tableView()->model();
     ASSERT_TRUE(m->setData(m->index(2, 0), 10.0, Qt::EditRole));
+    ASSERT_TRUE(g.updatePendingEdit()); // written with its row
     EXPECT_EQ(g.totalText(1), "25");
 }
 
@@ -726,6 +952,7 @@ TEST(GridControl, DateDropDownTodayAndNoneButtonsWriteTheDateOrNull) {
         b->click();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(view, Qt::Key_Return); // the row written
     };
     pressInEditor(1, "none");
     EXPECT_EQ(b.src->value(0, joined - 1).metaType().id(), QMetaType::Nullptr);

@@ -8,6 +8,7 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,10 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         g.setAdoRecordset(rs);
         g.column("Amount")->setAggregate(AggSum);
         g.column("Id")->setAggregate(AggMax); // kept as a value, not a number
+        g.column("Amount")->setTotalFormat("#,##0.00");
+        g.column("Amount")->setWidth(300); // the first rows' values widen it, not to the total
+        g.options().totalsRow = 2;
+        g.applyOptions();
         g.show();
         ASSERT_TRUE(g.rowsArriving());
         EXPECT_EQ(arriving, std::vector<bool>{true});
@@ -112,6 +117,11 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
                                .toDouble();
         EXPECT_EQ(g.totalText(g.column("Amount")->index()), gridTotalText(*g.column("Amount"), sum));
         EXPECT_EQ(g.totalText(g.column("Id")->index()), gridTotalText(*g.column("Id"), 100000));
+        // The total over every row, wider than any of the first rows, shows whole.
+        const int amount = g.column("Amount")->index();
+        EXPECT_GE(g.columnHeader()->sectionSize(amount - 1) - 6,
+                  QFontMetrics(g.font()).horizontalAdvance(g.totalText(amount)))
+            << g.totalText(amount).toStdString();
         g.grab();
     }
 }
@@ -290,6 +300,7 @@ TEST(GridRecordset, HonoursTheRecordsetFilterAndWritesThroughUpdate) {
     QAbstractItemModel* m = g.tableView()->model();
     ASSERT_TRUE(m->setData(m->index(1, name - 1), "Renamed", Qt::EditRole));
     EXPECT_EQ(g.rowData(2).cellText(name), "Renamed");
+    ASSERT_TRUE(g.updatePendingEdit()); // written with its row
     ado::Recordset check;
     check.Open(QString("SELECT Name FROM People WHERE Id = %1").arg(id), p.conn);
     EXPECT_EQ(check.Fields(0).Value().toString(), "Renamed");

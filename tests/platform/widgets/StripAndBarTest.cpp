@@ -87,6 +87,27 @@ TEST(ButtonBar, GroupsByPositionAndOnePressedButton) {
     EXPECT_FALSE(bar.hasButton(QStringLiteral("K2")));
 }
 
+// A focused button opens with Enter as with Space or a click; other keys open nothing.
+TEST(ButtonBar, EnterOnAFocusedButtonClicksIt) {
+    ButtonBar bar;
+    bar.addGroup(QStringLiteral("Sales"));
+    bar.addButton(1, QStringLiteral("K1"), QStringLiteral("Customers"));
+    bar.addButton(1, QStringLiteral("K2"), QStringLiteral("Orders"));
+    bar.show();
+    QSignalSpy clicks(&bar, &ButtonBar::buttonClick);
+    QToolButton* orders = bar.button(QStringLiteral("K2"));
+    orders->setFocus();
+    const struct {
+        Qt::Key key;
+        int clicks;
+    } keys[] = {{Qt::Key_A, 0}, {Qt::Key_Return, 1}, {Qt::Key_Enter, 2}, {Qt::Key_Space, 3}};
+    for (const auto& k : keys) {
+        QTest::keyClick(orders, k.key);
+        EXPECT_EQ(clicks.size(), k.clicks) << int(k.key);
+    }
+    EXPECT_EQ(bar.pressed(), QStringLiteral("K2"));
+}
+
 TEST(ButtonBar, CaptionsShowTheirAmpersandsAsWritten) {
     ButtonBar bar;
     bar.addGroup(QStringLiteral("Formats & Settings"));

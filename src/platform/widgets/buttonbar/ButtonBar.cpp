@@ -5,6 +5,7 @@
 #include "platform/win/Twips.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <QFontMetrics>
@@ -57,6 +58,16 @@ bool ButtonBar::eventFilter(QObject* watched, QEvent* event) {
                 shift |= 4;
             emit mouseDown(button, shift, win::PixelsToTwips(at.x()), win::PixelsToTwips(at.y()));
         }
+    } else if (event->type() == QEvent::KeyPress) {
+        // Enter on a focused button opens it, as Space does.
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            for (const Button& b : m_buttons)
+                if (b.button == watched && b.button->isEnabled()) {
+                    b.button->click();
+                    return true;
+                }
     }
     return QWidget::eventFilter(watched, event);
 }

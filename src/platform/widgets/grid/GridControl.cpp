@@ -192,19 +192,30 @@ void GridControl::setViewModel(QAbstractItemView* view, QAbstractItemModel* mode
     }
 }
 
+void GridControl::fitNumbers() {
+    // Record rows stand indented under every level of groups in the first column shown.
+    const int indent = m_view == m_tree && m_model->groupCount() > 0
+        ? m_tree->indentation() * (m_model->groupCount() + (m_tree->rootIsDecorated() ? 1 : 0))
+        : 0;
+    m_syncing = true;
+    const bool widened =
+        fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader(), m_numberWidths, indent);
+    m_syncing = false;
+    m_fitRows = m_table->rowCount();
+    if (widened)
+        syncFrozen();
+}
+
 // New rows or a new order: grouped rows need the tree, and the default expansion applies again.
 void GridControl::rowsReset() {
+    ++m_resets;
     m_totals->invalidate();
     m_rowHeaders->update();
     if (!chooseView())
         applyGroupExpansion();
     if (m_view == m_flat)
         m_flat->measureRows();
-    m_syncing = true;
-    const bool widened = fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader(), m_numberWidths);
-    m_syncing = false;
-    if (widened)
-        syncFrozen();
+    fitNumbers();
     updateNavigator();
     // A reset drops the selection without a word from the selection model: say so, so that
     // what reads the selection (the status text) does not keep the rows that went.
@@ -292,6 +303,10 @@ void GridControl::setRecordset(GridRowSource* source) {
         });
         connect(m_source, &GridRowSource::rowsArrived, this, [this] {
             m_totals->rowsIn();
+            // The last rows and the total over all of them may be wider than the first ones
+            // (an order made again has measured them already).
+            if (m_fitRows != m_table->rowCount())
+                fitNumbers();
             m_rowHeaders->update();
             updateNavigator();
             emit arrivingChanged(false);
@@ -874,6 +889,11 @@ int GridControl::rowCount() const {
 int GridControl::recordCount() const { return m_source ? m_source->rowCount() - m_source->trailingRows() : 0; }
 
 int GridControl::row() const {
+    // A row is written as the user leaves it: while its events run, the row being written
+    // is the grid's row to them, not the one moved to.
+    if (const int writing = m_model->writingRow(); writing >= 0)
+        if (const int r = rowOfIndex(m_model->indexOfSourceRow(writing)); r > 0)
+            return r;
     if (m_layout.options.viewMode == ViewCard)
         return m_cards->current() + 1;
     return rowOfIndex(m_view->currentIndex());
@@ -968,7 +988,7 @@ bool GridControl::setCellValue(int row, int column, const QVariant& value) {
     const QModelIndex cell = first.sibling(first.row(), column - 1);
     if (!(m_model->flags(cell) & Qt::ItemIsEditable))
         return false;
-    return m_model->setData(cell, value, Qt::EditRole);
+    return m_model->setData(cell, value, Qt::EditRole) && m_model->commitRow();
 }
 
 GridRowData GridControl::rowData(int row) const {
@@ -1073,9 +1093,24 @@ std::vector<int> GridControl::selectedRows() const {
 
 void GridControl::clearSelection() { m_view->clearSelection(); }
 
-bool GridControl::editPending() const {
-    return (m_view == m_tree ? m_tree->editing() : m_flat->editing()) || m_model->hasPendingChecks();
+QString GridControl::selectionText() const {
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    int records = 0;
+    for (const QModelIndex& i : rows)
+        records += m_model->sourceRow(i) >= 0 ? 1 : 0;
+    if (records > 1)
+        return m_model->rowsText(rows, true);
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid() || m_model->sourceRow(cur) < 0)
+        return QString();
+    return m_model->rowData(cur).cellText(cur.column() + 1);
 }
+
+bool GridControl::editPending() const { return cellEditing() || m_model->hasPendingRow(); }
+
+bool GridControl::cellEditing() const { return m_view == m_tree ? m_tree->editing() : m_flat->editing(); }
+
+bool GridControl::rowChangePending() const { return m_model->hasPendingRow(); }
 
 QString GridControl::totalText(int column) { return m_totals->text(column); }
 
@@ -1146,6 +1181,7 @@ bool GridControl::openDropDown(int column) {
     dd->show();
     dd->m_view->setFocus();
     m_openDropDown = dd;
+    m_resetsAtDropDown = m_resets;
     return true;
 }
 
@@ -1190,8 +1226,10 @@ void GridControl::dropDownChosen(GridControl* dropDown, const QVariant& bound) {
     const int column = dropDown->m_dropDownColumn;
     const QModelIndex cur = m_view->currentIndex();
     m_openDropDown = nullptr;
-    if (!cur.isValid() || !m_layout.column(column))
+    // A host that answered the pick by reading the rows again has taken it its own way.
+    if (!cur.isValid() || !m_layout.column(column) || m_resets != m_resetsAtDropDown)
         return;
+    // The row shows the value picked; it is written when the row is left.
     m_model->setData(cur.sibling(cur.row(), column - 1), bound, Qt::EditRole);
     m_view->setFocus();
 }

@@ -162,8 +162,9 @@ public:
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
-    // Writes a cell of a record row as the user's edit does (beforeUpdate and afterUpdate
-    // are raised, a cell that cannot be edited is refused); false when nothing was written.
+    // Writes a cell of a record row at once, as the user's edit does when its row is left
+    // (beforeUpdate and afterUpdate are raised, a cell that cannot be edited is refused);
+    // false when nothing was written.
     bool setCellValue(int row, int column, const QVariant& value);
     // Displayed row of the first record from the current row on whose column meets the
     // condition; 0 when none.
@@ -171,7 +172,16 @@ public:
     int selectedCount() const;
     std::vector<int> selectedRows() const;
     void clearSelection();
+    // What Ctrl+C copies: several selected rows as tab-separated text under a line of the
+    // column captions (what spreadsheets paste), else the current cell's text.
+    QString selectionText() const;
+    // A cell editor is open, or the current row holds changes not written yet.
     bool editPending() const;
+    // A cell editor is open.
+    bool cellEditing() const;
+    // A row holds changes not written yet: it is written when the user leaves it (another
+    // row, Enter, another control) or the host calls updatePendingEdit; Escape drops them.
+    bool rowChangePending() const;
     // Record count of the bound source.
     int recordCount() const;
     // The source's first rows are shown while the others are still read: the count and the
@@ -202,6 +212,12 @@ public:
     }
     // Opens the drop-down of `column` under the current cell; false when it has none.
     bool openDropDown(int column);
+    // The user asks for the current cell's list (its button, F4, Alt+Down): it opens when
+    // the cell may be edited (beforeColEdit not cancelled); false when it does not.
+    bool dropDownByUser();
+    // Where the current cell's drop-down button is drawn, in the view's viewport; empty when
+    // the cell shows none.
+    QRect dropDownButtonRect() const;
     GridControl* openDropDownGrid() const { return m_openDropDown; }
     // A drop-down grid picks its current row: the owner writes its bound value.
     void pickCurrentRow();
@@ -221,12 +237,13 @@ public:
     bool editCurrentCell();
     // True while an editor is open on a cell whose text was changed.
     bool editorModified() const;
-    // Writes the cell being edited into its row, as leaving the cell does; a write refused
-    // (beforeUpdate cancelled, a value not in the list) keeps the cell in edit mode. True
-    // when no edit is pending afterwards.
+    // Takes the cell being edited into its row, as leaving the cell does, and writes the
+    // row's changes, as leaving the row does; a value refused in the cell (not in the list)
+    // or a row refused (beforeUpdate cancelled) keeps the cell in edit mode with what was
+    // typed. True when no edit is pending afterwards.
     bool updatePendingEdit();
-    // Writes a value into a column of the current row, through the before- and after-update
-    // events; false when refused or failed.
+    // Puts a value into a column of the current row as the user's edit does: the row
+    // writes it when it is left. False when it cannot be taken.
     bool setCurrentValue(int column, const QVariant& value);
     // Custom-edit columns edited by the host's own editor: the grid keeps the cell in edit
     // mode and tells where the cell lies (customEditorPlace); endCustomEdit finishes it.
@@ -332,6 +349,8 @@ private:
     // views hold nothing to measure or paint again.
     void syncView(bool rowsFresh = false);
     void syncFrozen();
+    // Widens the number columns to their widest values and totals.
+    void fitNumbers();
     void updateNavigator();
     void reportError(const QString& description);
     QModelIndex indexOfRow(int row) const;
@@ -370,6 +389,7 @@ private:
     QLabel* m_navigator = nullptr;
     QString m_tag;
     int m_redrawHold = 0;
+    int m_fitRows = -1; // the rows the number columns were last fitted to
     int m_previewLinesShown = 0;
     int m_rowHeightShown = 0;
     bool m_syncing = false;
@@ -391,6 +411,8 @@ private:
     QPointer<GridControl> m_openDropDown;
     QPointer<GridControl> m_dropDownOwner;
     int m_dropDownColumn = 0;
+    int m_resets = 0; // rows read again, counted
+    int m_resetsAtDropDown = 0; // as the drop-down opened
     QPoint m_headerPressAt;
     int m_headerPressed = -1;
     QPersistentModelIndex m_currentSeen; // the current cell as last reported

@@ -19,9 +19,9 @@ bool GridControl::editCurrentCell() {
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || m_model->isGroup(cur) || !(m_model->flags(cur) & Qt::ItemIsEditable))
         return false;
-    if (!editPending())
+    if (!cellEditing())
         m_view->edit(cur);
-    if (!editPending())
+    if (!cellEditing())
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(m_view->indexWidget(cur)))
         line->setSelection(0, int(line->text().size()));
@@ -29,7 +29,7 @@ bool GridControl::editCurrentCell() {
 }
 
 bool GridControl::editorModified() const {
-    if (!editPending())
+    if (!cellEditing())
         return false;
     const auto* line = qobject_cast<const QLineEdit*>(m_view->indexWidget(m_view->currentIndex()));
     return line && line->isModified();
@@ -38,37 +38,60 @@ bool GridControl::editorModified() const {
 bool GridControl::updatePendingEdit() {
     if (!editPending())
         return true;
-    if (m_model->hasPendingChecks() && !(m_view == m_tree ? m_tree->editing() : m_flat->editing())) {
-        m_model->commitChecks();
-        return !editPending();
+    if (cellEditing()) {
+        const QModelIndex cur = m_view->currentIndex();
+        QWidget* editor = m_view->indexWidget(cur);
+        QAbstractItemDelegate* delegate = m_view->itemDelegateForIndex(cur);
+        if (editor && editor == m_customHolder) {
+            endCustomEdit(true);
+        } else if (editor && delegate) {
+            // The cell's value joins the row (a value refused there keeps the cell open).
+            bool taken = false;
+            const QMetaObject::Connection took =
+                connect(m_model, &QAbstractItemModel::dataChanged, this, [&taken] { taken = true; });
+            emit delegate->commitData(editor);
+            disconnect(took);
+            if (!taken && !m_model->hasPendingRow())
+                return false;
+            // A row its checks refuse keeps the cell open with what was typed.
+            if (!m_model->commitRow())
+                return false;
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        if (cellEditing())
+            return false;
     }
-    const QModelIndex cur = m_view->currentIndex();
-    QWidget* editor = m_view->indexWidget(cur);
-    if (editor && editor == m_customHolder) {
-        endCustomEdit(true);
-        return !editPending();
-    }
-    QAbstractItemDelegate* delegate = m_view->itemDelegateForIndex(cur);
-    if (!editor || !delegate)
-        return false;
-    bool written = false;
-    const QMetaObject::Connection wrote =
-        connect(this, &GridControl::afterUpdate, this, [&written] { written = true; });
-    emit delegate->commitData(editor);
-    disconnect(wrote);
-    if (written)
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return !editPending();
+    // A row its checks refuse is not written: the save that asked stops there.
+    const bool written = m_model->commitRow();
+    return written && !editPending();
 }
 
 bool GridControl::setCurrentValue(int column, const QVariant& value) {
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || m_model->isGroup(cur) || !m_layout.column(column))
         return false;
-    const bool written = m_model->setData(cur.sibling(cur.row(), column - 1), value, Qt::EditRole);
-    if (written)
+    const bool taken = m_model->setData(cur.sibling(cur.row(), column - 1), value, Qt::EditRole);
+    if (taken)
         m_view->viewport()->update();
-    return written;
+    return taken;
+}
+
+bool GridControl::dropDownByUser() {
+    const QModelIndex cur = m_view->currentIndex();
+    const GridColumn* col = m_layout.column(cur.column() + 1);
+    if (!cur.isValid() || !col || !col->dropDown() || !(m_model->flags(cur) & Qt::ItemIsEditable))
+        return false;
+    bool cancel = false;
+    emit beforeColEdit(cur.column() + 1, &cancel);
+    return !cancel && openDropDown(cur.column() + 1);
+}
+
+QRect GridControl::dropDownButtonRect() const {
+    const QModelIndex cur = m_view->currentIndex();
+    const GridColumn* col = m_layout.column(cur.column() + 1);
+    if (!cur.isValid() || !col || !col->dropDown() || !(m_model->flags(cur) & Qt::ItemIsEditable))
+        return {};
+    return gridDropDownButton(m_view->visualRect(cur), gridPreviewHeight(this));
 }
 
 bool GridControl::deleteSelectedRows() {

@@ -9,6 +9,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridRowSource.h"
 
+#include <QScopedValueRollback>
 #include <QBrush>
 #include <QFont>
 #include <QGuiApplication>
@@ -189,10 +190,10 @@ void waitForEveryRow(GridRowSource& source) {
 
 GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
     : QAbstractItemModel(parent), m_table(table), m_layout(layout) {
-    // New rows from the source: a check box clicked in the old ones no longer has its row.
+    // New rows from the source: a change pending in the old ones no longer has its row.
     connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        m_checks.clear();
-        m_checkRow = -1;
+        m_edits.clear();
+        m_editRow = -1;
     });
     connect(table, &QAbstractItemModel::modelReset, this, &GridGroupModel::rebuild);
     // Rows arrived at the end: the plain order takes them at its end, any other is made again.
@@ -772,15 +773,16 @@ std::pair<int, int> GridGroupModel::footerSpan(const QModelIndex& footer) const 
 
 GridRowData GridGroupModel::rowData(const QModelIndex& idx) const {
     const QModelIndex first = idx.sibling(idx.row(), 0);
-    if (m_pendingRow >= 0 && sourceRow(first) == m_pendingRow) {
-        // Checks before a write see the row as it will be written.
+    if (m_editRow >= 0 && sourceRow(first) == m_editRow) {
+        // The row being changed shows its changes, to the eye and to the checks before its write.
         GridRowData d = makeRowData(first);
         std::vector<QVariant> values;
         std::vector<QString> texts;
         for (int c = 1; c <= d.columnCount(); ++c) {
-            const bool pending = c == m_pendingColumn;
-            values.push_back(pending ? m_pendingValue : d.value(c));
-            texts.push_back(pending ? m_table->textOf(m_pendingValue, c - 1) : d.cellText(c));
+            const auto held = m_edits.find(c - 1);
+            const bool pending = held != m_edits.end();
+            values.push_back(pending ? held->second : d.value(c));
+            texts.push_back(pending ? m_table->textOf(held->second, c - 1) : d.cellText(c));
         }
         d.setValues(std::move(values), std::move(texts));
         if (m_hook)
@@ -827,7 +829,10 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const {
     const int src = sourceRow(idx);
     switch (role) {
         case Qt::EditRole:
-        case ValueRole: return m_table->value(src, idx.column());
+        case ValueRole: {
+            const QVariant* held = pendingValue(src, idx.column());
+            return held ? *held : m_table->value(src, idx.column());
+        }
         case BookmarkRole: return m_table->source() ? m_table->source()->bookmark(src) : QVariant();
         case Qt::ToolTipRole:
             return m_layout->options.showToolTips ? rowData(idx).cellText(idx.column() + 1) : QVariant();
@@ -838,12 +843,8 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const {
         }
         case Qt::CheckStateRole:
             if (col && gridShowsCheckBox(*col)) {
-                if (src == m_checkRow) {
-                    const auto held = m_checks.find(idx.column());
-                    if (held != m_checks.end())
-                        return held->second ? Qt::Checked : Qt::Unchecked;
-                }
-                return gridChecked(m_table->value(src, idx.column())) ? Qt::Checked : Qt::Unchecked;
+                const QVariant* held = pendingValue(src, idx.column());
+                return gridChecked(held ? *held : m_table->value(src, idx.column())) ? Qt::Checked : Qt::Unchecked;
             }
             return {};
         case Qt::DecorationRole: {
@@ -899,85 +900,88 @@ QVariant GridGroupModel::data(const QModelIndex& idx, int role) const {
     }
 }
 
+const QVariant* GridGroupModel::pendingValue(int sourceRow, int column) const {
+    if (sourceRow != m_editRow || sourceRow < 0)
+        return nullptr;
+    const auto held = m_edits.find(column);
+    return held == m_edits.end() ? nullptr : &held->second;
+}
+
+namespace {
+bool sameValue(const QVariant& a, const QVariant& b) {
+    const auto nullish = [](const QVariant& v) { return !v.isValid() || v.isNull(); };
+    if (nullish(a) || nullish(b))
+        return nullish(a) && nullish(b);
+    return a == b && a.toString() == b.toString();
+}
+} // namespace
+
+// A value typed, picked or clicked joins the row's pending changes; the row is written when
+// it is done with. Only a change in another row writes that row first.
 bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int role) {
     if (!idx.isValid() || sourceRow(idx) < 0 || !m_table->source())
         return false;
+    if (role != Qt::CheckStateRole && role != Qt::EditRole)
+        return false;
     const int src = sourceRow(idx);
-    if (role == Qt::CheckStateRole) {
-        // A click ticks the box in the row being edited; the row writes it.
-        if (m_checkRow != src && !m_checks.empty())
-            commitChecks();
-        if (m_table->fieldOf(idx.column()) < 0)
-            return false;
-        m_checkRow = src;
-        const bool ticked = value.toInt() == Qt::Checked;
-        const QVariant stored = m_table->value(src, idx.column());
-        const bool was = gridChecked(stored);
-        if (ticked == was)
-            m_checks.erase(idx.column());
-        else
-            m_checks[idx.column()] = ticked;
-        if (m_checks.empty())
-            m_checkRow = -1;
-        emit dataChanged(idx, idx, {Qt::CheckStateRole});
+    if (m_editRow != src && !m_edits.empty())
+        commitRow();
+    if (m_table->fieldOf(idx.column()) < 0)
+        return false;
+    const QVariant v = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
+    const QVariant stored = m_table->value(src, idx.column());
+    const bool unchanged = role == Qt::CheckStateRole ? gridChecked(stored) == v.toBool() : sameValue(stored, v);
+    m_editRow = src;
+    if (unchanged)
+        m_edits.erase(idx.column());
+    else
+        m_edits[idx.column()] = v;
+    if (m_edits.empty())
+        m_editRow = -1;
+    emit dataChanged(idx.sibling(idx.row(), 0), idx.sibling(idx.row(), std::max(0, columnCount() - 1)));
+    return true;
+}
+
+std::map<int, QVariant> GridGroupModel::takeEdits() {
+    const QModelIndex row = indexOfSourceRow(m_editRow);
+    std::map<int, QVariant> edits;
+    edits.swap(m_edits);
+    m_editRow = -1;
+    if (row.isValid())
+        emit dataChanged(row.sibling(row.row(), 0), row.sibling(row.row(), std::max(0, columnCount() - 1)));
+    return edits;
+}
+
+bool GridGroupModel::commitRow() {
+    if (m_edits.empty())
         return true;
-    }
-    if (role != Qt::EditRole)
+    const int src = m_editRow;
+    const auto& [firstColumn, firstValue] = *m_edits.begin();
+    const QScopedValueRollback writing(m_writingRow, src);
+    // The checks see the row with its changes; nothing of it is written when they refuse.
+    const bool go = !beforeUpdate || beforeUpdate(src, firstColumn + 1, firstValue);
+    if (src != m_editRow) // a check that moved or read the rows again took the changes with them
         return false;
-    // Boxes clicked in this row go first: the row is written with them.
-    if (src == m_checkRow && !m_checks.empty() && !commitChecks())
+    const std::map<int, QVariant> edits = takeEdits();
+    if (!go || !m_table->source())
         return false;
-    QVariant v = value;
-    const int field = m_table->fieldOf(idx.column());
-    if (field < 0)
-        return false;
-    if (beforeUpdate) {
-        m_pendingRow = src;
-        m_pendingColumn = idx.column() + 1;
-        m_pendingValue = v;
-        const bool go = beforeUpdate(src, idx.column() + 1, v);
-        m_pendingRow = -1;
-        m_pendingValue.clear();
-        if (!go)
-            return false;
-    }
+    std::vector<std::pair<int, QVariant>> writes;
+    for (const auto& [column, v] : edits)
+        if (const int field = m_table->fieldOf(column); field >= 0)
+            writes.emplace_back(field, v);
     QString error;
-    if (!m_table->source()->setValue(src, field, v, &error)) {
+    if (!m_table->source()->setValues(src, writes, &error)) {
         if (onError)
             onError(error);
         return false;
     }
     m_formatCache.clear();
     if (afterUpdate)
-        afterUpdate(src, idx.column() + 1);
+        afterUpdate(src, edits.begin()->first + 1);
     return true;
 }
 
-std::vector<std::pair<QModelIndex, bool>> GridGroupModel::takeChecks() {
-    const QModelIndex row = indexOfSourceRow(m_checkRow);
-    std::map<int, bool> checks;
-    checks.swap(m_checks);
-    m_checkRow = -1;
-    std::vector<std::pair<QModelIndex, bool>> cells;
-    if (row.isValid())
-        for (const auto& [column, ticked] : checks)
-            cells.emplace_back(row.sibling(row.row(), column), ticked);
-    return cells;
-}
-
-bool GridGroupModel::commitChecks() {
-    bool written = true;
-    for (const auto& [cell, ticked] : takeChecks()) {
-        written = written && setData(cell, ticked, Qt::EditRole);
-        emit dataChanged(cell, cell, {Qt::CheckStateRole});
-    }
-    return written;
-}
-
-void GridGroupModel::dropChecks() {
-    for (const auto& entry : takeChecks())
-        emit dataChanged(entry.first, entry.first, {Qt::CheckStateRole});
-}
+void GridGroupModel::dropRow() { takeEdits(); }
 
 Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const {
     if (!idx.isValid())
@@ -1019,23 +1023,41 @@ QStringList GridGroupModel::mimeTypes() const { return {QStringLiteral("text/pla
 
 // Rows drag out as plain text: cells joined by tabs, rows by line breaks.
 QMimeData* GridGroupModel::mimeData(const QModelIndexList& indexes) const {
+    auto* mime = new QMimeData;
+    mime->setText(rowsText(indexes, false));
+    return mime;
+}
+
+QString GridGroupModel::rowsText(const QModelIndexList& indexes, bool header) const {
     QMap<int, QModelIndex> rows;
     for (const auto& i : indexes)
         if (sourceRow(i) >= 0)
             rows.insert(orderPosition(sourceRow(i)), i);
+    // A cell holding a tab, a line break or a quote is quoted, as spreadsheets read it.
+    const auto cell = [](const QString& text) {
+        if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
+            !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('"')))
+            return text;
+        return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
     QStringList lines;
     const auto order = m_layout->displayOrder();
+    if (header) {
+        QStringList captions;
+        for (int c : order)
+            if (m_layout->column(c)->visible())
+                captions << cell(m_layout->column(c)->caption());
+        lines << captions.join('\t');
+    }
     for (const auto& i : rows) {
         const GridRowData d = rowData(i);
         QStringList cells;
         for (int c : order)
             if (m_layout->column(c)->visible())
-                cells << d.cellText(c);
+                cells << cell(d.cellText(c));
         lines << cells.join('\t');
     }
-    auto* mime = new QMimeData;
-    mime->setText(lines.join('\n'));
-    return mime;
+    return lines.join('\n');
 }
 
 size_t GridGroupModel::bytesPerRow() const {

@@ -107,10 +107,15 @@ public:
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // A view submits as an editor closes with Enter or its row is left: the row is written.
+    bool submit() override { return commitRow(); }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    // The records among `indexes` as text a spreadsheet pastes: cells by tabs, rows by line
+    // breaks, in the grid's order, with the captions first when `header`.
+    QString rowsText(const QModelIndexList& indexes, bool header) const;
 
     bool isGroup(const QModelIndex& index) const;
     // Records under a group index (all records for the root; 0 for other rows).
@@ -135,17 +140,22 @@ public:
     // Source position at a 0-based position of the order.
     int sourceOfPosition(int pos) const { return pos < 0 || pos >= m_table->rowCount() ? -1 : sourceAt(pos); }
 
-    // Check boxes clicked in one row and not written yet: the row shows them ticked or not,
-    // and they are written together, through setData, when the row is done with (another
-    // row, Enter, the grid left, another cell of the row written), or dropped (Escape).
-    bool hasPendingChecks() const { return !m_checks.empty(); }
-    int pendingCheckRow() const { return m_checkRow; }
-    // False when a write was refused or failed; nothing stays pending either way.
-    bool commitChecks();
-    void dropChecks();
+    // Changes made in one row and not written yet (values typed or picked, boxes clicked):
+    // the row shows them, and they are written together, through setData's checks and one
+    // store of the row, when the row is done with (another row, Enter, the grid left, the
+    // host's save), or dropped (Escape). Nothing changes a record while it is only pending.
+    bool hasPendingRow() const { return !m_edits.empty(); }
+    int pendingRow() const { return m_editRow; }
+    // False when the write was refused or failed; nothing stays pending either way.
+    bool commitRow();
+    // The source row commitRow is writing, while its beforeUpdate and afterUpdate run; else -1.
+    int writingRow() const { return m_writingRow; }
+    void dropRow();
 
-    // Writes through the row source; BeforeUpdate may cancel. Error text on failure.
+    // A pending row about to be written (it shows its changes): false cancels the write.
+    // The column and value are those of its first change.
     std::function<bool(int sourceRow, int column, const QVariant& value)> beforeUpdate;
+    // The row was stored; the column is that of its first change. Error text on failure.
     std::function<void(int sourceRow, int column)> afterUpdate;
     std::function<void(const QString& error)> onError;
 
@@ -165,8 +175,10 @@ private:
     int childCountOf(int node) const; // the footer included
     int contentCountOf(int node) const; // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
-    // The clicked boxes taken out of the model, each with its cell as shown now.
-    std::vector<std::pair<QModelIndex, bool>> takeChecks();
+    // The pending changes taken out of the model; the row's cells are shown as stored again.
+    std::map<int, QVariant> takeEdits();
+    // The pending value of a record cell, or nothing.
+    const QVariant* pendingValue(int sourceRow, int column) const;
 
     GridTableModel* m_table;
     GridLayout* m_layout;
@@ -179,13 +191,11 @@ private:
     bool m_footers = false;
     std::function<void(GridRowData&)> m_hook;
     mutable QHash<quint64, GridRowData> m_formatCache;
-    // The value being written while BeforeUpdate runs: the row shows it to the checks.
-    int m_pendingRow = -1, m_pendingColumn = 0;
-    QVariant m_pendingValue;
-    int m_checkRow = -1; // source row of the clicked check boxes
+    int m_editRow = -1; // source row of the pending changes
+    int m_writingRow = -1; // the row commitRow writes, while its events run
     bool m_inserting = false; // passing on rows arrived at the table's end
     bool m_rebuilding = false; // waiting for them to order every row
-    std::map<int, bool> m_checks; // their columns (0-based) and states
+    std::map<int, QVariant> m_edits; // their columns (0-based) and values
 };
 
 } // namespace widgets

@@ -102,7 +102,7 @@ struct Fitted {
 } // namespace
 
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
-                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths) {
+                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths, int firstColumnIndent) {
     const GridOptions& o = layout.options;
     const int rows = table.rowCount();
     if (o.columnAutoResize || o.viewMode == ViewCard || rows == 0)
@@ -178,6 +178,12 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                         f.least = d, f.lo = r;
                 }
         }
+    // The first column shown gives room to the groups' indentation on every row.
+    int first = 0;
+    for (int v = 0; v < header.count() && first == 0; ++v)
+        if (const int logical = header.logicalIndex(v); !header.isSectionHidden(logical))
+            first = logical + 1;
+    const QFontMetrics totalsFont(totals.font());
     bool widened = false;
     for (Fitted& f : fitted) {
         const int c = f.column;
@@ -191,6 +197,9 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
             wanted = std::max(wanted, cells(totals.text(c)));
         else if (o.totalsRow != 0 && totals.keepTotal(c, f.total.result()))
             wanted = std::max(wanted, cells(f.total.result(), f.col->totalFormat(), f.col->totalPrefix()));
+        // The bar writes the total in its own font.
+        if (o.totalsRow != 0 && f.col->aggregate() != AggNone)
+            wanted = std::max(wanted, totalsFont.horizontalAdvance(totals.text(c)));
         if (!footers.empty() && f.col->aggregate() != AggNone) {
             std::vector<QVariant> footerTotals;
             footerTotals.reserve(footers.size());
@@ -198,6 +207,8 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                 footerTotals.push_back(everyRow ? f.footers[k].result() : groups.footerTotal(footers[k], c));
             wanted = std::max(wanted, widestFooter(footerCells, *f.col, footerTotals));
         }
+        if (wanted > 0 && c == first)
+            wanted += firstColumnIndent;
         // Against the column's own width: while painting is held the header may still show
         // the width of the column that stood there before.
         if (wanted == 0 || wanted + padding <= std::max(4, twipsToPixels(f.col->width())))

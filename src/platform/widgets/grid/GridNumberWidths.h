@@ -41,11 +41,12 @@ struct GridTextWidths {
 };
 
 // Widens the visible number columns of `layout` that their values or totals do not fit;
-// true when a column was widened. The values looked at are all rows up to
+// true when a column was widened. The first column shown loses `firstColumnIndent` pixels
+// to the indentation of grouped rows. The values looked at are all rows up to
 // kNumberWidthScanRows, and the first and last of them beyond (where a sorted column keeps
 // its extremes), so that a reload of millions of rows stays cheap.
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
-                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths);
+                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths, int firstColumnIndent = 0);
 
 inline constexpr int kNumberWidthScanRows = 200000;
 

@@ -4,6 +4,13 @@
 
 namespace widgets {
 
+bool GridRowSource::setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error) {
+    for (const auto& [field, v] : values)
+        if (!setValue(row, field, v, error))
+            return false;
+    return true;
+}
+
 void GridRowSource::values(int field, int first, int count, QVariant* out) const {
     for (int i = 0; i < count; ++i)
         out[i] = value(first + i, field);

@@ -37,6 +37,9 @@ public:
     virtual int rowOfBookmark(double bookmark) const = 0;
     // Writes one value and stores the row; false with `error` set when the store fails.
     virtual bool setValue(int row, int field, const QVariant& value, QString* error) = 0;
+    // Writes several values of one row (field, value) and stores the row once; false with
+    // `error` set when the store fails. By default one value after another.
+    virtual bool setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error);
     virtual bool readOnly() const { return false; }
     // Deletes a record; the caller reads the rows again. False with the reason when it cannot.
     virtual bool deleteRow(int /*row*/, QString* error) {

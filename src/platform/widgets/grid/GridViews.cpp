@@ -6,6 +6,8 @@
 #include "platform/widgets/grid/GridModel.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QStyleOptionButton>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDrag>
@@ -65,11 +67,12 @@ template <class View> void GridItemView<View>::scrollContentsBy(int dx, int dy) 
 }
 
 template <class View> void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    // Check boxes clicked in the row left are written with it.
-    auto* model = qobject_cast<GridGroupModel*>(this->model());
-    if (model && model->hasPendingChecks() && model->sourceRow(current) != model->pendingCheckRow())
-        model->commitChecks();
+    // The changes of the row left are written with it: a cell still being edited there
+    // joins them first (the view takes its editor's value as it moves on).
     View::currentChanged(current, previous);
+    auto* model = qobject_cast<GridGroupModel*>(this->model());
+    if (model && model->hasPendingRow() && model->sourceRow(current) != model->pendingRow())
+        model->commitRow();
     if (!m_frozen)
         m_grid->m_rowHeaders->update();
 }
@@ -92,6 +95,14 @@ int hostKeyAnswer(GridControl* grid, QKeyEvent* e) {
 
 template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
     m_doubleClickTaken = false;
+    // F4 and Alt+Down open the current cell's list; no other key does (a key meant to move
+    // would pick from it).
+    const bool listKey = (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) ||
+        (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier));
+    if (listKey && !m_frozen && !editing() && m_grid->dropDownByUser()) {
+        e->accept();
+        return;
+    }
     const int code = win::VirtualKey(*e);
     const int answer = hostKeyAnswer(m_grid, e);
     if (answer == 0)
@@ -110,19 +121,24 @@ template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // Enter writes the check boxes clicked in the row, Escape takes them back.
+    // Enter writes the changes made in the row, Escape takes them back.
     if (auto* model = qobject_cast<GridGroupModel*>(this->model());
-        model && model->hasPendingChecks() && this->state() != QAbstractItemView::EditingState) {
+        model && model->hasPendingRow() && this->state() != QAbstractItemView::EditingState) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            model->commitChecks();
+            model->commitRow();
             e->accept();
             return;
         }
         if (e->key() == Qt::Key_Escape) {
-            model->dropChecks();
+            model->dropRow();
             e->accept();
             return;
         }
+    }
+    if (e->matches(QKeySequence::Copy) && !editing()) {
+        QApplication::clipboard()->setText(m_grid->selectionText());
+        e->accept();
+        return;
     }
     // While rows arrive, Ctrl+End waits for the last; Escape reads no more of them.
     if (m_grid->rowsArriving() && this->state() != QAbstractItemView::EditingState) {
@@ -183,6 +199,13 @@ template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
     // A click on a check box edits its row: that row becomes the current one first (the
     // box itself would keep the press to itself).
     const QModelIndex at = this->indexAt(e->position().toPoint());
+    // The current cell's list button opens its list.
+    if (e->button() == Qt::LeftButton && !m_frozen && !editing() &&
+        m_grid->dropDownButtonRect().contains(e->position().toPoint()) && m_grid->dropDownByUser()) {
+        e->accept();
+        emit m_grid->click();
+        return;
+    }
     if (e->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsUserCheckable) &&
         at != this->currentIndex())
         this->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -200,14 +223,14 @@ template <class View> void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e)
 
 template <class View> void GridItemView<View>::focusOutEvent(QFocusEvent* e) {
     View::focusOutEvent(e);
-    // The grid left for another control: the row's clicked boxes are written, as an editor
-    // is. A popup, a message or another window only borrows the focus.
+    // The grid left for another control: the row's changes are written, as an editor's
+    // are. A popup, a message or another window only borrows the focus.
     const Qt::FocusReason reason = e->reason();
     auto* model = qobject_cast<GridGroupModel*>(this->model());
     QWidget* next = QApplication::focusWidget();
-    if (model && model->hasPendingChecks() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+    if (model && model->hasPendingRow() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
         !(next && m_grid->isAncestorOf(next)))
-        model->commitChecks();
+        model->commitRow();
 }
 
 template <class View> void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -226,6 +249,13 @@ template <class View>
 bool GridItemView<View>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) {
     if (m_doubleClickTaken)
         return true; // taken: the double click was the host's
+    // A list opens by its button, F4 or Alt+Down only: a second click or a key pressed on
+    // the cell would open it and the next key meant to move would pick from it.
+    if (trigger != QAbstractItemView::AllEditTriggers) {
+        const GridColumn* col = m_grid->layout().column(index.column() + 1);
+        if (col && col->editType() == EditDropDown && col->dropDown())
+            return false;
+    }
     return View::edit(index, trigger, event);
 }
 
@@ -851,6 +881,27 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         top.rect.setHeight(option.rect.height() - preview);
     }
     QStyledItemDelegate::paint(painter, top, index);
+    // The current cell of a column with a list carries the list's button.
+    const QAbstractItemView* view = m_grid->m_view;
+    const GridColumn* col = m_grid->layout().column(index.column() + 1);
+    if (view && col && col->dropDown() && index == view->currentIndex() && (index.flags() & Qt::ItemIsEditable) &&
+        !(option.widget && option.widget != view)) {
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        QStyleOptionButton button;
+        button.rect = gridDropDownButton(option.rect, gridPreviewHeight(m_grid));
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.palette = option.palette;
+        style->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, painter, option.widget);
+        QStyleOption arrow = button;
+        arrow.rect = button.rect.adjusted(3, 3, -3, -3);
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, option.widget);
+    }
+}
+
+QRect gridDropDownButton(const QRect& cell, int previewHeight) {
+    const QRect r = cell.adjusted(0, 0, -1, -1 - previewHeight);
+    const int w = std::min(r.height(), 18);
+    return QRect(r.right() - w + 1, r.top(), w, r.height());
 }
 
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

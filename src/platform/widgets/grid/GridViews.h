@@ -283,6 +283,10 @@ private:
     bool m_none = false;
 };
 
+// The drop-down button at the right of a cell (`cell` in viewport coordinates, the preview
+// lines under it left out).
+QRect gridDropDownButton(const QRect& cell, int previewHeight);
+
 // Lines of preview text under each record (0 without a preview column).
 int gridPreviewLines(const GridControl* grid);
 // Pixels the preview lines add under each record.

@@ -204,9 +204,14 @@ void RecordsetRowSource::setCurrentRow(int row) {
 }
 
 bool RecordsetRowSource::setValue(int row, int field, const QVariant& value, QString* error) {
+    return setValues(row, {{field, value}}, error);
+}
+
+bool RecordsetRowSource::setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error) {
     try {
         m_rs.setBookmark(bookmark(row));
-        m_rs.Fields(field).setValue(value);
+        for (const auto& [field, v] : values)
+            m_rs.Fields(field).setValue(v);
         m_rs.Update();
     } catch (const vb::Error& e) {
         try {

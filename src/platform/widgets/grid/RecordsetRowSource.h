@@ -29,6 +29,8 @@ public:
     double bookmark(int row) const override;
     int rowOfBookmark(double bookmark) const override;
     bool setValue(int row, int field, const QVariant& value, QString* error) override;
+    // The row's values set together and stored in one update: all of them or none.
+    bool setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error) override;
     bool readOnly() const override;
     bool deleteRow(int row, QString* error) override;
     void setCurrentRow(int row) override;
