@@ -10,6 +10,7 @@
 // Screenshots under build/screenshots/e2e-road/<engine>/<test>/.
 #include "WalkSupport.h"
 
+#include "catalog/CodeEnvCollection.h"
 #include "catalog/ScriptEnvironment.h"
 #include "catalog/build/BuildDriver.h"
 #include "catalog/cCodeEnv.h"
@@ -61,6 +62,8 @@ protected:
     void directStart(const QString& user, const QStringList& more) {
         modMain::SetExitStatus(0);
         Session() = SessionState{};
+        // A new process: no catalog configuration of an earlier start (another database's).
+        modMain::RemoveAllCodeEnvs();
         Session().gstrAppPath = m_dir.path();
         modMain::SetCommandArguments(
             QStringList{"-D", m_target->connection(), "-U", user, "-P", qztest::kWalkPassword} + more);
