@@ -5,6 +5,7 @@
 // Started with a folder (the uninstall entry's repair command) it hands that installation
 // to the helper to be repaired.
 // The texts come from the setup's "_lang.ini", written by Kitwright.
+#include "install/builder/SetupProfile.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -24,26 +25,7 @@
 namespace {
 
 using Profile = QHash<QString, QString>;
-
-// The keys of a profile text's section, as the single-byte text Kitwright writes.
-Profile readProfile(const QString& path, const QString& section) {
-    Profile keys;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return keys;
-    bool inSection = false;
-    for (QByteArray line : f.readAll().split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            inSection = QString::fromLatin1(line).compare(QLatin1Char('[') + section + QLatin1Char(']'),
-                                                         Qt::CaseInsensitive) == 0;
-        } else if (inSection && line.contains('=') && !line.startsWith(';')) {
-            const qsizetype at = line.indexOf('=');
-            keys.insert(QString::fromLatin1(line.left(at)).trimmed().toLower(), QString::fromLocal8Bit(line.mid(at + 1)));
-        }
-    }
-    return keys;
-}
+using setupdat::readProfileSection;
 
 // Runs a program of the setup to its end; its exit code, or -1 when it could not run.
 int runAndWait(const QString& program, const QStringList& arguments, const QString& folder) {
@@ -113,7 +95,7 @@ int main(int argc, char** argv) {
     const bool repair = !argument.isEmpty();
     const QString folder = QDir::cleanPath(repair ? argument : QFileInfo(self).absolutePath());
 
-    const Profile lang = readProfile(QDir(folder).filePath(QStringLiteral("_lang.ini")), QStringLiteral("Default"));
+    const Profile lang = readProfileSection(QDir(folder).filePath(QStringLiteral("_lang.ini")), QStringLiteral("Default"));
     ui::setApplicationTitle(lang.value(QStringLiteral("displayname"), QStringLiteral("Setup")));
     if (lang.isEmpty()) {
         ui::MsgBox(QStringLiteral("This folder holds no setup: _lang.ini is missing in ") +
@@ -141,7 +123,7 @@ int main(int argc, char** argv) {
     const QString runtime = QDir(dist).filePath(QStringLiteral("zBase.exe"));
     if (lang.value(QStringLiteral("includefiles")).compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 &&
         QFileInfo(runtime).isFile()) {
-        const Profile answers = readProfile(QDir(dist).filePath(QStringLiteral("Setup.iss")), QStringLiteral("Runtime"));
+        const Profile answers = readProfileSection(QDir(dist).filePath(QStringLiteral("Setup.iss")), QStringLiteral("Runtime"));
         const QString target =
             QDir::cleanPath(QDir(folder).filePath(answers.value(QStringLiteral("folder"), QStringLiteral("."))));
         if ((target != folder && !target.startsWith(folder + QLatin1Char('/'))) || !QDir().mkpath(target) || runAndWait(runtime, {}, target) != 0) {

@@ -218,6 +218,11 @@ bool OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
             } else if (!strWhere.isEmpty() && rs->RecordCount() != 1) {
                 ui::MsgBox(QStringLiteral("Error Finding Row:\r\r") + strWhere, ui::vbExclamation, strDisplayName);
                 return false;
+            } else if (rs->RecordCount() == 0) {
+                // No record asked for and none there: a form on no record would fail at
+                // its first field with "Either BOF or EOF".
+                ui::MsgBox(QStringLiteral("No Item."), ui::vbInformation, strDisplayName);
+                return false;
             }
         }
         return EditFormSingle(env, *rs, nullptr, bAdd, frmCur, strFormInstance, nBeginTime, frmParentShow);

@@ -35,7 +35,8 @@ QString CatalogRefusal(long lngCatalog);
 
 // Opens catalog lngCatalog's record in a new form: its record source narrowed by strWhere
 // ("1=0" when adding), after On_SelectView may replace or extend the statement; lngRow > 0
-// moves that many records on from the first. "No Item." when the row is not there,
+// moves that many records on from the first. "No Item." when the row is not there, or when
+// nothing is asked for and the record source has no rows;
 // "Error Finding Row:" when a condition does not find exactly one record. False when no
 // form was opened (each refusal has said why).
 bool OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystemMode, double nBeginTime,

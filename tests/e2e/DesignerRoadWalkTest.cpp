@@ -10,6 +10,7 @@
 // Screenshots under build/screenshots/e2e-road/<engine>/<test>/.
 #include "WalkSupport.h"
 
+#include "catalog/CodeEnvCollection.h"
 #include "catalog/ScriptEnvironment.h"
 #include "catalog/build/BuildDriver.h"
 #include "catalog/cCodeEnv.h"
@@ -61,6 +62,8 @@ protected:
     void directStart(const QString& user, const QStringList& more) {
         modMain::SetExitStatus(0);
         Session() = SessionState{};
+        // A new process: no catalog configuration of an earlier start (another database's).
+        modMain::RemoveAllCodeEnvs();
         Session().gstrAppPath = m_dir.path();
         modMain::SetCommandArguments(
             QStringList{"-D", m_target->connection(), "-U", user, "-P", qztest::kWalkPassword} + more);
@@ -478,12 +481,10 @@ TEST_P(DesignerRoadWalk, ACountrysKeyRefusesEveryWriteAndItsCodesShowWhole) {
     qztest::dialogs().clear();
 }
 
-// Open fault: the direct start still opens a sub-catalog the group may not open (both
-// engines); enable once the rights check holds for it.
-TEST_P(DesignerRoadWalk, DISABLED_TheDirectStartOfASubCatalogAsksForTheRightsToo) {
+TEST_P(DesignerRoadWalk, TheDirectStartOfASubCatalogAsksForTheRightsToo) {
     isoApplication();
-    // Subdivisions, a sub-catalog, is one Users may not open.
-    m_db.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogGroups WHERE qzCatalogId = 63"));
+    // Subdivisions, a sub-catalog, is one Users may not open: the designer unticks it.
+    m_db.Execute(QStringLiteral("UPDATE qzUserConfigCatalogGroups SET qzSelect = 0 WHERE qzCatalogId = 63"));
     build({63});
     bool wronglyOpened = false;
     QTimer guard;
@@ -502,8 +503,7 @@ TEST_P(DesignerRoadWalk, DISABLED_TheDirectStartOfASubCatalogAsksForTheRightsToo
     qztest::dialogs().clear();
 
     // Granted to Users and built, it opens on the record asked for.
-    m_db.Execute(
-        QStringLiteral("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (63, 'Users', 1)"));
+    m_db.Execute(QStringLiteral("UPDATE qzUserConfigCatalogGroups SET qzSelect = 1 WHERE qzCatalogId = 63"));
     build({63});
     bool opened = false;
     QString shown;
@@ -522,6 +522,18 @@ TEST_P(DesignerRoadWalk, DISABLED_TheDirectStartOfASubCatalogAsksForTheRightsToo
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     EXPECT_TRUE(opened);
     EXPECT_EQ(shown, QStringLiteral("England"));
+
+    // With no rows to show (the designer emptied the table to load it again), the direct
+    // start with no record asked for says so, where a form on no record would fail.
+    m_db.Execute(QStringLiteral("DELETE FROM IsoSubdivisions"));
+    opened = false;
+    qztest::dialogs().expectMsgBox();
+    closer.start(50);
+    directStart(QString::fromLatin1(catalog::seed::kDemoUser), {"-C", "63"});
+    closer.stop();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"No Item."});
+    EXPECT_FALSE(opened);
+    qztest::dialogs().clear();
 }
 
 TEST_P(DesignerRoadWalk, TheFirstMemberOfAGroupAddedAfterTheBuildGetsIn) {

@@ -186,6 +186,10 @@ TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight) {
               QStringLiteral("M"));
     EXPECT_EQ(count(QStringLiteral("SELECT qzButtonGroup FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(id)), 2)
         << "not in the Sales group";
+    // Saved, the catalog can be built fully from the same form.
+    widgets::Tool* fullBuild = form->tlbSingle()->findTool(QStringLiteral("ID_SYS_FULL_BUILD"));
+    ASSERT_NE(fullBuild, nullptr);
+    EXPECT_TRUE(fullBuild->isVisible() && fullBuild->isEnabled()) << "no Full Build until the form is reopened";
 
     // Quick Build: the Fields page lists the table's columns.
     ASSERT_TRUE(clickFormTool(form, QStringLiteral("Quick Build")));
@@ -312,6 +316,57 @@ TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight) {
     shot(main, QStringLiteral("demo-without-suppliers"));
     EXPECT_EQ(ordersArrangement(), arranged);
     logOff(main);
+}
+
+// A group made on the Groups form, granted Contacts on the catalog's Groups page, built,
+// and then its first member made on the Users form: the member gets in and sees Contacts.
+TEST_P(DesignerWalk, AGroupsFirstMemberMadeOnTheFormsAfterTheBuildGetsIn) {
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("system-log-on"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(qztest::openCatalog(main, 30), nullptr);
+    frmSingle* form = qztest::openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr) << "no form for a new group";
+    ASSERT_TRUE(fill(form, {{"qzGroup", "Readers"}}, QStringLiteral("new-group")));
+    EXPECT_TRUE(closeWith(form, "Ok"));
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzGroup WHERE qzGroup = 'Readers'")), 1);
+
+    widgets::GridControl* grid = qztest::openCatalog(main, 1);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(qztest::selectRow(grid, QStringLiteral("qzDisplayName"), QStringLiteral("Contacts")));
+    form = qztest::openForm(main, "ID_EDIT");
+    ASSERT_NE(form, nullptr);
+    frmSingle* right = qztest::openPageRecord(form, QStringLiteral("Groups"), "NEW");
+    ASSERT_NE(right, nullptr) << "no form for a new right";
+    ASSERT_TRUE(fill(right, {{"qzGroup", "Readers"}}, QStringLiteral("right-for-readers")));
+    EXPECT_TRUE(closeWith(right, "Ok"));
+    EXPECT_TRUE(closeWith(form, "Ok"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogGroups WHERE qzCatalogId = 4 AND "
+                                   "qzGroup = 'Readers' AND qzSelect <> 0")),
+              1);
+    const QStringList said = buildLayouts(main, QStringLiteral("build-layouts"));
+    ASSERT_FALSE(said.isEmpty());
+
+    ASSERT_NE(qztest::openCatalog(main, 6), nullptr);
+    form = qztest::openForm(main, "ID_NEW");
+    ASSERT_NE(form, nullptr) << "no form for a new user";
+    ASSERT_TRUE(fill(form, {{"qzUserId", "Rita"}, {"qzUserPassword", qztest::kWalkPassword}},
+                     QStringLiteral("new-user")));
+    ASSERT_TRUE(closeWith(form, "Apply") || form->isVisible());
+    frmSingle* member = qztest::openPageRecord(form, QStringLiteral("Groups"), "NEW");
+    ASSERT_NE(member, nullptr) << "no form for a new membership";
+    ASSERT_TRUE(fill(member, {{"qzGroup", "Readers"}}, QStringLiteral("rita-joins-readers")));
+    EXPECT_TRUE(closeWith(member, "Ok"));
+    EXPECT_TRUE(closeWith(form, "Ok"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzGroupUsersContainer WHERE qzUserId = 'Rita' AND "
+                                   "qzGroup = 'Readers'")),
+              1);
+    logOff(main);
+
+    qztest::dialogs().clear();
+    main = logOn(QStringLiteral("Rita"), QStringLiteral("rita-log-on"));
+    ASSERT_NE(main, nullptr) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(main->jsbbMain()->hasButton(QStringLiteral("K4")));
+    shot(main, QStringLiteral("rita-sees-contacts"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DesignerWalk, ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),

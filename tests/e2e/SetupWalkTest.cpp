@@ -189,18 +189,19 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("usage: qzcreatedb"))) << output.toStdString();
 
-    // The uninstall entry's command takes it away again; what the helper did not install
-    // (the RunTime, the setup's texts) goes with the folder once the user agrees.
+    // The uninstall entry's command takes it all away again, the RunTime and the setup's
+    // own files with it: nothing is left that the setup did not put there, so nothing is asked.
     ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Uninstall\n_qzLoad: click Yes\n_qzLoad: click Close\n").toUtf8());
+    walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Uninstall\n_qzLoad: click Close\n").toUtf8());
     walk.close();
     output.clear();
     EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("bin/_qzLoad")),
                                {QStringLiteral("UNINSTALL:") + folder}, dir.path(), env, output),
               0)
         << output.toStdString();
-    EXPECT_EQ(walkLines(output).size(), 4) << output.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(folder)) << output.toStdString();
+    EXPECT_EQ(walkLines(output).size(), 3) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("Files or Sub Folders Exist"))) << output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << filesUnder(folder).join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(link));
 }
 

@@ -7,6 +7,7 @@
 #include "core/Icons.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
@@ -309,7 +310,9 @@ void openForImport(qzWizardDB::CMenu& m, ado::Connection& target, ado::Connectio
     target.setConnectionString(probe::arg(args, 0));
     qzWizardDB::OpenApp(target);
     source.setConnectionString(probe::arg(args, 1));
-    source.Open(QString(), QString(), QString());
+    try { // as in the wizard's run: the import says why a source does not open
+        source.Open(QString(), QString(), QString());
+    } catch (const vb::Error&) {}
     m.setProviderKinds(modWizardDB::GetProviderKind(target.ConnectionString()),
                        modWizardDB::GetProviderKind(source.ConnectionString()));
 }

@@ -1,5 +1,9 @@
 #include "install/helper/InstallRun.h"
 
+#include "install/builder/SetupProfile.h"
+#include "platform/zip/Archive.h"
+#include "platform/zip/ZipReader.h"
+
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Registry.h"
@@ -10,6 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -294,6 +302,51 @@ bool RunInstall(HelperState& s, QWidget*) {
     return true;
 }
 
+void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder) {
+    const QString runtime = distFolder + QStringLiteral("/zBase.exe");
+    if (!isPlainFile(runtime))
+        return;
+    const QString answer =
+        setupdat::readProfileSection(distFolder + QStringLiteral("/Setup.iss"), QStringLiteral("Runtime"))
+            .value(QStringLiteral("folder"), QStringLiteral("."));
+    const QString target = QDir::cleanPath(QDir(installDir).filePath(answer));
+    if (target != QDir::cleanPath(installDir) && !IsInside(installDir, target))
+        return;
+    std::unique_ptr<zip::ZipArchive, int (*)(zip::ZipArchive*)> archive(zip::ZipOpenArchive(runtime),
+                                                                         zip::ZipCloseArchive);
+    if (!archive)
+        return;
+    QSet<QString> folders;
+    for (int rc = zip::ZipGoToFirstEntry(archive.get()); rc == zip::ZipOk; rc = zip::ZipGoToNextEntry(archive.get())) {
+        zip::ZipEntryInfo info;
+        QByteArray stored;
+        if (zip::ZipGetEntryInfo(archive.get(), &info, &stored) != zip::ZipOk)
+            break;
+        QString name = QString::fromUtf8(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        while (name.endsWith(QLatin1Char('/')))
+            name.chop(1);
+        // The self-extractor's settings are never unpacked; an unsafe name was never written.
+        if (name.isEmpty() || name.compare(QLatin1String("sfx.ini"), Qt::CaseInsensitive) == 0 ||
+            !zip::isSafeEntryName(name))
+            continue;
+        for (qsizetype at = name.indexOf(QLatin1Char('/')); at > 0; at = name.indexOf(QLatin1Char('/'), at + 1))
+            folders.insert(name.left(at));
+        if (folder)
+            folders.insert(name);
+        else if (const QString path = target + QLatin1Char('/') + name;
+                 IsInside(installDir, QFileInfo(path).absolutePath()) ||
+                 QFileInfo(path).absolutePath() == QDir::cleanPath(installDir))
+            removeEntry(path); // never through a linked folder to somewhere else
+    }
+    // Deepest first, and only what is empty: a file someone added keeps its folder.
+    QStringList order(folders.cbegin(), folders.cend());
+    std::sort(order.begin(), order.end(),
+              [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
+    for (const QString& folder : order)
+        removeIfEmpty(target + QLatin1Char('/') + folder);
+}
+
 void RunUninstall(HelperState& s, QWidget* window) {
     const QString dir = s.gstrInstallDir;
     for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
@@ -325,14 +378,26 @@ void RunUninstall(HelperState& s, QWidget* window) {
     if (IsSingleSegment(s.gstrStartMenuGroup))
         removeIfEmpty(s.gstrProgramsDir + s.gstrStartMenuGroup);
     if (s.gblnFirst) {
+        // What the setup put beside the packages goes with them: the RunTime it unpacked,
+        // and its own files (the readme and icon sit in the distribution folder, the
+        // licence and the setup program's texts at the top).
+        const QString readMe = GetNamePart(slotText(s, setupdat::kReadMe));
+        const QString icon = GetNamePart(TrimNulls(s.gstrIconFile).trimmed());
+        const QString licence = GetNamePart(slotText(s, setupdat::kLicense));
         if (IsSingleSegment(s.gstrInstallDistSubDir)) {
             const QString dist = dir + QLatin1Char('/') + s.gstrInstallDistSubDir;
+            RemoveRuntimeFiles(dir, dist);
             for (const char* name : {"/zBase.exe", "/Setup.exe", "/Setup.iss"})
                 removeEntry(dist + QLatin1String(name));
+            for (const QString& name : {readMe, icon})
+                if (IsSingleSegment(name))
+                    removeEntry(dist + QLatin1Char('/') + name);
             removeIfEmpty(dist);
         }
-        for (const char* name : {"/readme.txt", "/license.txt", "/_qzInfo.dat", "/setup.exe"})
+        for (const char* name : {"/readme.txt", "/license.txt", "/_qzInfo.dat", "/setup.exe", "/_lang.ini"})
             removeEntry(dir + QLatin1String(name));
+        if (IsSingleSegment(licence))
+            removeEntry(dir + QLatin1Char('/') + licence);
         ui::DoEvents();
         const QFileInfo folder(dir);
         if (folder.isSymLink()) {

@@ -43,6 +43,10 @@ void CheckDatabaseLibraries();
 // The install (and modify) run with the group and desktop choice already in the state.
 // False when the uninstall entry could not be written: then nothing was installed.
 bool RunInstall(HelperState& s, QWidget* window);
+// Removes the files the Quillark RunTime program in `distFolder` unpacked (into the
+// folder its answer file names, inside `installDir`), and the folders it made when they
+// are left empty.
+void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder);
 // The uninstall run; `window` owns the question about a folder that is not empty.
 void RunUninstall(HelperState& s, QWidget* window);
 

@@ -188,8 +188,11 @@ void frmSingle::FireBeforeWriteFieldEvents2(bool bAdding, qint32& nUpper, QStrin
 void frmSingle::NotifyOwner(bool bAdd, bool bDelete) {
     // A catalog row just added can be built now, without reopening its form.
     if (bAdd && !bDelete && m_tlbSingle)
-        if (widgets::Tool* build = m_tlbSingle->findTool(QStringLiteral("ID_SYS_FULL_BUILD")))
+        if (widgets::Tool* build = m_tlbSingle->findTool(QStringLiteral("ID_SYS_FULL_BUILD"))) {
+            // A new record's toolbar leaves it out altogether, not only greyed.
+            build->setVisible(true);
             build->setEnabled(true);
+        }
     if (!m_grCallingGrid || !m_frmParentShow)
         return;
     NotifyRecordUpdate(m_frmParentShow, m_cycle->vBookmark(), bAdd, bDelete,

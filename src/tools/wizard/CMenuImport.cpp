@@ -497,6 +497,9 @@ void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget,
 
 void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {
     try {
+        // A source that would not open says why here, in the import's own box.
+        if (conExternal.State() != ado::adStateOpen)
+            conExternal.Open(QString(), QString(), QString());
         ado::Recordset tables = conExternal.OpenSchema(ado::adSchemaTables);
         frmProgress* progress = m_progress;
         if (progress && !m_tables.empty()) {

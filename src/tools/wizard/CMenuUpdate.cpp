@@ -447,7 +447,7 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
     UpdateMenu(btnBar, conCur);
     if (!conExternal.ConnectionString().isEmpty()) {
         ignoring([&] {
-            conExternal.Open(QString(), QString(), QString());
+            // The import opens the source, and says so in its box when it cannot.
             m_externalProviderKind = modWizardDB::GetProviderKind(conExternal.ConnectionString());
             if (m_progress)
                 m_progress->lblShow->setText(QStringLiteral("Importing Tables ... Please Wait"));

@@ -5,6 +5,7 @@
 #include "install/builder/PackageFileWriter.h"
 
 #include "platform/com/Objects.h"
+#include "platform/zip/ZipFileWriter.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -192,6 +193,33 @@ TEST_F(HelperRunTest, UninstallOfAFirstInstallationRemovesEverythingItInstalled)
     EXPECT_TRUE(com::pluginFileOf(QStringLiteral("QzTest.Marker")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("data/Brackenfold"))) << "the last application takes the shared folder";
     EXPECT_EQ(readFile(path("victim")), QByteArray("outside"));
+}
+
+// The setup unpacked the RunTime beside the packages and left its own texts: they are
+// the installation's, so the uninstall takes them all. Only a file the user put among the
+// RunTime's stays, with its folder, and brings the question.
+TEST_F(HelperRunTest, UninstallTakesTheRuntimeTheSetupUnpackedAndItsTexts) {
+    run(QStringLiteral("-first INSTALL:") + dir, 1);
+    {
+        zip::ZipFileWriter runtime;
+        ASSERT_TRUE(runtime.create(setup(QStringLiteral("zBase.exe")), 6));
+        for (const char* name : {"sfx.ini", "bin/_qzLoad", "lib/libqz_core.so", "lib/quillark/plugin.so"})
+            ASSERT_TRUE(runtime.addEntry(QLatin1String(name), "x"));
+        ASSERT_TRUE(runtime.close());
+    }
+    writeFile(setup(QStringLiteral("Setup.iss")), "[Runtime]\r\nFolder=.\r\n");
+    for (const char* name : {"bin/_qzLoad", "lib/libqz_core.so", "lib/quillark/plugin.so", "setup.exe", "_lang.ini",
+                             "Setup/readme.txt", "Setup/app.ico"})
+        writeFile(dir + QLatin1Char('/') + QLatin1String(name), "x");
+    writeFile(dir + QStringLiteral("/lib/mine.so"), "the user's");
+    for (const char* name : {"Setup.exe", "orders.bin", "notes.txt", "dblic.qzl", "victim", "plugin.so"})
+        QFile::remove(setup(QLatin1String(name)));
+    answers.yes = false;
+    run(QStringLiteral("UNINSTALL:") + dir);
+    EXPECT_EQ(answers.boxes.size(), 1);
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("lib")});
+    EXPECT_EQ(QDir(dir + QStringLiteral("/lib")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("mine.so")});
 }
 
 TEST_F(HelperRunTest, AForeignFileBringsTheQuestionAndNoKeepsTheFolder) {

@@ -264,7 +264,7 @@ TEST_F(TableImportTest, ASourceThatIsNoDatabaseEndsInOneBox) {
     qztest::dialogs().expectMsgBox(); // the Jet database helper's own
     import({QStringLiteral("People")});
     ASSERT_EQ(qztest::dialogs().messages().size(), 2);
-    EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(QStringLiteral("Error importing tables/views.\r")));
+    EXPECT_EQ(qztest::dialogs().messages()[0], QStringLiteral("Error importing tables/views.\rfile is not a database"));
     EXPECT_TRUE(qztest::dialogs().messages()[1].startsWith(QStringLiteral("Error updating DAO properties for People")));
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
 }
