@@ -86,13 +86,12 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
             if (!file.isEmpty() && !isBareFileName(file))
                 return refuse(QStringLiteral("File name \"") + file + QStringLiteral("\" in package ") + path +
                               QStringLiteral(" is not a bare file name."));
-            // The packed copy carries the password in a form any machine can read: this
-            // installation must be able to read it first.
-            if (isPackageFile(file) && !package->strPackagePass().isEmpty() &&
-                cipher::decrypt(package->strPackagePass()).isEmpty())
-                return refuse(QStringLiteral("The database password of package \"") + name + QStringLiteral("\" (") +
-                              path + QStringLiteral(") can not be deciphered."));
         }
+        // The packed copy of the package file, listed or not, carries the password in a
+        // form any machine can read: this installation must be able to read it first.
+        if (!package->strPackagePass().isEmpty() && cipher::decrypt(package->strPackagePass()).isEmpty())
+            return refuse(QStringLiteral("The database password of package \"") + name + QStringLiteral("\" (") +
+                          path + QStringLiteral(") can not be deciphered."));
     }
     return true;
 }

@@ -276,6 +276,9 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
     // Its password is no token of this installation: the packed copy could not carry it.
     const QString foreign =
         writePackage(kit.parentPath(QStringLiteral("fo")), {QStringLiteral("F"), {QStringLiteral("dblic.qzl")}});
+    // The same when its list leaves the package file out: the setup packs it all the same.
+    const QString foreignUnlisted =
+        writePackage(kit.parentPath(QStringLiteral("fu")), {QStringLiteral("U"), {QStringLiteral("a")}});
     // Cut inside its first entry: a setup of it would miss files.
     const QString cut =
         writePackage(kit.parentPath(QStringLiteral("cut")), {QStringLiteral("C"), {QStringLiteral("a")}});
@@ -295,6 +298,10 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
              QStringLiteral(" is not a bare file name.\rNothing was built.")},
         {"password that cannot be deciphered", [&](frmExeMaker& m) { m.AddPackage(foreign); },
          QStringLiteral("The database password of package \"F\" (") + foreign +
+             QStringLiteral(") can not be deciphered.\rNothing was built.")},
+        {"password that cannot be deciphered, package file not listed",
+         [&](frmExeMaker& m) { m.AddPackage(foreignUnlisted); },
+         QStringLiteral("The database password of package \"U\" (") + foreignUnlisted +
              QStringLiteral(") can not be deciphered.\rNothing was built.")},
         {"empty distribution folder",
          [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtInstallDistSubDir"), QString()); },
