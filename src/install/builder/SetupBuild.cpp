@@ -86,13 +86,12 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
             if (!file.isEmpty() && !isBareFileName(file))
                 return refuse(QStringLiteral("File name \"") + file + QStringLiteral("\" in package ") + path +
                               QStringLiteral(" is not a bare file name."));
-            // The packed copy carries the password in a form any machine can read: this
-            // installation must be able to read it first.
-            if (isPackageFile(file) && !package->strPackagePass().isEmpty() &&
-                cipher::decrypt(package->strPackagePass()).isEmpty())
-                return refuse(QStringLiteral("The database password of package \"") + name + QStringLiteral("\" (") +
-                              path + QStringLiteral(") can not be deciphered."));
         }
+        // The packed copy of the package file, listed or not, carries the password in a
+        // form any machine can read: this installation must be able to read it first.
+        if (!package->strPackagePass().isEmpty() && cipher::decrypt(package->strPackagePass()).isEmpty())
+            return refuse(QStringLiteral("The database password of package \"") + name + QStringLiteral("\" (") +
+                          path + QStringLiteral(") can not be deciphered."));
     }
     return true;
 }
@@ -198,6 +197,7 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
         m_build.strCurrentPackage = TrimNulls(package.strPackageName()).trimmed();
         m_record.setText(setupdat::packageName(slot), m_build.strCurrentPackage);
         const QString folder = GetPathPart(path);
+        bool listsItself = false;
         for (qint32 i = 1; i <= package.lngPackageFileCount(); ++i) {
             package.DataGetRec(i);
             const QString file = TrimNulls(package.strFile()).trimmed();
@@ -205,6 +205,7 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
                 continue;
             m_build.strCurrentEntryName = file;
             const QString full = folder + file;
+            listsItself = listsItself || isPackageFile(file);
             if (FileExists(full) && isPackageFile(file))
                 addPackageCopy(zip, package, file);
             else if (FileExists(full))
@@ -213,6 +214,17 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
                 reportMissing(QStringLiteral("File not found: \r") + full + QStringLiteral("\r\rFrom Package: \r") +
                                   path,
                               ui::vbOKOnly);
+        }
+        // The installation helper finds a package's files, shortcuts and what to uninstall
+        // through the package file in the package's folder: a list that leaves it out still
+        // gets it, listing itself, or the installation would make no shortcut and leave
+        // the files behind.
+        if (!listsItself) {
+            CPackageInfo withItself = package;
+            withItself.DataGetRec(0);
+            withItself.setStrFile(kPackageFile);
+            if (withItself.DataAddRec())
+                addPackageCopy(zip, withItself, kPackageFile);
         }
     }
 }

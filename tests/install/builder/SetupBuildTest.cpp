@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "branding/CPackageInfo.h"
 #include "platform/crypt/Cipher.h"
 #include "install/builder/SetupDat.h"
 #include "install/builder/SetupEntries.h"
@@ -106,6 +107,50 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
                   readFile(kit.parentPath(QStringLiteral("sales/")) + QLatin1String(file).mid(6)))
             << file;
     w.close();
+}
+
+// The installation helper reads a package's files, shortcuts and uninstall list from the
+// package file in the package's folder: one the designer left off the list is packed
+// all the same, naming itself.
+TEST(SetupBuild, PacksThePackageFileAlsoWhenItsListLeavesItOut) {
+    SalesKit kit;
+    writePackage(kit.parentPath(QStringLiteral("sales")),
+                 {QStringLiteral("Sales"), {QStringLiteral("qzdata.db"), QStringLiteral("Quillark")}, 4500, QString()});
+    frmExeMaker w(kit.program);
+    w.ShowForm();
+    w.AddPackage(kit.package);
+    expectRuntimeMessages();
+    w.BuildSetup();
+    EXPECT_EQ(qztest::dialogs().messages().size(), 2) << qztest::dialogs().messages().join('|').toStdString();
+    w.close();
+
+    const QString dest = kit.parentPath(QStringLiteral("dest"));
+    QDir().mkpath(dest);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), kit.path(QStringLiteral("dbsetup.exe")),
+                                          QStringLiteral("_qzdb.exe"), QStringLiteral("-d"), dest});
+    unzip.waitForFinished(30000);
+    const QString dbExe = QDir(dest).filePath(QStringLiteral("_qzdb.exe"));
+    EXPECT_EQ(zipListing(dbExe), (QStringList{QStringLiteral("Sales/qzdata.db"), QStringLiteral("Sales/Quillark"),
+                                              QStringLiteral("Sales/dblic.qzl"), QStringLiteral("sfx.ini")}));
+    const QString packed = QDir(dest).filePath(QStringLiteral("dblic.qzl"));
+    QFile out(packed);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(unzipEntry(dbExe, QStringLiteral("Sales/dblic.qzl")));
+    out.close();
+    CPackageInfo installed;
+    installed.LoadPackage(packed, false);
+    ASSERT_TRUE(installed.IsLoaded()) << installed.loadError().toStdString();
+    QStringList listed;
+    for (qint32 i = 1; i <= installed.GetPackageFileMax(); ++i) {
+        installed.DataGetRec(i);
+        listed << installed.strFile();
+    }
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("qzdata.db"), QStringLiteral("Quillark"), QStringLiteral("dblic.qzl")}));
+    // The designer's own file stays as it was.
+    CPackageInfo own;
+    own.LoadPackage(kit.package, false);
+    EXPECT_EQ(own.GetPackageFileMax(), 2);
 }
 
 // Kitwright as the build leaves it: the setup's programs beside it under our names, its
@@ -231,6 +276,9 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
     // Its password is no token of this installation: the packed copy could not carry it.
     const QString foreign =
         writePackage(kit.parentPath(QStringLiteral("fo")), {QStringLiteral("F"), {QStringLiteral("dblic.qzl")}});
+    // The same when its list leaves the package file out: the setup packs it all the same.
+    const QString foreignUnlisted =
+        writePackage(kit.parentPath(QStringLiteral("fu")), {QStringLiteral("U"), {QStringLiteral("a")}});
     // Cut inside its first entry: a setup of it would miss files.
     const QString cut =
         writePackage(kit.parentPath(QStringLiteral("cut")), {QStringLiteral("C"), {QStringLiteral("a")}});
@@ -250,6 +298,10 @@ TEST(SetupBuild, RefusalsWriteNothingAndKeepTheOldSetupProgram) {
              QStringLiteral(" is not a bare file name.\rNothing was built.")},
         {"password that cannot be deciphered", [&](frmExeMaker& m) { m.AddPackage(foreign); },
          QStringLiteral("The database password of package \"F\" (") + foreign +
+             QStringLiteral(") can not be deciphered.\rNothing was built.")},
+        {"password that cannot be deciphered, package file not listed",
+         [&](frmExeMaker& m) { m.AddPackage(foreignUnlisted); },
+         QStringLiteral("The database password of package \"U\" (") + foreignUnlisted +
              QStringLiteral(") can not be deciphered.\rNothing was built.")},
         {"empty distribution folder",
          [](frmExeMaker& m) { m.setBoxText(QStringLiteral("txtInstallDistSubDir"), QString()); },
