@@ -314,9 +314,6 @@ TEST_P(GridEditsWalk, ANewOrderStartsOnItsFirstFieldAndEscapeCancelsARefusedNumb
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), orders);
 }
 
-const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) {
-    return engineName(info.param).toStdString();
-};
 INSTANTIATE_TEST_SUITE_P(Backends, GridEditsWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 
 } // namespace

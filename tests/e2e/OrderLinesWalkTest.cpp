@@ -509,9 +509,6 @@ TEST_P(OrderLinesWalk, ACustomerNotInTheListIsNamedOnOkAndTheProductBoxShowsWhol
     EXPECT_TRUE(closeWith(form, "Cancel"));
 }
 
-const auto engineOf = [](const ::testing::TestParamInfo<SqlTarget>& info) {
-    return engineName(info.param).toStdString();
-};
 INSTANTIATE_TEST_SUITE_P(Backends, OrderLinesWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 INSTANTIATE_TEST_SUITE_P(Backends, GridClicksWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 INSTANTIATE_TEST_SUITE_P(Backends, LinesGridWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);

@@ -48,6 +48,10 @@ private:
 };
 
 QString engineName(ado::SqlTarget target);
+// A walk's test name ends in its engine's name.
+inline std::string engineOf(const ::testing::TestParamInfo<ado::SqlTarget>& info) {
+    return engineName(info.param).toStdString();
+}
 
 // A walk on a new demo database, its screenshots under `<screenshots>/<engine>/`.
 class Walk : public ::testing::TestWithParam<ado::SqlTarget> {
