@@ -47,10 +47,10 @@ void RecordsetRowSource::takeFields() {
 
 void RecordsetRowSource::watchArrival() {
     if (!m_reader.RowsArriving()) {
-        m_firstRows = -1;
+        m_rowsPassedOn = -1;
         return;
     }
-    m_firstRows = int(m_reader.RecordCountSoFar());
+    m_rowsPassedOn = int(m_reader.RecordCountSoFar());
     if (!m_arrival) {
         m_arrival = new QTimer(this);
         connect(m_arrival, &QTimer::timeout, this, &RecordsetRowSource::takeArrived);
@@ -60,7 +60,7 @@ void RecordsetRowSource::watchArrival() {
 }
 
 void RecordsetRowSource::takeArrived() {
-    if (m_firstRows < 0)
+    if (m_rowsPassedOn < 0)
         return;
     // Once the last row is read, the grid still takes the rest in turns before it is told.
     bool reading = false;
@@ -73,25 +73,25 @@ void RecordsetRowSource::takeArrived() {
         m_failure = e.description();
         return rowsIn();
     }
-    if (!reading && soFar <= m_firstRows)
+    if (!reading && soFar <= m_rowsPassedOn)
         return rowsIn();
-    if (soFar > m_firstRows) {
-        m_firstRows = std::min(soFar, m_firstRows + RowsPerTurn);
+    if (soFar > m_rowsPassedOn) {
+        m_rowsPassedOn = std::min(soFar, m_rowsPassedOn + RowsPerTurn);
         emit rowsAdded();
     }
-    m_arrival->setInterval(soFar > m_firstRows ? CatchUpMs : ArrivalCheckMs);
+    m_arrival->setInterval(soFar > m_rowsPassedOn ? CatchUpMs : ArrivalCheckMs);
 }
 
 void RecordsetRowSource::rowsIn() {
-    if (m_firstRows < 0)
+    if (m_rowsPassedOn < 0)
         return;
-    m_firstRows = -1;
+    m_rowsPassedOn = -1;
     m_arrival->stop();
     emit rowsArrived();
 }
 
 void RecordsetRowSource::waitForRows() {
-    if (m_firstRows < 0)
+    if (m_rowsPassedOn < 0)
         return;
     try {
         m_reader.RecordCount(); // waits for the last row
@@ -105,7 +105,7 @@ void RecordsetRowSource::waitForRows() {
 QString RecordsetRowSource::takeReadFailure() { return std::exchange(m_failure, QString()); }
 
 void RecordsetRowSource::stopRows() {
-    if (m_firstRows < 0)
+    if (m_rowsPassedOn < 0)
         return;
     try {
         m_reader.StopArriving();
@@ -117,7 +117,7 @@ void RecordsetRowSource::stopRows() {
 
 int RecordsetRowSource::rowCount() const {
     try {
-        return m_firstRows >= 0 ? m_firstRows : int(m_reader.RecordCount());
+        return m_rowsPassedOn >= 0 ? m_rowsPassedOn : int(m_reader.RecordCount());
     } catch (const vb::Error&) {
         return int(m_reader.RecordCountSoFar()); // the reading failed after the first rows
     }
@@ -127,7 +127,7 @@ QString RecordsetRowSource::fieldName(int field) const { return m_names.at(size_
 int RecordsetRowSource::fieldType(int field) const { return m_types.at(size_t(field)); }
 
 bool RecordsetRowSource::position(int row) const {
-    if (row < 0 || (m_firstRows >= 0 && row >= m_firstRows))
+    if (row < 0 || (m_rowsPassedOn >= 0 && row >= m_rowsPassedOn))
         return false;
     // The fields of a row are read one after another: the cursor is there already.
     if (m_reader.AbsolutePosition() == row + 1)

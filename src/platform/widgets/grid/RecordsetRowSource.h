@@ -36,7 +36,7 @@ public:
     void setCurrentRow(int row) override;
     // Takes the recordset's present filter and sort (and rows added or deleted).
     void refresh() override;
-    bool rowsArriving() const override { return m_firstRows >= 0; }
+    bool rowsArriving() const override { return m_rowsPassedOn >= 0; }
     void waitForRows() override;
     void stopRows() override;
     QString takeReadFailure() override;
@@ -49,7 +49,7 @@ private:
     void watchArrival(); // looks for the last row while rows arrive
     void takeArrived(); // passes on rows read since, at the grid's end
     void rowsIn();
-    int m_firstRows = -1; // while rows arrive, those passed on to the grid so far
+    int m_rowsPassedOn = -1; // while rows arrive, those passed on to the grid so far
     QTimer* m_arrival = nullptr;
     QString m_failure; // why the rows stopped arriving short, until taken
     ado::Recordset m_rs;
