@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QToolBar>
@@ -98,11 +99,13 @@ TEST_P(ReportViewerWalk, AReportForARecordSelectsItsRowsAndExports) {
     EXPECT_FALSE(pages.contains(QStringLiteral("Germany")));
 
     // Closed with Escape, the viewer is no longer running and the next prune drops it.
+    // The viewer deletes itself on close, so it is watched through a guard.
+    QPointer<QWidget> viewer = window;
     QTest::keyClick(window, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(window->isVisible()) << "Escape left the viewer open";
-    if (window->isVisible())
-        window->close();
+    EXPECT_TRUE(viewer.isNull() || !viewer->isVisible()) << "Escape left the viewer open";
+    if (viewer && viewer->isVisible())
+        viewer->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QObject* tool = Session().gcolRunning.Item(kReportViewerWalkKey).data();
     ASSERT_NE(tool, nullptr);
