@@ -6,11 +6,12 @@
 //   - the count complete (the last row in the grid, the event loop running meanwhile),
 //     against the C API reading every row of the SQL (goal: at most 1.3 times);
 //   - the longest time the window's event loop did not run while the rows arrived, up to
-//     the totals painted after the last (goal: at most 100 ms).
+//     the totals painted after the last and the schedule drawn (goal: at most 100 ms).
 // The orders are the demo's own copied over and over, each added one with one order line.
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
 //       PostgreSQL too when a test server is named: source <(scripts/services start))
+//   QZ_BENCH_VERBOSE=1 prints every turn of the event loop over 50 ms after the last row.
 //   --keep DIR keeps each engine's demo with its orders (DIR/orders-N.db and the server's
 //       database qz_bench_orders_N) and uses it again on the next run: ten million orders
 //       take minutes to make.
@@ -178,7 +179,7 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         close();
         return fail(e, QStringLiteral("the grid has no totals row"));
     }
-    bench::Runs firstPage, limited, complete, reader, stall, atEnd;
+    bench::Runs firstPage, limited, complete, reader, stall, atEnd, drawn;
     long atFirstPage = 0, shown = 0, read = 0, firstRows = 0;
     const QString load = bench::loadText();
     for (int round = 0; round < rounds; ++round) {
@@ -212,9 +213,10 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             return fail(e, QStringLiteral("Orders shows no totals row"));
         }
         // The event loop runs while the rows arrive; the longest gap between its turns is
-        // the longest the window stood still, up to the first paint of the totals after the
-        // last row (the totals of every row are worked out by then).
-        double longest = 0;
+        // the longest the window stood still, up to the schedule drawn after the last row. The
+        // count is complete at the first paint of the totals after the last row (the totals
+        // of every row are worked out by then).
+        double longest = 0, completeMs = -1;
         if (grid->rowsArriving()) {
             QEventLoop loop;
             QTimer turn;
@@ -222,7 +224,7 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             turn.setInterval(1);
             QElapsedTimer gap;
             gap.start();
-            double afterIn = 0; // the longest turn from the last row's to the totals painted
+            double afterIn = 0; // the longest turn from the last row's to the schedule drawn
             QObject::connect(&turn, &QTimer::timeout, [&] {
                 const double ms = double(gap.nsecsElapsed()) / 1e6;
                 gap.restart();
@@ -230,20 +232,32 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 if (!in)
                     return;
                 afterIn = std::max(afterIn, ms);
-                if (paintsAfter > 0 || sinceIn.elapsed() > 10000)
+                if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
+                    std::fprintf(stderr, "turn %.1f ms at %lld ms after the last row, drawing %d, painted %d\n", ms,
+                                 qint64(sinceIn.elapsed()), int(w->CSchedLink().isDrawing()), paintsAfter);
+                if (paintsAfter > 0 && completeMs < 0)
+                    completeMs = double(t.nsecsElapsed()) / 1e6;
+                // The schedule is drawn from the rows once they are in, in turns of its own:
+                // the window must answer until it is done too.
+                if ((completeMs >= 0 && !w->CSchedLink().isDrawing()) || sinceIn.elapsed() > 60000)
                     loop.quit();
             });
             turn.start();
             loop.exec();
             atEnd.ms.push_back(afterIn);
+            drawn.ms.push_back(double(sinceIn.elapsed()));
             if (paintsAfter == 0) {
                 close();
                 return fail(e, QStringLiteral("the totals were not painted after the last row"));
             }
+            if (w->CSchedLink().isDrawing()) {
+                close();
+                return fail(e, QStringLiteral("the schedule was still being drawn a minute after the last row"));
+            }
         }
         QObject::disconnect(end);
         grid->grab();
-        complete.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        complete.ms.push_back(completeMs >= 0 ? completeMs : double(t.nsecsElapsed()) / 1e6);
         stall.ms.push_back(longest);
         shown = long(grid->recordCount());
         if (shown != orders) {
@@ -267,11 +281,11 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 firstPage.median() / 1000, firstPage.best() / 1000, limited.median(),
                 firstPage.median() / limited.median(), e.firstPageGoal, firstMet ? "met" : "MISSED");
     bench::printRatio("count complete", complete, "the C API reading every row", reader, 1.3);
-    std::printf("longest stall of the event loop from the click's return to the totals painted after the last row: "
-                "median %.1f ms (most %.1f; from the last rows taken in to the totals painted, median %.1f ms); "
-                "goal <= 100 ms: %s\n",
+    std::printf("longest stall of the event loop from the click's return to the schedule drawn after the last row: "
+                "median %.1f ms (most %.1f; from the last rows taken in to the schedule drawn, median %.1f ms, "
+                "drawn %.0f ms after the last row); goal <= 100 ms: %s\n",
                 stall.median(), *std::max_element(stall.ms.begin(), stall.ms.end()), atEnd.median(),
-                stall.median() <= 100 ? "met" : "MISSED");
+                drawn.ms.empty() ? 0.0 : drawn.median(), stall.median() <= 100 ? "met" : "MISSED");
     std::fflush(stdout);
     return 0;
 }

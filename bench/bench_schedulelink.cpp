@@ -1,7 +1,8 @@
 // The schedule link over a 50,000-row catalog: LoadMainSched (every row an appointment,
 // categories from a pick list) against opening the record source and reading the mapped
-// columns with a plain recordset walk (goal: under 3 times); and SchedUpdateItem of one row
-// against that load (goal: under 5%).
+// columns with a plain recordset walk (goal: under 3 times), the longest turn of the event
+// loop while it draws (goal: under 100 ms); and SchedUpdateItem of one row against that load
+// (goal: under 5%).
 //   bench_schedulelink [rows]   (default 50000)
 
 #include "BenchTiming.h"
@@ -103,8 +104,10 @@ int main(int argc, char** argv) {
         },
         read);
     // The schedule is emptied between runs, outside the timing: a view load follows a clear.
+    // A schedule this large is drawn in turns of the event loop: timed to its last row, and
+    // the longest turn (the load's own call included) is what the window cannot answer.
     long loaded = 0;
-    double load = 1e300;
+    double load = 1e300, longestTurn = 0;
     for (int run = 0; run < 5; ++run) {
         link.SchedClear();
         QElapsedTimer t;
@@ -112,8 +115,20 @@ int main(int argc, char** argv) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM Appts"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
         link.LoadMainSched(&rs);
+        double turn = t.nsecsElapsed() / 1e6;
+        while (link.isDrawing()) {
+            QElapsedTimer one;
+            one.start();
+            QCoreApplication::processEvents();
+            turn = std::max(turn, one.nsecsElapsed() / 1e6);
+        }
         load = std::min(load, t.nsecsElapsed() / 1e6);
+        longestTurn = run == 0 ? turn : std::min(longestTurn, turn);
         loaded = long(sched->ScheduleItems()->Count());
+    }
+    if (loaded != rows) {
+        std::fprintf(stderr, "the schedule holds %ld appointments of %d rows: nothing measured\n", loaded, rows);
+        return 1;
     }
     grid->setRow(std::max(1, grid->rowCount() / 2));
     long updated = 0;
@@ -129,6 +144,7 @@ int main(int argc, char** argv) {
                 rows, read, loaded, updated);
     std::printf("open and read the mapped columns (ref) %9.1f ms\n", reference);
     std::printf("LoadMainSched                          %9.1f ms  ratio %.3f  (goal < 3)\n", load, load / reference);
+    std::printf("longest turn of the load               %9.1f ms  (goal < 100)\n", longestTurn);
     std::printf("SchedUpdateItem of one row             %9.3f ms  ratio %.4f  (goal < 0.05 of the load)\n", update,
                 update / load);
     return 0;

@@ -24,14 +24,22 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
+#include <QSet>
+#include <QTimer>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
 const QChar CR = QLatin1Char('\r');
+// What a turn of the event loop spends drawing a large schedule: the window paints and
+// answers between turns.
+constexpr qint64 kTurnMs = 20;
 constexpr int kCategoryColour = 0xFFFF00;
 constexpr int kProviderColour = 0xFFFF;
 
@@ -154,6 +162,7 @@ QStringList CSchedLink::SettingLines(const Settings& s) {
 // ---------------------------------------------------------------- settings
 
 void CSchedLink::LoadScheduleSettings(const QString& strSettingId, const ado::Connection& conn) {
+    stopDraw(); // a drawing goes by the settings it began with
     ui::WaitCursor wait;
     // Defaults first: a read that fails half-way must not leave the previous catalog's values.
     m_s = DefaultSettings();
@@ -302,6 +311,7 @@ void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType) {
 }
 
 void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType, cCodeEnv* objEnv) {
+    stopDraw(); // the catalog left is not drawn to its end: the one shown is drawn afresh
     try {
         const QString schedule = objEnv ? objEnv->strSchedule() : QString();
         if (objEnv)
@@ -399,6 +409,7 @@ void CSchedLink::InitScheduleView(bool blnHasStartTime) {
 // ---------------------------------------------------------------- clearing and tool tips
 
 void CSchedLink::SchedClear() {
+    stopDraw();
     try {
         for (auto& d : m_names)
             d.clear();
@@ -567,12 +578,33 @@ void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Record
     }
 }
 
-void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
+// The rows still to draw of a schedule drawn in turns, and what is learned from those drawn.
+struct CSchedLink::Draw {
+    ado::Recordset rs;
+    std::vector<int> pos; // of the key, description, date, time, duration, category, provider, pivot
+    int describedBy = -1; // the list field the description shows, when it is one
+    long total = 0, done = 0;
+    int unusable = 0, drawn = 0;
+    double lo = 0, hi = 0;
+    // The keys of the rows drawn, kept only when the schedule held appointments before the
+    // first row: an empty one refuses a key only when a row repeats another's.
+    std::optional<QSet<qint32>> seen;
+    std::function<void()> then;
+    std::vector<std::function<void()>> whenDrawn;
+    QTimer timer;
+};
+
+void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) { LoadMainSched(rsIn, objEnv, {}); }
+
+void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std::function<void()> then) {
+    stopDraw();
     Schedule* sched = panes().sched;
     if (!objEnv || objEnv->strSchedule().isEmpty() || !sched)
         return;
     ui::WaitCursor wait;
     QProgressBar* bar = panes().progress;
+    auto d = std::make_unique<Draw>();
+    d->then = std::move(then);
     try {
         if (!m_s.strFldCategory.isEmpty())
             GetPickListData(List::Category, *objEnv, rsIn);
@@ -581,118 +613,194 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) {
         if (!m_s.strFldPivot.isEmpty())
             GetPickListData(List::Pivot, *objEnv, rsIn);
         sched->IsLoadedNowSetDefaults();
-        const long count = rsIn ? rsIn->RecordCount() : -1;
-        if (count < 1) {
-            // An empty range would show the zero date, December 1899: an empty schedule
-            // shows today instead, and a first record widens the range from there.
-            sched->SetMinMaxDate(today(), today());
-            sched->ShowDay(today());
-        } else {
-            ado::Recordset rs = *rsIn;
-            rs.MoveFirst();
-            const QStringList names{m_s.strFldKey,       m_s.strFldDescription,   m_s.strFldStartDate,
-                                    m_s.strFldStartTime, m_s.strFldDurationHours, m_s.strFldCategory,
-                                    m_s.strFldProvider,  m_s.strFldPivot};
-            static const char* labels[] = {"key field ",      "description field ", "date field ",     "time field ",
-                                           "duration field ", "catagory field ",    "provider field ", "pivot field "};
-            std::vector<int> pos(8, -1);
-            const ado::Fields fields = rs.Fields();
-            for (int f = 0; f < fields.Count(); ++f)
-                for (int i = 0; i < 8; ++i)
-                    if (!names[i].isEmpty() && fields.Item(f).Name() == names[i])
-                        pos[size_t(i)] = f;
-            QString report;
+        d->total = rsIn ? rsIn->RecordCount() : -1;
+        if (d->total < 1)
+            return endDraw(std::move(d));
+        d->rs = *rsIn;
+        d->rs.MoveFirst();
+        const QStringList names{m_s.strFldKey,       m_s.strFldDescription,   m_s.strFldStartDate,
+                                m_s.strFldStartTime, m_s.strFldDurationHours, m_s.strFldCategory,
+                                m_s.strFldProvider,  m_s.strFldPivot};
+        static const char* labels[] = {"key field ",      "description field ", "date field ",     "time field ",
+                                       "duration field ", "catagory field ",    "provider field ", "pivot field "};
+        d->pos.assign(8, -1);
+        const ado::Fields fields = d->rs.Fields();
+        for (int f = 0; f < fields.Count(); ++f)
             for (int i = 0; i < 8; ++i)
-                if (!names[i].isEmpty() && pos[size_t(i)] < 0)
-                    report += CR +
-                        QStringLiteral("Schedule %1 does not exist in the recordset.")
-                            .arg(QString::fromLatin1(labels[i]) + names[i]);
-            const bool anyField = std::any_of(pos.begin(), pos.end(), [](int p) { return p >= 0; });
-            if (!report.isEmpty() || !anyField) {
-                if (bar)
-                    bar->hide();
-                wait.reset();
-                ui::MsgBox(QStringLiteral("Schedule Error.") + CR + report + CR);
-                return;
-            }
-            const std::vector<std::vector<QVariant>> rows = ado::GetRows(rs, pos);
-            const int n = int(rows.size()) - 1;
-            if (bar) {
-                bar->setValue(0);
-                bar->setMaximum(std::max(1, n));
-                if (bar->maximum() > 100) {
-                    bar->show();
+                if (!names[i].isEmpty() && fields.Item(f).Name() == names[i])
+                    d->pos[size_t(i)] = f;
+        QString report;
+        for (int i = 0; i < 8; ++i)
+            if (!names[i].isEmpty() && d->pos[size_t(i)] < 0)
+                report += CR +
+                    QStringLiteral("Schedule %1 does not exist in the recordset.").arg(QString::fromLatin1(labels[i]) + names[i]);
+        const bool anyField = std::any_of(d->pos.begin(), d->pos.end(), [](int p) { return p >= 0; });
+        if (!report.isEmpty() || !anyField) {
+            if (bar)
+                bar->hide();
+            wait.reset();
+            ui::MsgBox(QStringLiteral("Schedule Error.") + CR + report + CR);
+            return;
+        }
+        if (bar) {
+            bar->setValue(0);
+            bar->setMaximum(int(std::max(1L, d->total - 1)));
+            if (bar->maximum() > 100) {
+                bar->show();
+                // Drawn in turns, the bar paints on the next; drawn at once, it paints now.
+                if (d->total <= kRowsDrawnAtOnce)
                     ui::DoEvents();
-                }
             }
-            // The description field shows a list field's name when it is that field.
-            int describedBy = -1;
-            for (int i = 5; i < 8; ++i)
-                if (pos[1] >= 0 && pos[1] == pos[size_t(i)])
-                    describedBy = i;
-            double lo = 0, hi = 0;
-            for (const auto& row : rows) {
-                const double d = pos[2] >= 0 ? dateOnly(row[2]) : 0;
-                if (d != 0) {
-                    lo = lo == 0 || d < lo ? d : lo;
-                    hi = hi == 0 || d > hi ? d : hi;
-                }
-            }
-            sched->SetMinMaxDate(lo, hi);
-            const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
-            int unusable = 0, drawn = 0;
-            QSet<qint32> seen;
-            seen.reserve(n + 1);
-            for (int r = 0; r <= n; ++r) {
-                const auto& row = rows[size_t(r)];
-                auto at = [&](int i) { return pos[size_t(i)] >= 0 ? row[size_t(i)] : QVariant(); };
-                qint32 id = 1;
-                if (pos[0] >= 0 && (!keyOf(row[0], id) || seen.contains(id))) {
-                    ++unusable;
-                    continue;
-                }
-                seen.insert(id);
-                const QString category = Translate(List::Category, at(5));
-                const QString provider = Translate(List::Provider, at(6));
-                const QString room = Translate(List::Pivot, at(7));
-                const QString text = describedBy == 5       ? category
-                    : describedBy == 6                      ? provider
-                    : describedBy == 7                      ? room
-                    : at(1).isValid() && !vb::IsNull(at(1)) ? vb::CStr(at(1))
-                                                            : QString();
-                items->AddSpecial(id, pos[2] >= 0 ? dateOnly(row[2]) : 0, room, pos[3] >= 0 ? timeOnly(row[3], false) : 0,
-                                  LengthOf(at(4)), text, category, provider,
-                                  m_s.strFldStartTime.isEmpty() ? -1 : pos[3]);
-                ++drawn;
-                if (bar && r == bar->value() + 100)
-                    bar->setValue(r);
-            }
-            if (unusable > 0) {
-                ui::MsgBox(QStringLiteral("Note - Only %1 of %2 items").arg(drawn).arg(n + 1) + CR +
-                               QStringLiteral("have been drawn in the schedule window.") + CR +
-                               QStringLiteral("%1 rows have no usable key in %2 or repeat another row's key.")
-                                   .arg(unusable)
-                                   .arg(m_s.strFldKey),
-                           ui::vbInformation, QStringLiteral("Notice"));
-            }
-            double day = today();
-            if (day < sched->MinDate() || day > sched->MaxDate())
-                day = sched->MinDate();
-            if (day > 0 && !sched->IsDayVisible(day))
-                sched->ShowDay(day);
         }
-        if (QLabel* caption = panes().caption) {
-            caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            caption->setText(QStringLiteral("  ") + m_s.strDateHeading);
+        // The description field shows a list field's name when it is that field.
+        for (int i = 5; i < 8; ++i)
+            if (d->pos[1] >= 0 && d->pos[1] == d->pos[size_t(i)])
+                d->describedBy = i;
+        if (sched->ScheduleItems()->Count() > 0)
+            d->seen.emplace();
+        if (d->total <= kRowsDrawnAtOnce) {
+            drawRows(*d, -1);
+            wait.reset();
+            return endDraw(std::move(d));
         }
-        if (bar)
-            bar->hide();
+        // The rest follows a block a turn: the window paints and answers meanwhile.
+        if (drawRows(*d, kTurnMs))
+            return endDraw(std::move(d));
+        m_draw = std::move(d);
+        QObject::connect(&m_draw->timer, &QTimer::timeout, [this] {
+            try {
+                if (m_draw && drawRows(*m_draw, kTurnMs))
+                    endDraw(std::move(m_draw));
+            } catch (const std::exception& e) {
+                stopDraw();
+                ui::MsgBox(QStringLiteral("Schedule Error.") + CR + CR + errorText(e));
+            }
+        });
+        m_draw->timer.start(0);
     } catch (const std::exception& e) {
         if (bar)
             bar->hide();
         wait.reset();
         ui::MsgBox(QStringLiteral("Schedule Error.") + CR + CR + errorText(e));
     }
+}
+
+bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
+    Schedule* sched = panes().sched;
+    if (!sched)
+        return true;
+    QProgressBar* bar = panes().progress;
+    const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
+    const std::vector<int>& pos = d.pos;
+    QElapsedTimer clock;
+    clock.start();
+    while (!d.rs.IsEOF()) {
+        // A block small enough that a slow row type still lets the turn end in time.
+        const std::vector<std::vector<QVariant>> rows = ado::GetRows(d.rs, pos, budgetMs < 0 ? -1L : 500L);
+        for (const auto& row : rows) {
+            auto at = [&](int i) { return pos[size_t(i)] >= 0 ? row[size_t(i)] : QVariant(); };
+            const double date = pos[2] >= 0 ? dateOnly(row[2]) : 0;
+            if (date != 0) {
+                d.lo = d.lo == 0 || date < d.lo ? date : d.lo;
+                d.hi = d.hi == 0 || date > d.hi ? date : d.hi;
+            }
+            qint32 id = 1;
+            if ((pos[0] >= 0 && !keyOf(row[0], id)) || (d.seen && d.seen->contains(id))) {
+                ++d.unusable;
+                continue;
+            }
+            if (d.seen)
+                d.seen->insert(id);
+            const QString category = Translate(List::Category, at(5));
+            const QString provider = Translate(List::Provider, at(6));
+            const QString room = Translate(List::Pivot, at(7));
+            const QString text = d.describedBy == 5     ? category
+                : d.describedBy == 6                    ? provider
+                : d.describedBy == 7                    ? room
+                : at(1).isValid() && !vb::IsNull(at(1)) ? vb::CStr(at(1))
+                                                        : QString();
+            if (items->AddSpecial(id, date, room, pos[3] >= 0 ? timeOnly(row[3], false) : 0, LengthOf(at(4)), text,
+                                  category, provider, m_s.strFldStartTime.isEmpty() ? -1 : pos[3]) ||
+                d.seen)
+                ++d.drawn;
+            else
+                ++d.unusable;
+        }
+        d.done += long(rows.size());
+        if (bar)
+            bar->setValue(int(std::min<long>(d.done, bar->maximum())));
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    return d.rs.IsEOF();
+}
+
+void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
+    Schedule* sched = panes().sched;
+    QProgressBar* bar = panes().progress;
+    if (bar)
+        bar->hide();
+    if (sched && d->total < 1) {
+        // An empty range would show the zero date, December 1899: an empty schedule shows
+        // today instead, and a first record widens the range from there.
+        sched->SetMinMaxDate(today(), today());
+        sched->ShowDay(today());
+    } else if (sched) {
+        sched->SetMinMaxDate(d->lo, d->hi);
+        if (d->unusable > 0) {
+            ui::MsgBox(QStringLiteral("Note - Only %1 of %2 items").arg(d->drawn).arg(d->done) + CR +
+                           QStringLiteral("have been drawn in the schedule window.") + CR +
+                           QStringLiteral("%1 rows have no usable key in %2 or repeat another row's key.")
+                               .arg(d->unusable)
+                               .arg(m_s.strFldKey),
+                       ui::vbInformation, QStringLiteral("Notice"));
+        }
+        double day = today();
+        if (day < sched->MinDate() || day > sched->MaxDate())
+            day = sched->MinDate();
+        if (day > 0 && !sched->IsDayVisible(day))
+            sched->ShowDay(day);
+    }
+    if (QLabel* caption = panes().caption) {
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        caption->setText(QStringLiteral("  ") + m_s.strDateHeading);
+    }
+    if (d->then)
+        d->then();
+    for (const auto& f : d->whenDrawn)
+        f();
+}
+
+void CSchedLink::stopDraw() {
+    if (!m_draw)
+        return;
+    std::unique_ptr<Draw> d = std::move(m_draw);
+    d->timer.stop();
+    if (QProgressBar* bar = panes().progress)
+        bar->hide();
+    if (Schedule* sched = panes().sched) {
+        // A rebuild given up leaves the schedule as it would have when done.
+        sched->setEventsFrozen(false);
+        sched->setAutoRedraw(true);
+    }
+}
+
+void CSchedLink::finishDraw() {
+    if (!m_draw)
+        return;
+    ui::WaitCursor wait;
+    std::unique_ptr<Draw> d = std::move(m_draw);
+    d->timer.stop();
+    drawRows(*d, -1);
+    wait.reset();
+    endDraw(std::move(d));
+}
+
+void CSchedLink::WhenDrawn(std::function<void()> then) {
+    if (m_draw)
+        m_draw->whenDrawn.push_back(std::move(then));
+    else
+        then();
 }
 
 // ---------------------------------------------------------------- grid and schedule in step
@@ -714,6 +822,7 @@ qint32 CSchedLink::IndexFromGrid(widgets::GridControl& grid) const {
 }
 
 void CSchedLink::SelectSchedItemForGrid() {
+    finishDraw(); // the item may be among the rows not drawn yet
     try {
         Schedule* sched = panes().sched;
         if (!sched)
@@ -731,6 +840,7 @@ void CSchedLink::SelectSchedItemForGrid() {
 }
 
 bool CSchedLink::SyncGridToSchedItem(qint32 lngRowKey) {
+    finishDraw(); // the item may be among the rows not drawn yet
     try {
         widgets::GridControl* grid = panes().grid;
         std::optional<ado::Recordset> rs = grid ? grid->adoRecordset() : std::nullopt;
@@ -753,43 +863,55 @@ void CSchedLink::RebuildSchedItems(widgets::GridControl& grid) {
     Schedule* sched = panes().sched;
     if (!sched)
         return;
+    stopDraw();
     std::optional<ui::WaitCursor> wait;
     std::optional<ado::Recordset> rs = grid.adoRecordset();
-    QString failure;
-    if (rs) {
-        wait.emplace();
-        grid.setRedraw(false);
-        sched->setEventsFrozen(true);
-        sched->setAutoRedraw(false);
-        try {
-            SchedClear();
-            ado::Recordset clone = rs->Clone();
-            const QVariant filter = rs->Filter();
-            // No filter reads as the number 0.
-            if (filter.isValid() && !(vb::IsNumeric(filter) && vb::CDbl(filter) == 0))
-                clone.setFilter(filter);
-            LoadMainSched(&clone);
-            qint32 id = IndexFromGrid(grid);
-            if (id > 0) {
-                const std::shared_ptr<CScheduleEl> el = sched->ShowItem(id);
-                id = el ? el->Id() : 0;
-            }
-            sched->setSelectedItemId(id);
-        } catch (const std::exception& e) {
-            failure = errorText(e);
+    // The schedule shows again once drawn, the grid's row selected in it.
+    const auto done = [this, sched, grid = QPointer<widgets::GridControl>(&grid)] {
+        qint32 id = grid ? IndexFromGrid(*grid) : 0;
+        if (id > 0) {
+            const std::shared_ptr<CScheduleEl> el = sched->ShowItem(id);
+            id = el ? el->Id() : 0;
         }
+        sched->setSelectedItemId(id);
+        sched->setEventsFrozen(false);
+        sched->setAutoRedraw(true);
+        sched->Refresh();
+    };
+    if (!rs) {
+        done();
+        return;
     }
+    QString failure;
+    wait.emplace();
+    grid.setRedraw(false);
+    sched->setEventsFrozen(true);
+    sched->setAutoRedraw(false);
+    try {
+        SchedClear();
+        ado::Recordset clone = rs->Clone();
+        const QVariant filter = rs->Filter();
+        // No filter reads as the number 0.
+        if (filter.isValid() && !(vb::IsNumeric(filter) && vb::CDbl(filter) == 0))
+            clone.setFilter(filter);
+        LoadMainSched(&clone, env(), [done] {
+            try {
+                done();
+            } catch (...) {
+                // Selection follows the grid where it can.
+            }
+        });
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+    }
+    wait.reset();
+    grid.setRedraw(true);
     if (!failure.isEmpty()) {
-        wait.reset();
         ui::ResetWait();
         ui::MsgBox(QStringLiteral("Error rebuilding the schedule.") + CR + failure);
     }
-    wait.reset();
-    if (rs)
-        grid.setRedraw(true);
-    sched->setEventsFrozen(false);
-    sched->setAutoRedraw(true);
-    sched->Refresh();
+    if (!m_draw && sched->EventsFrozen())
+        done(); // the load stopped before its last row: the schedule shows what it holds
 }
 
 QVariant CSchedLink::GetGridValue(widgets::GridControl& grid, int nWhich) {
@@ -837,6 +959,7 @@ QVariant CSchedLink::GetGridValue(widgets::GridControl& grid, int nWhich) {
 }
 
 void CSchedLink::SchedAddItem(widgets::GridControl& grid) {
+    finishDraw(); // the item may be among the rows not drawn yet
     Schedule* sched = panes().sched;
     if (!sched)
         return;
@@ -857,6 +980,7 @@ void CSchedLink::SchedAddItem(widgets::GridControl& grid) {
 }
 
 void CSchedLink::SchedUpdateItem(widgets::GridControl& grid) {
+    finishDraw(); // the item may be among the rows not drawn yet
     Schedule* sched = panes().sched;
     if (!sched)
         return;

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class cCodeEnv;
@@ -76,13 +77,27 @@ public:
     void qzApptTlbInit() override;
     void qzApptTlbClear() override;
     void SchedClear() override;
+    void WhenDrawn(std::function<void()> then) override;
 
     // The same on a given catalog configuration (a host without a catalog switcher).
     void qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType, cCodeEnv* env);
     void LoadMainSched(const ado::Recordset* rs, cCodeEnv* env);
 
+    // A schedule of more rows than this is drawn a block of rows per turn of the event loop.
+    static constexpr long kRowsDrawnAtOnce = 20000;
+    bool isDrawing() const override { return bool(m_draw); }
+
 private:
     enum class List { Category, Provider, Pivot };
+    struct Draw;
+    // Draws the rows of `rs` from its first; `then` runs once the last is drawn.
+    void LoadMainSched(const ado::Recordset* rs, cCodeEnv* env, std::function<void()> then);
+    // Up to `budgetMs` of drawing (all that is left when negative); true when no row is left.
+    bool drawRows(Draw& d, qint64 budgetMs);
+    void endDraw(std::unique_ptr<Draw> d);
+    // A drawing in turns given up (another begins, the schedule is cleared) or ended at once.
+    void stopDraw();
+    void finishDraw();
     void EnableSchedToolbarButtons(bool blnHasStartTime);
     void InitScheduleView(bool blnHasStartTime);
     void SelectSchedItemForGrid();
@@ -108,4 +123,5 @@ private:
 
     Settings m_s;
     Names m_names[3];
+    std::unique_ptr<Draw> m_draw;
 };

@@ -66,6 +66,11 @@ public:
     virtual void qzApptTlbClear() {}
     // The schedule emptied: appointments and its lists.
     virtual void SchedClear() {}
+    // Runs `then` once the schedule is drawn: at once, or after the last row of a schedule
+    // still being drawn (not at all when that drawing is given up for another).
+    virtual void WhenDrawn(std::function<void()> then) { then(); }
+    // True while a schedule is being drawn a block of rows per turn of the event loop.
+    virtual bool isDrawing() const { return false; }
 
 protected:
     const Panes& panes() const { return m_panes; }

@@ -20,6 +20,7 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "schedulelink/CSchedLink.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -150,6 +151,8 @@ QZ_PROBE("CSchedLink.Fill") {
     ado::Recordset rs;
     rs.Open(env->strDataSource(), conn, ado::adOpenKeyset, ado::adLockReadOnly);
     link.LoadMainSched(&rs);
+    while (link.isDrawing())
+        QCoreApplication::processEvents();
 
     QStringList out = boxes.lines;
     QStringList buttons;

@@ -15,6 +15,7 @@
 #include "schedulelink/CSchedLink.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -351,6 +352,64 @@ TEST_P(SchedLink, AnEmptyScheduleShowsToday) {
         link.RebuildSchedItems(*cat.grid);
         EXPECT_EQ(sched->MinDate(), day(2026, 1, 5)) << key;
     }
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+}
+
+// A schedule larger than one block is drawn in turns of the event loop: the rebuild returns
+// at once, the window answers, and the last row selects the grid's record; what needs an
+// item meanwhile draws the rest first, and a clear gives the drawing up.
+TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the drawing does not depend on the engine";
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    settings();
+    const long n = 8 * CSchedLink::kRowsDrawnAtOnce;
+    cat.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
+                            "INSERT INTO Appts (Id, Title, Day, StartAt, Hours, CatId) SELECT i, 'A' || i, "
+                            "date('2026-01-01', '+' || (i % 300) || ' days'), NULL, 1, 1 + i % 4 FROM k")
+                 .arg(n));
+    attach();
+    link.qzTlbSchedSetDefaults(true, 7);
+    const auto drawnNow = [&] { return long(sched->ScheduleItems()->Count()); };
+
+    cat.grid->setRow(5);
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(link.isDrawing());
+    EXPECT_LT(drawnNow(), n);
+    EXPECT_TRUE(cat.grid->redraw()) << "the grid waited for the schedule";
+    bool synced = false;
+    link.WhenDrawn([&] { synced = true; });
+    EXPECT_FALSE(synced);
+    while (link.isDrawing())
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(synced);
+    EXPECT_EQ(drawnNow(), n);
+    EXPECT_EQ(sched->SelectedItemId(), 5);
+    EXPECT_FALSE(sched->EventsFrozen());
+    EXPECT_EQ(sched->MinDate(), day(2026, 1, 1));
+    EXPECT_EQ(sched->MaxDate(), day(2026, 1, 1) + 299);
+
+    // An update of an item not drawn yet draws the rest first.
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(link.isDrawing());
+    cat.grid->setRow(int(n));
+    link.SchedUpdateItem(*cat.grid);
+    EXPECT_FALSE(link.isDrawing());
+    EXPECT_EQ(drawnNow(), n);
+
+    // A clear gives the drawing up; nothing is drawn into the emptied schedule afterwards.
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(link.isDrawing());
+    synced = false;
+    link.WhenDrawn([&] { synced = true; });
+    link.SchedClear();
+    EXPECT_FALSE(link.isDrawing());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(drawnNow(), 0);
+    EXPECT_FALSE(synced);
+    EXPECT_FALSE(sched->EventsFrozen());
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
 }
 

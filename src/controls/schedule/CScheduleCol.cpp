@@ -3,6 +3,7 @@
 #include "controls/schedule/Globals.h"
 #include "platform/vb/Error.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -110,13 +111,20 @@ CScheduleCol::ElPtr CScheduleCol::create(int Id, const QString& sName, double dt
     return el;
 }
 
-bool CScheduleCol::store(const ElPtr& el) {
+bool CScheduleCol::store(const ElPtr& el, unsigned long long dates) {
     if (m_items.contains(el->Id()))
         return false;
     el->setContainerPosition(Count() + 1);
     m_items.insert(el->Id(), el);
     m_positions.append(el->Id());
-    m_dayIndexDirty = true;
+    // Kept up to date as appointments come, so that a large schedule's first paint does
+    // not index all of them at once.
+    if (!m_dayIndexDirty && m_dayIndexGeneration == dates) {
+        m_dayIndex[static_cast<qint64>(std::floor(Globals::GetDate(el->StartDate())))].append(Count() - 1);
+        m_dayIndexGeneration = CScheduleEl::StartDateGeneration();
+    } else {
+        m_dayIndexDirty = true;
+    }
     return true;
 }
 
@@ -158,9 +166,10 @@ QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last, 
     return out;
 }
 
-void CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
+bool CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
                               const QString& sDisplayText, const QString& sCategory, const QString& sProvider,
                               int lngColStartTime) {
+    const unsigned long long dates = CScheduleEl::StartDateGeneration();
     ElPtr el = create(Id, QString(), dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
     el->setIsEvent(lngColStartTime == -1);
     el->setProvider(sProvider);
@@ -186,20 +195,29 @@ void CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, 
         tip.append(cr).append(sDisplayText);
         el->setToolTipText(tip);
     }
-    store(el);
+    return store(el, dates);
 }
 
 CScheduleCol::ElPtr CScheduleCol::Add(int Id, const QString& sName, double dtStartDate, const QString& sRoom,
                                       double dtStartTime, int lLength, const QString& sDisplayText,
                                       const QString& sCategory) {
+    const unsigned long long dates = CScheduleEl::StartDateGeneration();
     ElPtr el = create(Id, sName, dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
-    return store(el) ? el : nullptr;
+    return store(el, dates) ? el : nullptr;
 }
 
 void CScheduleCol::Clear(bool bSaveLists) {
+    if (m_items.size() > 50000) {
+        // A million appointments take the better part of a second to free: a worker frees
+        // them (plain values only), and the window goes on.
+        auto old = std::make_shared<std::pair<QHash<int, ElPtr>, QList<int>>>(std::move(m_items), std::move(m_positions));
+        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
+    }
     m_items.clear();
     m_positions.clear();
-    m_dayIndexDirty = true;
+    m_dayIndex.clear();
+    m_dayIndexDirty = false;
+    m_dayIndexGeneration = CScheduleEl::StartDateGeneration();
     if (bSaveLists)
         return;
     m_categoryIndex.clear();

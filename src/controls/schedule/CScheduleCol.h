@@ -52,8 +52,8 @@ public:
     void setSpecialProviderHeaderName(const QString& v) { m_providerHeader = v; }
 
     // The host's way of adding: an event when lngColStartTime is -1, with a tooltip built
-    // from the headings. An Id already held leaves the stored appointment as it is.
-    void AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
+    // from the headings. An Id already held leaves the stored appointment as it is (false).
+    bool AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
                     const QString& sDisplayText, const QString& sCategory, const QString& sProvider,
                     int lngColStartTime);
     // Returns the stored appointment, or null when the Id was already held.
@@ -84,7 +84,9 @@ private:
     };
     ElPtr create(int Id, const QString& sName, double dtStartDate, const QString& sRoom, double dtStartTime,
                  int lLength, const QString& sDisplayText, const QString& sCategory) const;
-    bool store(const ElPtr& el);
+    // `dates` is the day generation before `el` was made: an index that was up to date then
+    // takes the new appointment in, rather than being built again over every appointment.
+    bool store(const ElPtr& el, unsigned long long dates);
 
     void buildDayIndex() const;
 
