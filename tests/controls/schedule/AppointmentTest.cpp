@@ -164,6 +164,20 @@ TEST(CScheduleCol, ItemsOnDaysKeepsCollectionOrderAndCountsCappedDays) {
     QList<int> counts;
     EXPECT_EQ(ids(col.ItemsOnDays(d, d + 3, 1, &counts)), QList<int>({10, 11, 12, 18}));
     EXPECT_EQ(counts, QList<int>({3, 2, 1, 1}));
+    // Items added after the index was made join it; a move after them is found too; a
+    // repeated Id is refused and leaves the index as it was.
+    EXPECT_TRUE(col.AddSpecial(19, d + 2, QString(), hm(9, 0), 30, QString(), QString(), QString(), 0));
+    EXPECT_FALSE(col.AddSpecial(19, d, QString(), hm(9, 0), 30, QString(), QString(), QString(), 0));
+    EXPECT_EQ(ids(col.ItemsOnDays(d + 2, d + 2)), QList<int>({18, 19}));
+    col.Item(19)->setStartDate(d + 3);
+    EXPECT_EQ(ids(col.ItemsOnDays(d + 2, d + 3)), QList<int>({12, 18, 19}));
+    // Emptied and filled again, the index holds the new items only.
+    col.Clear();
+    EXPECT_TRUE(col.ItemsOnDays(d - 1, d + 4).isEmpty());
+    col.AddSpecial(20, d + 1, QString(), hm(9, 0), 30, QString(), QString(), QString(), 0);
+    col.AddSpecial(21, d, QString(), hm(9, 0), 30, QString(), QString(), QString(), 0);
+    EXPECT_EQ(ids(col.ItemsOnDays(d, d + 3, 9, &counts)), QList<int>({20, 21}));
+    EXPECT_EQ(counts, QList<int>({1, 1, 0, 0}));
 }
 
 TEST(CScheduleCol, AddSpecialFillsTheAppointment) {
