@@ -1279,6 +1279,27 @@ TEST_P(RecordsetTest, AnErrorAfterTheFirstRowsOfALargeResultReachesTheWalk) {
     EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);
 }
 
+// A large result left half-way (the recordset closed while its rows arrive) leaves the
+// connection ready: the next statements run and the same result reads whole again.
+TEST_P(RecordsetTest, ALargeResultClosedHalfWayLeavesTheConnectionReady) {
+    createNumbers();
+    for (int round = 0; round < 2; ++round) {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Id, Name FROM Numbers ORDER BY Id"), conn, adOpenStatic, adLockReadOnly);
+        for (int i = 0; i < 12000 && !rs.IsEOF(); ++i)
+            rs.MoveNext();
+        rs.Close();
+        EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);
+    }
+    Recordset whole;
+    whole.Open(QStringLiteral("SELECT Id FROM Numbers ORDER BY Id"), conn, adOpenStatic, adLockReadOnly);
+    long n = 0, last = 0;
+    for (; !whole.IsEOF(); whole.MoveNext(), ++n)
+        last = whole.Fields(0).Value().toLongLong();
+    EXPECT_EQ(n, LargeRows);
+    EXPECT_EQ(last, LargeRows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordsetTest,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres, Engine::OdbcSqlite, Engine::OdbcPostgres),
                          [](const ::testing::TestParamInfo<Engine>& info) {

@@ -101,13 +101,21 @@ private:
     // takes no cursor for the text.
     bool openCursor(const char* const* values, const int* lengths, const int* formats, int count);
     bool fetch(); // the next batch into m_result; false once none is left
+    // The rest of a cursor comes in batches asked ahead in a pipeline: the server reads and
+    // sends the next while the rows before are taken in, and no row costs a result of its own.
+    static constexpr int kBatchRows = 5000, kBatchesAhead = 4;
+    void sendFetch();
+    bool takeBatch(); // the next batch of the pipeline into m_result; false at the end
+    void endPipeline(bool failed); // drops the batches still asked, then ends the transaction
     void closeCursor(bool failed);
     PostgresBackend& m_backend;
     bool m_stream = false; // a recordset reads the rows at once: they come one at a time
     bool m_streaming = false;
     QByteArray m_cursor; // the cursor's name while it is open
-    int m_fetchRows = 0; // 0: the rest comes row by row
-    bool m_restStreaming = false; // the cursor's rest comes row by row
+    int m_fetchRows = 0; // 0: the rest comes through the pipeline
+    bool m_restStreaming = false; // the cursor's rest comes through the pipeline
+    int m_inFlight = 0; // batches asked and not taken yet
+    bool m_lastAsked = false; // a batch came short: the cursor's end is asked for
     bool m_inTransaction = false;
     QByteArray m_sql;
     bool m_simple = false; // several statements: run as one simple query, no parameters
@@ -411,20 +419,20 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
 bool PostgresStatement::fetch() {
     PGconn* conn = m_backend.conn();
     if (m_fetchRows == 0) {
-        // The rest row by row, so that the server sends while the rows before are taken in.
         // It takes as long as the rows take to be taken in, not the server's work: the
         // command timeout is for the statements before it (the cursor's transaction only).
-        const QByteArray all = "FETCH ALL FROM " + m_cursor;
         m_result.reset();
         PQclear(PQexec(conn, "SET LOCAL statement_timeout = 0"));
-        if (!PQsendQueryParams(conn, all.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary) ||
-            !PQsetSingleRowMode(conn)) {
+        if (!PQenterPipelineMode(conn)) {
             const QString message = QString::fromUtf8(PQerrorMessage(conn));
             closeCursor(true);
             fail(message);
         }
         m_restStreaming = true;
-        return true;
+        m_lastAsked = false;
+        for (int i = 0; i < kBatchesAhead; ++i)
+            sendFetch();
+        return takeBatch();
     }
     const QByteArray text = "FETCH FORWARD " + QByteArray::number(m_fetchRows) + " FROM " + m_cursor;
     // The first two fetches end where a recordset's open hands the rest to another thread
@@ -445,6 +453,75 @@ bool PostgresStatement::fetch() {
     return false;
 }
 
+void PostgresStatement::sendFetch() {
+    PGconn* conn = m_backend.conn();
+    const QByteArray text = "FETCH FORWARD " + QByteArray::number(kBatchRows) + " FROM " + m_cursor;
+    // The flush request has the server send each batch as soon as it is read, not at a sync.
+    if (!PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary) ||
+        !PQsendFlushRequest(conn) || PQflush(conn) != 0) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn));
+        endPipeline(true);
+        fail(message);
+    }
+    ++m_inFlight;
+}
+
+bool PostgresStatement::takeBatch() {
+    PGconn* conn = m_backend.conn();
+    m_result.reset();
+    m_row = 0;
+    while (m_inFlight > 0) {
+        Result batch(PQgetResult(conn), &PQclear);
+        --m_inFlight;
+        if (!batch || PQresultStatus(batch.get()) != PGRES_TUPLES_OK) {
+            const QString message = errorText(batch.get(), conn);
+            batch.reset();
+            endPipeline(true);
+            fail(message);
+        }
+        PQclear(PQgetResult(conn)); // the null that ends each query's results
+        const int rows = PQntuples(batch.get());
+        if (rows < kBatchRows)
+            m_lastAsked = true;
+        else if (!m_lastAsked)
+            sendFetch();
+        if (rows > 0) {
+            m_result = std::move(batch);
+            return true;
+        }
+    }
+    endPipeline(false);
+    return false;
+}
+
+void PostgresStatement::endPipeline(bool failed) {
+    PGconn* conn = m_backend.conn();
+    if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) {
+        if (PQpipelineSync(conn)) {
+            // Every batch still asked, then the sync; two nulls in a row: nothing is pending.
+            bool lastWasNull = false;
+            for (;;) {
+                PGresult* r = PQgetResult(conn);
+                if (!r) {
+                    if (lastWasNull)
+                        break;
+                    lastWasNull = true;
+                    continue;
+                }
+                lastWasNull = false;
+                const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                PQclear(r);
+                if (synced)
+                    break;
+            }
+        }
+        PQexitPipelineMode(conn);
+    }
+    m_inFlight = 0;
+    m_lastAsked = false;
+    closeCursor(failed);
+}
+
 void PostgresStatement::closeCursor(bool failed) {
     PGconn* conn = m_backend.conn();
     // Ending the transaction closes the cursor; a failed one only takes a rollback.
@@ -458,8 +535,12 @@ void PostgresStatement::finishStream() {
     if (!m_streaming)
         return;
     PGconn* conn = m_backend.conn();
-    if (!m_cursor.isEmpty() && !m_restStreaming) {
-        closeCursor(false);
+    if (!m_cursor.isEmpty()) {
+        // The batches still asked are few: they are read and dropped, not cancelled.
+        if (m_restStreaming)
+            endPipeline(false);
+        else
+            closeCursor(false);
         return;
     }
     // Cancelling inside a transaction would end it: there the rest is read and dropped.
@@ -471,14 +552,13 @@ void PostgresStatement::finishStream() {
     while (PGresult* r = PQgetResult(conn))
         PQclear(r);
     m_streaming = false;
-    if (!m_cursor.isEmpty())
-        closeCursor(true);
 }
 
 bool PostgresStatement::next(RowBuilder& row) {
-    if (!m_cursor.isEmpty() && !m_restStreaming && (!m_result || m_row >= PQntuples(m_result.get())) && !fetch())
+    if (!m_cursor.isEmpty() && (!m_result || m_row >= PQntuples(m_result.get())) &&
+        !(m_restStreaming ? takeBatch() : fetch()))
         return false;
-    if (m_streaming && (m_cursor.isEmpty() || m_restStreaming)) { // a row at a time
+    if (m_streaming && m_cursor.isEmpty()) { // a row at a time
         PGresult* r = PQgetResult(m_backend.conn());
         if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
             m_result.reset(r);
@@ -496,8 +576,6 @@ bool PostgresStatement::next(RowBuilder& row) {
                 PQclear(rest);
             m_streaming = false;
             m_result.reset();
-            if (!m_cursor.isEmpty())
-                closeCursor(failed);
             if (failed) {
                 if (m_backend.unnamedOwner == this)
                     m_backend.unnamedOwner = nullptr;
