@@ -240,7 +240,7 @@ void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
             const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
             m_window.CSchedLink().LoadMainSched(rs ? &*rs : nullptr);
         }
-        m_window.CSchedLink().WhenDrawn([this] { m_window.SyncDatePicker(); });
+        m_window.SyncDatePicker();
     };
     if (!m_grid->rowsArriving())
         return load();

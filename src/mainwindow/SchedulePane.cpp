@@ -95,6 +95,11 @@ void SchedulePane::LayoutSchedulePane() {
 }
 
 void SchedulePane::SyncDatePicker() {
+    // A schedule drawn in turns has its range once its last row is in.
+    if (m_schedLink && m_schedLink->isDrawing()) {
+        m_schedLink->WhenDrawn([this] { SyncDatePicker(); });
+        return;
+    }
     try {
         // A load that failed leaves the schedule without a range, and every view would show
         // the zero date, December 1899: it shows today instead, as an empty schedule does.
