@@ -1,8 +1,10 @@
 // The page-layout document: positions, tables over pages, headers and footers, PDF and
 // printing (checked with poppler's pdfinfo and pdftotext), and the lazy preview.
 #include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/widgets/pagedoc/PageHtml.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
+#include "platform/widgets/pagedoc/PageRtf.h"
 #include "platform/ui/ScriptedAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +12,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QtMath>
+
+#include <numeric>
 
 using namespace widgets;
 
@@ -48,6 +55,75 @@ QString table200Body() {
     for (int i = 1; i <= 200; ++i)
         rows << QStringLiteral("Row %1|%2").arg(i).arg(i * 7);
     return rows.join(QLatin1Char(';'));
+}
+
+// A table laid out alone on a page whose body is `bodyWidth` twips wide (0: Letter's with
+// one-inch margins): its columns as the heading row's cells are drawn and as the RTF and
+// HTML exports write them, and the lines of text drawn.
+struct TableOnPage {
+    QVector<int> drawn, rtf, html;
+    QStringList lines;
+    int width() const { return std::accumulate(drawn.cbegin(), drawn.cend(), 0); }
+};
+
+TableOnPage layOutTable(const QString& format, const QString& headings, const QString& body, int bodyWidth = 0) {
+    struct Frames final : PageCanvas {
+        QVector<QRectF> rects;
+        void fill(const QRectF&, QRgb) override {}
+        void picture(const QRectF&, const QImage&) override {}
+        void frames(const QVector<QRectF>& r, double) override { rects += r; }
+        void glyphs(const PageGlyphRun&) override {}
+        void text(const QPointF&, const QFont&, QRgb, const QString&) override {}
+    };
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("t.htm"));
+    PageDocument doc;
+    if (bodyWidth > 0)
+        doc.setMargins(1440, 1440, doc.pageWidth() - 1440 - bodyWidth, 1440);
+    doc.setExportFormat(PageDocument::ExportHtml);
+    doc.setExportFile(html);
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable(format, headings, body);
+    doc.endTable();
+    doc.endDoc();
+    TableOnPage out;
+    Frames frames;
+    doc.drawPage(frames, 0);
+    const int cols = int(format.count(QLatin1Char('|'))) + 1;
+    for (int c = 0; c < cols && c < frames.rects.size(); ++c) // the heading row is drawn first
+        out.drawn << qRound(frames.rects.at(c).width());
+    static const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)")),
+        col(QStringLiteral("<col style=\"width:(\\d+)px\">"));
+    int edge = 0;
+    for (auto m = cellx.globalMatch(QString::fromLatin1(rtfOf(doc))); m.hasNext() && out.rtf.size() < cols;) {
+        const int right = m.next().captured(1).toInt();
+        out.rtf << right - edge;
+        edge = right;
+    }
+    QFile file(html);
+    if (file.open(QIODevice::ReadOnly))
+        for (auto m = col.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+            out.html << m.next().captured(1).toInt();
+    out.lines = doc.pageText(0).split(QLatin1Char('\n'));
+    return out;
+}
+
+// A table's (default) font as laid out, bold (its headings) or not.
+QFont tableFont(bool bold) {
+    QFont font(QStringLiteral("Arial"), 10);
+    font.setBold(bold);
+    return PageDocument::layoutFont(font);
+}
+
+// The width a column needs to hold `word`, its cell padding included.
+int columnFor(const QString& word, bool bold) {
+    return qCeil(QFontMetricsF(tableFont(bold)).horizontalAdvance(word)) + 120;
+}
+
+// How a column `width` twips wide breaks `text`.
+QStringList brokenAt(const QString& text, int width, bool bold) {
+    return PageDocument::breakLines(tableFont(bold), text, width - 120, true);
 }
 
 } // namespace
@@ -228,6 +304,94 @@ TEST(PageDocument, LongTableBreaksOverPagesWithHeadings) {
     }
     ASSERT_GT(endOf7, 0);
     EXPECT_EQ(endOf7, endOf70);
+}
+
+// A heading of one long word over a narrow column ("Subdivision" over a code) is not
+// broken as "Subdivi" / "sion": the column takes room the other columns have beyond their
+// own widest words, the table keeping its width; a table with no such room takes the
+// page's free width.
+TEST(PageDocument, ANarrowColumnTakesRoomForItsWidestWord) {
+    const TableOnPage t = layOutTable(QStringLiteral("<700|<3000|>1200"), QStringLiteral("Subdivision|Name|Total"),
+                                      QStringLiteral("A1|North Market Hall|12.50;B22|South Quay|1234567.00"));
+    ASSERT_EQ(t.drawn.size(), 3);
+    EXPECT_EQ(t.drawn[0], columnFor(QStringLiteral("Subdivision"), true));
+    EXPECT_EQ(t.width(), 4900);
+    EXPECT_LT(t.drawn[1], 3000);
+    EXPECT_LT(t.drawn[2], 1200);
+    EXPECT_GE(t.drawn[1], columnFor(QStringLiteral("Market"), false));
+    EXPECT_GE(t.drawn[2], columnFor(QStringLiteral("1234567.00"), false));
+    const QSet<QString> words = {QStringLiteral("Subdivision"), QStringLiteral("Name"),  QStringLiteral("Total"),
+                                 QStringLiteral("A1"),          QStringLiteral("North"), QStringLiteral("Market"),
+                                 QStringLiteral("Hall"),        QStringLiteral("12.50"), QStringLiteral("B22"),
+                                 QStringLiteral("South"),       QStringLiteral("Quay"),  QStringLiteral("1234567.00")};
+    for (const QString& line : t.lines)
+        for (const QString& word : line.split(QLatin1Char(' ')))
+            EXPECT_TRUE(words.contains(word)) << "a word broken: " << line.toStdString();
+    // The exports give the columns the widths the pages have.
+    EXPECT_EQ(t.rtf, t.drawn);
+    EXPECT_EQ(t.html, (QVector<int>{t.drawn[0] / 15, t.drawn[1] / 15, t.drawn[2] / 15}));
+
+    // Nothing else has room to give: the table grows into the page, no wider than its body.
+    const TableOnPage alone = layOutTable(QStringLiteral("<700"), QStringLiteral("Subdivision"), QStringLiteral("A1"));
+    EXPECT_EQ(alone.drawn, QVector<int>{columnFor(QStringLiteral("Subdivision"), true)});
+    const TableOnPage tight =
+        layOutTable(QStringLiteral("<700"), QStringLiteral("Subdivision"), QStringLiteral("A1"), 900);
+    EXPECT_EQ(tight.drawn, QVector<int>{700});
+    // A table wider than the page keeps its width too.
+    const TableOnPage wide = layOutTable(QStringLiteral("<5000|<5000|<700"), QStringLiteral("Wide|Wider|Subdivision"),
+                                         QStringLiteral("a|b|c"));
+    EXPECT_EQ(wide.width(), 10700);
+    EXPECT_EQ(wide.drawn.value(2), columnFor(QStringLiteral("Subdivision"), true));
+    // A cell of several lines: the widest word of any of them.
+    const TableOnPage lines =
+        layOutTable(QStringLiteral("<700|<3000"), QStringLiteral("Id|Name"), QStringLiteral("A\nSubdivision B|x"));
+    EXPECT_EQ(lines.drawn.value(0), columnFor(QStringLiteral("Subdivision"), false));
+}
+
+// Where the room is short, the columns it can widen fully are widened (smallest shortfall
+// first) and the others break their words as before; a table whose words all fit, or one
+// wider than the page, is drawn with the widths it was given.
+TEST(PageDocument, ColumnsWithoutRoomOrWithoutLongWordsKeepTheirWidths) {
+    const int need0 = columnFor(QStringLiteral("Subdivision"), true);
+    const int need1 = columnFor(QStringLiteral("Subdivisions"), true);
+    ASSERT_LT(need0, need1);
+    // Room for the first heading's shortfall and half the second's.
+    const TableOnPage partly = layOutTable(QStringLiteral("<700|<700"), QStringLiteral("Subdivision|Subdivisions"),
+                                           QStringLiteral("A|B"), 1400 + (need0 - 700) + (need1 - 700) / 2);
+    EXPECT_EQ(partly.drawn, (QVector<int>{need0, 700}));
+    const QStringList broken = brokenAt(QStringLiteral("Subdivisions"), 700, true);
+    ASSERT_GT(broken.size(), 1);
+    EXPECT_EQ(partly.lines.mid(1, broken.size()), broken);
+
+    const struct {
+        const char* format;
+        const char* headings;
+        const char* body;
+        int bodyWidth;
+    } kept[] = {
+        // No room at all: both headings break where they did.
+        {"<700|<700", "Subdivision|Subdivisions", "A|B", 1400},
+        // Words that fit, the cells wrapping between them.
+        {"<1440|>900", "Name|Qty", "North Market Hall|12;South Quay and Pier|7", 0},
+        {"<2000|<2600|<1200|>1200|<1400|>800", "Customer|Street|City|Total|Date|Code",
+         "Customer 17|17 Market Street|Berlin|212.50|2024-6-17|17", 0},
+    };
+    for (const auto& c : kept) {
+        const QString format = QString::fromLatin1(c.format);
+        const TableOnPage t =
+            layOutTable(format, QString::fromLatin1(c.headings), QString::fromLatin1(c.body), c.bodyWidth);
+        QVector<int> given;
+        for (const QString& spec : format.split(QLatin1Char('|')))
+            given << spec.mid(1).toInt();
+        EXPECT_EQ(t.drawn, given) << c.format;
+        EXPECT_EQ(t.rtf, given) << c.format;
+        // The heading row as the given widths break it.
+        QStringList heading;
+        const QStringList heads = QString::fromLatin1(c.headings).split(QLatin1Char('|'));
+        for (int k = 0; k < heads.size(); ++k)
+            heading << brokenAt(heads.at(k), given.at(k), true);
+        EXPECT_EQ(t.lines.mid(0, heading.size()), heading) << c.format;
+    }
 }
 
 // Right-aligned cells end exactly where Qt's own measure of their text puts the end, in

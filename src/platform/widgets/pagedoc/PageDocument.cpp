@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVarLengthArray>
+#include <QtMath>
 
 #include <algorithm>
 #include <map>
@@ -167,24 +169,54 @@ struct FontMeasures {
     const bool plain;
     KnownWidths widths;
 
-    double width(const QString& text) {
+    double width(QStringView text) {
         double w = 0;
         if (plain && glyphs.width(text, w))
             return w;
         const auto it = widths.find(text);
-        return it != widths.end() ? it->second : widths.emplace(text, metrics.horizontalAdvance(text)).first->second;
+        if (it != widths.end())
+            return it->second;
+        const QString copy = text.toString();
+        return widths.emplace(copy, metrics.horizontalAdvance(copy)).first->second;
     }
 };
 
+// The widest piece of text between two places a line may break, trailing spaces left out:
+// what a cell needs to hold each of its words whole.
+double widestWord(FontMeasures& measures, const QString& text) {
+    double widest = 0;
+    // Latin letters and digits break only after spaces: most cells need no look at the
+    // rules of line breaking, which cost more than the measuring.
+    const auto plainWord = [](QChar c) { return c.unicode() < 0x250 && c.isLetterOrNumber(); };
+    if (std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return c == QLatin1Char(' ') || plainWord(c); })) {
+        for (const QStringView word : QStringView(text).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = qMax(widest, measures.width(word));
+        return widest;
+    }
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = breaks.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        qsizetype stop = end;
+        while (stop > start && text.at(stop - 1).isSpace())
+            --stop;
+        if (stop > start)
+            widest = qMax(widest, measures.width(QStringView(text).sliced(start, stop - start)));
+        start = end;
+    }
+    return widest;
+}
+
 // Breaks one text into lines of at most `width` twips; a text that fits is measured once.
-// `measures`, when given, measures it (and keeps what it measured).
+// `measures`, when given, measures it (and keeps what it measured); `textWidth`, when not
+// negative, is what it measured the whole text already.
 void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, double width, bool wordWrap,
-              QVector<Line>& out, FontMeasures* measures = nullptr) {
+              QVector<Line>& out, FontMeasures* measures = nullptr, double textWidth = -1) {
     const auto measure = [&](const QString& par) {
         return measures ? measures->width(par) : fm.horizontalAdvance(par);
     };
-    const auto addParagraph = [&](const QString& par) {
-        const double w = measure(par);
+    const auto addParagraph = [&](const QString& par, double w) {
         if (!wordWrap || w <= width || par.isEmpty()) {
             out.append({par, w});
             return;
@@ -205,13 +237,68 @@ void wrapInto(const QFontMetricsF& fm, const QFont& font, const QString& text, d
         layout.endLayout();
     };
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
-        addParagraph(text);
+        addParagraph(text, textWidth >= 0 ? textWidth : measure(text));
         return;
     }
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString& par : t.split(QLatin1Char('\n')))
-        addParagraph(par);
+        addParagraph(par, measure(par));
+}
+
+// Takes `amount` twips from the columns wider than their floor, each in proportion to its
+// width above it; together they have at least that much.
+void takeWidth(QVector<int>& widths, const QVector<int>& floors, qint64 amount) {
+    qint64 room = 0;
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        room += qMax(0, widths[c] - floors[c]);
+    if (amount <= 0 || room <= 0)
+        return;
+    qint64 given = 0;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        if (widths[c] <= floors[c])
+            continue;
+        const qint64 share = amount * (widths[c] - floors[c]) / room;
+        widths[c] -= int(share);
+        given += share;
+    }
+    // The twips the shares rounded off, one a column.
+    for (qsizetype c = 0; given < amount; c = (c + 1) % widths.size()) {
+        if (widths[c] > floors[c]) {
+            --widths[c];
+            ++given;
+        }
+    }
+}
+
+// Widths giving each column what its widest word needs (`needs`) where the room allows. A
+// column short of it takes first the room no cell of the others uses (beyond `uses`), then
+// their room beyond their own widest words, then up to `freeWidth` beside the table. When
+// not all can be helped, the smallest shortfalls are; the rest keep their widths.
+QVector<int> widthsForWords(QVector<int> widths, const QVector<int>& needs, QVector<int> uses, int freeWidth) {
+    QVector<int> narrow;
+    qint64 unused = 0, beyondWords = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        if (needs[c] > widths[c]) {
+            narrow.append(c);
+            uses[c] = needs[c];
+        } else {
+            unused += qMax(0, widths[c] - uses[c]);
+            beyondWords += widths[c] - needs[c];
+        }
+    }
+    std::sort(narrow.begin(), narrow.end(), [&](int a, int b) { return needs[a] - widths[a] < needs[b] - widths[b]; });
+    qint64 wanted = 0;
+    for (const int c : narrow) {
+        if (wanted + needs[c] - widths[c] > beyondWords + qMax(0, freeWidth))
+            break;
+        wanted += needs[c] - widths[c];
+        widths[c] = needs[c];
+    }
+    const qint64 fromUnused = qMin(wanted, unused);
+    takeWidth(widths, uses, fromUnused);
+    takeWidth(widths, needs, qMin(wanted, beyondWords) - fromUnused);
+    return widths;
 }
 
 // Latin text without marks, with the dashes, quotes and currency signs (the euro) that
@@ -759,12 +846,21 @@ struct PageDocument::TableRun {
     FontMeasures& measuresOf(int font);
     // The font index of a cell; cells mostly repeat the one before, which is not looked up again.
     int cellFont(const PageTableCell& cell);
+    // Widens the columns too narrow for a word of theirs, as far as the room allows.
+    void fitColumnsToWords();
+    // Calls visit(row, column, cell) for each cell that is laid out in a column of its own.
+    template <typename Visit> void eachSingleCell(Visit&& visit) const;
+    // A cell's text as fitting the columns measured it; -1 when it did not.
+    double textWidth(int row, int col) const {
+        return textWidths.empty() ? -1 : textWidths[size_t(row) * size_t(cols) + size_t(col)];
+    }
 
     PageDocument& doc;
     PageTable& t;
     const int cols;
     QVector<double> lefts; // the columns' left edges, then the table's right edge
     std::vector<std::unique_ptr<FontMeasures>> measures; // by font index
+    std::vector<double> textWidths; // by row and column, so the layout need not measure again
     int baseFont = 0;
     int lastBold = -1, lastItalic = -1;
     float lastSize = -1;
@@ -773,6 +869,8 @@ struct PageDocument::TableRun {
 
 PageDocument::TableRun::TableRun(PageDocument& document, PageTable& table)
     : doc(document), t(table), cols(table.columnCount()), lefts(cols + 1) {
+    baseFont = lastFont = doc.fontIndex(layoutFont(t.font));
+    fitColumnsToWords();
     int tableWidth = 0;
     for (int c = 0; c < cols; ++c)
         tableWidth += t.colWidths[c];
@@ -783,7 +881,81 @@ PageDocument::TableRun::TableRun(PageDocument& document, PageTable& table)
     lefts[0] = t.left;
     for (int c = 0; c < cols; ++c)
         lefts[c + 1] = lefts[c] + t.colWidths[c];
-    baseFont = lastFont = doc.fontIndex(layoutFont(t.font));
+}
+
+template <typename Visit> void PageDocument::TableRun::eachSingleCell(Visit&& visit) const {
+    for (int r = t.hasHeadings ? 0 : 1; r < t.rows.size(); ++r) {
+        const auto& row = t.rows[r];
+        for (int c = 0; c < cols;) {
+            const int span = qBound(1, row[c].span, cols - c);
+            if (span == 1)
+                visit(r, c, row[c]);
+            c += span;
+        }
+    }
+}
+
+// A narrow column (a code under the heading "Subdivision") broke its words in the middle.
+// A cell's whole text is measured first, from the cache the layout measures it from again;
+// only text wider than its column is split into its words. A table whose words all fit
+// keeps the widths it was given, and so do the HTML and RTF written from it.
+void PageDocument::TableRun::fitColumnsToWords() {
+    const int pad = 2 * int(kCellPadX);
+    QVector<double> widest(cols, 0.0); // the widest word of the cells split so far
+    QVector<double> whole(cols, 0.0); // the widest cell that fits whole
+    QVector<bool> wraps(cols, false);
+    QVector<int> pictures(cols, 0); // a picture keeps its own width where the column gives it
+    bool tooNarrow = false;
+    textWidths.assign(size_t(t.rows.size()) * size_t(cols), -1);
+    eachSingleCell([&](int r, int c, const PageTableCell& cell) {
+        if (!cell.picture.isNull())
+            pictures[c] = qMax(pictures[c], qMin(t.colWidths[c], qCeil(cell.picture.width() * 15.0) + pad));
+        if (cell.text.isEmpty())
+            return;
+        FontMeasures& fm = measuresOf(cellFont(cell));
+        const double inner = qMax(1.0, double(t.colWidths[c] - pad));
+        // Text of several lines that fits as one fits line by line.
+        const double w = textWidths[size_t(r) * size_t(cols) + size_t(c)] = fm.width(cell.text);
+        if (w <= inner) {
+            whole[c] = qMax(whole[c], w);
+            return;
+        }
+        wraps[c] = true;
+        const double word = widestWord(fm, cell.text);
+        widest[c] = qMax(widest[c], word);
+        tooNarrow = tooNarrow || word > inner;
+    });
+    if (!tooNarrow)
+        return;
+    QVector<int> needs(cols), uses(cols);
+    const auto measured = [&] {
+        for (int c = 0; c < cols; ++c) {
+            needs[c] = qMax(qCeil(widest[c]) + pad, pictures[c]);
+            uses[c] = wraps[c] ? t.colWidths[c] : qMax(needs[c], qCeil(whole[c]) + pad);
+        }
+    };
+    measured();
+    qint64 shortOf = 0, unused = 0;
+    for (int c = 0; c < cols; ++c) {
+        shortOf += qMax(0, needs[c] - t.colWidths[c]);
+        unused += needs[c] > t.colWidths[c] ? 0 : qMax(0, t.colWidths[c] - uses[c]);
+    }
+    // The room no cell uses is not enough: the words of the cells that fit whole are
+    // wanted too, as far as one may hold a word wider than those found.
+    if (shortOf > unused) {
+        eachSingleCell([&](int r, int c, const PageTableCell& cell) {
+            if (whole[c] <= widest[c] || cell.text.isEmpty())
+                return;
+            FontMeasures& fm = measuresOf(cellFont(cell));
+            if (textWidth(r, c) > widest[c])
+                widest[c] = qMax(widest[c], widestWord(fm, cell.text));
+        });
+        measured();
+    }
+    int tableWidth = 0;
+    for (int c = 0; c < cols; ++c)
+        tableWidth += t.colWidths[c];
+    t.colWidths = widthsForWords(t.colWidths, needs, uses, doc.bodyWidth() - tableWidth);
 }
 
 FontMeasures& PageDocument::TableRun::measuresOf(int font) {
@@ -833,7 +1005,7 @@ void PageDocument::layoutTableRow(TableRun& run, int r, TableRowLayout& out) {
         double h = fm.lineSpacing;
         if (!cell.text.isEmpty()) {
             wrapInto(fm.metrics, m_fonts.at(lc.font), cell.text, qMax(1.0, lc.width - 2 * kCellPadX), true, lc.lines,
-                     &fm);
+                     &fm, span == 1 ? run.textWidth(r, c) : -1);
             h = lc.lines.size() * fm.lineSpacing;
         }
         if (!cell.picture.isNull())

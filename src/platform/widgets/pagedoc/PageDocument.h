@@ -88,7 +88,7 @@ struct PageTableRow {
 
 // A table as the caller gave it; row 0 is the heading row (empty when there are no headings).
 struct PageTable {
-    QVector<int> colWidths;
+    QVector<int> colWidths; // once laid out, as drawn (see addTable)
     QVector<int> colAligns;
     QVector<QVector<PageTableCell>> rows; // rows[0] = headings
     QVector<int> rowHeights; // 0 = fits the text
@@ -238,7 +238,10 @@ public:
     // ---- tables ----
     // format "<1440|>900": per column an alignment ("<" left, ">" right, "^" centre; "_" and
     // other marks are ignored) and a width in twips. headings "|"-separated (empty = none);
-    // body rows ";"-separated with "|" between the cells.
+    // body rows ";"-separated with "|" between the cells. When the table is laid out, a
+    // column narrower than its widest word (headings included) is widened to hold it, with
+    // room the other columns leave beyond their own widest words or the page beside the
+    // table; where there is not enough, its words break as they must.
     void startTable();
     void addTable(const QString& format, const QString& headings, const QString& body);
     void endTable();
