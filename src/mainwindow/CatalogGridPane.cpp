@@ -245,7 +245,9 @@ void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
     if (!m_grid->rowsArriving())
         return load();
     // The schedule draws every record: it follows the last row, not the first page (on
-    // PostgreSQL its pick lists also need the connection the rows come through).
+    // PostgreSQL its pick lists also need the connection the rows come through). Meanwhile
+    // the emptied schedule shows this month, not the zero date of December 1899.
+    m_window.SyncDatePicker();
     const std::optional<ado::Recordset> rows = m_grid->adoRecordset();
     m_scheduleWait = connect(m_grid, &widgets::GridControl::arrivingChanged, this, [this, rows, load](bool arriving) {
         if (arriving)
