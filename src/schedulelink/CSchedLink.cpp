@@ -656,8 +656,10 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         for (int i = 5; i < 8; ++i)
             if (d->pos[1] >= 0 && d->pos[1] == d->pos[size_t(i)])
                 d->describedBy = i;
-        if (sched->ScheduleItems()->Count() > 0)
+        const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
+        if (items->Count() > 0)
             d->seen.emplace();
+        items->reserve(int(std::min<long>(items->Count() + d->total, std::numeric_limits<int>::max())));
         if (d->total <= kRowsDrawnAtOnce) {
             drawRows(*d, -1);
             wait.reset();

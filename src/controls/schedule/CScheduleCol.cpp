@@ -206,6 +206,11 @@ CScheduleCol::ElPtr CScheduleCol::Add(int Id, const QString& sName, double dtSta
     return store(el, dates) ? el : nullptr;
 }
 
+void CScheduleCol::reserve(int count) {
+    m_items.reserve(count);
+    m_positions.reserve(count);
+}
+
 void CScheduleCol::Clear(bool bSaveLists) {
     if (m_items.size() > 50000) {
         // A million appointments take the better part of a second to free: a worker frees

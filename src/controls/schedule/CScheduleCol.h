@@ -61,6 +61,8 @@ public:
               const QString& sDisplayText, const QString& sCategory = QString());
     // Empties the appointments; also the three lists unless bSaveLists. Headings stay.
     void Clear(bool bSaveLists = false);
+    // Room for `count` appointments in all: a large schedule is not rehashed while it fills.
+    void reserve(int count);
     int Count() const { return static_cast<int>(m_positions.size()); }
     bool Exists(int Id) const { return m_items.contains(Id); }
     // 1-based position; 0 when the Id is not held.
