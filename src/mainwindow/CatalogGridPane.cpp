@@ -71,6 +71,11 @@ CatalogGridPane::CatalogGridPane(frmMain& window, CatalogSwitcher& catalogs, QWi
     m_tabFilters = new widgets::TabStrip(tabsParent);
     m_tabFilters->hide();
     connect(m_tabFilters, &widgets::TabStrip::click, this, &CatalogGridPane::tabFilters_TabClick);
+    // A tab reads the rows again: the row's change is written first, or the tab stays.
+    connect(m_tabFilters, &widgets::TabStrip::beforeChange, this, [this](int, bool* cancel) {
+        if (!finishRowChange())
+            *cancel = true;
+    });
 
     m_grid = new widgets::GridControl(&window);
     m_grid->hide();
@@ -258,6 +263,10 @@ void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
 }
 
 void CatalogGridPane::LoadSelectedView() {
+    if (!finishRowChange()) {
+        showViewOnShow();
+        return;
+    }
     disconnect(m_scheduleWait); // a schedule still waiting for the rows of the view left
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
@@ -407,6 +416,16 @@ void CatalogGridPane::ShowEditScreen(bool bAdd) {
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error showing edit screen.\r") + e.description(), ui::vbCritical, QString());
     }
+}
+
+void CatalogGridPane::showViewOnShow() {
+    widgets::Tool* views = m_window.tlbMain()->findTool(QStringLiteral("ID_CBOSTYLE"));
+    if (!views)
+        return;
+    const QSignalBlocker quiet(m_window.tlbMain());
+    for (int i = 0; i < views->entryCount(); ++i)
+        if (views->entryData(i).toLongLong() == m_grid->tag().toLongLong())
+            views->setSelectedIndex(i);
 }
 
 void CatalogGridPane::showRowChangeStarted() {

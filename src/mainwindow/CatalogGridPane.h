@@ -119,6 +119,8 @@ private:
     bool showsFilterTabs(const QStringList& names) const;
     // "A change has been started in the current row." with how to finish or cancel it.
     void showRowChangeStarted();
+    // The view list shows the view loaded again (another one was chosen, and not loaded).
+    void showViewOnShow();
 
     // ---- the grid's events (CatalogGridEvents.cpp) ----
     void connectGridEvents();
