@@ -368,6 +368,8 @@ struct Parts {
 TEST(GridRecordset, ARowTheDatabaseRefusesKeepsWhatWasTypedUntilCorrectedOrTakenBack) {
     Parts p;
     GridControl& g = p.grid;
+    g.options().frozenColumns = 1; // a second view over the rows hears of every move too
+    g.applyOptions();
     QAbstractItemView* view = g.tableView();
     const auto clickRow = [&](int row) {
         const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
