@@ -138,7 +138,7 @@ void CatalogGridPane::loadFindPickList() {
 
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
 void CatalogGridPane::filterFromFindBar(bool allowChooser, bool withSchedule) {
-    if (!m_catalogs.env())
+    if (!m_catalogs.env() || !finishRowChange()) // the rows read again would drop a row's change
         return;
     loadFindPickList();
     modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), selectedFilterTab(), allowChooser,
@@ -159,6 +159,15 @@ void CatalogGridPane::ToggleFindBar(bool on) {
     } else {
         widgets::Tool* value = m_window.tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"));
         if (value && !value->text().isEmpty()) {
+            // The rows filtered again would drop a row's change: while it is refused the
+            // bar stays as it is.
+            if (!finishRowChange()) {
+                if (widgets::Tool* button = m_window.tlbMain()->findTool(QStringLiteral("ID_FINDBUTTON"))) {
+                    const QSignalBlocker quiet(m_window.tlbMain());
+                    button->setChecked(1);
+                }
+                return;
+            }
             value->setText(QString());
             s.gstrFindValuePrefix.clear();
             filterFromFindBar(false, true);
@@ -166,7 +175,7 @@ void CatalogGridPane::ToggleFindBar(bool on) {
         }
         modMain::ShowMainFindBar(*m_window.tlbMain(), false);
     }
-    if (!filtered && selectedFilterTab() >= 1 && m_catalogs.env())
+    if (!filtered && selectedFilterTab() >= 1 && m_catalogs.env() && finishRowChange())
         modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), selectedFilterTab(), false,
                                         m_catalogs.formInstance(), m_catalogs.beginTime());
 }

@@ -71,6 +71,11 @@ CatalogGridPane::CatalogGridPane(frmMain& window, CatalogSwitcher& catalogs, QWi
     m_tabFilters = new widgets::TabStrip(tabsParent);
     m_tabFilters->hide();
     connect(m_tabFilters, &widgets::TabStrip::click, this, &CatalogGridPane::tabFilters_TabClick);
+    // A tab reads the rows again: the row's change is written first, or the tab stays.
+    connect(m_tabFilters, &widgets::TabStrip::beforeChange, this, [this](int, bool* cancel) {
+        if (!finishRowChange())
+            *cancel = true;
+    });
 
     m_grid = new widgets::GridControl(&window);
     m_grid->hide();
@@ -89,6 +94,8 @@ CatalogGridPane::CatalogGridPane(frmMain& window, CatalogSwitcher& catalogs, QWi
     // tabs and view load before the window's tools, panes and title follow (`shown`).
     connect(&catalogs, &CatalogSwitcher::aboutToChange, this, &CatalogGridPane::leaveView);
     connect(&catalogs, &CatalogSwitcher::changed, this, &CatalogGridPane::follow);
+    // No switch drops a row's change: it is written first, or the catalog stays.
+    catalogs.setLeaveGuard([this] { return finishRowChange(); });
 }
 
 CatalogGridPane::~CatalogGridPane() = default;
@@ -96,8 +103,7 @@ CatalogGridPane::~CatalogGridPane() = default;
 // ---------------------------------------------------------------- following the switcher
 
 void CatalogGridPane::leaveView(long oldId, long /*newId*/) {
-    // A row's change is written as leaving the row writes it (the bar's buttons take no focus).
-    m_grid->updatePendingEdit();
+    // A row's change was written before the switch began (its leave guard).
     m_catalogs.setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
     if (m_catalogs.view() > 0) {
         // Rows of the view left still arriving are not read on: the save would wait for them.
@@ -259,6 +265,10 @@ void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
 }
 
 void CatalogGridPane::LoadSelectedView() {
+    if (!finishRowChange()) {
+        showViewOnShow();
+        return;
+    }
     disconnect(m_scheduleWait); // a schedule still waiting for the rows of the view left
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
@@ -348,7 +358,8 @@ void CatalogGridPane::LoadSelectedView() {
 void CatalogGridPane::RefreshCatalog() {
     ui::WaitCursor wait;
     try {
-        m_grid->updatePendingEdit(); // reading the rows again would drop a row's change
+        if (!finishRowChange()) // reading the rows again would drop the row's change
+            return;
         if (m_catalogs.view() > 0 && m_catalogs.env()) {
             m_grid->setRedraw(false);
             // A failed rebuild has shown its message; the window keeps the object it had.
@@ -388,10 +399,7 @@ void CatalogGridPane::ShowEditScreen(bool bAdd) {
         if (m_catalogs.id() == 0 || !m_catalogs.env())
             return;
         if (m_grid->editPending()) {
-            const CLang& lang = modMain::Lang();
-            ui::MsgBox(lang.GetLang(168) + QLatin1Char('\r') + lang.GetLang(169) + QLatin1Char('\r') +
-                           lang.GetLang(170),
-                       ui::vbInformation, QString());
+            showRowChangeStarted();
             return;
         }
         if (!bAdd) {
@@ -410,6 +418,33 @@ void CatalogGridPane::ShowEditScreen(bool bAdd) {
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error showing edit screen.\r") + e.description(), ui::vbCritical, QString());
     }
+}
+
+void CatalogGridPane::showViewOnShow() {
+    widgets::Tool* views = m_window.tlbMain()->findTool(QStringLiteral("ID_CBOSTYLE"));
+    if (!views)
+        return;
+    const QSignalBlocker quiet(m_window.tlbMain());
+    for (int i = 0; i < views->entryCount(); ++i)
+        if (views->entryData(i).toLongLong() == m_grid->tag().toLongLong())
+            views->setSelectedIndex(i);
+}
+
+void CatalogGridPane::showRowChangeStarted() {
+    const CLang& lang = modMain::Lang();
+    ui::MsgBox(lang.GetLang(168) + QLatin1Char('\r') + lang.GetLang(169) + QLatin1Char('\r') + lang.GetLang(170),
+               ui::vbInformation, QString());
+}
+
+bool CatalogGridPane::finishRowChange() {
+    if (!m_grid->editPending())
+        return true;
+    // Asked again with nothing corrected, the write would only be refused again.
+    if (m_grid->rowChangeRefused() && !m_grid->cellEditing()) {
+        showRowChangeStarted();
+        return false;
+    }
+    return m_grid->updatePendingEdit();
 }
 
 void CatalogGridPane::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,

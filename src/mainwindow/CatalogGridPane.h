@@ -70,6 +70,10 @@ public:
     void RefreshCatalog();
     // Opens the record form of the grid's current record, or of a new one.
     void ShowEditScreen(bool bAdd);
+    // The grid's row change written before the rows are read again or the catalog or the
+    // window is left. False, and nothing is to be left, while the row's write is refused:
+    // its own message says why, or, refused already, the grid's words on a started change.
+    bool finishRowChange();
     // A record form of the catalog on show wrote or deleted a record. Never reports.
     void OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete, widgets::GridControl* grGrid,
                         cCodeEnv* oEnv);
@@ -113,6 +117,10 @@ private:
     void loadFindPickList();
     // Whether the filter strip is on show with exactly these tab captions.
     bool showsFilterTabs(const QStringList& names) const;
+    // "A change has been started in the current row." with how to finish or cancel it.
+    void showRowChangeStarted();
+    // The view list shows the view loaded again (another one was chosen, and not loaded).
+    void showViewOnShow();
 
     // ---- the grid's events (CatalogGridEvents.cpp) ----
     void connectGridEvents();

@@ -30,6 +30,8 @@ CatalogNavigator::CatalogNavigator(frmMain& window, CatalogSwitcher& catalogs)
 
     // After the window's tools, schedule and panes, before the title.
     connect(&catalogs, &CatalogSwitcher::shown, this, &CatalogNavigator::follow);
+    // A click that could not leave the catalog on show: its node and button again.
+    connect(&catalogs, &CatalogSwitcher::kept, this, &CatalogNavigator::follow);
 }
 
 CatalogNavigator::~CatalogNavigator() = default;

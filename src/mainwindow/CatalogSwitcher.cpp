@@ -39,6 +39,10 @@ long CatalogSwitcher::idOf(const QTreeWidgetItem* node) {
 }
 
 void CatalogSwitcher::activate(long id) {
+    if (m_id > 0 && m_leaveGuard && !m_leaveGuard()) {
+        emit kept(m_id);
+        return;
+    }
     m_started.start();
     ui::WaitCursor hourglass;
     try {

@@ -44,6 +44,7 @@ public:
     };
     using EnvSource = std::function<std::shared_ptr<cCodeEnv>(long id)>;
     using OpenGuard = std::function<bool(Origin)>;
+    using LeaveGuard = std::function<bool()>;
 
     explicit CatalogSwitcher(QObject* parent = nullptr);
     ~CatalogSwitcher() override;
@@ -79,9 +80,12 @@ public:
     void setEnvSource(EnvSource source) { m_envSource = std::move(source); }
     // What a tree or bar click must pass first (a switch under way, a busy report).
     void setOpenGuard(OpenGuard guard) { m_guard = std::move(guard); }
+    // What the catalog on show must finish before any switch leaves it (a grid row's change
+    // written); false keeps it on show (`kept`), the user told why by the guard.
+    void setLeaveGuard(LeaveGuard guard) { m_leaveGuard = std::move(guard); }
 
     // The switch to catalog `id` (0 the start page). A catalog whose configuration cannot
-    // be made shows the start page.
+    // be made shows the start page. Nothing changes when the leave guard refuses.
     void activate(long id);
     // The tree's selected node, then the bar's button: the catalog they stand for, when it
     // is not the one on show.
@@ -97,6 +101,9 @@ signals:
     void shown(long id);
     // The switch stopped at an error; the window takes its busy state back.
     void failed();
+    // A switch asked for did not leave the catalog on show (the leave guard refused): the
+    // tree and bar show that catalog again.
+    void kept(long id);
 
 private:
     long m_id = -1;
@@ -108,6 +115,7 @@ private:
     QHash<long, Entry> m_entries;
     EnvSource m_envSource;
     OpenGuard m_guard;
+    LeaveGuard m_leaveGuard;
     QElapsedTimer m_started;
 };
 

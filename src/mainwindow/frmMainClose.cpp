@@ -1,4 +1,5 @@
-// The window's close: a mail check still running waited for, the record forms still open
+// The window's close: the grid's row change written (refused, the window stays), a mail
+// check still running waited for, the record forms still open
 // closed (each asks about its own changes), the layout stored, the session let go; log-off
 // and restart close first. A record form closing leaves the open-forms list.
 #include "mainwindow/frmMain.h"
@@ -76,6 +77,11 @@ bool frmMain::AskToCloseRunningForms() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     SessionState& s = Session();
+    // A grid row whose change cannot be written keeps the window open, and what was typed.
+    if (m_loggedOn && m_gridPane && !m_gridPane->finishRowChange()) {
+        event->ignore();
+        return;
+    }
     // A mail check still runs: wait, asking every so often whether to go on waiting.
     QElapsedTimer waited;
     waited.start();

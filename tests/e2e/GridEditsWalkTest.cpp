@@ -314,6 +314,117 @@ TEST_P(GridEditsWalk, ANewOrderStartsOnItsFirstFieldAndEscapeCancelsARefusedNumb
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orders")), orders);
 }
 
+// An order whose row is refused as it is left keeps what was typed and stays the current
+// row: the date emptied (the catalog requires it), then another user's change to the same
+// field. The message is said once; the catalog and the window are not left while the row
+// is refused, and say so in the grid's own words; the date given, the row is written whole
+// as it is left; Escape takes the other refusal back. The database never holds half a row.
+TEST_P(GridEditsWalk, ARefusedOrderRowKeepsWhatWasTypedUntilItIsCorrectedOrTakenBack) {
+    frmMain* main = openOrders();
+    ASSERT_NE(main, nullptr);
+    widgets::GridControl* grid = main->jsgxMain();
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_GT(grid->rowCount(), 3);
+    QAbstractItemView* view = grid->tableView();
+    const int orderColumn = grid->column(QStringLiteral("OrderId"))->index();
+    const int dateColumn = grid->column(QStringLiteral("OrderDate"))->index();
+    const int dueColumn = grid->column(QStringLiteral("DueDate"))->index();
+    const auto stored = [&](long order, const char* column) {
+        return scalar(QStringLiteral("SELECT %1 FROM Orders WHERE OrderId = %2").arg(column).arg(order));
+    };
+    // The date cell's calendar button (Today or None) pressed, as the user does with F2 and a click.
+    const auto pressDate = [&](int column, const char* button) {
+        grid->setCol(column);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        QWidget* editor = view->findChild<QWidget*>(QStringLiteral("dateEditor"));
+        ASSERT_NE(editor, nullptr) << "F2 opened no date editor";
+        auto* press = editor->findChild<QPushButton*>(QLatin1String(button));
+        ASSERT_NE(press, nullptr);
+        press->click();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->setFocus();
+    };
+    const QString changeStarted = QStringLiteral("A change has been started in the current row.\r"
+                                                 "Please press <escape> to cancel the change, \r"
+                                                 "or move to another row to complete the change.");
+
+    // Row 2: its due date set to today and its date emptied; Down is refused by the check.
+    grid->setRow(2);
+    const long order = grid->rowData(2).value(orderColumn).toLongLong();
+    const QVariant date = stored(order, "OrderDate"), due = stored(order, "DueDate");
+    pressDate(dueColumn, "today");
+    pressDate(dateColumn, "none");
+    ASSERT_TRUE(grid->rowChangePending());
+    dialogs().clear();
+    dialogs().expectMsgBox();
+    QTest::keyClick(view, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs().messages(), QStringList{QStringLiteral("Give the order a date.")});
+    EXPECT_EQ(grid->row(), 2) << "the refused row was left";
+    EXPECT_TRUE(grid->rowChangePending());
+    EXPECT_EQ(grid->rowData(2).cellText(dateColumn), QString());
+    EXPECT_EQ(grid->rowData(2).value(dueColumn).toDate(), QDate::currentDate()) << "what was typed is gone";
+    EXPECT_EQ(stored(order, "OrderDate"), date);
+    EXPECT_EQ(stored(order, "DueDate"), due) << "half the row was written";
+    shot(main, QStringLiteral("refused-row-kept"));
+
+    // Another catalog, and closing the window: both wait, in the grid's own words.
+    dialogs().clear();
+    dialogs().expectMsgBox();
+    dialogs().expectMsgBox();
+    QToolButton* customers = main->jsbbMain()->button(QStringLiteral("K1"));
+    ASSERT_NE(customers, nullptr);
+    QTest::mouseClick(customers, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(dialogs().messages(), (QStringList{changeStarted, changeStarted}));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->currentCatalog(), 3L);
+    ASSERT_EQ(main->jsgxMain(), grid);
+    EXPECT_TRUE(grid->rowChangePending());
+    EXPECT_EQ(grid->rowData(2).cellText(dateColumn), QString());
+
+    // The date given: Down writes the row whole and moves on.
+    dialogs().clear();
+    pressDate(dateColumn, "today");
+    QTest::keyClick(view, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_FALSE(grid->rowChangePending());
+    EXPECT_EQ(stored(order, "OrderDate").toDate(), QDate::currentDate());
+    EXPECT_EQ(stored(order, "DueDate").toDate(), QDate::currentDate());
+    shot(main, QStringLiteral("corrected-row-written"));
+
+    // Row 3's due date changed here while another user changes it too: refused, the row is
+    // read again and keeps what was typed; Escape takes it back to what is stored now.
+    const long other = grid->rowData(3).value(orderColumn).toLongLong();
+    pressDate(dueColumn, "today");
+    m_db.Execute(QStringLiteral("UPDATE Orders SET DueDate = %1 WHERE OrderId = %2")
+                     .arg(GetParam() == SqlTarget::Sqlite ? QStringLiteral("#1/2/2031#") : QStringLiteral("'2031-01-02'"))
+                     .arg(other));
+    dialogs().expectMsgBox();
+    QTest::keyClick(view, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().contains(QStringLiteral("Another user has changed this row")))
+        << dialogs().messages().first().toStdString();
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->rowData(3).value(dueColumn).toDate(), QDate::currentDate());
+    EXPECT_EQ(stored(other, "DueDate").toDate(), QDate(2031, 1, 2));
+    shot(main, QStringLiteral("changed-elsewhere"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->rowChangePending());
+    EXPECT_EQ(grid->rowData(3).value(dueColumn).toDate(), QDate(2031, 1, 2));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_EQ(stored(other, "DueDate").toDate(), QDate(2031, 1, 2));
+    EXPECT_EQ(dialogs().messages().size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, GridEditsWalk, ::testing::Values(SqlTarget::Sqlite, SqlTarget::Postgres), engineOf);
 
 } // namespace

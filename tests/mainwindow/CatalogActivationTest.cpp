@@ -471,13 +471,20 @@ TEST_P(Activation, ARowIsCheckedBeforeItIsWritten) {
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Name Is Required.")});
     EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Name FROM Items WHERE Id = 3")), QStringLiteral("Item 003"));
 
-    // The range, then the catalog's script refuse in turn, the row left for another.
+    // The range, then the catalog's script refuse in turn. A row refused as it is left for
+    // another stays current with what was typed, until Escape takes it back.
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox();
     EXPECT_TRUE(grid().setCurrentValue(name, QStringLiteral("Three")));
     grid().setRow(4);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Quantity Is Out Of Range. (1 - 99)")});
     EXPECT_EQ(cat.scalar(QStringLiteral("SELECT Name FROM Items WHERE Id = 3")), QStringLiteral("Item 003"));
+    EXPECT_EQ(grid().row(), 3);
+    EXPECT_EQ(grid().rowData(3).cellText(name), QStringLiteral("Three"));
+    QTest::keyClick(grid().tableView(), Qt::Key_Escape);
+    EXPECT_FALSE(grid().rowChangePending());
+    grid().setRow(4);
+    ASSERT_EQ(grid().row(), 4);
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox();
     EXPECT_TRUE(grid().setCurrentValue(name, QStringLiteral("Four")));

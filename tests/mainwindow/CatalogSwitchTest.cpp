@@ -355,5 +355,64 @@ TEST_P(CatalogSwitch, TheEditScreenWaitsForAHalfEditedRowAndOneRowAtATime) {
     EXPECT_EQ(Session().gcolRunning.Count(), 0);
 }
 
+// A row whose write is refused (the catalog's checks stand in here) is not dropped by
+// anything that would read the rows again or leave them: a filter tab, F5, another
+// catalog, the window's close. Each says so in the grid's words and changes nothing;
+// the row written, they go on.
+TEST_P(CatalogSwitch, ARefusedRowIsNotDroppedByTabsRefreshSwitchOrClose) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    widgets::GridControl* grid = w->jsgxMain();
+    ASSERT_EQ(grid->rowCount(), 3) << "tab 1, filter North";
+    bool refuse = true;
+    QObject::connect(grid, &widgets::GridControl::beforeUpdate, [&refuse](bool* cancel) { *cancel = refuse; });
+    grid->setRow(1);
+    ASSERT_NE(grid->column(QStringLiteral("Name")), nullptr);
+    const int column = grid->column(QStringLiteral("Name"))->index();
+    ASSERT_TRUE(grid->setCurrentValue(column, QStringLiteral("Typed")));
+    qztest::dialogs().clear();
+    EXPECT_FALSE(grid->updatePendingEdit());
+    ASSERT_TRUE(grid->rowChangeRefused());
+
+    const QString changeStarted = QStringLiteral("A change has been started in the current row.\rPlease press "
+                                                 "<escape> to cancel the change, \ror move to another row to "
+                                                 "complete the change.");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } leaves[] = {
+        {"a filter tab", [&] { EXPECT_FALSE(w->tabFilters()->setSelected(3)); }},
+        {"F5", [&] { w->RefreshCatalog(); }},
+        {"another catalog", [&] { open(w, "K14"); }},
+        {"the window's close", [&] { EXPECT_FALSE(w->close()); }},
+    };
+    for (const auto& leave : leaves) {
+        SCOPED_TRACE(leave.what);
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        leave.act();
+        QApplication::processEvents();
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{changeStarted});
+        EXPECT_EQ(w->currentCatalog(), 12);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->tabFilters()->selected(), 1);
+        EXPECT_EQ(grid->rowCount(), 3);
+        EXPECT_TRUE(grid->rowChangePending());
+        EXPECT_EQ(grid->rowData(1).cellText(column), QStringLiteral("Typed"));
+    }
+
+    // The value corrected, the checks pass: the tab writes the row and filters.
+    refuse = false;
+    ASSERT_TRUE(grid->setCurrentValue(column, QStringLiteral("Aster")));
+    qztest::dialogs().clear();
+    EXPECT_TRUE(w->tabFilters()->setSelected(3));
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->rowChangePending());
+    ASSERT_EQ(grid->rowCount(), 2) << "tab 3, filter A names";
+    EXPECT_TRUE(grid->rowData(1).cellText(column) == "Aster" || grid->rowData(2).cellText(column) == "Aster");
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogSwitch, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

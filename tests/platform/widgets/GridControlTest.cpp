@@ -234,6 +234,12 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
     };
     typeInto(1, "Ann");
     EXPECT_EQ(b.src->value(0, 1).toString(), "Person 001"); // cancelled
+    // The row keeps what was typed and stays current: a move away is asked again, and refused.
+    EXPECT_TRUE(g.rowChangePending());
+    EXPECT_EQ(g.rowData(1).cellText(name), "Ann");
+    g.setRow(2);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.rowData(1).cellText(name), "Ann");
     cancelNext = false;
     typeInto(1, "Ann");
     EXPECT_EQ(b.src->value(0, 1).toString(), "Ann");
@@ -248,6 +254,12 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
     typeInto(2, "Bob");
     EXPECT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_EQ(b.src->value(1, 1).toString(), "Person 002");
+    EXPECT_EQ(g.rowData(2).cellText(name), "Bob");
+    // The store works again: the row is written as it is left.
+    b.src->setFailWrites(QString());
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(b.src->value(1, 1).toString(), "Bob");
 
     // Read-only lock: nothing is editable.
     g.setLockType(1);

@@ -22,19 +22,23 @@ namespace {
 
 constexpr int kRows = 100000;
 
-// People(Id, Name, City of 20, Dept of 5, Amount) written straight through SQLite.
-QString makePeople(const QTemporaryDir& dir) {
-    const QString path = dir.filePath("people.db");
+// A database file `name` in `dir` made by `sql`, straight through SQLite; its path.
+QString makeDatabase(const QTemporaryDir& dir, const char* name, const char* sql) {
+    const QString path = dir.filePath(name);
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, Dept TEXT, Amount REAL);"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
-                 " INSERT INTO People SELECT i, 'Person ' || i, 'City ' || (i % 20), 'Dept ' || (i % 5),"
-                 " (i % 1000) / 4.0 FROM n;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return path;
+}
+
+// People(Id, Name, City of 20, Dept of 5, Amount).
+QString makePeople(const QTemporaryDir& dir) {
+    return makeDatabase(dir, "people.db",
+                        "CREATE TABLE People(Id INTEGER PRIMARY KEY, Name TEXT, City TEXT, Dept TEXT, Amount REAL);"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+                        " INSERT INTO People SELECT i, 'Person ' || i, 'City ' || (i % 20), 'Dept ' || (i % 5),"
+                        " (i % 1000) / 4.0 FROM n;");
 }
 
 struct People {
@@ -312,4 +316,155 @@ TEST(GridRecordset, HonoursTheRecordsetFilterAndWritesThroughUpdate) {
     GridControl roGrid;
     roGrid.setRecordset(&roSrc);
     EXPECT_FALSE(roGrid.tableView()->model()->flags(roGrid.tableView()->model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+namespace {
+
+// Parts(Id, Name required, Code of at most 5 letters, Qty of 0 to 1000, KindId of a kind
+// (a trigger stands for the relation), Serial unique, Note) and two kinds.
+struct Parts {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    ado::Recordset rs;
+    std::unique_ptr<RecordsetRowSource> src;
+    GridControl grid;
+
+    Parts() {
+        const QString path = makeDatabase(
+            dir, "parts.db",
+            "CREATE TABLE Kinds(Id INTEGER PRIMARY KEY);"
+            "INSERT INTO Kinds VALUES (1), (2);"
+            "CREATE TABLE Parts(Id INTEGER PRIMARY KEY, Name TEXT NOT NULL,"
+            " Code TEXT CHECK (length(Code) <= 5), Qty INTEGER CHECK (Qty BETWEEN 0 AND 1000),"
+            " KindId INTEGER, Serial INTEGER UNIQUE, Note TEXT);"
+            "CREATE TRIGGER PartKind BEFORE UPDATE OF KindId ON Parts"
+            " WHEN NEW.KindId NOT IN (SELECT Id FROM Kinds)"
+            " BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;"
+            "INSERT INTO Parts VALUES (1, 'Bolt', 'B1', 10, 1, 100, 'n1'), (2, 'Nut', 'N1', 20, 1, 200, 'n2'),"
+            " (3, 'Pin', 'P1', 30, 2, 300, 'n3'), (4, 'Cam', 'C1', 40, 2, 400, 'n4');");
+        conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+        rs.Open("SELECT * FROM Parts ORDER BY Id", conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        src = std::make_unique<RecordsetRowSource>(rs);
+        grid.resize(800, 400);
+        grid.setRecordset(src.get());
+        grid.show();
+    }
+    QVariant stored(int id, const char* column) {
+        ado::Recordset r;
+        r.Open(QStringLiteral("SELECT %1 FROM Parts WHERE Id = %2").arg(column).arg(id), conn);
+        return r.Fields(0).Value();
+    }
+    bool type(int row, const char* column, const QVariant& value) {
+        QAbstractItemModel* m = grid.tableView()->model();
+        return m->setData(m->index(row - 1, grid.column(column)->index() - 1), value, Qt::EditRole);
+    }
+};
+
+} // namespace
+
+// A row the database refuses keeps what was typed, all of it, and stays current: the
+// message says why, once; the value corrected, the row is written when it is left again;
+// Escape takes the changes back. The stored row never holds part of a refused write.
+TEST(GridRecordset, ARowTheDatabaseRefusesKeepsWhatWasTypedUntilCorrectedOrTakenBack) {
+    Parts p;
+    GridControl& g = p.grid;
+    g.options().frozenColumns = 1; // a second view over the rows hears of every move too
+    g.applyOptions();
+    QAbstractItemView* view = g.tableView();
+    const auto clickRow = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row - 1, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const struct {
+        const char* cause;
+        const char* column;
+        QVariant refused, corrected;
+        const char* said; // part of the message
+        std::function<void()> leave;
+    } cases[] = {
+        {"a required field emptied", "Name", QVariant(), "Washer", "NOT NULL", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"a value too long", "Code", "TOOLONG", "OK1", "CHECK", [&] { clickRow(4); }},
+        {"a number out of range", "Qty", 5000, 50, "CHECK", [&] { QTest::keyClick(view, Qt::Key_Return); }},
+        {"a relation refused", "KindId", 9, 2, "FOREIGN KEY", [&] { g.setRow(4); }},
+        {"a key refused", "Serial", 300, 250, "UNIQUE", [&] { QTest::keyClick(view, Qt::Key_Up); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        qztest::dialogs().clear();
+        g.setRow(2);
+        view->setFocus();
+        const QVariant before = p.stored(2, c.column);
+        const QString note = p.stored(2, "Note").toString();
+        ASSERT_TRUE(p.type(2, "Note", note + "+"));
+        ASSERT_TRUE(p.type(2, c.column, c.refused));
+        qztest::dialogs().expectMsgBox();
+        c.leave();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(qztest::dialogs().messages().size(), 1) << qztest::dialogs().messages().join('|').toStdString();
+        EXPECT_TRUE(qztest::dialogs().messages().first().contains(c.said)) << qztest::dialogs().messages().first().toStdString();
+        EXPECT_EQ(g.row(), 2) << "the row refused was left";
+        EXPECT_EQ(g.selectedRows(), std::vector<int>{2});
+        EXPECT_TRUE(g.rowChangePending());
+        EXPECT_TRUE(g.rowChangeRefused());
+        EXPECT_EQ(g.rowData(2).value(g.column("Note")->index()).toString(), note + "+") << "the typing was lost";
+        EXPECT_EQ(g.rowData(2).value(g.column(c.column)->index()), c.refused);
+        EXPECT_EQ(p.stored(2, c.column), before);
+        EXPECT_EQ(p.stored(2, "Note").toString(), note) << "half the row was written";
+
+        // Corrected, and left the same way: written whole, and the move goes on.
+        ASSERT_TRUE(p.type(2, c.column, c.corrected));
+        EXPECT_FALSE(g.rowChangeRefused());
+        c.leave();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(qztest::dialogs().messages().size(), 1) << qztest::dialogs().messages().join('|').toStdString();
+        EXPECT_FALSE(g.rowChangePending());
+        EXPECT_EQ(p.stored(2, c.column), c.corrected);
+        EXPECT_EQ(p.stored(2, "Note").toString(), note + "+");
+    }
+
+    // Refused, then Escape: the row shows what is stored, and nothing was written.
+    qztest::dialogs().clear();
+    g.setRow(3);
+    view->setFocus();
+    ASSERT_TRUE(p.type(3, "Qty", -1));
+    qztest::dialogs().expectMsgBox();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(g.row(), 3);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(g.rowChangePending());
+    EXPECT_EQ(g.rowData(3).value(g.column("Qty")->index()).toInt(), 30);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(g.row(), 4);
+    EXPECT_EQ(p.stored(3, "Qty").toInt(), 30);
+    EXPECT_EQ(qztest::dialogs().messages().size(), 1);
+}
+
+// Another user changed the row: the write is refused, the row is read again and keeps
+// what was typed, and leaving it again writes that over the other change.
+TEST(GridRecordset, ARowAnotherUserChangedIsReadAgainAndKeepsWhatWasTyped) {
+    Parts p;
+    GridControl& g = p.grid;
+    QAbstractItemView* view = g.tableView();
+    g.setRow(1);
+    view->setFocus();
+    ASSERT_TRUE(p.type(1, "Name", "Bolt M6"));
+    ado::Connection other;
+    other.Open(p.conn.ConnectionString());
+    other.Execute("UPDATE Parts SET Name = 'Bolt M8', Note = 'theirs' WHERE Id = 1");
+    qztest::dialogs().expectMsgBox();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(qztest::dialogs().messages().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages().first().contains("Another user has changed this row"))
+        << qztest::dialogs().messages().first().toStdString();
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.rowData(1).cellText(g.column("Name")->index()), "Bolt M6");
+    EXPECT_EQ(g.rowData(1).cellText(g.column("Note")->index()), "theirs") << "the row was not read again";
+    EXPECT_EQ(p.stored(1, "Name").toString(), "Bolt M8");
+
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_FALSE(g.rowChangePending());
+    EXPECT_EQ(p.stored(1, "Name").toString(), "Bolt M6");
+    EXPECT_EQ(p.stored(1, "Note").toString(), "theirs");
+    EXPECT_EQ(qztest::dialogs().messages().size(), 1);
 }

@@ -161,6 +161,9 @@ void GridControl::attachModel() {
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridControl::rowsReset);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& i, const QModelIndex& previous) {
+                // A move taken back (its row's write refused) has reported the row kept.
+                if (i != m_view->currentIndex())
+                    return;
                 if (m_source && m_model->sourceRow(i) >= 0)
                     m_source->setCurrentRow(m_model->sourceRow(i));
                 updateNavigator();
@@ -907,7 +910,7 @@ void GridControl::setRow(int row) {
         m_cards->setCurrent(row - 1);
     const int c = std::max(0, m_view->currentIndex().column());
     m_view->setCurrentIndex(i.sibling(i.row(), c));
-    m_view->scrollTo(i);
+    m_view->scrollTo(m_view->currentIndex()); // the row kept when its write was refused
 }
 
 int GridControl::col() const {
@@ -975,6 +978,8 @@ bool GridControl::moveToBookmark(double bookmark) {
         m_tree->expand(p);
     const int c = std::max(0, m_view->currentIndex().column());
     m_view->setCurrentIndex(i.sibling(i.row(), c));
+    if (m_view->currentIndex().row() != i.row() || m_view->currentIndex().parent() != i.parent())
+        return false; // the row left could not be written: it stays current
     m_view->scrollTo(i);
     if (m_layout.options.viewMode == ViewCard)
         m_cards->setCurrent(i.row());
@@ -1111,6 +1116,33 @@ bool GridControl::editPending() const { return cellEditing() || m_model->hasPend
 bool GridControl::cellEditing() const { return m_view == m_tree ? m_tree->editing() : m_flat->editing(); }
 
 bool GridControl::rowChangePending() const { return m_model->hasPendingRow(); }
+
+bool GridControl::rowChangeRefused() const { return m_model->pendingRowRefused(); }
+
+bool GridControl::mayLeaveRowFor(const QModelIndex& target) {
+    if (!m_model->hasPendingRow() || !target.isValid() || m_model->sourceRow(target) == m_model->pendingRow())
+        return true;
+    const QModelIndex cur = m_view->currentIndex();
+    if (cellEditing() && m_model->sourceRow(cur) == m_model->pendingRow()) {
+        QWidget* editor = m_view->indexWidget(cur);
+        if (editor && editor != m_customHolder)
+            emit m_view->itemDelegateForIndex(cur)->commitData(editor);
+    }
+    return m_model->commitRow();
+}
+
+void GridControl::returnToPendingRow(int column) {
+    const QModelIndex row = m_model->indexOfSourceRow(m_model->pendingRow());
+    if (!row.isValid())
+        return;
+    m_model->holdSubmit(true);
+    m_view->selectionModel()->setCurrentIndex(row.sibling(row.row(), std::max(0, column)),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_model->holdSubmit(false);
+    m_view->scrollTo(m_view->currentIndex());
+    if (m_layout.options.viewMode == ViewCard)
+        m_cards->viewport()->update();
+}
 
 QString GridControl::totalText(int column) { return m_totals->text(column); }
 

@@ -159,12 +159,13 @@ public:
     bool moveToRowIndex(int rowIndex);
     // Scrolls, when it must, so that the displayed row shows whole; the selection stays.
     void ensureRowVisible(int row);
+    // False when the record is not shown, or the row left keeps changes whose write was refused.
     bool moveToBookmark(double bookmark);
     // Row data of a displayed row (the row-format event applied); rowType 2 when out of range.
     GridRowData rowData(int row) const;
     // Writes a cell of a record row at once, as the user's edit does when its row is left
     // (beforeUpdate and afterUpdate are raised, a cell that cannot be edited is refused);
-    // false when nothing was written.
+    // false when nothing was written. A write refused keeps the value pending in its row.
     bool setCellValue(int row, int column, const QVariant& value);
     // Displayed row of the first record from the current row on whose column meets the
     // condition; 0 when none.
@@ -181,7 +182,10 @@ public:
     bool cellEditing() const;
     // A row holds changes not written yet: it is written when the user leaves it (another
     // row, Enter, another control) or the host calls updatePendingEdit; Escape drops them.
+    // A row whose write is refused keeps its changes and stays current.
     bool rowChangePending() const;
+    // The pending row's last write was refused and nothing was changed in it since.
+    bool rowChangeRefused() const;
     // Record count of the bound source.
     int recordCount() const;
     // The source's first rows are shown while the others are still read: the count and the
@@ -353,6 +357,12 @@ private:
     void fitNumbers();
     void updateNavigator();
     void reportError(const QString& description);
+    // The current cell is about to go to `target`: a pending row left by it is written
+    // first, with the value of a cell still being edited in it. False (stay) when refused.
+    bool mayLeaveRowFor(const QModelIndex& target);
+    // A move away from a row whose write was refused is taken back: the row, at `column`
+    // (0-based), is current and selected again.
+    void returnToPendingRow(int column);
     QModelIndex indexOfRow(int row) const;
     int rowOfIndex(const QModelIndex& index) const;
     // A group open to the displayed rows: expanded in the tree, or not laid out yet.

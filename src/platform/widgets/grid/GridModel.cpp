@@ -194,6 +194,7 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
     connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_edits.clear();
         m_editRow = -1;
+        m_refused = false;
     });
     connect(table, &QAbstractItemModel::modelReset, this, &GridGroupModel::rebuild);
     // Rows arrived at the end: the plain order takes them at its end, any other is made again.
@@ -924,18 +925,23 @@ bool GridGroupModel::setData(const QModelIndex& idx, const QVariant& value, int 
     if (role != Qt::CheckStateRole && role != Qt::EditRole)
         return false;
     const int src = sourceRow(idx);
-    if (m_editRow != src && !m_edits.empty())
-        commitRow();
+    // Another row's changes are written first; while they are refused this value waits.
+    if (m_editRow != src && !m_edits.empty() && !commitRow())
+        return false;
     if (m_table->fieldOf(idx.column()) < 0)
         return false;
     const QVariant v = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : value;
     const QVariant stored = m_table->value(src, idx.column());
     const bool unchanged = role == Qt::CheckStateRole ? gridChecked(stored) == v.toBool() : sameValue(stored, v);
     m_editRow = src;
+    const auto held = m_edits.find(idx.column());
+    const bool corrected = unchanged ? held != m_edits.end() : held == m_edits.end() || !sameValue(held->second, v);
     if (unchanged)
         m_edits.erase(idx.column());
     else
         m_edits[idx.column()] = v;
+    if (corrected)
+        m_refused = false;
     if (m_edits.empty())
         m_editRow = -1;
     emit dataChanged(idx.sibling(idx.row(), 0), idx.sibling(idx.row(), std::max(0, columnCount() - 1)));
@@ -947,6 +953,7 @@ std::map<int, QVariant> GridGroupModel::takeEdits() {
     std::map<int, QVariant> edits;
     edits.swap(m_edits);
     m_editRow = -1;
+    m_refused = false;
     if (row.isValid())
         emit dataChanged(row.sibling(row.row(), 0), row.sibling(row.row(), std::max(0, columnCount() - 1)));
     return edits;
@@ -955,29 +962,39 @@ std::map<int, QVariant> GridGroupModel::takeEdits() {
 bool GridGroupModel::commitRow() {
     if (m_edits.empty())
         return true;
+    // A check that asks for the row again while it is being written waits for this write.
+    if (m_writingRow >= 0)
+        return false;
     const int src = m_editRow;
-    const auto& [firstColumn, firstValue] = *m_edits.begin();
+    const auto [firstColumn, firstValue] = *m_edits.begin();
     const QScopedValueRollback writing(m_writingRow, src);
     // The checks see the row with its changes; nothing of it is written when they refuse.
     const bool go = !beforeUpdate || beforeUpdate(src, firstColumn + 1, firstValue);
     if (src != m_editRow) // a check that moved or read the rows again took the changes with them
         return false;
-    const std::map<int, QVariant> edits = takeEdits();
-    if (!go || !m_table->source())
+    // Refused or failed, the row keeps what was typed: the user corrects it or takes it back.
+    const auto refuse = [this] {
+        m_refused = true;
+        ++m_refusals;
         return false;
+    };
+    if (!go || !m_table->source())
+        return refuse();
     std::vector<std::pair<int, QVariant>> writes;
-    for (const auto& [column, v] : edits)
+    for (const auto& [column, v] : m_edits)
         if (const int field = m_table->fieldOf(column); field >= 0)
             writes.emplace_back(field, v);
     QString error;
     if (!m_table->source()->setValues(src, writes, &error)) {
+        refuse();
         if (onError)
             onError(error);
         return false;
     }
+    takeEdits();
     m_formatCache.clear();
     if (afterUpdate)
-        afterUpdate(src, edits.begin()->first + 1);
+        afterUpdate(src, firstColumn + 1);
     return true;
 }
 

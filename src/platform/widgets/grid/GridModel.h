@@ -108,7 +108,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     // A view submits as an editor closes with Enter or its row is left: the row is written.
-    bool submit() override { return commitRow(); }
+    bool submit() override { return !m_submitHeld && commitRow(); }
+    // While a move away from a refused row is taken back, the views' submit writes nothing.
+    void holdSubmit(bool held) { m_submitHeld = held; }
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     QStringList mimeTypes() const override;
@@ -146,8 +148,15 @@ public:
     // host's save), or dropped (Escape). Nothing changes a record while it is only pending.
     bool hasPendingRow() const { return !m_edits.empty(); }
     int pendingRow() const { return m_editRow; }
-    // False when the write was refused or failed; nothing stays pending either way.
+    // False when the write was refused (beforeUpdate) or failed (onError has the store's
+    // error): the changes stay pending in their row, for the user to correct and write again
+    // or to take back. Nothing of the row is stored then.
     bool commitRow();
+    // The pending row's last write was refused and nothing in it changed since.
+    bool pendingRowRefused() const { return m_refused && !m_edits.empty(); }
+    // Counts the writes refused or failed: a caller can tell whether a step it took already
+    // tried, and told the user.
+    int refusals() const { return m_refusals; }
     // The source row commitRow is writing, while its beforeUpdate and afterUpdate run; else -1.
     int writingRow() const { return m_writingRow; }
     void dropRow();
@@ -193,6 +202,9 @@ private:
     mutable QHash<quint64, GridRowData> m_formatCache;
     int m_editRow = -1; // source row of the pending changes
     int m_writingRow = -1; // the row commitRow writes, while its events run
+    bool m_refused = false; // the pending row's last write was refused, nothing changed since
+    bool m_submitHeld = false;
+    int m_refusals = 0;
     bool m_inserting = false; // passing on rows arrived at the table's end
     bool m_rebuilding = false; // waiting for them to order every row
     std::map<int, QVariant> m_edits; // their columns (0-based) and values

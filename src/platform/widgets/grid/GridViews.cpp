@@ -68,13 +68,33 @@ template <class View> void GridItemView<View>::scrollContentsBy(int dx, int dy) 
 
 template <class View> void GridItemView<View>::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // The changes of the row left are written with it: a cell still being edited there
-    // joins them first (the view takes its editor's value as it moves on).
-    View::currentChanged(current, previous);
+    // joins them first (the view takes its editor's value as it moves on, and may write).
+    // A move already taken back (its row refused) was told to both views as it went back.
+    if (current != this->currentIndex())
+        return;
     auto* model = qobject_cast<GridGroupModel*>(this->model());
-    if (model && model->hasPendingRow() && model->sourceRow(current) != model->pendingRow())
-        model->commitRow();
+    const int refusals = model ? model->refusals() : 0;
+    View::currentChanged(current, previous);
     if (!m_frozen)
         m_grid->m_rowHeaders->update();
+    // Moves the keys and the mouse make were asked first (moveCursor, mousePressEvent); a
+    // move made another way is looked at here.
+    if (!model || !model->hasPendingRow() || current != this->currentIndex() ||
+        model->sourceRow(current) == model->pendingRow())
+        return;
+    // Written as the editor closed, or now; refused (the user told once), the row stays.
+    if (model->refusals() == refusals && model->commitRow())
+        return;
+    if (model->hasPendingRow())
+        m_grid->returnToPendingRow(model->sourceRow(previous) == model->pendingRow() ? previous.column()
+                                                                                     : current.column());
+}
+
+template <class View>
+QModelIndex GridItemView<View>::moveCursor(QAbstractItemView::CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex to = View::moveCursor(action, modifiers);
+    // A key that leaves a row writes it first; refused, the current cell stays.
+    return m_grid->mayLeaveRowFor(to) ? to : this->currentIndex();
 }
 
 namespace {
@@ -199,6 +219,11 @@ template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
     // A click on a check box edits its row: that row becomes the current one first (the
     // box itself would keep the press to itself).
     const QModelIndex at = this->indexAt(e->position().toPoint());
+    // A click in another row writes the row left first; refused, the click goes nowhere.
+    if (!m_grid->mayLeaveRowFor(at)) {
+        e->accept();
+        return;
+    }
     // The current cell's list button opens its list.
     if (e->button() == Qt::LeftButton && !m_frozen && !editing() &&
         m_grid->dropDownButtonRect().contains(e->position().toPoint()) && m_grid->dropDownByUser()) {
@@ -224,16 +249,24 @@ template <class View> void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e)
 template <class View> void GridItemView<View>::focusOutEvent(QFocusEvent* e) {
     View::focusOutEvent(e);
     // The grid left for another control: the row's changes are written, as an editor's
-    // are. A popup, a message or another window only borrows the focus.
+    // are. A popup, a message or another window only borrows the focus. A row refused
+    // already, nothing corrected since, is not tried (and told) again on every way out.
     const Qt::FocusReason reason = e->reason();
     auto* model = qobject_cast<GridGroupModel*>(this->model());
     QWidget* next = QApplication::focusWidget();
-    if (model && model->hasPendingRow() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        !(next && m_grid->isAncestorOf(next)))
+    if (model && model->hasPendingRow() && !model->pendingRowRefused() && reason != Qt::PopupFocusReason &&
+        reason != Qt::ActiveWindowFocusReason && !(next && m_grid->isAncestorOf(next)))
         model->commitRow();
 }
 
 template <class View> void GridItemView<View>::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Its press stayed in the row whose write was refused: the row clicked was not reached.
+    const auto* model = qobject_cast<const GridGroupModel*>(this->model());
+    const QModelIndex at = this->indexAt(e->position().toPoint());
+    if (model && model->hasPendingRow() && at.isValid() && model->sourceRow(at) != model->pendingRow()) {
+        e->accept();
+        return;
+    }
     emit m_grid->dblClick();
     // A host that listens answers the double click (it opens the row's record form, or
     // picks the row): the cell is not also put into editing, now or by the click before.

@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include "platform/ado/Backend.h"
 #include "platform/vb/Error.h"
 
 #include <algorithm>
@@ -8,6 +9,11 @@
 namespace widgets {
 
 namespace {
+const QString kChangedElsewhere =
+    QStringLiteral("\r\rAnother user has changed this row since it was read. It now shows the values stored, "
+                   "with what you typed: leave the row again to save it over that change, or press Escape to "
+                   "drop what you typed.");
+
 // How often the rows still arriving are looked at: the count follows about this late.
 constexpr int ArrivalCheckMs = 100;
 // The grid takes rows in at a cost for each (its views keep an entry a row, the totals add
@@ -221,7 +227,22 @@ bool RecordsetRowSource::setValues(int row, const std::vector<std::pair<int, QVa
         }
         if (error)
             *error = e.description();
+        // Another user's change: the row is read again, so that the next write of what was
+        // typed goes over the values the user now sees.
+        if (e.number() == ado::detail::ErrRowChanged && resyncRow(row) && error)
+            *error += kChangedElsewhere;
         return false;
+    }
+    emit rowChanged(row);
+    return true;
+}
+
+bool RecordsetRowSource::resyncRow(int row) {
+    try {
+        m_rs.setBookmark(bookmark(row));
+        m_rs.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
+    } catch (const vb::Error&) {
+        return false; // gone, or not to be read: the user can still take the change back
     }
     emit rowChanged(row);
     return true;

@@ -29,7 +29,8 @@ public:
     double bookmark(int row) const override;
     int rowOfBookmark(double bookmark) const override;
     bool setValue(int row, int field, const QVariant& value, QString* error) override;
-    // The row's values set together and stored in one update: all of them or none.
+    // The row's values set together and stored in one update: all of them or none. A row
+    // another user changed since it was read is read again (the error says so).
     bool setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error) override;
     bool readOnly() const override;
     bool deleteRow(int row, QString* error) override;
@@ -43,6 +44,7 @@ public:
 
 private:
     bool position(int row) const;
+    bool resyncRow(int row); // its stored values read again; false when it cannot be
     bool atHand(int field, int first, int count) const; // rows the reader can read down in one go
     void takeReader(); // a cursor of its own over the recordset's rows, as they are now
     void takeFields();
