@@ -11,7 +11,7 @@
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
 //       PostgreSQL too when a test server is named: source <(scripts/services start))
-//   QZ_BENCH_VERBOSE=1 prints every turn of the event loop over 50 ms after the last row.
+//   QZ_BENCH_VERBOSE=1 prints every turn of the event loop over 50 ms.
 //   --keep DIR keeps each engine's demo with its orders (DIR/orders-N.db and the server's
 //       database qz_bench_orders_N) and uses it again on the next run: ten million orders
 //       take minutes to make.
@@ -229,12 +229,13 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 const double ms = double(gap.nsecsElapsed()) / 1e6;
                 gap.restart();
                 longest = std::max(longest, ms);
+                if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
+                    std::fprintf(stderr, "turn %.1f ms at %lld ms %s the last row, %lld rows in, drawing %d\n", ms,
+                                 in ? qint64(sinceIn.elapsed()) : qint64(t.elapsed()), in ? "after" : "after the click, before",
+                                 qint64(grid->recordCount()), int(w->CSchedLink().isDrawing()));
                 if (!in)
                     return;
                 afterIn = std::max(afterIn, ms);
-                if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
-                    std::fprintf(stderr, "turn %.1f ms at %lld ms after the last row, drawing %d, painted %d\n", ms,
-                                 qint64(sinceIn.elapsed()), int(w->CSchedLink().isDrawing()), paintsAfter);
                 if (paintsAfter > 0 && completeMs < 0)
                     completeMs = double(t.nsecsElapsed()) / 1e6;
                 // The schedule is drawn from the rows once they are in, in turns of its own:
