@@ -294,7 +294,7 @@ RawValue RowSet::value(quint32 id, int column) const {
         return {};
     const char* p = rowStart(id);
     for (int c = 0; c < column; ++c)
-        readValue(p);
+        skipValue(p);
     return readValue(p);
 }
 

@@ -78,6 +78,38 @@ inline std::uint64_t readVarint(const char*& p) {
     }
 }
 
+// Advances p past one stored value without reading it: a column is reached past the ones
+// before it.
+inline void skipValue(const char*& p) {
+    const auto tag = std::uint8_t(*p++);
+    if (tag >= ShortTextTag) {
+        p += tag - ShortTextTag;
+        return;
+    }
+    if (const int bytes = tag & 0x0f; (tag & 0xe0) == WholeTag && bytes <= 8) {
+        p += bytes;
+        return;
+    }
+    if ((tag & 0xe0) == DecimalTag) {
+        p += (tag & 3) + 1;
+        return;
+    }
+    switch (RawKind(tag)) {
+        case RawKind::Integer:
+            while (std::uint8_t(*p++) & 0x80) {
+            }
+            break;
+        case RawKind::Real: p += sizeof(double); break;
+        case RawKind::Text:
+        case RawKind::Blob: {
+            const auto n = qsizetype(readVarint(p));
+            p += n;
+            break;
+        }
+        default: break;
+    }
+}
+
 // Reads one stored value at p into v and advances p past it. Inline: rows are read value
 // by value wherever they are searched or walked.
 inline void readValue(const char*& p, RawValue& v) {

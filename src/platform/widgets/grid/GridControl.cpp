@@ -993,7 +993,22 @@ bool GridControl::setCellValue(int row, int column, const QVariant& value) {
     const QModelIndex cell = first.sibling(first.row(), column - 1);
     if (!(m_model->flags(cell) & Qt::ItemIsEditable))
         return false;
-    return m_model->setData(cell, value, Qt::EditRole) && m_model->commitRow();
+    const int src = m_model->sourceRow(cell);
+    const bool rowHadChanges = m_model->hasPendingRow() && m_model->pendingRow() == src;
+    const QVariant before = m_model->data(cell, Qt::EditRole);
+    if (!m_model->setData(cell, value, Qt::EditRole))
+        return false;
+    if (m_model->commitRow())
+        return true;
+    // A value set at once is not one typed in the row: refused, it is taken back, and what
+    // was typed in the row before stays pending.
+    if (m_model->hasPendingRow() && m_model->pendingRow() == src) {
+        if (rowHadChanges)
+            m_model->setData(cell, before, Qt::EditRole);
+        else
+            m_model->dropRow();
+    }
+    return false;
 }
 
 GridRowData GridControl::rowData(int row) const {

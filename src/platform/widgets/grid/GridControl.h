@@ -165,7 +165,8 @@ public:
     GridRowData rowData(int row) const;
     // Writes a cell of a record row at once, as the user's edit does when its row is left
     // (beforeUpdate and afterUpdate are raised, a cell that cannot be edited is refused);
-    // false when nothing was written. A write refused keeps the value pending in its row.
+    // false when nothing was written. A value refused is taken back; changes typed in the
+    // row before it stay pending.
     bool setCellValue(int row, int column, const QVariant& value);
     // Displayed row of the first record from the current row on whose column meets the
     // condition; 0 when none.
