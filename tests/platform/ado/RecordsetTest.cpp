@@ -1279,6 +1279,34 @@ TEST_P(RecordsetTest, AnErrorAfterTheFirstRowsOfALargeResultReachesTheWalk) {
     EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);
 }
 
+// The configuration dialect keeps Jet's null order on every ORDER BY term; where a term
+// names a column its table keeps from nulls the order is the same without it, and a column
+// that can come as null (a nullable one, an outer join's) still sorts its nulls first.
+TEST_P(RecordsetTest, NullsSortFirstWhereTheyCanComeAndKeysOrderAsTheyAre) {
+    exec(pick("CREATE TABLE Parts (Id INTEGER NOT NULL PRIMARY KEY, Code VARCHAR(10), Kind INTEGER NOT NULL)",
+              "CREATE TABLE \"Parts\" (\"Id\" INTEGER NOT NULL PRIMARY KEY, \"Code\" VARCHAR(10), \"Kind\" INTEGER NOT "
+              "NULL)"));
+    exec(pick("CREATE TABLE Kinds (KindId INTEGER NOT NULL PRIMARY KEY, Label VARCHAR(10) NOT NULL)",
+              "CREATE TABLE \"Kinds\" (\"KindId\" INTEGER NOT NULL PRIMARY KEY, \"Label\" VARCHAR(10) NOT NULL)"));
+    exec(pick("INSERT INTO Parts VALUES (3, 'c', 1), (1, NULL, 2), (2, 'a', 9)",
+              "INSERT INTO \"Parts\" VALUES (3, 'c', 1), (1, NULL, 2), (2, 'a', 9)"));
+    exec(pick("INSERT INTO Kinds VALUES (1, 'one'), (2, 'two')", "INSERT INTO \"Kinds\" VALUES (1, 'one'), (2, 'two')"));
+    struct Case {
+        const char* sql;
+        QStringList ids;
+    };
+    for (const Case& c : {Case{"SELECT [Id], [Code] FROM [Parts] ORDER BY [Id]", {"1", "2", "3"}},
+                          Case{"SELECT [Id], [Code] FROM [Parts] ORDER BY [Parts].[Id] DESC", {"3", "2", "1"}},
+                          Case{"SELECT [Id], [Code] FROM [Parts] ORDER BY [Code], [Id]", {"1", "2", "3"}},
+                          Case{"SELECT [Id], [Code] FROM [Parts] ORDER BY [Code] DESC, [Id]", {"3", "2", "1"}},
+                          Case{"SELECT [Id], [Label] FROM [Parts] LEFT JOIN [Kinds] ON [Kinds].[KindId] = [Parts].[Kind] "
+                               "ORDER BY [Label], [Id]",
+                               {"2", "3", "1"}}}) {
+        Recordset rs = open(QString::fromLatin1(c.sql), adLockReadOnly);
+        EXPECT_EQ(column(rs, QStringLiteral("Id")), c.ids) << c.sql;
+    }
+}
+
 // A large result left half-way (the recordset closed while its rows arrive) leaves the
 // connection ready: the next statements run and the same result reads whole again.
 TEST_P(RecordsetTest, ALargeResultClosedHalfWayLeavesTheConnectionReady) {

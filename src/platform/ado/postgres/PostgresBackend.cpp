@@ -3,6 +3,7 @@
 // identity and column names looked up once per connection in the system catalogs.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/ado/postgres/PostgresValues.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
@@ -54,6 +55,88 @@ QString relatedRowRefusalText(const PGresult* r) {
         table = present.match(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL))).captured(1);
     }
     return relatedRowText(deleting, table);
+}
+
+// The top-level ORDER BY of a query with the NULLS clause left out of the terms that name a
+// result column the server keeps from nulls (NOT NULL in its table): such a term orders the
+// same either way, and without the clause the server can walk the column's index rather
+// than sort every row before the first (the configuration dialect asks for Jet's null
+// order on every term). A query with an outer join is left as it is: there a column of a
+// NOT NULL definition can still come as null.
+QByteArray withoutNullOrderOfKeptColumns(const QByteArray& utf8, const std::vector<ColumnInfo>& columns) {
+    const QString sql = QString::fromUtf8(utf8);
+    const QStringView text(sql);
+    qsizetype begin = -1, end = -1;
+    int depth = 0;
+    std::vector<qsizetype> commas;
+    for (qsizetype i = 0; i < text.size();) {
+        const SqlRunSpan run = SqlRunAt(text, i, SqlTarget::Postgres);
+        if (run.kind != SqlRun::Code) {
+            i = run.end;
+            continue;
+        }
+        if (const qsizetype word = SqlWordAt(text, i, SqlTarget::Postgres); word > 0) {
+            const QStringView w = text.mid(i, word);
+            const auto is = [&](const char* k) { return w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
+            if (is("LEFT") || is("RIGHT") || is("FULL") || is("OUTER"))
+                return utf8;
+            if (depth == 0 && is("BY") && begin < 0 && end < 0) {
+                qsizetype before = i - 1;
+                while (before >= 0 && text[before].isSpace())
+                    --before;
+                if (before >= 4 && text.mid(before - 4, 5).compare(QLatin1String("ORDER"), Qt::CaseInsensitive) == 0) {
+                    begin = i + word;
+                    commas.clear();
+                }
+            } else if (depth == 0 && begin >= 0 && end < 0 &&
+                       (is("LIMIT") || is("OFFSET") || is("FETCH") || is("FOR"))) {
+                end = i;
+            }
+            i += word;
+            continue;
+        }
+        const QChar c = text[i];
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0 && begin >= 0 && end < 0)
+            commas.push_back(i);
+        else if (c == QLatin1Char(';'))
+            return utf8; // several statements
+        ++i;
+    }
+    if (begin < 0)
+        return utf8;
+    if (end < 0)
+        end = text.size();
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*(\"(?:[^\"]|\"\")+\")(?:\\s*\\.\\s*(\"(?:[^\"]|\"\")+\"))?(\\s+(?:ASC|DESC))?"
+                       "(\\s+NULLS\\s+(?:FIRST|LAST))\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto unquote = [](QString name) { return name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")); };
+    QString out = sql.left(begin);
+    qsizetype from = begin;
+    commas.push_back(end);
+    for (const qsizetype to : commas) {
+        const QString piece = sql.mid(from, to - from);
+        const QRegularExpressionMatch m = term.match(piece);
+        bool kept = false;
+        if (m.hasMatch()) {
+            const QString table = m.captured(2).isEmpty() ? QString() : unquote(m.captured(1));
+            const QString name = unquote(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2));
+            kept = std::any_of(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
+                return !c.baseColumn.isEmpty() && !c.nullable &&
+                    (table.isEmpty() ? c.name == name : c.baseTable == table && c.baseColumn == name);
+            });
+        }
+        out += kept ? piece.left(m.capturedStart(4)) + piece.mid(m.capturedEnd(4)) : piece;
+        if (to < end)
+            out += QLatin1Char(',');
+        from = to + 1;
+    }
+    out += sql.mid(end);
+    return out.toUtf8();
 }
 
 // Numbers as the server writes them, read without a locale; the rare forms these do not
@@ -299,6 +382,15 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
             }
         }
         m_columns.push_back(c);
+    }
+    // Prepared again without a null order the server need not keep: the plan may walk an index.
+    const QByteArray tightened = withoutNullOrderOfKeptColumns(m_sql, m_columns);
+    if (tightened != m_sql) {
+        Result again(PQprepare(conn, "", tightened.constData(), 0, nullptr), &PQclear);
+        if (again && PQresultStatus(again.get()) == PGRES_COMMAND_OK)
+            m_sql = tightened;
+        else
+            backend.check(PQprepare(conn, "", m_sql.constData(), 0, nullptr));
     }
 }
 
