@@ -5,6 +5,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <algorithm>
+
 namespace ado {
 
 using namespace detail;
@@ -140,34 +142,72 @@ qsizetype readyColumn(RecordsetData& rd, int index, long first, long count) {
 }
 } // namespace
 
+namespace {
+// A stored value as a number for FieldNumbers: its kind, and the number in `out`.
+struct NumberReading {
+    bool whole, real, boolean;
+    explicit NumberReading(ValueKind kind)
+        : whole(kind == ValueKind::Whole || kind == ValueKind::BigWhole || kind == ValueKind::Untyped),
+          real(kind == ValueKind::Real || kind == ValueKind::Untyped), boolean(kind == ValueKind::Boolean) {}
+    quint8 operator()(const RawValue& raw, double& out) const {
+        if (raw.kind == RawKind::Null)
+            return Recordset::NumberNull;
+        if (raw.kind == RawKind::Integer && (whole || boolean)) {
+            out = boolean ? (raw.i != 0 ? 1 : 0) : double(raw.i);
+            return Recordset::NumberValue;
+        }
+        if (raw.kind == RawKind::Real && real) {
+            out = raw.d;
+            return Recordset::NumberValue;
+        }
+        return Recordset::NumberOther;
+    }
+};
+} // namespace
+
 void Recordset::FieldNumbers(int index, long first, long count, double* out, quint8* kinds) const {
-    if (count <= 0)
+    FieldNumbers(std::vector<int>{index}, first, count, &out, &kinds);
+}
+
+void Recordset::FieldNumbers(const std::vector<int>& indexes, long first, long count, double* const* out,
+                             quint8* const* kinds) const {
+    if (count <= 0 || indexes.empty())
         return;
     RecordsetData& rd = *d;
-    const qsizetype edited = readyColumn(rd, index, first, count);
+    // The fields in the order a row holds them, each with where its numbers go.
+    struct Wanted {
+        int index;
+        size_t slot;
+        qsizetype edited;
+        NumberReading reading;
+    };
+    std::vector<Wanted> wanted;
+    wanted.reserve(indexes.size());
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        const qsizetype edited = readyColumn(rd, indexes[k], first, count);
+        wanted.push_back({indexes[k], k, edited, NumberReading(rd.kinds[size_t(indexes[k])])});
+    }
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.index < b.index; });
     const RowSet& rows = rd.shared->rows;
-    const ValueKind kind = rd.kinds[size_t(index)];
-    const bool whole = kind == ValueKind::Whole || kind == ValueKind::BigWhole || kind == ValueKind::Untyped;
-    const bool real = kind == ValueKind::Real || kind == ValueKind::Untyped;
     for (long i = 0; i < count; ++i) {
         const qsizetype at = qsizetype(first) - 1 + i;
         const quint32 id = rd.view[size_t(at)];
-        kinds[i] = NumberOther;
-        if (at == edited)
-            continue;
         if (rows.isDeleted(id)) {
-            kinds[i] = NumberNull;
+            for (const Wanted& w : wanted)
+                kinds[w.slot][i] = w.edited == at ? NumberOther : NumberNull;
             continue;
         }
-        const RawValue raw = rows.value(id, index);
-        if (raw.kind == RawKind::Null) {
-            kinds[i] = NumberNull;
-        } else if (raw.kind == RawKind::Integer && (whole || kind == ValueKind::Boolean)) {
-            out[i] = kind == ValueKind::Boolean ? (raw.i != 0 ? 1 : 0) : double(raw.i);
-            kinds[i] = NumberValue;
-        } else if (raw.kind == RawKind::Real && real) {
-            out[i] = raw.d;
-            kinds[i] = NumberValue;
+        RowSet::Reader reader = rows.reader(id);
+        int column = 0; // the next the reader reads
+        RawValue raw;
+        for (const Wanted& w : wanted) {
+            if (w.index >= column) { // a field asked twice is read once
+                for (; column < w.index; ++column)
+                    reader.skip();
+                raw = reader.next();
+                ++column;
+            }
+            kinds[w.slot][i] = w.edited == at ? quint8(NumberOther) : w.reading(raw, out[w.slot][i]);
         }
     }
 }

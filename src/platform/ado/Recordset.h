@@ -148,6 +148,10 @@ public:
     // anything else (a text, a date, an unsaved edit) NumberOther, to be read as a value.
     enum NumberKind : quint8 { NumberNull, NumberValue, NumberOther };
     void FieldNumbers(int index, long first, long count, double* out, quint8* kinds) const;
+    // The same for several fields at once, each row read once: out[k] and kinds[k] for
+    // indexes[k].
+    void FieldNumbers(const std::vector<int>& indexes, long first, long count, double* const* out,
+                      quint8* const* kinds) const;
 
     bool operator==(const Recordset& other) const { return d == other.d; }
     bool operator!=(const Recordset& other) const { return d != other.d; }

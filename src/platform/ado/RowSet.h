@@ -319,6 +319,7 @@ public:
             readValue(m_p, v);
             return v;
         }
+        void skip() { skipValue(m_p); }
 
     private:
         friend class RowSet;

@@ -742,6 +742,24 @@ TEST_P(RecordsetTest, AColumnReadAsNumbersLeavesWhatIsNoPlainNumberToItsValue) {
     rs.setAbsolutePosition(2);
     rs.Fields(5).setValue(2.5); // an edit not yet stored
     EXPECT_EQ(numbers(5).second, (std::vector<quint8>{K::NumberValue, K::NumberOther, K::NumberValue}));
+    // Several fields at once, asked in any order and one of them twice, read as each alone.
+    const std::vector<int> fields{5, 0, 3, 5, 2};
+    std::vector<std::vector<double>> outs(fields.size(), std::vector<double>(3, -1));
+    std::vector<std::vector<quint8>> kinds(fields.size(), std::vector<quint8>(3, 9));
+    std::vector<double*> outAt;
+    std::vector<quint8*> kindsAt;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        outAt.push_back(outs[k].data());
+        kindsAt.push_back(kinds[k].data());
+    }
+    rs.FieldNumbers(fields, 1, 3, outAt.data(), kindsAt.data());
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const auto [out, alone] = numbers(fields[k]);
+        EXPECT_EQ(kinds[k], alone) << fields[k];
+        for (size_t i = 0; i < 3; ++i)
+            if (alone[i] == K::NumberValue)
+                EXPECT_EQ(outs[k][i], out[i]) << fields[k] << " " << i;
+    }
     rs.CancelUpdate();
 }
 

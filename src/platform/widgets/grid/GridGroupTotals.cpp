@@ -84,14 +84,39 @@ QVariant GridAggregator::result() const {
 }
 
 void GridNumberBlock::read(const GridTableModel& table, int column, int first, int count, bool asNumbers) {
-    numbers.resize(size_t(count));
-    kinds.assign(size_t(count), quint8(GridRowSource::NumberOther));
-    if (asNumbers)
-        table.numbers(column, first, count, numbers.data(), kinds.data());
-    values.clear();
-    if (std::find(kinds.begin(), kinds.end(), quint8(GridRowSource::NumberOther)) != kinds.end()) {
-        values.resize(size_t(count));
-        table.values(column, first, count, values.data());
+    std::vector<GridNumberBlock> one(1);
+    one[0].numbers.swap(numbers);
+    one[0].kinds.swap(kinds);
+    one[0].values.swap(values);
+    readColumns(one, table, {column}, {asNumbers}, first, count);
+    *this = std::move(one[0]);
+}
+
+void GridNumberBlock::readColumns(std::vector<GridNumberBlock>& blocks, const GridTableModel& table,
+                                  const std::vector<int>& columns, const std::vector<bool>& asNumbers, int first,
+                                  int count) {
+    std::vector<int> read;
+    std::vector<double*> out;
+    std::vector<quint8*> kinds;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        GridNumberBlock& b = blocks[k];
+        b.numbers.resize(size_t(count));
+        b.kinds.assign(size_t(count), quint8(GridRowSource::NumberOther));
+        if (asNumbers[k]) {
+            read.push_back(columns[k]);
+            out.push_back(b.numbers.data());
+            kinds.push_back(b.kinds.data());
+        }
+    }
+    if (!read.empty())
+        table.numbersOfColumns(read, first, count, out.data(), kinds.data());
+    for (size_t k = 0; k < columns.size(); ++k) {
+        GridNumberBlock& b = blocks[k];
+        b.values.clear();
+        if (std::find(b.kinds.begin(), b.kinds.end(), quint8(GridRowSource::NumberOther)) != b.kinds.end()) {
+            b.values.resize(size_t(count));
+            table.values(columns[k], first, count, b.values.data());
+        }
     }
 }
 

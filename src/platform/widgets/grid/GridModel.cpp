@@ -146,6 +146,25 @@ void GridTableModel::numbers(int column, int first, int count, double* out, quin
         m_source->numbers(f, first, count, out, kinds);
 }
 
+void GridTableModel::numbersOfColumns(const std::vector<int>& columns, int first, int count, double* const* out,
+                                      quint8* const* kinds) const {
+    std::vector<int> fields;
+    std::vector<double*> fieldOut;
+    std::vector<quint8*> fieldKinds;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const int f = fieldOf(columns[k]);
+        if (f < 0 || !m_source) {
+            std::fill(kinds[k], kinds[k] + count, quint8(GridRowSource::NumberNull));
+            continue;
+        }
+        fields.push_back(f);
+        fieldOut.push_back(out[k]);
+        fieldKinds.push_back(kinds[k]);
+    }
+    if (!fields.empty())
+        m_source->numbersOfFields(fields, first, count, fieldOut.data(), fieldKinds.data());
+}
+
 QString GridTableModel::textOf(const QVariant& v, int column) const {
     const GridColumn* col = m_layout->column(column + 1);
     if (!col)

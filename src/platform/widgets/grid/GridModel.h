@@ -64,6 +64,9 @@ public:
     void values(int column, int first, int count, QVariant* out) const;
     // The same as numbers where the source reads them so (GridRowSource::numbers).
     void numbers(int column, int first, int count, double* out, quint8* kinds) const;
+    // The same for several columns at once (out[k] and kinds[k] for columns[k]).
+    void numbersOfColumns(const std::vector<int>& columns, int first, int count, double* const* out,
+                          quint8* const* kinds) const;
     // use(row, value) for each of the rows `from` to `to` - 1 of `column`, in order, the
     // values read a block at a time.
     template <class Use> void forValues(int column, int from, int to, Use&& use) const {

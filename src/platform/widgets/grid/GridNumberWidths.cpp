@@ -149,11 +149,16 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
     }
     // The columns are read a block of rows at a time, each down its rows.
     std::vector<GridNumberBlock> blocks(fitted.size());
+    std::vector<int> columns;
+    std::vector<bool> asNumbers;
+    for (const Fitted& f : fitted) {
+        columns.push_back(f.column - 1);
+        asNumbers.push_back(f.total.takesNumbers());
+    }
     for (const auto& [from, to] : ranges)
         for (int at = from; at < to; at += GridTableModel::kValueBlock) {
             const int n = std::min(GridTableModel::kValueBlock, to - at);
-            for (size_t i = 0; i < fitted.size(); ++i)
-                blocks[i].read(table, fitted[i].column - 1, at, n, fitted[i].total.takesNumbers());
+            GridNumberBlock::readColumns(blocks, table, columns, asNumbers, at, n);
             for (int r = at; r < at + n; ++r)
                 for (size_t i = 0; i < fitted.size(); ++i) {
                     Fitted& f = fitted[i];

@@ -20,6 +20,12 @@ void GridRowSource::numbers(int, int, int count, double*, quint8* kinds) const {
     std::fill(kinds, kinds + count, quint8(NumberOther));
 }
 
+void GridRowSource::numbersOfFields(const std::vector<int>& fields, int first, int count, double* const* out,
+                                    quint8* const* kinds) const {
+    for (size_t k = 0; k < fields.size(); ++k)
+        numbers(fields[k], first, count, out[k], kinds[k]);
+}
+
 int GridRowSource::fieldIndex(const QString& name) const {
     for (int f = 0; f < fieldCount(); ++f)
         if (fieldName(f).compare(name, Qt::CaseInsensitive) == 0)

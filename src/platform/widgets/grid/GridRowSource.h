@@ -32,6 +32,10 @@ public:
     // through value() (the default for every row).
     enum NumberKind : quint8 { NumberNull, NumberValue, NumberOther };
     virtual void numbers(int field, int first, int count, double* out, quint8* kinds) const;
+    // The same for several fields at once (out[k] and kinds[k] for fields[k]), which a source
+    // may read a row at a time.
+    virtual void numbersOfFields(const std::vector<int>& fields, int first, int count, double* const* out,
+                                 quint8* const* kinds) const;
     // Stable bookmark of a row position, and back (-1 when the bookmark is not among the rows).
     virtual double bookmark(int row) const = 0;
     virtual int rowOfBookmark(double bookmark) const = 0;

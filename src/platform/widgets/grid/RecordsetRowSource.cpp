@@ -181,6 +181,17 @@ void RecordsetRowSource::numbers(int field, int first, int count, double* out, q
     }
 }
 
+void RecordsetRowSource::numbersOfFields(const std::vector<int>& fields, int first, int count, double* const* out,
+                                         quint8* const* kinds) const {
+    if (!std::all_of(fields.begin(), fields.end(), [&](int f) { return atHand(f, first, count); }))
+        return GridRowSource::numbersOfFields(fields, first, count, out, kinds);
+    try {
+        m_reader.FieldNumbers(fields, first + 1, count, out, kinds);
+    } catch (const vb::Error&) {
+        GridRowSource::numbersOfFields(fields, first, count, out, kinds);
+    }
+}
+
 double RecordsetRowSource::bookmark(int row) const {
     try {
         return position(row) ? m_reader.Bookmark().toDouble() : 0;

@@ -26,6 +26,8 @@ public:
     QVariant value(int row, int field) const override;
     void values(int field, int first, int count, QVariant* out) const override;
     void numbers(int field, int first, int count, double* out, quint8* kinds) const override;
+    void numbersOfFields(const std::vector<int>& fields, int first, int count, double* const* out,
+                         quint8* const* kinds) const override;
     double bookmark(int row) const override;
     int rowOfBookmark(double bookmark) const override;
     bool setValue(int row, int field, const QVariant& value, QString* error) override;
