@@ -616,7 +616,9 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         d->total = rsIn ? rsIn->RecordCount() : -1;
         if (d->total < 1)
             return endDraw(std::move(d));
-        d->rs = *rsIn;
+        // A cursor of its own over the same rows and view: drawn in turns, the rows are read
+        // while the user moves about the grid, whose cursor must stay where the user put it.
+        d->rs = rsIn->CloneView(ado::adLockReadOnly);
         d->rs.MoveFirst();
         const QStringList names{m_s.strFldKey,       m_s.strFldDescription,   m_s.strFldStartDate,
                                 m_s.strFldStartTime, m_s.strFldDurationHours, m_s.strFldCategory,

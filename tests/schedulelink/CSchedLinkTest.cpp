@@ -398,6 +398,17 @@ TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
     EXPECT_FALSE(link.isDrawing());
     EXPECT_EQ(drawnNow(), n);
 
+    // The grid's recordset moved meanwhile (the user at the last row) cuts nothing short, and
+    // the drawing leaves the grid's cursor where the user put it.
+    fill();
+    ASSERT_TRUE(link.isDrawing());
+    rows.MoveLast();
+    while (link.isDrawing())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(drawnNow(), n);
+    EXPECT_EQ(sched->MaxDate(), day(2026, 1, 1) + 299);
+    EXPECT_EQ(rows.AbsolutePosition(), n);
+
     // A clear gives the drawing up; nothing is drawn into the emptied schedule afterwards.
     link.RebuildSchedItems(*cat.grid);
     ASSERT_TRUE(link.isDrawing());
