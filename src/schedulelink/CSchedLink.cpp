@@ -589,8 +589,7 @@ struct CSchedLink::Draw {
     // The keys of the rows drawn, kept only when the schedule held appointments before the
     // first row: an empty one refuses a key only when a row repeats another's.
     std::optional<QSet<qint32>> seen;
-    std::function<void()> then;
-    std::vector<std::function<void()>> whenDrawn;
+    std::vector<std::function<void()>> whenDrawn; // run after the last row, in order
     QTimer timer;
 };
 
@@ -604,7 +603,8 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
     ui::WaitCursor wait;
     QProgressBar* bar = panes().progress;
     auto d = std::make_unique<Draw>();
-    d->then = std::move(then);
+    if (then)
+        d->whenDrawn.push_back(std::move(then));
     try {
         if (!m_s.strFldCategory.isEmpty())
             GetPickListData(List::Category, *objEnv, rsIn);
@@ -769,8 +769,6 @@ void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         caption->setText(QStringLiteral("  ") + m_s.strDateHeading);
     }
-    if (d->then)
-        d->then();
     for (const auto& f : d->whenDrawn)
         f();
 }

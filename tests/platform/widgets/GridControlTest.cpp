@@ -373,6 +373,13 @@ struct PeopleWithCities {
     Bound b = bound(8);
     CityList list{*b.grid};
     GridColumn* cityId = b.grid->column("CityId");
+    // The city chosen from its list, the grid shown: what a user edits.
+    GridControl& shownWithList() {
+        cityId->setDropDown(&list.grid);
+        cityId->setEditType(EditDropDown);
+        b.grid->show();
+        return *b.grid;
+    }
 };
 
 } // namespace
@@ -428,10 +435,7 @@ TEST(GridControl, DropDownShowsReplaceTextAndPickingWritesTheBoundValue) {
 TEST(GridControl, AChangeWaitsForItsRowAndIsWrittenWithItOrTakenBack) {
     PeopleWithCities t;
     auto& [b, list, cityId] = t;
-    GridControl& g = *b.grid;
-    cityId->setDropDown(&list.grid);
-    cityId->setEditType(EditDropDown);
-    g.show();
+    GridControl& g = t.shownWithList();
     QAbstractItemView* view = g.tableView();
     const int city = cityId->index(), name = g.column("Name")->index();
     int writes = 0;
@@ -501,10 +505,7 @@ TEST(GridControl, AChangeWaitsForItsRowAndIsWrittenWithItOrTakenBack) {
 TEST(GridControl, AListOpensOnlyWhenAskedForAndItsMovesPickNothing) {
     PeopleWithCities t;
     auto& [b, list, cityId] = t;
-    GridControl& g = *b.grid;
-    cityId->setDropDown(&list.grid);
-    cityId->setEditType(EditDropDown);
-    g.show();
+    GridControl& g = t.shownWithList();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     QAbstractItemView* view = g.tableView();
     const int city = cityId->index();

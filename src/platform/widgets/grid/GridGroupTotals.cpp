@@ -83,15 +83,6 @@ QVariant GridAggregator::result() const {
     }
 }
 
-void GridNumberBlock::read(const GridTableModel& table, int column, int first, int count, bool asNumbers) {
-    std::vector<GridNumberBlock> one(1);
-    one[0].numbers.swap(numbers);
-    one[0].kinds.swap(kinds);
-    one[0].values.swap(values);
-    readColumns(one, table, {column}, {asNumbers}, first, count);
-    *this = std::move(one[0]);
-}
-
 void GridNumberBlock::readColumns(std::vector<GridNumberBlock>& blocks, const GridTableModel& table,
                                   const std::vector<int>& columns, const std::vector<bool>& asNumbers, int first,
                                   int count) {
@@ -136,10 +127,11 @@ void GridNumberBlock::addTo(GridAggregator& total, size_t j, double d, bool numb
 }
 
 void gridAddRows(GridAggregator& total, const GridTableModel& table, int column, int first, int count) {
-    GridNumberBlock b;
+    std::vector<GridNumberBlock> blocks(1);
+    const GridNumberBlock& b = blocks[0];
     for (int at = first, to = first + count; at < to; at += GridTableModel::kValueBlock) {
         const int n = std::min(GridTableModel::kValueBlock, to - at);
-        b.read(table, column, at, n, total.takesNumbers());
+        GridNumberBlock::readColumns(blocks, table, {column}, {total.takesNumbers()}, at, n);
         for (size_t j = 0; j < size_t(n); ++j) {
             double d = 0;
             const bool number = b.number(j, d);

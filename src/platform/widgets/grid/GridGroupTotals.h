@@ -52,10 +52,8 @@ struct GridNumberBlock {
     std::vector<double> numbers;
     std::vector<quint8> kinds; // GridRowSource::NumberKind
     std::vector<QVariant> values; // where a row is no plain number
-    // Rows `first` to first + count - 1 of the table's `column` (0-based).
-    void read(const GridTableModel& table, int column, int first, int count, bool asNumbers);
-    // The blocks of several columns over the same rows, each row read once for the columns
-    // read as numbers (asNumbers[k] for columns[k]).
+    // Rows `first` to first + count - 1 of the table's `columns` (0-based), a block each, each
+    // row read once for the columns read as numbers (asNumbers[k] for columns[k]).
     static void readColumns(std::vector<GridNumberBlock>& blocks, const GridTableModel& table,
                             const std::vector<int>& columns, const std::vector<bool>& asNumbers, int first, int count);
     // Row `j` of the block as a number: false for none (`d` as gridNumber leaves it).

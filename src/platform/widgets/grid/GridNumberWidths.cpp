@@ -147,7 +147,7 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
             if (f.col->aggregate() != AggNone)
                 f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
     }
-    // The columns are read a block of rows at a time, each down its rows.
+    // A block of rows at a time, each row read once for all the columns.
     std::vector<GridNumberBlock> blocks(fitted.size());
     std::vector<int> columns;
     std::vector<bool> asNumbers;
