@@ -13,7 +13,7 @@ CREATE TABLE Products (ProductId COUNTER, ProductName VARCHAR(80), UnitPrice DOU
   Discontinued BOOLEAN);
 CREATE TABLE Orders (OrderId COUNTER, OrderDate DATETIME, CustomerId INTEGER REFERENCES Customers, DueDate DATETIME,
   Shipped BOOLEAN, Notes MEMO, INDEX (CustomerId));
-CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER DELETED WITH Orders, ProductId INTEGER REFERENCES Products,
+CREATE TABLE OrderLines (LineId COUNTER, OrderId INTEGER DELETED WITH Orders REFERENCES Orders, ProductId INTEGER REFERENCES Products,
   Quantity INTEGER, UnitPrice DOUBLE, INDEX (OrderId));
 CREATE TABLE Contacts (ContactId COUNTER, CustomerId INTEGER REFERENCES Customers, ContactName VARCHAR(80),
   Email VARCHAR(80), Phone VARCHAR(30), Photo BLOB, INDEX (CustomerId));

@@ -79,9 +79,13 @@ QList<TableDef> demoTables(QList<DeletedWith>* deletedWith = nullptr, QList<Refe
 }
 
 // The table's CREATE TABLE with its foreign keys: each refers to an earlier table's
-// one-column key (made first, so its key is there to refer to).
+// one-column key (made first, so its key is there to refer to). A column also deleted with
+// its parent says so in its key (ON DELETE CASCADE), so that a delete's check before it
+// runs knows the rows go along; the trigger still takes them on connections that do not
+// enforce foreign keys.
 QString withForeignKeys(const QString& create, const TableDef& table, const QList<References>& references,
-                        const QList<TableDef>& made, ado::SqlTarget target) {
+                        const QList<DeletedWith>& deletedWith, const QList<TableDef>& made,
+                        ado::SqlTarget target) {
     const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
     QStringList keys;
     for (const References& r : references) {
@@ -92,8 +96,12 @@ QString withForeignKeys(const QString& create, const TableDef& table, const QLis
         if (parent == made.end() || parent->primaryKey.size() != 1)
             refuse(QStringLiteral("%1.%2 REFERENCES %3").arg(r.table, r.column, r.parent),
                    QStringLiteral("the parent is no earlier table with a one-column key"));
-        keys << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)")
-                    .arg(q(r.column), q(r.parent), q(parent->primaryKey.first()));
+        const bool cascade = std::any_of(deletedWith.begin(), deletedWith.end(), [&](const DeletedWith& d) {
+            return d.table == r.table && d.column == r.column && d.parent == r.parent;
+        });
+        keys << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
+                    .arg(q(r.column), q(r.parent), q(parent->primaryKey.first()),
+                         cascade ? QStringLiteral(" ON DELETE CASCADE") : QString());
     }
     if (keys.isEmpty() || !create.endsWith(QLatin1Char(')')))
         return create;
@@ -388,7 +396,7 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
     QList<TableDef> made;
     for (const TableDef& t : tables) {
         QStringList statements = ConfigSchema::createTableStatements(t, t.name, conn.Target());
-        statements.first() = withForeignKeys(statements.first(), t, references, made, conn.Target());
+        statements.first() = withForeignKeys(statements.first(), t, references, deletedWith, made, conn.Target());
         for (const QString& s : statements)
             conn.ExecuteNative(s);
         made << t;

@@ -2,11 +2,13 @@
 // base table of its fields, keyed by the key columns, with an optimistic check.
 
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/DeleteProgress.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 #include <functional>
@@ -99,6 +101,12 @@ QString tableWords(const QString& table, bool one) {
     return out;
 }
 
+// "3 contacts and 4 orders" of the counts, in order.
+QString inWords(QStringList counted) {
+    const QString last = counted.takeLast();
+    return counted.isEmpty() ? last : counted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 // Why the row cannot go: the rows of every table whose foreign key names it, counted
 // ("This customer is used by 3 orders and 1 contact, so it cannot be deleted."). Empty
 // when none could be counted.
@@ -147,9 +155,8 @@ QString usedByText(RecordsetData& rs, Backend& engine, quint32 id) {
     }
     if (counted.isEmpty())
         return QString();
-    const QString last = counted.takeLast();
-    const QString list = counted.isEmpty() ? last : counted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-    return QStringLiteral("This %1 is used by %2, so it cannot be deleted.").arg(tableWords(s.writeTable, true), list);
+    return QStringLiteral("This %1 is used by %2, so it cannot be deleted.")
+        .arg(tableWords(s.writeTable, true), inWords(counted));
 }
 
 // The columns the record source computes (a sum of other rows, an expression) read again
@@ -360,6 +367,209 @@ void updateRow(RecordsetData& rs, Backend& engine) {
     rs.editMode = adEditNone;
 }
 
+
+// Why a written row was refused by a foreign key: the row it names in another table is not
+// there, which another user's delete left ("The order of this line was deleted by another
+// user."). Empty when no such row can be told (the engine's words then stand).
+QString missingParentText(RecordsetData& rs, Backend& engine) {
+    const SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    const bool adding = rs.editMode == adEditAdd;
+    const quint32 id = adding ? 0 : rs.currentId();
+    for (const QVariantList& r : engine.schema().foreignKeys(engine, s.writeTable)) {
+        if (!sameName(r.value(6).toString(), s.writeTable) || r.value(8).toInt() != 1)
+            continue;
+        QVariant value;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (!sameName(columns[c].baseTable, s.writeTable) || !sameName(columns[c].baseColumn, r.value(7).toString()))
+                continue;
+            if (c < rs.dirty.size() && rs.dirty[c])
+                value = rs.buffer[c];
+            else if (!adding)
+                value = rawToVariant(s.rows.value(id, int(c)));
+        }
+        if (!value.isValid() || vb::IsNull(value) || vb::IsEmpty(value))
+            continue;
+        const QString parent = r.value(2).toString();
+        const QVariantList found =
+            queryColumn(engine,
+                        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
+                            .arg(QuoteIdentifier(parent, engine.target()),
+                                 QuoteIdentifier(r.value(3).toString(), engine.target()), engine.marker(1, ColumnInfo())),
+                        {value});
+        if (found.isEmpty() || found[0].toLongLong() > 0)
+            continue;
+        const QString owner = tableWords(parent, true);
+        QString self = tableWords(s.writeTable, true);
+        if (self.startsWith(owner + QLatin1Char(' ')))
+            self = self.mid(owner.size() + 1); // an order's "line", not its "order line"
+        return QStringLiteral("The %1 of this %2 was deleted by another user.").arg(owner, self);
+    }
+    return QString();
+}
+
+// The keys of a delete of many rows go in statements of this many values each.
+constexpr size_t kKeysPerStatement = 2000;
+// Blocked rows named in a refusal, the others counted.
+constexpr int kNamedRows = 5;
+
+bool isTextColumn(const ColumnInfo& c) {
+    return c.type == adVarWChar || c.type == adWChar || c.type == adLongVarWChar || c.type == adVarChar ||
+        c.type == adChar || c.type == adLongVarChar;
+}
+
+// What the user calls a row: its first text of the write table that is not a key, else its key.
+QString rowName(const SharedRows& s, quint32 id) {
+    const auto& columns = s.rows.columns();
+    for (int c : writeFields(s)) {
+        if (!isTextColumn(columns[size_t(c)]) ||
+            std::find(s.keyFields.begin(), s.keyFields.end(), c) != s.keyFields.end())
+            continue;
+        const QString text = rawToVariant(s.rows.value(id, c)).toString().simplified();
+        if (!text.isEmpty())
+            return text;
+    }
+    QStringList key;
+    for (int k : s.keyFields)
+        key << rawToVariant(s.rows.value(id, k)).toString();
+    return key.join(QStringLiteral(", "));
+}
+
+// " IN (?, ?, ...)" for `count` values from marker `first` on, of the column's type.
+QString inList(Backend& engine, int first, size_t count, const ColumnInfo& column) {
+    QString out = QStringLiteral(" IN (");
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            out += QStringLiteral(", ");
+        out += engine.marker(first + int(i), column);
+    }
+    return out + QLatin1Char(')');
+}
+
+// Before anything of a delete of `ids` goes: the rows other tables still use (a foreign key
+// that neither deletes nor clears them along), named with what uses them ("Yarelow Stores
+// is used by 3 contacts and 4 orders."); empty when none is. Keys of one column are looked
+// up in sets; a key of several columns is left to the engine, which refuses the delete.
+QString blockedRowsText(RecordsetData& rs, Backend& engine, const std::vector<quint32>& ids) {
+    const SharedRows& s = *rs.shared;
+    const auto& columns = s.rows.columns();
+    struct Use {
+        QString table, column;
+        int parentField = -1;
+    };
+    std::vector<Use> uses;
+    bool firstTaken = false; // the last key's first column is the last of uses
+    for (const QVariantList& r : engine.schema().foreignKeys(engine, QString())) {
+        if (!sameName(r.value(2).toString(), s.writeTable))
+            continue;
+        const QString rule = r.value(10).toString().toUpper();
+        if (rule == QLatin1String("CASCADE") || rule == QLatin1String("SET NULL") ||
+            rule == QLatin1String("SET DEFAULT"))
+            continue;
+        // A key of several columns shows by its second column (its rows come together): its
+        // first, taken as a key of its own, goes again.
+        if (r.value(8).toInt() > 1) {
+            if (r.value(8).toInt() == 2 && firstTaken)
+                uses.pop_back();
+            firstTaken = false;
+            continue;
+        }
+        Use use{r.value(6).toString(), r.value(7).toString()};
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (sameName(columns[c].baseTable, s.writeTable) && sameName(columns[c].baseColumn, r.value(3).toString()))
+                use.parentField = int(c);
+        firstTaken = use.parentField >= 0;
+        if (firstTaken)
+            uses.push_back(use);
+    }
+    if (uses.empty())
+        return QString();
+    // Per value of the parent's column, per use, how many rows use it.
+    std::vector<QHash<QString, qint64>> counts(uses.size());
+    for (size_t u = 0; u < uses.size(); ++u) {
+        const ColumnInfo& parent = columns[size_t(uses[u].parentField)];
+        const QString fk = QuoteIdentifier(uses[u].column, engine.target());
+        for (size_t at = 0; at < ids.size(); at += kKeysPerStatement) {
+            const size_t n = std::min(kKeysPerStatement, ids.size() - at);
+            QVariantList params;
+            params.reserve(qsizetype(n));
+            for (size_t i = 0; i < n; ++i)
+                params << rawToVariant(s.rows.value(ids[at + i], uses[u].parentField));
+            const QString sql = QStringLiteral("SELECT %1, count(*) FROM %2 WHERE %1%3 GROUP BY %1")
+                                    .arg(fk, QuoteIdentifier(uses[u].table, engine.target()),
+                                         inList(engine, 1, n, parent));
+            for (const QVariantList& row : queryRows(engine, sql, params))
+                counts[u].insert(row.value(0).toString(), row.value(1).toLongLong());
+        }
+    }
+    QStringList named;
+    qsizetype blocked = 0;
+    for (quint32 id : ids) {
+        QStringList counted;
+        QStringList tables; // one phrase per table, where two keys of a table name the row
+        for (size_t u = 0; u < uses.size(); ++u) {
+            const qint64 n =
+                counts[u].value(rawToVariant(s.rows.value(id, uses[u].parentField)).toString(), 0);
+            if (n > 0 && !tables.contains(uses[u].table, Qt::CaseInsensitive)) {
+                tables << uses[u].table;
+                counted << QStringLiteral("%1 %2").arg(n).arg(tableWords(uses[u].table, n == 1));
+            }
+        }
+        if (counted.isEmpty())
+            continue;
+        if (++blocked <= kNamedRows)
+            named << QStringLiteral("%1 is used by %2.").arg(rowName(s, id), inWords(counted));
+    }
+    if (blocked == 0)
+        return QString();
+    if (blocked > kNamedRows)
+        named << QStringLiteral("and %1 more.").arg(blocked - kNamedRows);
+    return QStringLiteral("Nothing was deleted: some of the %1 are still used.\n")
+               .arg(tableWords(s.writeTable, false)) +
+        named.join(QLatin1Char('\n'));
+}
+
+// Deletes the rows `ids` in one transaction of their own (a savepoint inside the caller's):
+// every row goes or none does. The keys go in sets; `progress` hears how many are done.
+void deleteIds(RecordsetData& rs, Backend& engine, const std::vector<quint32>& ids,
+               const std::function<void(qint64, qint64)>& progress) {
+    const SharedRows& s = *rs.shared;
+    const qint64 total = qint64(ids.size());
+    if (progress)
+        progress(0, total);
+    if (const QString blocked = blockedRowsText(rs, engine, ids); !blocked.isEmpty())
+        raise(ErrRelatedRow, blocked);
+    const QString table = QuoteIdentifier(s.writeTable, engine.target());
+    if (s.keyFields.size() == 1) {
+        const ColumnInfo& key = s.rows.columns()[size_t(s.keyFields.front())];
+        const QString keyName = QuoteIdentifier(key.baseColumn, engine.target());
+        for (size_t at = 0; at < ids.size(); at += kKeysPerStatement) {
+            const size_t n = std::min(kKeysPerStatement, ids.size() - at);
+            QVariantList params;
+            params.reserve(qsizetype(n));
+            for (size_t i = 0; i < n; ++i)
+                params << rawToVariant(s.rows.value(ids[at + i], s.keyFields.front()));
+            // A row another user deleted meanwhile is gone as asked: fewer rows may go.
+            engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2%3").arg(table, keyName, inList(engine, 1, n, key)))
+                ->execute(params);
+            if (progress)
+                progress(qint64(at + n), total);
+        }
+        return;
+    }
+    // No single key: row by row, each found as a lone delete finds it.
+    qint64 done = 0;
+    for (quint32 id : ids) {
+        requireOneRow(rs, engine, id);
+        QVariantList params;
+        const QString where = whereRow(rs, engine, id, params);
+        engine.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where))->execute(params);
+        if (progress && (++done % qint64(kKeysPerStatement) == 0 || done == total))
+            progress(done, total);
+    }
+}
+
+
 } // namespace
 
 void prepareWrites(RecordsetData& rs) {
@@ -519,6 +729,16 @@ void Recordset::Update() {
             updateRow(*d, engine);
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
+        if (e.number() == ErrRelatedRow && d->conn->transactionLevel == 0) {
+            QString why;
+            try {
+                why = missingParentText(*d, engine);
+            } catch (const vb::Error&) {
+                // Not to be told: the engine's refusal says enough.
+            }
+            if (!why.isEmpty())
+                d->conn->fail(vb::Error(ErrRelatedRow, why, e.source()));
+        }
         d->conn->fail(e); // the edit stays pending: CancelUpdate gives the row back
     }
 }
@@ -534,6 +754,53 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Delete(int affect) {
     requireWritable(*d);
+    // Every row the filter shows, in one transaction (a savepoint inside the caller's): all
+    // of them go or none does. Rows other tables still use are found first and named.
+    if (affect == adAffectGroup) {
+        if (d->editMode != adEditNone)
+            CancelUpdate();
+        d->sync();
+        std::vector<quint32> ids;
+        ids.reserve(d->view.size());
+        for (size_t i = 0; i < d->view.size(); ++i)
+            ids.push_back(d->view[i]);
+        if (ids.empty())
+            return;
+        Backend& engine = d->conn->engine();
+        const bool outer = d->conn->transactionLevel == 0;
+        try {
+            if (outer)
+                engine.begin();
+            else
+                engine.prepare(QStringLiteral("SAVEPOINT qz_delete_rows"))->execute({});
+        } catch (const vb::Error& e) {
+            d->conn->fail(e);
+        }
+        try {
+            deleteIds(*d, engine, ids, deleteProgress());
+            if (outer)
+                engine.commit();
+            else
+                engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_delete_rows"))->execute({});
+            d->conn->errors.clear();
+        } catch (const vb::Error& e) {
+            try {
+                if (outer) {
+                    engine.rollback();
+                } else {
+                    engine.prepare(QStringLiteral("ROLLBACK TO SAVEPOINT qz_delete_rows"))->execute({});
+                    engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_delete_rows"))->execute({});
+                }
+            } catch (const vb::Error&) {
+                // The engine ended the transaction itself: nothing of it stands.
+            }
+            d->conn->fail(e);
+        }
+        for (quint32 id : ids)
+            d->shared->rows.remove(id);
+        d->sync();
+        return;
+    }
     if (affect != adAffectCurrent)
         raise(3251, QStringLiteral("Operation requested by the application is not supported by the provider."));
     if (d->editMode == adEditAdd) {
@@ -693,6 +960,21 @@ void Recordset::Requery() {
         setFilter(filter);
     if (!sort.isEmpty())
         setSort(sort);
+}
+
+namespace {
+thread_local const DeleteProgress* tInnermostProgress = nullptr;
+} // namespace
+
+DeleteProgress::DeleteProgress(Listener listener) : m_listener(std::move(listener)), m_outer(tInnermostProgress) {
+    tInnermostProgress = this;
+}
+
+DeleteProgress::~DeleteProgress() { tInnermostProgress = m_outer; }
+
+const DeleteProgress::Listener& deleteProgress() {
+    static const DeleteProgress::Listener none;
+    return tInnermostProgress ? tInnermostProgress->m_listener : none;
 }
 
 } // namespace ado

@@ -13,6 +13,7 @@
 #include "core/CLang.h"
 #include "core/FieldKinds.h"
 #include "core/SessionState.h"
+#include "platform/ado/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -377,6 +378,14 @@ void RecordCycle::DeleteRecord() {
     try {
         m_rsForm.Delete(ado::adAffectCurrent);
     } catch (const std::exception& e) {
+        // Deleted by another user already: said so; Cancel closes the form.
+        if (const auto* error = dynamic_cast<const vb::Error*>(&e);
+            error && error->number() == ado::detail::ErrRowChanged) {
+            m_bRowGone = true;
+            ui::MsgBox(QStringLiteral("This record was deleted by another user."), ui::vbOKOnly | ui::vbExclamation,
+                       form.Caption());
+            return;
+        }
         ui::MsgBox(Lang().GetLang(162) + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbOKOnly, form.Caption());
         try {
             m_rsForm.CancelUpdate();

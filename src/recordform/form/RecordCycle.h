@@ -77,6 +77,8 @@ public:
     bool WriteRecord();
     // A column about to be written no longer holds what this form loaded.
     bool RowChangedElsewhere(const QStringList& columns) const;
+    // A write was refused: the row is read again and the user told why (changed, or deleted
+    // by another user).
     void ReadRowAfterRefusal();
     // The write value of a read value, and whether it differs from the record.
     bool ValidateFieldValue(const QString& vFieldName, QVariant& vWrite, bool& bBlank, const QVariant& vValue,
@@ -123,6 +125,7 @@ private:
     QVariant m_vBookmark;
     bool m_bAddMode = false;
     bool m_bSaveOnUnload = true;
+    bool m_bRowGone = false; // another user deleted the record: nothing is written back
     qint32 m_nButtonInProgress = 0;
     bool m_bIgnoreChange = true;
     bool m_bLoading = true;

@@ -44,6 +44,7 @@ const QString kOfferStored =
     QStringLiteral("\r\rAnother user has changed this record since it was loaded. Load the values stored now? "
                    "What you typed is then dropped.\rNo keeps what you typed: Ok then saves it over the other "
                    "user's change.");
+const QString kRowGone = QStringLiteral("This record was deleted by another user.");
 
 // Pictures, objects, large objects and HTML are written as they are: no range, no compare.
 bool isLargeKind(qint32 k) { return k == kindOle || k == kindHtml || k == kindImage || k == kindBlob; }
@@ -127,6 +128,11 @@ bool RecordCycle::WriteRecord() {
     PendingWrite write;
     bool writing = false;
     const QString caption = m_form.Caption();
+    if (m_bRowGone) {
+        ui::ResetWait();
+        ui::MsgBox(kRowGone, ui::vbOKOnly | ui::vbExclamation, caption);
+        return false;
+    }
     try {
         FormControls& f = m_form.controls();
         for (qint32 k = 0; k < f.nFieldInfoCount; ++k) {
@@ -457,13 +463,24 @@ bool RecordCycle::ValidateFieldValue(const QString& vFieldName, QVariant& vWrite
 // over the change the user has now been told of. Nothing is written without an Ok.
 void RecordCycle::ReadRowAfterRefusal() {
     ui::ResetWait();
-    const int answer = ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged + kOfferStored,
-                                  ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, m_form.Caption());
+    // Read first: a row no longer stored was deleted, and no answer could write it back.
+    bool read = true;
     try {
         m_rsForm.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
+    } catch (const vb::Error& e) {
+        if (e.number() == ado::detail::ErrRowChanged) {
+            m_bRowGone = true;
+            ui::MsgBox(kRowGone, ui::vbOKOnly | ui::vbExclamation, m_form.Caption());
+            return;
+        }
+        read = false;
     } catch (const std::exception&) {
-        return; // the row is gone or cannot be read: the grid's refresh (F5) tells
+        read = false;
     }
+    const int answer = ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged + kOfferStored,
+                                  ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, m_form.Caption());
+    if (!read)
+        return; // the row cannot be read now: the grid's refresh (F5) tells
     m_form.NotifyOwner(false, false);
     if (answer == ui::vbYes) {
         LoadRecord();

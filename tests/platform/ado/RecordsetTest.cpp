@@ -574,6 +574,77 @@ TEST_P(RecordsetTest, DeleteRemovesTheRowAndMovesOn) {
     EXPECT_EQ(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("Ann"), QStringLiteral("Cy")}));
 }
 
+// A delete of the rows a filter shows is one step: rows other tables still use are named
+// first (a few by name, the rest counted) and nothing goes; otherwise every row goes, in
+// statements of many keys each, the rows that go along by their key's rule with them.
+TEST_P(RecordsetTest, DeletingTheFilteredRowsIsOneStepThatNamesTheRowsStillUsed) {
+    exec("CREATE TABLE parents (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    exec("CREATE TABLE kids (id INTEGER PRIMARY KEY, parent_id INTEGER REFERENCES parents (id))");
+    exec("CREATE TABLE bits (id INTEGER PRIMARY KEY, parent_id INTEGER REFERENCES parents (id) ON DELETE CASCADE)");
+    constexpr int kParents = 4500; // keys in more than one statement
+    exec(pick("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 4500) "
+              "INSERT INTO parents SELECT i, 'P' || i FROM r",
+              "INSERT INTO parents SELECT i, 'P' || i FROM generate_series(1, 4500) AS i"));
+    exec("INSERT INTO bits (id, parent_id) SELECT id, id FROM parents");
+    // Kids keep 4000 (twice), 4001 and every one from 4400 to 4406.
+    exec("INSERT INTO kids (id, parent_id) VALUES (1, 4000), (2, 4000), (3, 4001)");
+    exec("INSERT INTO kids (id, parent_id) SELECT id + 10, id FROM parents WHERE id BETWEEN 4400 AND 4406");
+    const auto rows = [&](const char* table) {
+        return open(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)), adLockReadOnly)
+            .Fields(0)
+            .Value()
+            .toInt();
+    };
+    Recordset rs = open(QStringLiteral("SELECT id, name FROM parents ORDER BY id"));
+    const auto deleteWhere = [&](const QString& filter) -> QString {
+        Recordset going = rs.Clone();
+        going.setFilter(filter);
+        try {
+            going.Delete(adAffectGroup);
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), -2147217873) << e.what();
+            return e.description();
+        }
+        return QString();
+    };
+    const struct {
+        QString filter;
+        QString refusal; // empty: every row goes
+    } cases[] = {
+        {"id >= 3990 AND id <= 4010",
+         "Nothing was deleted: some of the parents are still used.\nP4000 is used by 2 kids.\nP4001 is used by 1 kid."},
+        {"id >= 4000",
+         "Nothing was deleted: some of the parents are still used.\nP4000 is used by 2 kids.\nP4001 is used by 1 kid.\n"
+         "P4400 is used by 1 kid.\nP4401 is used by 1 kid.\nP4402 is used by 1 kid.\nand 4 more."},
+        {"id < 4000", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        const int before = rows("parents");
+        EXPECT_EQ(deleteWhere(c.filter), c.refusal);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(rows("parents"), kParents - 3999);
+            EXPECT_EQ(rs.RecordCount(), kParents - 3999);
+            // The SQLite ODBC driver's connections enforce no foreign keys, so no rule either.
+            if (GetParam() != Engine::OdbcSqlite)
+                EXPECT_EQ(rows("bits"), kParents - 3999) << "a cascaded row was left";
+        } else {
+            EXPECT_EQ(rows("parents"), before) << "a refused delete took rows";
+            EXPECT_EQ(rs.RecordCount(), before);
+        }
+    }
+
+    // Inside the caller's transaction: a savepoint of its own, which the caller's rollback undoes.
+    conn.BeginTrans();
+    EXPECT_EQ(deleteWhere("id = 4000"), QStringLiteral("Nothing was deleted: some of the parents are still used.\n"
+                                                       "P4000 is used by 2 kids."));
+    EXPECT_EQ(deleteWhere("id > 4001 AND id < 4400"), QString());
+    EXPECT_EQ(rows("parents"), kParents - 3999 - 398);
+    conn.RollbackTrans();
+    EXPECT_EQ(rows("parents"), kParents - 3999);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+}
+
 TEST_P(RecordsetTest, MaxRecordsLimitsAndIsFixedWhileOpen) {
     createCustomers();
     Recordset rs;

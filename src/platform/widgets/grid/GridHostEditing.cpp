@@ -4,16 +4,61 @@
 
 #include "platform/widgets/grid/GridControl.h"
 
+#include "platform/ado/DeleteProgress.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/GridViews.h"
+#include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QAbstractItemDelegate>
 #include <QLineEdit>
+#include <QProgressDialog>
 
 #include <algorithm>
+#include <memory>
 
 namespace widgets {
+
+namespace {
+
+// Rows from this many on show how far their delete has come.
+constexpr qint64 kDeleteShownFrom = 2000;
+
+// The records go together, in one transaction: every one or none, the refusal (in `error`)
+// naming the rows other records still use. A long delete shows its progress over `window`.
+bool deleteTogether(QWidget* window, const ado::Recordset& recordset, const std::vector<double>& bookmarks,
+                    QString* error) {
+    QVariantList marks;
+    marks.reserve(qsizetype(bookmarks.size()));
+    for (double bookmark : bookmarks)
+        marks << bookmark;
+    std::unique_ptr<QProgressDialog> shown;
+    const ado::DeleteProgress progress([&](qint64 done, qint64 total) {
+        if (total < kDeleteShownFrom)
+            return;
+        if (!shown) {
+            shown = std::make_unique<QProgressDialog>(QStringLiteral("Deleting %1 rows...").arg(total), QString(), 0,
+                                                      int(total), window);
+            shown->setWindowModality(Qt::WindowModal);
+            shown->setCancelButton(nullptr);
+            shown->setMinimumDuration(500);
+        }
+        shown->setValue(int(done));
+    });
+    try {
+        ui::WaitCursor wait;
+        ado::Recordset going = recordset.Clone();
+        going.setFilter(marks);
+        going.Delete(ado::adAffectGroup);
+    } catch (const vb::Error& e) {
+        *error = e.description();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool GridControl::editCurrentCell() {
     const QModelIndex cur = m_view->currentIndex();
@@ -110,19 +155,28 @@ bool GridControl::deleteSelectedRows() {
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return false;
     const double stay = recordAfterDelete(bookmarks);
-    int deleted = 0;
-    for (double bookmark : bookmarks) {
+    auto* records = qobject_cast<RecordsetRowSource*>(m_source);
+    if (records && bookmarks.size() > 1) {
         QString error;
-        const int src = m_source->rowOfBookmark(bookmark);
-        if (src >= 0 && m_source->deleteRow(src, &error)) {
-            ++deleted;
-        } else {
+        if (!deleteTogether(window(), records->recordset(), bookmarks, &error)) {
             reportError(error);
-            break;
+            return false;
         }
+    } else {
+        int deleted = 0;
+        for (double bookmark : bookmarks) {
+            QString error;
+            const int src = m_source->rowOfBookmark(bookmark);
+            if (src >= 0 && m_source->deleteRow(src, &error)) {
+                ++deleted;
+            } else {
+                reportError(error);
+                break;
+            }
+        }
+        if (deleted == 0)
+            return false;
     }
-    if (deleted == 0)
-        return false;
     refetch();
     // The user goes on from where the rows were, as after any move: that row current and selected.
     if (stay != 0)

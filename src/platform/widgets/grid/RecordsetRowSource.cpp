@@ -13,6 +13,7 @@ const QString kChangedElsewhere =
     QStringLiteral("\r\rAnother user has changed this row since it was read. It now shows the values stored, "
                    "with what you typed: leave the row again to save it over that change, or press Escape to "
                    "drop what you typed.");
+const QString kDeletedElsewhere = QStringLiteral("This record was deleted by another user.");
 
 // How often the rows still arriving are looked at: the count follows about this late.
 constexpr int ArrivalCheckMs = 100;
@@ -240,20 +241,28 @@ bool RecordsetRowSource::setValues(int row, const std::vector<std::pair<int, QVa
             *error = e.description();
         // Another user's change: the row is read again, so that the next write of what was
         // typed goes over the values the user now sees.
-        if (e.number() == ado::detail::ErrRowChanged && resyncRow(row) && error)
-            *error += kChangedElsewhere;
+        if (e.number() == ado::detail::ErrRowChanged) {
+            bool gone = false;
+            if (resyncRow(row, &gone) && error)
+                *error += kChangedElsewhere;
+            else if (gone && error)
+                *error = kDeletedElsewhere;
+        }
         return false;
     }
     emit rowChanged(row);
     return true;
 }
 
-bool RecordsetRowSource::resyncRow(int row) {
+bool RecordsetRowSource::resyncRow(int row, bool* gone) {
     try {
         m_rs.setBookmark(bookmark(row));
         m_rs.Resync(ado::adAffectCurrent, ado::adResyncAllValues);
-    } catch (const vb::Error&) {
-        return false; // gone, or not to be read: the user can still take the change back
+    } catch (const vb::Error& e) {
+        // Gone, or not to be read: the user can still take the change back.
+        if (gone)
+            *gone = e.number() == ado::detail::ErrRowChanged;
+        return false;
     }
     emit rowChanged(row);
     return true;
@@ -265,7 +274,7 @@ bool RecordsetRowSource::deleteRow(int row, QString* error) {
         m_rs.Delete();
     } catch (const vb::Error& e) {
         if (error)
-            *error = e.description();
+            *error = e.number() == ado::detail::ErrRowChanged ? kDeletedElsewhere : e.description();
         return false;
     }
     return true;
