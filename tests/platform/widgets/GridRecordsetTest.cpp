@@ -468,3 +468,81 @@ TEST(GridRecordset, ARowAnotherUserChangedIsReadAgainAndKeepsWhatWasTyped) {
     EXPECT_EQ(p.stored(1, "Note").toString(), "theirs");
     EXPECT_EQ(qztest::dialogs().messages().size(), 1);
 }
+
+// The selected records go together or not at all: a record other rows still use is named
+// and nothing goes; otherwise every selected one goes. A row another user deleted is said
+// to be so, when it is written and when it is deleted.
+TEST(GridRecordset, SelectedRecordsGoTogetherOrNotAtAllAndARowDeletedElsewhereIsSaidToBe) {
+    QTemporaryDir dir;
+    const QString path = makeDatabase(dir, "kinds.db",
+                                      "CREATE TABLE Kinds(Id INTEGER PRIMARY KEY, Name TEXT);"
+                                      "INSERT INTO Kinds VALUES (1, 'Bolts'), (2, 'Nuts'), (3, 'Pins'), (4, 'Cams'),"
+                                      " (5, 'Gears'), (6, 'Cogs');"
+                                      "CREATE TABLE Parts(Id INTEGER PRIMARY KEY, KindId INTEGER REFERENCES Kinds(Id));"
+                                      "INSERT INTO Parts VALUES (1, 2), (2, 2), (3, 4);");
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM Kinds ORDER BY Id", conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    RecordsetRowSource src(rs);
+    GridControl g;
+    g.options().allowDelete = true;
+    g.options().multiSelect = true;
+    g.applyOptions();
+    g.resize(600, 300);
+    g.setRecordset(&src);
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    const auto selectOnly = [&](std::initializer_list<int> rows) {
+        view->selectionModel()->clearSelection();
+        for (int row : rows)
+            view->selectionModel()->select(view->model()->index(row - 1, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    const auto stored = [&] {
+        ado::Recordset r;
+        r.Open("SELECT count(*) FROM Kinds", conn);
+        return r.Fields(0).Value().toInt();
+    };
+
+    // The first, a used one and the one after it: nothing goes, and the message names it.
+    selectOnly({1, 2, 3});
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    qztest::dialogs().expectMsgBox();
+    EXPECT_FALSE(g.deleteSelectedRows());
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList({"Delete the 3 selected rows?",
+                           "Nothing was deleted: some of the kinds are still used.\nNuts is used by 2 parts."}));
+    EXPECT_EQ(stored(), 6);
+    EXPECT_EQ(g.recordCount(), 6);
+
+    // A row another user deleted: written, and deleted, it is said to be gone.
+    ado::Connection other;
+    other.Open(conn.ConnectionString());
+    other.Execute("DELETE FROM Kinds WHERE Id = 6");
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    g.setRow(6);
+    view->setFocus();
+    QAbstractItemModel* m = view->model();
+    ASSERT_TRUE(m->setData(m->index(5, g.column("Name")->index() - 1), "Wheels", Qt::EditRole));
+    EXPECT_FALSE(g.updatePendingEdit());
+    QTest::keyClick(view, Qt::Key_Escape); // what was typed is dropped
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    qztest::dialogs().expectMsgBox();
+    selectOnly({6});
+    EXPECT_FALSE(g.deleteSelectedRows());
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList({"This record was deleted by another user.", "Delete the selected row?",
+                           "This record was deleted by another user."}));
+
+    // Three nobody uses: all of them go.
+    qztest::dialogs().clear();
+    selectOnly({1, 3, 5});
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    EXPECT_TRUE(g.deleteSelectedRows());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Delete the 3 selected rows?"});
+    EXPECT_EQ(stored(), 2);
+    g.refetch();
+    EXPECT_EQ(g.recordCount(), 3); // the one another user deleted shows until the rows are read anew
+}

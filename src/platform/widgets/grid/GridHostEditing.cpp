@@ -40,7 +40,7 @@ bool deleteTogether(QWidget* window, const ado::Recordset& recordset, const std:
         if (!shown) {
             shown = std::make_unique<QProgressDialog>(QStringLiteral("Deleting %1 rows...").arg(total), QString(), 0,
                                                       int(total), window);
-            shown->setWindowModality(Qt::WindowModal);
+            shown->setWindowModality(Qt::ApplicationModal);
             shown->setCancelButton(nullptr);
             shown->setMinimumDuration(500);
         }
