@@ -112,6 +112,8 @@ GridSide gridDelete(const Engine& e, ado::Connection& conn, int rows) {
     widgets::GridControl grid;
     grid.resize(900, 600);
     grid.options().allowDelete = true;
+    grid.options().multiSelect = true;
+    grid.applyOptions();
     grid.setRecordset(&source);
     grid.waitForRows();
     grid.show();
@@ -141,7 +143,23 @@ double nativeDelete(const Engine& e, int rows, bool& ok) {
     for (int i = 1; i <= rows; ++i)
         sql += (i > 1 ? "," : "") + QByteArray::number(i);
     sql += ")";
-    const double ms = bench::timeMs([&] { ok = ok && runNative(e, sql); });
+    // Connected before the clock starts, as the grid's connection is.
+    double ms = 0;
+    if (!e.postgres) {
+        sqlite3* db = nullptr;
+        ok = ok && sqlite3_open(e.native.constData(), &db) == SQLITE_OK;
+        ms = bench::timeMs([&] { ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK; });
+        sqlite3_close(db);
+    } else {
+        PGconn* pg = PQconnectdb(e.native.constData());
+        ok = ok && PQstatus(pg) == CONNECTION_OK;
+        ms = bench::timeMs([&] {
+            PGresult* r = PQexec(pg, sql.constData());
+            ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        });
+        PQfinish(pg);
+    }
     long left = -1;
     ok = ok && runNative(e, "SELECT count(*) FROM Contacts", &left) && left == 0;
     return ms;

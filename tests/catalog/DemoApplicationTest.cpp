@@ -203,6 +203,42 @@ TEST_P(DemoCreation, ADeletedOrderTakesItsLinesAlong) {
     EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders").toInt(), 318);
 }
 
+// An order's lines name it by a foreign key that takes them along: many orders deleted
+// together go with their lines, and a line written for an order another user deleted is
+// refused with a message that says so, leaving no line behind.
+TEST_P(DemoCreation, OrderLinesNameTheirOrderAndGoWithIt) {
+    ado::Connection conn;
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
+    const long lines = scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt();
+    const long ofFirst = scalar(conn, "SELECT COUNT(*) FROM OrderLines WHERE OrderId <= 5").toInt();
+    ado::Recordset orders;
+    orders.Open(QStringLiteral("SELECT * FROM Orders ORDER BY OrderId"), conn, ado::adOpenKeyset,
+                ado::adLockOptimistic);
+    orders.setFilter(QStringLiteral("OrderId <= 5"));
+    orders.Delete(ado::adAffectGroup);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM Orders").toInt(), 315);
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt(), lines - ofFirst);
+
+    const long gone = 9;
+    const long product = scalar(conn, "SELECT MIN(ProductId) FROM Products").toInt();
+    ado::Recordset line;
+    line.Open(QStringLiteral("SELECT * FROM OrderLines WHERE OrderId = %1").arg(gone), conn, ado::adOpenKeyset,
+              ado::adLockOptimistic);
+    conn.Execute(QStringLiteral("DELETE FROM Orders WHERE OrderId = %1").arg(gone), nullptr, ado::adCmdText);
+    const long before = scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt();
+    try {
+        line.AddNew({QStringLiteral("OrderId"), QStringLiteral("ProductId"), QStringLiteral("Quantity"),
+                     QStringLiteral("UnitPrice")},
+                    {qint32(gone), qint32(product), 2, 9.5});
+        ADD_FAILURE() << "a line was written for an order that is gone";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), ado::detail::ErrRelatedRow);
+        EXPECT_EQ(e.description(), QStringLiteral("The order of this line was deleted by another user."));
+    }
+    EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt(), before);
+    EXPECT_EQ(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderId = %1").arg(gone)).toInt(), 0);
+}
+
 // A customer or product still used is not deleted, however the delete comes (a
 // recordset's, as the grid, the form and a script delete; plain SQL; inside a
 // transaction), and the user reads why; nothing changes. A row nothing uses still goes,

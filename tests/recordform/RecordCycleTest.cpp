@@ -373,6 +373,39 @@ TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently) {
     }
 }
 
+// A record another user deleted while its form was open: Ok says so, and says so once more
+// (no question that loops), Delete says so too, nothing is written back, Cancel closes.
+TEST_P(Cycle, ARecordAnotherUserDeletedIsSaidToBeGoneAndNothingIsWrittenBack) {
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    recordCycleType(f, "Name", "Bea");
+    ado::Connection other;
+    other.Open(db->connectionString());
+    other.Execute("DELETE FROM Customer WHERE Id = 1");
+    const QString gone = QStringLiteral("This record was deleted by another user.");
+    const qsizetype heard = owner.calls.size();
+    for (int button : {OK, OK, DELETE}) {
+        qztest::dialogs().clear();
+        if (button == DELETE)
+            qztest::dialogs().expectMsgBox(ui::vbYes); // "Are you sure?"
+        qztest::dialogs().expectMsgBox();
+        click(f, button);
+        ASSERT_TRUE(f && f->isVisible());
+        ASSERT_FALSE(qztest::dialogs().calls().isEmpty());
+        EXPECT_EQ(qztest::dialogs().messages().last(), gone) << qztest::dialogs().messages().join('|').toStdString();
+        EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbOKOnly | ui::vbExclamation);
+        EXPECT_EQ(qztest::dialogs().messages().size(), button == DELETE ? 2 : 1);
+    }
+    qztest::dialogs().clear();
+    click(f, CANCEL);
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+    EXPECT_EQ(count(), 0) << "the deleted record was written back";
+    EXPECT_EQ(owner.calls.size(), heard);
+}
+
 TEST_P(Cycle, RulesEnableAndDisableDependentFields) {
     auto env = makeEnv({field("Qty", "N", 300), field("Ghost", "?", 500) << std::pair<int, QString>{cEnableIf, "Qty"},
                         with(field("City", "A", 700), {{cEnableIf, "Qty"}}),

@@ -36,6 +36,8 @@ TEST_P(DeleteChild, DISABLED_DeletesEverySelectedOrder) {
     widgets::RecordsetRowSource source(rs);
     widgets::GridControl grid;
     grid.options().allowDelete = true;
+    grid.options().multiSelect = true;
+    grid.applyOptions();
     grid.resize(800, 500);
     grid.setRecordset(&source);
     grid.waitForRows();

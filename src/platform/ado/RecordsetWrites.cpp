@@ -383,8 +383,9 @@ QString missingParentText(RecordsetData& rs, Backend& engine) {
         for (size_t c = 0; c < columns.size(); ++c) {
             if (!sameName(columns[c].baseTable, s.writeTable) || !sameName(columns[c].baseColumn, r.value(7).toString()))
                 continue;
+            // A value changed in an existing row was given now, not taken away by a delete.
             if (c < rs.dirty.size() && rs.dirty[c])
-                value = rs.buffer[c];
+                value = adding ? rs.buffer[c] : QVariant();
             else if (!adding)
                 value = rawToVariant(s.rows.value(id, int(c)));
         }

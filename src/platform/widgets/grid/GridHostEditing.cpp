@@ -12,6 +12,7 @@
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QAbstractItemDelegate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressDialog>
 
@@ -22,8 +23,8 @@ namespace widgets {
 
 namespace {
 
-// Rows from this many on show how far their delete has come.
-constexpr qint64 kDeleteShownFrom = 2000;
+// A delete still running after this long shows how far it has come.
+constexpr qint64 kDeleteShownAfterMs = 300;
 
 // The records go together, in one transaction: every one or none, the refusal (in `error`)
 // naming the rows other records still use. A long delete shows its progress over `window`.
@@ -34,15 +35,17 @@ bool deleteTogether(QWidget* window, const ado::Recordset& recordset, const std:
     for (double bookmark : bookmarks)
         marks << bookmark;
     std::unique_ptr<QProgressDialog> shown;
+    QElapsedTimer clock;
+    clock.start();
     const ado::DeleteProgress progress([&](qint64 done, qint64 total) {
-        if (total < kDeleteShownFrom)
+        if (!shown && clock.elapsed() < kDeleteShownAfterMs)
             return;
         if (!shown) {
             shown = std::make_unique<QProgressDialog>(QStringLiteral("Deleting %1 rows...").arg(total), QString(), 0,
                                                       int(total), window);
             shown->setWindowModality(Qt::ApplicationModal);
             shown->setCancelButton(nullptr);
-            shown->setMinimumDuration(500);
+            shown->setMinimumDuration(0);
         }
         shown->setValue(int(done));
     });
