@@ -133,8 +133,9 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& stat
     try {
         return e.prepare(sql);
     } catch (const vb::Error&) {
-        // Inside a transaction PostgreSQL refuses everything after an error: no second try.
-        if (fresh || transactionLevel > 0)
+        // Inside a transaction PostgreSQL refuses everything after an error: no second try;
+        // nor on a broken link, which its caller makes again.
+        if (fresh || transactionLevel > 0 || e.linkLost())
             throw;
         names.reset();
         const QString again = translated();
