@@ -302,6 +302,10 @@ private:
     void ApplyCursorLocations(const QString& programFile);
     void createControls();
     bool AskToCloseRunningForms();
+    // True when the database's server cannot be reached now (tried on the spot).
+    bool serverAway();
+    // False, with the one message, when it cannot.
+    bool databaseReachable();
     void setToolVisible(const QString& id, bool visible);
     // The layout stored again, once, when it was read at the start.
     void SaveSettingsOnClose();

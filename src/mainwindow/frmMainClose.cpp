@@ -14,6 +14,7 @@
 #include "core/SessionState.h"
 #include "core/StartUp.h"
 #include "mainwindow/ScheduleLink.h"
+#include "platform/ado/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 
 void frmMain::UnloadForm(const QString& formKey) {
     try {
@@ -77,8 +79,13 @@ bool frmMain::AskToCloseRunningForms() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     SessionState& s = Session();
-    // A grid row whose change cannot be written keeps the window open, and what was typed.
-    if (m_loggedOn && m_gridPane && !m_gridPane->finishRowChange()) {
+    // A grid row whose change cannot be written keeps the window open, and what was typed;
+    // while the server is away the user may leave without it.
+    if (m_loggedOn && m_gridPane && !m_gridPane->finishRowChange() &&
+        (!serverAway() ||
+         ui::MsgBox(QStringLiteral("The change to the row cannot be saved while the database server cannot be "
+                                   "reached. Close anyway and drop it?"),
+                    ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)) {
         event->ignore();
         return;
     }
@@ -112,8 +119,18 @@ void frmMain::closeEvent(QCloseEvent* event) {
         SchedMain()->setAutoRedraw(false);
         if (m_tlbMain->menuBar())
             m_tlbMain->menuBar()->setEnabled(false);
-        SaveSettingsOnClose();
-        m_gridPane->UnloadViewOnClose();
+        // What leaving stores in the database is let go while its server is away: leaving
+        // never waits for it.
+        const auto unlessAway = [](const std::function<void()>& store) {
+            try {
+                store();
+            } catch (const vb::Error& e) {
+                if (e.number() != ado::detail::ErrConnectionLost && e.number() != ado::detail::ErrConnectionLostUnsure)
+                    throw;
+            }
+        };
+        unlessAway([this] { SaveSettingsOnClose(); });
+        unlessAway([this] { m_gridPane->UnloadViewOnClose(); });
         s.glngFormCount = 0;
         modMain::RemoveAllCodeEnvs();
         m_catalogs->releaseEnv();
@@ -145,8 +162,27 @@ void frmMain::LogOff() {
     modMain::RequestNewSession();
 }
 
+bool frmMain::serverAway() {
+    if (m_connection.State() != ado::adStateOpen)
+        return false;
+    try {
+        m_connection.Execute(QStringLiteral("SELECT 1"));
+    } catch (const vb::Error& e) {
+        return e.number() == ado::detail::ErrConnectionLost; // other faults are told where they matter
+    }
+    return false;
+}
+
+bool frmMain::databaseReachable() {
+    if (!serverAway())
+        return true;
+    ui::MsgBox(ado::detail::connectionLostText(), ui::vbExclamation);
+    return false;
+}
+
+// A new session needs its database: while the server is away the window stays usable as it is.
 void frmMain::Restart() {
-    if (!close())
+    if (!databaseReachable() || !close())
         return;
     Session().gbUserGiven = true;
     modMain::RequestNewSession();

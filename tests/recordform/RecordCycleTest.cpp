@@ -4,6 +4,7 @@
 #include "RecordCycleFixture.h"
 
 #include "core/FieldKinds.h"
+#include "platform/ado/Backend.h"
 #include "platform/ado/Connection.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
@@ -16,7 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 
 using namespace cycletest;
 using recordform::frmSingle;
@@ -482,6 +486,81 @@ TEST_P(Cycle, LoadingFollowsTheRecord) {
     EXPECT_EQ(recordCycleTextOf(f, "City"), "Rome");
     click(f, OK); // a script's value counts as a change
     EXPECT_EQ(stored("City"), "Rome");
+}
+
+// A link to the server that breaks under an open form: the values typed stay, one message
+// says so while the database cannot be reached, and the next Ok writes them once.
+TEST_P(Cycle, ALostServerKeepsTheValuesAndTheNextOkWritesThemOnce) {
+    if (!db->isPostgres())
+        GTEST_SKIP() << "a file has no link to lose";
+    // From the server's own database: a database cannot be closed to sessions from inside.
+    const QString name = ado::ConnectionStringValue(db->connectionString(), QStringLiteral("Initial Catalog"));
+    ado::Connection admin;
+    admin.Open(QString(db->connectionString()).replace(QStringLiteral("Initial Catalog=") + name,
+                                                       QStringLiteral("Initial Catalog=postgres")));
+    const auto endSession = [&] {
+        ado::Recordset pid = conn.Execute(QStringLiteral("SELECT pg_backend_pid()"));
+        admin.Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.Fields(0).Value().toLongLong()));
+        QThread::msleep(200);
+    };
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+
+    // The session ended by the administrator: Ok connects again and writes, without a word.
+    recordCycleType(f, "Name", "Bea");
+    endSession();
+    click(f, APPLY);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+    EXPECT_EQ(stored("Name"), "Bea");
+
+    // The database cannot be reached at all (as while its server restarts): one message, in
+    // the user's words, and what was typed stays.
+    admin.ExecuteNative(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(name));
+    recordCycleType(f, "City", "Lima");
+    endSession();
+    qztest::dialogs().expectMsgBox();
+    click(f, APPLY);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{ado::detail::connectionLostText()});
+    EXPECT_EQ(recordCycleTextOf(f, "City"), "Lima");
+    QTimer::singleShot(1, [] {}); // the user's next action
+    QEventLoop().processEvents(QEventLoop::WaitForMoreEvents);
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    click(f, APPLY);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{ado::detail::connectionLostText()});
+
+    admin.ExecuteNative(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS true").arg(name));
+    click(f, OK);
+    EXPECT_FALSE(f && f->isVisible());
+    ado::Recordset lima = conn.Execute(QStringLiteral("SELECT count(*) FROM Customer WHERE City = 'Lima'"));
+    EXPECT_EQ(lima.Fields(0).Value().toLongLong(), 1);
+    EXPECT_EQ(count(), 1);
+}
+
+// The file's faults are told with the file named, and what was typed stays.
+TEST_P(Cycle, AFullDiskIsToldWithTheFileNamedAndKeepsTheValues) {
+    if (db->isPostgres())
+        GTEST_SKIP() << "the embedded file's fault";
+    const QString file = ado::ConnectionStringValue(db->connectionString(), QStringLiteral("Data Source"));
+    auto env = makeEnv({field("Name", "A", 300), field("Notes", "A", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    ado::Recordset pages = conn.Execute(QStringLiteral("PRAGMA page_count"));
+    conn.Execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.Fields(0).Value().toLongLong()));
+    const QString notes(5000, QLatin1Char('n'));
+    recordCycleType(f, "Notes", notes);
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    ASSERT_TRUE(f);
+    const QStringList lines = qztest::dialogs().messages().value(0).split(QLatin1Char('\r'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("The disk holding %1 is full.").arg(file))) << lines.join('|').toStdString();
+    EXPECT_EQ(recordCycleTextOf(f, "Notes"), notes);
+    EXPECT_EQ(stored("Notes"), "<p>old</p>");
+    qztest::dialogs().expect(QStringLiteral("MsgBox"), int(ui::vbNo)); // leave without saving
+    f->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Cycle, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -32,10 +32,44 @@ struct ConnectionData {
     std::unique_ptr<Backend> backend;
     int transactionLevel = 0;
     QList<ErrorItem> errors;
+    // What the open was given, kept to connect again after the server dropped the link
+    // (the password held here only, in memory).
+    ConnectionParams params;
+    // Engines whose link broke: statements made on one may still point at it, so it is let
+    // go with the connection.
+    std::vector<std::unique_ptr<Backend>> brokenBackends;
+    // The link broke inside a transaction: the server rolled it back, and nothing more may run
+    // on its behalf until the caller has ended it.
+    bool transactionLost = false;
 
     std::shared_ptr<SqlNames> names; // the database's names, read on first use
 
-    Backend& engine(); // error 3709 when closed (waits for a reading thread first)
+    // Error 3709 when closed (waits for a reading thread first). A link the server dropped
+    // is made again here; while the server is away that fails with ErrConnectionLost.
+    Backend& engine();
+    // What runs one operation that reads (`writes` false) or changes data: when the link broke
+    // under it, it runs once more on a new link if that cannot do anything twice (a read, or
+    // a write the server never ran, outside a transaction); otherwise ErrConnectionLost, or
+    // ErrConnectionLostUnsure for a write the server may have done.
+    template <class Op>
+    auto retrying(bool writes, Op&& op) -> decltype(op(std::declval<Backend&>())) {
+        for (int attempt = 0;; ++attempt) {
+            Backend& e = engine();
+            try {
+                return op(e);
+            } catch (const vb::Error& error) {
+                if (!e.linkLost())
+                    throw;
+                const bool notRun = !writes || e.lostBeforeRunning();
+                if (attempt > 0 || transactionLevel > 0 || !notRun)
+                    throwLinkLost(error, notRun);
+            }
+        }
+    }
+    // Turns a failure of a broken link into the layer's error and throws it; the link is
+    // made again on the next use.
+    [[noreturn]] void throwLinkLost(const vb::Error& engineError, bool notRun);
+    void openEngine(); // a new engine from params, with this connection's settings
     // The rows of a recordset that a thread still reads through this connection; nothing else
     // may use the engine until it has read the last.
     std::weak_ptr<ArrivingRows> reading;

@@ -21,6 +21,15 @@ constexpr int ErrOpen = -2147467259; // the connection could not be made
 constexpr int ErrRowChanged = -2147217864; // optimistic check failed
 constexpr int ErrPassword = -2147217843; // wrong database password
 constexpr int ErrRelatedRow = -2147217873; // a foreign key refused the change
+// The link to the database server broke: nothing of the failed operation was done, and the
+// next one connects again.
+constexpr int ErrConnectionLost = -2147220991;
+// The link broke while a change was on its way: the server may have done it or not.
+constexpr int ErrConnectionLostUnsure = -2147220990;
+
+// The texts of the two.
+QString connectionLostText();
+QString connectionLostUnsureText();
 
 // The engine's refusal of a change a foreign key forbids, as the user reads it: a row other
 // rows still use (`deleting`), or a value naming a row that does not exist. `table` names
@@ -100,6 +109,14 @@ public:
     }
     // True when the server asked for the password given at the open and accepted it.
     virtual bool serverCheckedPassword() const { return false; }
+    // Looks, without waiting, whether the server has ended the link while it stood idle
+    // (a restart, the session ended by an administrator); called before an operation.
+    virtual void checkLink() {}
+    // The link to the server is gone: the engine must be opened again.
+    virtual bool linkLost() const { return false; }
+    // It was gone before the last statement reached the server, or the server ended the
+    // session itself and with it whatever that statement began: nothing of it was done.
+    virtual bool lostBeforeRunning() const { return false; }
     // The schema rowsets of the engine this backend reaches.
     virtual const SchemaHooks& schema() const = 0;
 };

@@ -30,13 +30,50 @@ void raiseItemNotFound() {
           QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
+QString connectionLostText() {
+    return QStringLiteral("The connection to the database server was lost. Your changes are kept in the form; "
+                          "try again when the server is back.");
+}
+QString connectionLostUnsureText() {
+    return QStringLiteral("The connection to the database server was lost while the change was on its way, so it "
+                          "may or may not have been saved. Your changes are kept in the form; when the server is "
+                          "back, look at the record before you save it again.");
+}
+
 Backend& ConnectionData::engine() {
     if (!backend)
         raise(3709,
               QStringLiteral("The connection cannot be used to perform this operation. "
                              "It is either closed or invalid in this context."));
     waitForReading();
+    if (transactionLost)
+        raise(ErrConnectionLost, connectionLostText());
+    backend->checkLink();
+    if (backend->linkLost()) {
+        // The server rolled back a transaction the link carried: its caller must end it first.
+        if (transactionLevel > 0) {
+            transactionLost = true;
+            raise(ErrConnectionLost, connectionLostText());
+        }
+        try {
+            openEngine();
+        } catch (const vb::Error& e) {
+            // Still away: the old link stays broken, and the next use tries again.
+            errors = {ErrorItem{ErrConnectionLost, connectionLostText(), QStringLiteral("ADODB")},
+                      ErrorItem{e.number(), e.description(), e.source()}};
+            throw vb::Error(ErrConnectionLost, connectionLostText(), QStringLiteral("ADODB"));
+        }
+    }
     return *backend;
+}
+
+void ConnectionData::throwLinkLost(const vb::Error& engineError, bool notRun) {
+    if (engineError.number() == ErrConnectionLost || engineError.number() == ErrConnectionLostUnsure)
+        throw engineError;
+    if (transactionLevel > 0)
+        transactionLost = true;
+    throw vb::Error(notRun ? ErrConnectionLost : ErrConnectionLostUnsure,
+                    notRun ? connectionLostText() : connectionLostUnsureText(), QStringLiteral("ADODB"));
 }
 
 void ConnectionData::waitForReading() {
@@ -96,8 +133,9 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& stat
     try {
         return e.prepare(sql);
     } catch (const vb::Error&) {
-        // Inside a transaction PostgreSQL refuses everything after an error: no second try.
-        if (fresh || transactionLevel > 0)
+        // Inside a transaction PostgreSQL refuses everything after an error: no second try;
+        // nor on a broken link, which its caller makes again.
+        if (fresh || transactionLevel > 0 || e.linkLost())
             throw;
         names.reset();
         const QString again = translated();
@@ -108,6 +146,15 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& stat
 }
 
 void ConnectionData::fail(const vb::Error& error) {
+    // A failure of a broken link is told as that, whatever statement met it.
+    if (backend && backend->linkLost() && error.number() != ErrConnectionLost &&
+        error.number() != ErrConnectionLostUnsure) {
+        if (transactionLevel > 0)
+            transactionLost = true;
+        errors = {ErrorItem{ErrConnectionLost, connectionLostText(), QStringLiteral("ADODB")},
+                  ErrorItem{error.number(), error.description(), error.source()}};
+        throw vb::Error(ErrConnectionLost, connectionLostText(), QStringLiteral("ADODB"));
+    }
     errors = {ErrorItem{error.number(), error.description(), error.source()}};
     throw error;
 }
@@ -355,8 +402,32 @@ void Connection::setCursorLocation(int location) {
 }
 int Connection::State() const { return d->backend ? adStateOpen : adStateClosed; }
 ProviderKind Connection::Kind() const { return ProviderKindOf(d->connectionString); }
-SqlTarget Connection::Target() const { return d->engine().target(); }
-bool Connection::ServerCheckedPassword() const { return d->backend && d->engine().serverCheckedPassword(); }
+SqlTarget Connection::Target() const {
+    if (!d->backend)
+        d->engine(); // error 3709
+    return d->backend->target();
+}
+bool Connection::ServerCheckedPassword() const { return d->backend && d->backend->serverCheckedPassword(); }
+
+void ConnectionData::openEngine() {
+    std::unique_ptr<Backend> fresh;
+    switch (kindOfKeys(params.keys, connectionString)) {
+        case ProviderJet: fresh = openSqlite(params); break;
+        case ProviderSqlServer: fresh = openPostgres(params); break;
+        case ProviderOdbc: fresh = openOdbc(params); break;
+        default: raise(ErrOpen, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    }
+    fresh->setCommandTimeout(commandTimeout);
+    if (mode == adModeShareExclusive && fresh->target() == SqlTarget::Sqlite) {
+        // The lock a write takes is kept until the connection closes.
+        queryRows(*fresh, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        queryRows(*fresh, QStringLiteral("BEGIN EXCLUSIVE"));
+        queryRows(*fresh, QStringLiteral("COMMIT"));
+    }
+    if (backend)
+        brokenBackends.push_back(std::move(backend));
+    backend = std::move(fresh);
+}
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
     if (d->backend)
@@ -373,27 +444,16 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         if (params.password.isEmpty())
             params.password = params.value("PWD");
         params.connectionTimeout = d->connectionTimeout;
-        std::unique_ptr<Backend> backend;
-        switch (kindOfKeys(params.keys, d->connectionString)) {
-            case ProviderJet: backend = openSqlite(params); break;
-            case ProviderSqlServer: backend = openPostgres(params); break;
-            case ProviderOdbc: backend = openOdbc(params); break;
-            default: raise(ErrOpen, QStringLiteral("Provider cannot be found. It may not be properly installed."));
-        }
-        backend->setCommandTimeout(d->commandTimeout);
-        if (d->mode == adModeShareExclusive && backend->target() == SqlTarget::Sqlite) {
-            // The lock a write takes is kept until the connection closes.
-            queryRows(*backend, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-            queryRows(*backend, QStringLiteral("BEGIN EXCLUSIVE"));
-            queryRows(*backend, QStringLiteral("COMMIT"));
-        }
-        d->backend = std::move(backend);
+        d->params = std::move(params);
+        d->openEngine();
         // Opened through a data link file, it reports the string the file holds, as ADO does.
         if (const QString linked = linkedConnectionString(d->connectionString); !linked.isEmpty())
             d->connectionString = linked;
         d->transactionLevel = 0;
+        d->transactionLost = false;
         d->errors.clear();
     } catch (const vb::Error& e) {
+        d->params = ConnectionParams();
         d->fail(e);
     }
 }
@@ -402,7 +462,7 @@ void Connection::Close() {
     if (!d->backend)
         raiseClosed();
     d->waitForReading();
-    if (d->transactionLevel > 0) {
+    if (d->transactionLevel > 0 && !d->backend->linkLost()) {
         try {
             d->backend->rollback();
         } catch (const vb::Error&) {
@@ -410,26 +470,43 @@ void Connection::Close() {
         }
     }
     d->transactionLevel = 0;
+    d->transactionLost = false;
     d->backend.reset();
+    d->brokenBackends.clear();
+    d->params = ConnectionParams(); // the password goes with the connection
 }
 
+namespace {
+// A text that only reads: a query, not one that writes its rows into a table.
+bool onlyReads(const QString& text) {
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|VALUES|\\()"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writes(QStringLiteral("\\b(INTO|INSERT|UPDATE|DELETE|FOR\\s+UPDATE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return query.match(text).hasMatch() && !writes.match(text).hasMatch();
+}
+} // namespace
+
 Recordset Connection::Execute(const QString& commandText, qint64* recordsAffected, int options) {
-    Backend& engine = d->engine();
+    d->engine();
     Recordset rs;
+    const bool table = options == adCmdTable || options == adCmdTableDirect;
     try {
-        auto st = options == adCmdTable || options == adCmdTableDirect
-            ? engine.prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target()))
-            : d->prepareTranslated(commandText);
-        st->execute({});
-        if (recordsAffected)
-            *recordsAffected = st->rowsAffected();
-        if (!st->columns().empty()) {
-            rs.d->conn = d;
-            rs.d->source = commandText;
-            rs.d->cursorType = adOpenForwardOnly;
-            rs.d->lockType = adLockReadOnly;
-            fillFromStatement(*rs.d, *st);
-        }
+        d->retrying(!table && !onlyReads(commandText), [&](Backend& engine) {
+            auto st = table
+                ? engine.prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target()))
+                : d->prepareTranslated(commandText);
+            st->execute({});
+            if (recordsAffected)
+                *recordsAffected = st->rowsAffected();
+            if (!st->columns().empty()) {
+                rs.d->conn = d;
+                rs.d->source = commandText;
+                rs.d->cursorType = adOpenForwardOnly;
+                rs.d->lockType = adLockReadOnly;
+                fillFromStatement(*rs.d, *st);
+            }
+        });
         d->errors.clear();
     } catch (const vb::Error& e) {
         d->fail(e);
@@ -438,9 +515,9 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
 }
 
 void Connection::ExecuteNative(const QString& engineText) {
-    Backend& engine = d->engine();
+    d->engine();
     try {
-        engine.prepare(engineText)->execute({});
+        d->retrying(true, [&](Backend& engine) { engine.prepare(engineText)->execute({}); });
         // Schema code: the names read before may be stale now.
         d->names.reset();
         d->errors.clear();
@@ -452,7 +529,7 @@ void Connection::ExecuteNative(const QString& engineText) {
 QString Connection::TranslateStatement(const QString& commandText) {
     d->engine();
     try {
-        const QString sql = d->translate(commandText);
+        const QString sql = d->retrying(false, [&](Backend&) { return d->translate(commandText); });
         d->errors.clear();
         return sql;
     } catch (const vb::Error& e) {
@@ -464,9 +541,12 @@ QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {
     d->engine();
     QList<ColumnInfo> out;
     try {
-        auto st = d->prepareTranslated(commandText);
-        for (const ColumnInfo& c : st->columns())
-            out << c;
+        d->retrying(false, [&](Backend&) {
+            auto st = d->prepareTranslated(commandText);
+            out.clear();
+            for (const ColumnInfo& c : st->columns())
+                out << c;
+        });
         d->errors.clear();
     } catch (const vb::Error& e) {
         d->fail(e);
@@ -475,12 +555,15 @@ QList<ColumnInfo> Connection::DescribeColumns(const QString& commandText) {
 }
 
 int Connection::BeginTrans() {
-    Backend& engine = d->engine();
+    d->engine();
     try {
-        if (d->transactionLevel == 0)
-            engine.begin();
-        else
-            engine.prepare(QStringLiteral("SAVEPOINT qz_level_%1").arg(d->transactionLevel + 1))->execute({});
+        // A transaction that has not begun has nothing the server could do twice.
+        d->retrying(false, [&](Backend& engine) {
+            if (d->transactionLevel == 0)
+                engine.begin();
+            else
+                engine.prepare(QStringLiteral("SAVEPOINT qz_level_%1").arg(d->transactionLevel + 1))->execute({});
+        });
     } catch (const vb::Error& e) {
         d->fail(e);
     }
@@ -497,12 +580,22 @@ void Connection::CommitTrans() {
         else
             engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_level_%1").arg(d->transactionLevel))->execute({});
     } catch (const vb::Error& e) {
+        // A commit whose answer never came may have been done: the caller is told so.
+        if (d->transactionLevel == 1 && engine.linkLost())
+            d->throwLinkLost(e, engine.lostBeforeRunning());
         d->fail(e);
     }
     --d->transactionLevel;
 }
 
 void Connection::RollbackTrans() {
+    if (d->transactionLevel > 0 && (d->transactionLost || (d->backend && d->backend->linkLost()))) {
+        // The server rolled it back when the link broke.
+        if (--d->transactionLevel == 0)
+            d->transactionLost = false;
+        d->errors.clear();
+        return;
+    }
     Backend& engine = d->engine();
     if (d->transactionLevel == 0)
         raise(3219, QStringLiteral("Operation is not allowed in this context."));
@@ -515,7 +608,10 @@ void Connection::RollbackTrans() {
             engine.prepare(QStringLiteral("RELEASE SAVEPOINT ") + name)->execute({});
         }
     } catch (const vb::Error& e) {
-        d->fail(e);
+        if (!engine.linkLost())
+            d->fail(e);
+        // Broken under the rollback: the server ends the transaction itself.
+        d->transactionLost = d->transactionLevel > 1;
     }
     --d->transactionLevel;
 }

@@ -486,23 +486,26 @@ void Recordset::Open() {
     try {
         static const QRegularExpression bareName(QStringLiteral("^\\s*(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)\\s*$"));
         const auto m = bareName.match(d->source);
-        std::unique_ptr<Statement> st;
-        if (d->options == adCmdTable || d->options == adCmdTableDirect || m.hasMatch()) {
-            QString name = m.hasMatch() ? m.captured(1) : d->source.trimmed();
-            if (name.startsWith(QLatin1Char('[')))
-                name = name.mid(1, name.size() - 2);
-            name.replace(QLatin1String("]"), QLatin1String("]]"));
-            st = d->conn->prepareTranslated(QStringLiteral("SELECT * FROM [%1]").arg(name));
-        } else {
-            st = d->conn->prepareTranslated(d->source);
-        }
-        st->setMaxRows(d->maxRecords);
-        st->execute(d->parameters);
-        // A filter or sort of an earlier opening does not shape the new rows.
-        d->filter = 0;
-        d->filterExpr.reset();
-        d->sort.clear();
-        fillFromStatement(*d, st);
+        // A record source reads: a link the server dropped is made again and the rows read anew.
+        d->conn->retrying(false, [&](Backend&) {
+            std::unique_ptr<Statement> st;
+            if (d->options == adCmdTable || d->options == adCmdTableDirect || m.hasMatch()) {
+                QString name = m.hasMatch() ? m.captured(1) : d->source.trimmed();
+                if (name.startsWith(QLatin1Char('[')))
+                    name = name.mid(1, name.size() - 2);
+                name.replace(QLatin1String("]"), QLatin1String("]]"));
+                st = d->conn->prepareTranslated(QStringLiteral("SELECT * FROM [%1]").arg(name));
+            } else {
+                st = d->conn->prepareTranslated(d->source);
+            }
+            st->setMaxRows(d->maxRecords);
+            st->execute(d->parameters);
+            // A filter or sort of an earlier opening does not shape the new rows.
+            d->filter = 0;
+            d->filterExpr.reset();
+            d->sort.clear();
+            fillFromStatement(*d, st);
+        });
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
         d->conn->fail(e);

@@ -722,12 +722,15 @@ void Recordset::Update() {
     d->requireOpen();
     if (d->editMode == adEditNone)
         return;
-    Backend& engine = d->conn->engine();
+    d->conn->engine();
     try {
-        if (d->editMode == adEditAdd)
-            insertRow(*d, engine);
-        else
-            updateRow(*d, engine);
+        // Sent again only where the server surely did not do it the first time.
+        d->conn->retrying(true, [&](Backend& engine) {
+            if (d->editMode == adEditAdd)
+                insertRow(*d, engine);
+            else
+                updateRow(*d, engine);
+        });
         d->conn->errors.clear();
     } catch (const vb::Error& e) {
         if (e.number() == ErrRelatedRow && d->conn->transactionLevel == 0) {

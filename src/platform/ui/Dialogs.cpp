@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SaveNames.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -107,7 +108,55 @@ QString applicationTitle() { return g_title; }
 void setDefaultParent(QWidget* parent) { g_parent = parent; }
 QWidget* defaultParent() { return g_parent; }
 
+namespace {
+
+QStringList g_soleFaults;
+bool g_faultTold = false; // one was shown in this action
+
+// The answer of a box closed without a choice.
+int dismissed(int buttons) {
+    switch (buttons & 7) {
+        case vbOKOnly: return vbOK;
+        case vbAbortRetryIgnore: return vbAbort;
+        case vbYesNo: return vbNo;
+        default: return vbCancel;
+    }
+}
+
+void faultTold() {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || g_faultTold)
+        return;
+    g_faultTold = true;
+    QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { g_faultTold = false; },
+        Qt::SingleShotConnection);
+}
+
+int showMsgBox(const QString& prompt, int buttons, const QString& title);
+
+} // namespace
+
+void setSoleFaults(const QStringList& texts) { g_soleFaults = texts; }
+
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    const auto sole = std::find_if(g_soleFaults.cbegin(), g_soleFaults.cend(),
+                                   [&](const QString& text) { return prompt.contains(text); });
+    if (sole != g_soleFaults.cend()) {
+        if (g_faultTold)
+            return dismissed(buttons);
+        const int answer = showMsgBox(*sole, (buttons & ~0x70) | vbExclamation, title);
+        faultTold(); // after the box: its own wait for the user is not the action's end
+        return answer;
+    }
+    if (g_faultTold && (buttons & 7) == vbOKOnly)
+        return vbOK;
+    return showMsgBox(prompt, buttons, title);
+}
+
+namespace {
+
+int showMsgBox(const QString& prompt, int buttons, const QString& title) {
     const DialogCall call{QStringLiteral("MsgBox"), prompt, buttons, effectiveTitle(title), {}};
     if (g_answerer)
         return g_answerer->answer(call).toInt();
@@ -150,6 +199,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
         default: return (set.contains(B::Cancel) ? vbCancel : vbOK);
     }
 }
+
+} // namespace
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     const DialogCall call{QStringLiteral("InputBox"), prompt, 0, effectiveTitle(title), {defaultText}};

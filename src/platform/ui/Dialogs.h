@@ -65,6 +65,12 @@ QWidget* defaultParent();
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
+// Faults that make whatever else goes wrong in the same action their echo (the link to the
+// database server lost): a box whose text holds one of them shows that text alone, once in
+// an action, and the boxes with OK alone that follow it in the action are not shown. An
+// action ends when the program next waits for the user.
+void setSoleFaults(const QStringList& texts);
+
 // Returns a null QString when the user cancels, the typed text otherwise.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -123,4 +124,32 @@ TEST(Dialogs, TheFontDialogWithEffectsChoosesAColourToo) {
     ui::setAnswerer(scripted);
     EXPECT_TRUE(chosen.isValid());
     EXPECT_EQ(ole, 0x302010);
+}
+
+// A fault that makes the rest of an action its echo is shown alone and once; the boxes with OK
+// alone after it in the action are not shown, questions still are; the next action tells it again.
+TEST(Dialogs, ASoleFaultIsToldOnceAnActionAndSilencesItsEchoes) {
+    const QString lost = QStringLiteral("The link was lost.");
+    ui::setSoleFaults({lost});
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Error opening catalog 3\r") + lost, ui::vbCritical), ui::vbOK);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Unable to initialize catalog 3\r") + lost, ui::vbYesNo), ui::vbNo);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Customer 48 is not in the list.")), ui::vbOK);
+    EXPECT_EQ(ui::MsgBox(QStringLiteral("Close anyway?"), ui::vbYesNo), ui::vbYes);
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{lost, QStringLiteral("Close anyway?")}));
+    EXPECT_EQ(qztest::dialogs().calls().first().flags, ui::vbExclamation);
+
+    // The program waits for the user: the next action is a new one.
+    QTimer::singleShot(1, [] {});
+    QEventLoop().processEvents(QEventLoop::WaitForMoreEvents);
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
+    ui::MsgBox(QStringLiteral("Unable to update.\r") + lost);
+    ui::setSoleFaults({});
+    QTimer::singleShot(1, [] {});
+    QEventLoop().processEvents(QEventLoop::WaitForMoreEvents);
+    ui::MsgBox(QStringLiteral("Customer 48 is not in the list."));
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{lost, QStringLiteral("Customer 48 is not in the list.")}));
 }

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace ado::detail {
 
@@ -234,6 +235,29 @@ public:
     void commit() override { exec(QStringLiteral("COMMIT")); }
     void rollback() override { exec(QStringLiteral("ROLLBACK")); }
     bool serverCheckedPassword() const override { return m_passwordGiven && PQconnectionUsedPassword(m_conn) == 1; }
+    void checkLink() override {
+        // Idle, the server has nothing to say: anything waiting is its farewell (a termination
+        // notice, the end of the stream). Read twice: the words, then the end after them.
+        if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            pollfd p{PQsocket(m_conn), POLLIN, 0};
+            if (p.fd >= 0 && ::poll(&p, 1, 0) > 0) {
+                PQconsumeInput(m_conn);
+                PQconsumeInput(m_conn);
+            }
+        }
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            m_lostBeforeRunning = true;
+    }
+    bool linkLost() const override { return PQstatus(m_conn) == CONNECTION_BAD; }
+    bool lostBeforeRunning() const override { return m_lostBeforeRunning; }
+    // After a failed call: when the link went with it, whether the statement may have run.
+    // A session the server ended itself (shut down, terminated) rolled back what it had begun.
+    void noteFailure(const PGresult* r, bool sent) {
+        if (PQstatus(m_conn) != CONNECTION_BAD || m_lostBeforeRunning)
+            return;
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        m_lostBeforeRunning = !sent || (state && qstrncmp(state, "57P0", 4) == 0 && state[4] >= '1' && state[4] <= '3');
+    }
 
     PGconn* conn() const { return m_conn; }
     // A password came with the open (one from the client's own files does not count).
@@ -248,9 +272,11 @@ public:
         const auto status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         // A text of comments alone runs nothing, as on the other engines (the server has no
         // error text for it).
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+            noteFailure(r, true);
             fail(relatedRowRefusal(r) ? relatedRowRefusalText(r) : errorText(r, m_conn),
                  relatedRowRefusal(r) ? ErrRelatedRow : ErrCommand);
+        }
         return result;
     }
 
@@ -303,6 +329,7 @@ public:
 
 private:
     PGconn* m_conn;
+    bool m_lostBeforeRunning = false;
     QHash<unsigned, BaseTable> m_tables;
     QHash<unsigned, QString> m_typeNames;
 };
@@ -347,6 +374,7 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     PGresult* prepared = PQprepare(conn, "", m_sql.constData(), 0, nullptr);
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
         const QString message = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
+        backend.noteFailure(prepared, false);
         PQclear(prepared);
         if (!message.contains(QLatin1String("multiple commands")))
             fail(message);
