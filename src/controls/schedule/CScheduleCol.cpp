@@ -299,6 +299,8 @@ QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last, 
     const qint64 from = static_cast<qint64>(std::floor(first)), to = static_cast<qint64>(std::floor(last));
     if (dayCounts)
         dayCounts->fill(0, to >= from ? to - from + 1 : 0);
+    if (to < from)
+        return {};
     QList<int> positions;
     const auto end = m_dayIndex.upperBound(to);
     for (auto it = m_dayIndex.lowerBound(from); it != end; ++it) {
