@@ -6,7 +6,12 @@
 //   - the count complete (the last row in the grid, the event loop running meanwhile),
 //     against the C API reading every row of the SQL (goal: at most 1.3 times);
 //   - the longest time the window's event loop did not run while the rows arrived, up to
-//     the totals painted after the last and the schedule drawn (goal: at most 100 ms).
+//     the totals painted after the last and the schedule drawn and painted, and over the
+//     click on Customers that leaves Orders for the next round (goal: at most 100 ms);
+//   - the schedule's month on show painted after the last row (goal: at most 0.5 s);
+//   - the peak memory (VmHWM, started anew at each click) of the open with the schedule,
+//     against the same open without one first (goal: at most 1.3 times), and the memory on
+//     Customers after Orders against the memory before the first open (goal: 1.2 times).
 // The orders are the demo's own copied over and over, each added one with one order line.
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
@@ -22,7 +27,9 @@
 
 #include "catalog/seed/DemoApplication.h"
 #include "core/SessionState.h"
+#include "controls/schedule/Schedule.h"
 #include "mainwindow/frmMain.h"
+#include "schedulelink/CSchedLink.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
@@ -33,6 +40,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -40,12 +48,15 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
 const QString kPassword = QStringLiteral("Bench-Pw1"); // SYSTEM's, and so Demo's
 constexpr long kOrdersCatalog = 3;
+constexpr long kCustomersCatalog = 1;
 
 struct Engine {
     const char* name;
@@ -135,6 +146,145 @@ int fail(const Engine& e, const QString& why) {
     return 1;
 }
 
+// The process's memory in kB from /proc: resident now (VmRSS) or the peak since the last
+// reset (VmHWM); -1 when it cannot be read.
+long memoryKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Starts the peak anew from the resident memory now; false when the kernel refuses.
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// One open of Orders by its button's click, to the schedule drawn and painted.
+struct Open {
+    double firstPageMs = 0, completeMs = 0, stallMs = 0, afterInMs = 0, drawnMs = 0;
+    long peakKb = 0, atFirstPage = 0;
+    QString failure;
+};
+
+Open openOrders(frmMain& w, QToolButton& button, QWidget& totals, QWidget* schedule) {
+    Open o;
+    widgets::GridControl* grid = w.jsgxMain();
+    resetPeak();
+    // The last row's arrival, as the first to follow it (the window follows it too).
+    bool in = false;
+    QElapsedTimer sinceIn;
+    int paintsAfter = 0, schedulePaints = 0;
+    PaintCounter painted(&totals, [&] { paintsAfter += in ? 1 : 0; });
+    std::vector<std::unique_ptr<PaintCounter>> schedulePainted;
+    bool drawnAt = false; // the schedule's drawing over, its next paint awaited
+    if (schedule) {
+        const auto count = [&] { schedulePaints += drawnAt ? 1 : 0; };
+        schedulePainted.push_back(std::make_unique<PaintCounter>(schedule, count));
+        for (QWidget* child : schedule->findChildren<QWidget*>())
+            schedulePainted.push_back(std::make_unique<PaintCounter>(child, count));
+    }
+    const QMetaObject::Connection end =
+        QObject::connect(grid, &widgets::GridControl::arrivingChanged, [&](bool arriving) {
+            if (!arriving && !in) {
+                in = true;
+                sinceIn.start();
+            }
+        });
+    QElapsedTimer t;
+    t.start();
+    button.click();
+    grid->grab();
+    o.firstPageMs = double(t.nsecsElapsed()) / 1e6;
+    if (w.currentCatalog() != kOrdersCatalog) {
+        o.failure = QStringLiteral("the click did not open Orders");
+        return o;
+    }
+    o.atFirstPage = long(grid->recordCount());
+    if (!totals.isVisible()) {
+        o.failure = QStringLiteral("Orders shows no totals row");
+        return o;
+    }
+    // The event loop runs while the rows arrive; the longest gap between its turns is the
+    // longest the window stood still, up to the schedule drawn after the last row and painted.
+    // The count is complete at the first paint of the totals after the last row (the totals
+    // of every row are worked out by then). No time limit: a slow result is a result.
+    double completeMs = -1;
+    if (grid->rowsArriving()) {
+        QEventLoop loop;
+        QTimer turn;
+        turn.setTimerType(Qt::PreciseTimer);
+        turn.setInterval(1);
+        QElapsedTimer gap;
+        gap.start();
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            const double ms = double(gap.nsecsElapsed()) / 1e6;
+            gap.restart();
+            o.stallMs = std::max(o.stallMs, ms);
+            if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
+                std::fprintf(stderr, "turn %.1f ms at %lld ms %s the last row, %lld rows in, drawing %d\n", ms,
+                             in ? qint64(sinceIn.elapsed()) : qint64(t.elapsed()),
+                             in ? "after" : "after the click, before", qint64(grid->recordCount()),
+                             int(w.CSchedLink().isDrawing()));
+            if (!in)
+                return;
+            o.afterInMs = std::max(o.afterInMs, ms);
+            if (paintsAfter > 0 && completeMs < 0)
+                completeMs = double(t.nsecsElapsed()) / 1e6;
+            if (completeMs < 0 || w.CSchedLink().isDrawing())
+                return;
+            if (!drawnAt) {
+                drawnAt = true;
+                if (schedule && schedule->isVisible()) {
+                    schedule->update();
+                    for (QWidget* child : schedule->findChildren<QWidget*>())
+                        child->update();
+                    return; // the paint that follows shows the schedule drawn
+                }
+            }
+            if (!schedule || !schedule->isVisible() || schedulePaints > 0)
+                loop.quit();
+        });
+        turn.start();
+        loop.exec();
+        o.drawnMs = double(sinceIn.elapsed());
+        if (paintsAfter == 0)
+            o.failure = QStringLiteral("the totals were not painted after the last row");
+    }
+    QObject::disconnect(end);
+    grid->grab();
+    o.completeMs = completeMs >= 0 ? completeMs : double(t.nsecsElapsed()) / 1e6;
+    o.peakKb = memoryKb("VmHWM:");
+    return o;
+}
+
+// The longest the event loop stood still over a click and the `settleMs` after it.
+double clickStall(QToolButton& button, int settleMs) {
+    QElapsedTimer t;
+    t.start();
+    button.click();
+    double longest = double(t.nsecsElapsed()) / 1e6;
+    QEventLoop loop;
+    QTimer turn;
+    turn.setTimerType(Qt::PreciseTimer);
+    turn.setInterval(1);
+    QElapsedTimer gap;
+    gap.start();
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+        gap.restart();
+        if (t.elapsed() >= settleMs)
+            loop.quit();
+    });
+    turn.start();
+    loop.exec();
+    return longest;
+}
+
 int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     SessionState& s = Session();
     s = SessionState{};
@@ -161,11 +311,15 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     w->resize(1200, 800);
     w->show();
     QApplication::processEvents();
-    const QString buttonKey = QStringLiteral("K%1").arg(kOrdersCatalog);
-    QToolButton* button = w->jsbbMain()->hasButton(buttonKey) ? w->jsbbMain()->button(buttonKey) : nullptr;
-    if (!button) {
+    const auto buttonOf = [&](long catalogId) {
+        const QString key = QStringLiteral("K%1").arg(catalogId);
+        return w->jsbbMain()->hasButton(key) ? w->jsbbMain()->button(key) : nullptr;
+    };
+    QToolButton* button = buttonOf(kOrdersCatalog);
+    QToolButton* customers = buttonOf(kCustomersCatalog);
+    if (!button || !customers) {
         close();
-        return fail(e, QStringLiteral("the button bar has no Orders"));
+        return fail(e, QStringLiteral("the button bar has no Orders or no Customers"));
     }
     QByteArray sql;
     {
@@ -179,87 +333,48 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         close();
         return fail(e, QStringLiteral("the grid has no totals row"));
     }
-    bench::Runs firstPage, limited, complete, reader, stall, atEnd, drawn;
+    QWidget* schedule = w->findChild<Schedule*>();
+    const long before = memoryKb("VmRSS:");
+    if (before < 0 || !resetPeak()) {
+        close();
+        return fail(e, QStringLiteral("the process's memory cannot be read from /proc"));
+    }
+    bench::Runs firstPage, limited, complete, reader, stall, atEnd, drawn, peak, onCustomers, customersStall;
+    // The same open without a schedule first: the floor of the memory goal.
+    w->setScheduleLink(std::make_unique<StandInScheduleLink>());
+    const Open bare = openOrders(*w, *button, *totals, nullptr);
+    if (!bare.failure.isEmpty()) {
+        close();
+        return fail(e, bare.failure);
+    }
+    customersStall.ms.push_back(clickStall(*customers, 1000));
+    const long bareOnCustomers = memoryKb("VmRSS:");
+    w->setScheduleLink(std::make_unique<::CSchedLink>());
+    w->CSchedLink().qzApptTlbInit();
     long atFirstPage = 0, shown = 0, read = 0, firstRows = 0;
     const QString load = bench::loadText();
     for (int round = 0; round < rounds; ++round) {
         limited.ms.push_back(bench::timeMs([&] { firstRows = readAll(e, sql + " LIMIT 50"); }));
-        w->SelectCatalogNode(0, false); // home: the click opens Orders anew
-        QApplication::processEvents();
-        // The last row's arrival, as the first to follow it (the window follows it too).
-        bool in = false;
-        QElapsedTimer sinceIn;
-        int paintsAfter = 0;
-        PaintCounter painted(totals, [&] { paintsAfter += in ? 1 : 0; });
-        const QMetaObject::Connection end =
-            QObject::connect(grid, &widgets::GridControl::arrivingChanged, [&](bool arriving) {
-                if (!arriving && !in) {
-                    in = true;
-                    sinceIn.start();
-                }
-            });
-        QElapsedTimer t;
-        t.start();
-        button->click();
-        grid->grab();
-        firstPage.ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (w->currentCatalog() != kOrdersCatalog) {
+        if (round == 0) {
+            w->SelectCatalogNode(0, false); // home: the first click opens Orders anew
+            QApplication::processEvents();
+        } else {
+            // Then Orders is left for Customers, and opened again from there.
+            customersStall.ms.push_back(clickStall(*customers, 1000));
+            onCustomers.ms.push_back(double(memoryKb("VmRSS:")));
+        }
+        const Open o = openOrders(*w, *button, *totals, schedule);
+        if (!o.failure.isEmpty()) {
             close();
-            return fail(e, QStringLiteral("the click did not open Orders"));
+            return fail(e, o.failure);
         }
-        atFirstPage = long(grid->recordCount());
-        if (!totals->isVisible()) {
-            close();
-            return fail(e, QStringLiteral("Orders shows no totals row"));
-        }
-        // The event loop runs while the rows arrive; the longest gap between its turns is
-        // the longest the window stood still, up to the schedule drawn after the last row. The
-        // count is complete at the first paint of the totals after the last row (the totals
-        // of every row are worked out by then).
-        double longest = 0, completeMs = -1;
-        if (grid->rowsArriving()) {
-            QEventLoop loop;
-            QTimer turn;
-            turn.setTimerType(Qt::PreciseTimer);
-            turn.setInterval(1);
-            QElapsedTimer gap;
-            gap.start();
-            double afterIn = 0; // the longest turn from the last row's to the schedule drawn
-            QObject::connect(&turn, &QTimer::timeout, [&] {
-                const double ms = double(gap.nsecsElapsed()) / 1e6;
-                gap.restart();
-                longest = std::max(longest, ms);
-                if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
-                    std::fprintf(stderr, "turn %.1f ms at %lld ms %s the last row, %lld rows in, drawing %d\n", ms,
-                                 in ? qint64(sinceIn.elapsed()) : qint64(t.elapsed()), in ? "after" : "after the click, before",
-                                 qint64(grid->recordCount()), int(w->CSchedLink().isDrawing()));
-                if (!in)
-                    return;
-                afterIn = std::max(afterIn, ms);
-                if (paintsAfter > 0 && completeMs < 0)
-                    completeMs = double(t.nsecsElapsed()) / 1e6;
-                // The schedule is drawn from the rows once they are in, in turns of its own:
-                // the window must answer until it is done too.
-                if ((completeMs >= 0 && !w->CSchedLink().isDrawing()) || sinceIn.elapsed() > 60000)
-                    loop.quit();
-            });
-            turn.start();
-            loop.exec();
-            atEnd.ms.push_back(afterIn);
-            drawn.ms.push_back(double(sinceIn.elapsed()));
-            if (paintsAfter == 0) {
-                close();
-                return fail(e, QStringLiteral("the totals were not painted after the last row"));
-            }
-            if (w->CSchedLink().isDrawing()) {
-                close();
-                return fail(e, QStringLiteral("the schedule was still being drawn a minute after the last row"));
-            }
-        }
-        QObject::disconnect(end);
-        grid->grab();
-        complete.ms.push_back(completeMs >= 0 ? completeMs : double(t.nsecsElapsed()) / 1e6);
-        stall.ms.push_back(longest);
+        firstPage.ms.push_back(o.firstPageMs);
+        complete.ms.push_back(o.completeMs);
+        stall.ms.push_back(o.stallMs);
+        atEnd.ms.push_back(o.afterInMs);
+        drawn.ms.push_back(o.drawnMs);
+        peak.ms.push_back(double(o.peakKb));
+        atFirstPage = o.atFirstPage;
         shown = long(grid->recordCount());
         if (shown != orders) {
             close();
@@ -271,6 +386,9 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             return fail(e, QStringLiteral("the C API read %1 rows and %2 of LIMIT 50").arg(read).arg(firstRows));
         }
     }
+    // The last round's Orders left for Customers too.
+    customersStall.ms.push_back(clickStall(*customers, 1000));
+    onCustomers.ms.push_back(double(memoryKb("VmRSS:")));
     close();
     std::printf("%s: the demo's Orders over %ld orders, opened by Demo's click (%ld rows at the first page, %ld "
                 "once complete)\n",
@@ -282,11 +400,28 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 firstPage.median() / 1000, firstPage.best() / 1000, limited.median(),
                 firstPage.median() / limited.median(), e.firstPageGoal, firstMet ? "met" : "MISSED");
     bench::printRatio("count complete", complete, "the C API reading every row", reader, 1.3);
-    std::printf("longest stall of the event loop from the click's return to the schedule drawn after the last row: "
-                "median %.1f ms (most %.1f; from the last rows taken in to the schedule drawn, median %.1f ms, "
-                "drawn %.0f ms after the last row); goal <= 100 ms: %s\n",
-                stall.median(), *std::max_element(stall.ms.begin(), stall.ms.end()), atEnd.median(),
-                drawn.ms.empty() ? 0.0 : drawn.median(), stall.median() <= 100 ? "met" : "MISSED");
+    const double most = std::max(*std::max_element(stall.ms.begin(), stall.ms.end()),
+                                 *std::max_element(customersStall.ms.begin(), customersStall.ms.end()));
+    std::printf("longest stall of the event loop from the click's return to the schedule drawn and painted, and over "
+                "the click on Customers that leaves it: median %.1f ms (most %.1f; Customers' click median %.1f ms; "
+                "from the last rows taken in to the schedule painted, median %.1f ms); goal <= 100 ms: %s\n",
+                stall.median(), most, customersStall.median(), atEnd.median(),
+                std::max(stall.median(), customersStall.median()) <= 100 ? "met" : "MISSED");
+    std::printf("the schedule's month on show painted after the last row: median %.0f ms (most %.0f); goal <= 500 "
+                "ms: %s\n",
+                drawn.median(), *std::max_element(drawn.ms.begin(), drawn.ms.end()),
+                drawn.median() <= 500 ? "met" : "MISSED");
+    const double peakMost = *std::max_element(peak.ms.begin(), peak.ms.end());
+    std::printf("peak memory of the open with the schedule: most %.0f MB, without a schedule %.0f MB; ratio %.2f; goal "
+                "<= 1.3: %s\n",
+                peakMost / 1024, double(bare.peakKb) / 1024, peakMost / double(bare.peakKb),
+                peakMost <= 1.3 * double(bare.peakKb) ? "met" : "MISSED");
+    const double customersMost = *std::max_element(onCustomers.ms.begin(), onCustomers.ms.end());
+    std::printf("memory on Customers after Orders: most %.0f MB, before the first open %.0f MB; ratio %.2f; goal <= "
+                "1.2: %s\n",
+                customersMost / 1024, double(before) / 1024, customersMost / double(before),
+                customersMost <= 1.2 * double(before) ? "met" : "MISSED");
+    std::printf("(memory on Customers after the open without a schedule: %.0f MB)\n", double(bareOnCustomers) / 1024);
     std::fflush(stdout);
     return 0;
 }

@@ -498,15 +498,17 @@ void CSchedLink::Names::add(const QVariant& key, const QString& name) {
     }
 }
 
-QString CSchedLink::Translate(List which, const QVariant& v) const {
+QString CSchedLink::nameOf(const Names& names, const QVariant& v) {
     double d = 0;
     const bool number = numberOf(v, d);
     if (!number && (!v.isValid() || modMain::IsBlank(v)))
         return {};
-    if (const QString* name = m_names[int(which)].find(v))
+    if (const QString* name = names.find(v))
         return *name;
     return number ? QString() : vb::CStr(v);
 }
+
+QString CSchedLink::Translate(List which, const QVariant& v) const { return nameOf(m_names[int(which)], v); }
 
 void CSchedLink::LoadMainSched(const ado::Recordset* rs) { LoadMainSched(rs, env()); }
 
@@ -582,6 +584,7 @@ void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Record
 struct CSchedLink::Draw {
     ado::Recordset rs;
     std::vector<int> pos; // of the key, description, date, time, duration, category, provider, pivot
+    std::vector<int> read; // the same without the description, which is read when shown
     int describedBy = -1; // the list field the description shows, when it is one
     long total = 0, done = 0;
     int unusable = 0, drawn = 0;
@@ -661,6 +664,25 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
         if (items->Count() > 0)
             d->seen.emplace();
+        d->read = d->pos;
+        d->read[1] = -1;
+        // The text of a row's appointment, read when it is shown: the description field's
+        // value, or its list's name when it is a list field.
+        const int describedBy = d->describedBy, descPos = d->pos[1];
+        const Names listNames = describedBy >= 5 ? m_names[describedBy - 5] : Names();
+        items->setRowSource([rows = d->rs, describedBy, descPos, listNames](qint64 row) -> QString {
+            if (descPos < 0)
+                return {};
+            try {
+                QVariant v;
+                rows.FieldValues(descPos, long(row) + 1, 1, &v);
+                if (describedBy >= 5)
+                    return nameOf(listNames, v);
+                return v.isValid() && !vb::IsNull(v) ? vb::CStr(v) : QString();
+            } catch (const std::exception&) {
+                return {}; // a row gone since: the rebuild that follows reads the rows again
+            }
+        });
         items->reserve(int(std::min<long>(items->Count() + d->total, std::numeric_limits<int>::max())));
         if (d->total <= kRowsDrawnAtOnce) {
             drawRows(*d, -1);
@@ -700,31 +722,27 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     clock.start();
     while (!d.rs.IsEOF()) {
         // A block small enough that a slow row type still lets the turn end in time.
-        const std::vector<std::vector<QVariant>> rows = ado::GetRows(d.rs, pos, budgetMs < 0 ? -1L : 500L);
-        for (const auto& row : rows) {
-            auto at = [&](int i) { return pos[size_t(i)] >= 0 ? row[size_t(i)] : QVariant(); };
-            const double date = pos[2] >= 0 ? dateOnly(row[2]) : 0;
+        const std::vector<std::vector<QVariant>> rows = ado::GetRows(d.rs, d.read, budgetMs < 0 ? -1L : 500L);
+        long row = d.done - 1;
+        for (const auto& values : rows) {
+            ++row;
+            auto at = [&](int i) { return pos[size_t(i)] >= 0 ? values[size_t(i)] : QVariant(); };
+            const double date = pos[2] >= 0 ? dateOnly(values[2]) : 0;
             if (date != 0) {
                 d.lo = d.lo == 0 || date < d.lo ? date : d.lo;
                 d.hi = d.hi == 0 || date > d.hi ? date : d.hi;
             }
             qint32 id = 1;
-            if ((pos[0] >= 0 && !keyOf(row[0], id)) || (d.seen && d.seen->contains(id))) {
+            if ((pos[0] >= 0 && !keyOf(values[0], id)) || (d.seen && d.seen->contains(id))) {
                 ++d.unusable;
                 continue;
             }
             if (d.seen)
                 d.seen->insert(id);
-            const QString category = Translate(List::Category, at(5));
-            const QString provider = Translate(List::Provider, at(6));
-            const QString room = Translate(List::Pivot, at(7));
-            const QString text = d.describedBy == 5     ? category
-                : d.describedBy == 6                    ? provider
-                : d.describedBy == 7                    ? room
-                : at(1).isValid() && !vb::IsNull(at(1)) ? vb::CStr(at(1))
-                                                        : QString();
-            if (items->AddSpecial(id, date, room, pos[3] >= 0 ? timeOnly(row[3], false) : 0, LengthOf(at(4)), text,
-                                  category, provider, m_s.strFldStartTime.isEmpty() ? -1 : pos[3]) ||
+            // The text is read from the row when its appointment is shown.
+            if (items->AddRow(id, date, Translate(List::Pivot, at(7)), pos[3] >= 0 ? timeOnly(values[3], false) : 0,
+                              LengthOf(at(4)), Translate(List::Category, at(5)), Translate(List::Provider, at(6)),
+                              m_s.strFldStartTime.isEmpty() ? -1 : pos[3], row) ||
                 d.seen)
                 ++d.drawn;
             else

@@ -109,6 +109,9 @@ private:
     void GetPickListData(List which, cCodeEnv& env, const ado::Recordset* rs);
     QVariant GetGridValue(widgets::GridControl& grid, int nWhich);
     QString Translate(List which, const QVariant& v) const;
+    struct Names;
+    // A list key's name: the list's name for it, a text key itself, "" for none.
+    static QString nameOf(const Names& names, const QVariant& v);
     qint32 LengthOf(const QVariant& hours) const;
     cCodeEnv* env() const;
 

@@ -389,6 +389,14 @@ TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
     EXPECT_FALSE(sched->EventsFrozen());
     EXPECT_EQ(sched->MinDate(), day(2026, 1, 1));
     EXPECT_EQ(sched->MaxDate(), day(2026, 1, 1) + 299);
+    // The schedule keeps a record a row; appointments are made for what is asked for, with
+    // the text of their own row, and a month shown holds a few lines a day.
+    const auto items = sched->ScheduleItems();
+    EXPECT_LT(items->HeldCount(), n / 10);
+    EXPECT_EQ(items->Item(int(n))->DisplayText(), QStringLiteral("A%1").arg(n));
+    EXPECT_EQ(items->Item(int(n) - 1)->ToolTipText(), QStringLiteral("Category: Blue\r\rA%1").arg(n - 1));
+    sched->grab();
+    EXPECT_LT(items->HeldCount(), n / 10);
 
     // An update of an item not drawn yet draws the rest first.
     link.RebuildSchedItems(*cat.grid);

@@ -94,48 +94,199 @@ void CScheduleCol::AddSpecialProvider(const QString& strName, int lngClr) {
     m_providers.append({strName, lngClr});
 }
 
-CScheduleCol::ElPtr CScheduleCol::create(int Id, const QString& sName, double dtStartDate, const QString& sRoom,
-                                         double dtStartTime, int lLength, const QString& sDisplayText,
-                                         const QString& sCategory) const {
-    auto el = std::make_shared<CScheduleEl>();
-    el->setName(sName);
-    el->setStartDate(Globals::GetDate(dtStartDate));
-    el->setStartTime(Globals::GetTime(dtStartTime));
-    el->setLength(lLength);
-    el->setDisplayText(sDisplayText);
-    el->setId(Id);
-    el->setCategory(sCategory);
-    el->setCategoryIndex(SpecialCategoryIndex(sCategory));
-    el->setRoom(sRoom);
-    el->setRoomIndex(SpecialRoomIndex(sRoom));
-    return el;
+qint32 CScheduleCol::dayOf(double date) {
+    const double day = std::floor(Globals::GetDate(date));
+    return static_cast<qint32>(std::clamp(day, double(std::numeric_limits<qint32>::min()),
+                                          double(std::numeric_limits<qint32>::max())));
 }
 
-bool CScheduleCol::store(const ElPtr& el, unsigned long long dates) {
-    if (m_items.contains(el->Id()))
-        return false;
-    el->setContainerPosition(Count() + 1);
-    m_items.insert(el->Id(), el);
-    m_positions.append(el->Id());
-    // Kept up to date as appointments come, so that a large schedule's first paint does
-    // not index all of them at once.
-    if (!m_dayIndexDirty && m_dayIndexGeneration == dates) {
-        m_dayIndex[static_cast<qint64>(std::floor(Globals::GetDate(el->StartDate())))].append(Count() - 1);
-        m_dayIndexGeneration = CScheduleEl::StartDateGeneration();
-    } else {
-        m_dayIndexDirty = true;
+int CScheduleCol::positionOf(int Id) const {
+    const auto byId = [this](qint32 p, int id) { return m_recs[size_t(p)].id < id; };
+    if (m_idsAscend) {
+        const auto it = std::lower_bound(m_recs.begin(), m_recs.end(), Id,
+                                         [](const Rec& r, int id) { return r.id < id; });
+        return it != m_recs.end() && it->id == Id ? int(it - m_recs.begin()) : -1;
     }
+    const auto it = std::lower_bound(m_byId.begin(), m_byId.end(), Id, byId);
+    if (it != m_byId.end() && m_recs[size_t(*it)].id == Id)
+        return *it;
+    return m_idTail.value(Id, -1);
+}
+
+bool CScheduleCol::append(int Id, qint32 day, quint32 look) {
+    const int position = Count();
+    if (m_idsAscend && !m_recs.empty() && Id <= m_recs.back().id) {
+        if (positionOf(Id) >= 0)
+            return false;
+        // Out of order from here on: an Id is then sought in a sorted list and the few since.
+        m_idsAscend = false;
+        m_byId.resize(m_recs.size());
+        for (size_t p = 0; p < m_byId.size(); ++p)
+            m_byId[p] = qint32(p);
+    } else if (!m_idsAscend && positionOf(Id) >= 0) {
+        return false;
+    }
+    if (!m_idsAscend) {
+        m_idTail.insert(Id, position);
+        if (m_idTail.size() >= 65536) {
+            const size_t mid = m_byId.size();
+            for (auto it = m_idTail.cbegin(); it != m_idTail.cend(); ++it)
+                m_byId.push_back(it.value());
+            const auto byId = [this](qint32 a, qint32 b) { return m_recs[size_t(a)].id < m_recs[size_t(b)].id; };
+            m_recs.push_back({Id, day, look}); // the comparison reads the new record too
+            std::sort(m_byId.begin() + qsizetype(mid), m_byId.end(), byId);
+            std::inplace_merge(m_byId.begin(), m_byId.begin() + qsizetype(mid), m_byId.end(), byId);
+            m_idTail.clear();
+            m_dayIndex[day].append(position);
+            return true;
+        }
+    }
+    m_recs.push_back({Id, day, look});
+    m_dayIndex[day].append(position);
     return true;
 }
 
-void CScheduleCol::buildDayIndex() const {
-    m_dayIndex.clear();
-    for (int i = 0; i < m_positions.size(); ++i) {
-        const ElPtr& el = m_items[m_positions[i]];
-        m_dayIndex[static_cast<qint64>(std::floor(Globals::GetDate(el->StartDate())))].append(i);
+quint32 CScheduleCol::lookOf(double time, int length, bool event, const QString& category, const QString& room,
+                             const QString& provider) {
+    Look l;
+    l.time = time;
+    l.length = length;
+    l.event = event;
+    l.category = category;
+    l.room = room;
+    l.provider = provider;
+    // Rows alike follow one another often.
+    if (!m_looks.empty() && m_looks.back() == l)
+        return quint32(m_looks.size() - 1);
+    const auto it = m_lookIndex.constFind(l);
+    if (it != m_lookIndex.constEnd())
+        return *it;
+    m_longest = std::max(m_longest, length);
+    l.categoryIndex = SpecialCategoryIndex(category);
+    l.roomIndex = SpecialRoomIndex(room);
+    l.providerIndex = SpecialProviderIndex(provider);
+    m_looks.push_back(l);
+    m_lookIndex.insert(l, quint32(m_looks.size() - 1));
+    return quint32(m_looks.size() - 1);
+}
+
+QString CScheduleCol::tipOf(const QString& text, const QString& category, const QString& room,
+                            const QString& provider) const {
+    // Provider, room and category lines over an empty line and the text; the text alone
+    // when none of them has a value.
+    if (category.isEmpty() && room.isEmpty() && provider.isEmpty())
+        return text;
+    const QChar cr(13);
+    const QLatin1String colon(": ");
+    QString tip;
+    tip.reserve(text.size() + category.size() + room.size() + provider.size() + m_categoryHeader.size() +
+                m_roomHeader.size() + m_providerHeader.size() + 10);
+    const auto line = [&](const QString& heading, const QString& value) {
+        if (!value.isEmpty())
+            tip.append(heading).append(colon).append(value).append(cr);
+    };
+    line(m_providerHeader, provider);
+    line(m_roomHeader, room);
+    line(m_categoryHeader, category);
+    tip.append(cr).append(text);
+    return tip;
+}
+
+CScheduleCol::ElPtr CScheduleCol::make(int position) const {
+    const Rec& r = m_recs[size_t(position)];
+    const Look& l = m_looks[r.look];
+    QString text;
+    if (m_rowSource && !m_runs.empty()) {
+        auto run = std::upper_bound(m_runs.begin(), m_runs.end(), position,
+                                    [](int p, const RowRun& x) { return p < x.position; });
+        if (run != m_runs.begin()) {
+            --run;
+            text = m_rowSource(run->row + (position - run->position));
+        }
     }
-    m_dayIndexDirty = false;
-    m_dayIndexGeneration = CScheduleEl::StartDateGeneration();
+    auto el = std::make_shared<CScheduleEl>();
+    el->m_startDate = r.day;
+    el->m_startTime = Globals::GetTime(l.time);
+    el->m_length = l.length < 1 ? 1 : l.length;
+    el->m_displayText = text;
+    el->m_id = r.id;
+    el->m_category = l.category;
+    el->m_categoryIndex = l.categoryIndex;
+    el->m_room = l.room;
+    el->m_roomIndex = l.roomIndex;
+    el->m_isEvent = l.event;
+    el->m_provider = l.provider;
+    el->m_providerIndex = l.providerIndex;
+    el->m_toolTipText = tipOf(text, l.category, l.room, l.provider);
+    el->m_containerPosition = position + 1;
+    return el;
+}
+
+CScheduleCol::ElPtr CScheduleCol::elementAt(int position, bool shown) const {
+    const int id = m_recs[size_t(position)].id;
+    if (const auto it = m_kept.constFind(id); it != m_kept.constEnd())
+        return *it;
+    ElPtr el;
+    if (const auto it = m_live.constFind(id); it != m_live.constEnd()) {
+        el = *it;
+    } else {
+        el = make(position);
+        m_live.insert(id, el);
+        if (m_live.size() >= m_liveLimit)
+            letGo();
+    }
+    if (shown)
+        el->m_shown = m_shownStamp;
+    return el;
+}
+
+void CScheduleCol::letGo() const {
+    auto* self = const_cast<CScheduleCol*>(this);
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        const ElPtr& el = it.value();
+        if (el->IsChanged()) {
+            self->m_kept.insert(it.key(), el);
+            it = m_live.erase(it);
+        } else if (el->m_shown != m_shownStamp && el.use_count() == 1) {
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_liveLimit = std::max<int>(4096, int(m_live.size()) * 2);
+}
+
+void CScheduleCol::moveInDayIndex(int position, qint32 day) const {
+    Rec& r = const_cast<Rec&>(m_recs[size_t(position)]);
+    if (r.day == day)
+        return;
+    const auto old = m_dayIndex.find(r.day);
+    if (old != m_dayIndex.end()) {
+        QList<int>& list = old.value();
+        const auto it = std::lower_bound(list.begin(), list.end(), position);
+        if (it != list.end() && *it == position)
+            list.erase(it);
+        if (list.isEmpty())
+            m_dayIndex.erase(old);
+    }
+    QList<int>& list = m_dayIndex[day];
+    list.insert(std::lower_bound(list.begin(), list.end(), position), position);
+    r.day = day;
+}
+
+void CScheduleCol::followMoves() const {
+    const unsigned long long now = CScheduleEl::StartDateGeneration();
+    if (m_dayIndexGeneration == now)
+        return;
+    // Only an appointment that exists as such can have moved: the kept and the made ones.
+    for (const QHash<int, ElPtr>* held : std::initializer_list<const QHash<int, ElPtr>*>{&m_kept, &m_live})
+        for (const ElPtr& el : *held) {
+            const int position = el->ContainerPosition() - 1;
+            m_longest = std::max(m_longest, el->Length());
+            if (position >= 0 && position < Count() && m_recs[size_t(position)].id == el->Id())
+                moveInDayIndex(position, dayOf(el->StartDate()));
+        }
+    m_dayIndexGeneration = now;
 }
 
 QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last) const {
@@ -144,11 +295,12 @@ QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last) 
 
 QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last, int perDay,
                                                      QList<int>* dayCounts) const {
-    if (m_dayIndexDirty || m_dayIndexGeneration != CScheduleEl::StartDateGeneration())
-        buildDayIndex();
+    followMoves();
     const qint64 from = static_cast<qint64>(std::floor(first)), to = static_cast<qint64>(std::floor(last));
     if (dayCounts)
         dayCounts->fill(0, to >= from ? to - from + 1 : 0);
+    if (to < from)
+        return {};
     QList<int> positions;
     const auto end = m_dayIndex.upperBound(to);
     for (auto it = m_dayIndex.lowerBound(from); it != end; ++it) {
@@ -159,69 +311,105 @@ QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last, 
             (*dayCounts)[it.key() - from] = static_cast<int>(day.size());
     }
     std::sort(positions.begin(), positions.end());
+    // Another span of days lets go what the last one made.
+    if (from != m_shownFrom || to != m_shownTo) {
+        m_shownFrom = from;
+        m_shownTo = to;
+        ++m_shownStamp;
+        letGo();
+    }
     QList<ElPtr> out;
     out.reserve(positions.size());
     for (int p : positions)
-        out.append(m_items[m_positions[p]]);
+        out.append(elementAt(p, true));
+    return out;
+}
+
+QList<CScheduleCol::ElPtr> CScheduleCol::HeldItems() const {
+    QList<ElPtr> out;
+    out.reserve(m_kept.size() + m_live.size());
+    for (const QHash<int, ElPtr>* held : std::initializer_list<const QHash<int, ElPtr>*>{&m_kept, &m_live})
+        for (const ElPtr& el : *held)
+            out.append(el);
+    std::sort(out.begin(), out.end(),
+              [](const ElPtr& a, const ElPtr& b) { return a->ContainerPosition() < b->ContainerPosition(); });
     return out;
 }
 
 bool CScheduleCol::AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
                               const QString& sDisplayText, const QString& sCategory, const QString& sProvider,
                               int lngColStartTime) {
-    const unsigned long long dates = CScheduleEl::StartDateGeneration();
-    ElPtr el = create(Id, QString(), dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
-    el->setIsEvent(lngColStartTime == -1);
-    el->setProvider(sProvider);
-    el->setProviderIndex(SpecialProviderIndex(sProvider));
+    ElPtr el = Add(Id, QString(), dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
+    if (!el)
+        return false;
+    el->m_isEvent = lngColStartTime == -1;
+    el->m_provider = sProvider;
+    el->m_providerIndex = SpecialProviderIndex(sProvider);
+    el->m_toolTipText = tipOf(sDisplayText, sCategory, sRoom, sProvider);
+    return true;
+}
 
-    // Provider, room and category lines over an empty line and the text; the text alone
-    // when none of them has a value. Built in one piece: a load adds many.
-    if (sCategory.isEmpty() && sRoom.isEmpty() && sProvider.isEmpty()) {
-        el->setToolTipText(sDisplayText);
-    } else {
-        const QChar cr(13);
-        const QLatin1String colon(": ");
-        QString tip;
-        tip.reserve(sDisplayText.size() + sCategory.size() + sRoom.size() + sProvider.size() + m_categoryHeader.size() +
-                    m_roomHeader.size() + m_providerHeader.size() + 10);
-        const auto line = [&](const QString& heading, const QString& value) {
-            if (!value.isEmpty())
-                tip.append(heading).append(colon).append(value).append(cr);
-        };
-        line(m_providerHeader, sProvider);
-        line(m_roomHeader, sRoom);
-        line(m_categoryHeader, sCategory);
-        tip.append(cr).append(sDisplayText);
-        el->setToolTipText(tip);
-    }
-    return store(el, dates);
+bool CScheduleCol::AddRow(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
+                          const QString& sCategory, const QString& sProvider, int lngColStartTime, qint64 row) {
+    followMoves(); // an earlier appointment's move stays apart from this one's day
+    const int position = Count();
+    if (!append(Id, dayOf(dtStartDate),
+                lookOf(Globals::GetTime(dtStartTime), lLength, lngColStartTime == -1, sCategory, sRoom, sProvider)))
+        return false;
+    if (m_runs.empty() || m_runs.back().row + (position - m_runs.back().position) != row)
+        m_runs.push_back({position, row});
+    return true;
 }
 
 CScheduleCol::ElPtr CScheduleCol::Add(int Id, const QString& sName, double dtStartDate, const QString& sRoom,
                                       double dtStartTime, int lLength, const QString& sDisplayText,
                                       const QString& sCategory) {
-    const unsigned long long dates = CScheduleEl::StartDateGeneration();
-    ElPtr el = create(Id, sName, dtStartDate, sRoom, dtStartTime, lLength, sDisplayText, sCategory);
-    return store(el, dates) ? el : nullptr;
+    followMoves();
+    const int position = Count();
+    const qint32 day = dayOf(dtStartDate);
+    if (!append(Id, day, lookOf(Globals::GetTime(dtStartTime), lLength, false, sCategory, sRoom, QString())))
+        return nullptr;
+    auto el = std::make_shared<CScheduleEl>();
+    el->m_name = sName;
+    el->m_startDate = Globals::GetDate(dtStartDate);
+    el->m_startTime = Globals::GetTime(dtStartTime);
+    el->m_length = lLength < 1 ? 1 : lLength;
+    el->m_displayText = sDisplayText;
+    el->m_id = Id;
+    el->m_category = sCategory;
+    el->m_categoryIndex = SpecialCategoryIndex(sCategory);
+    el->m_room = sRoom;
+    el->m_roomIndex = SpecialRoomIndex(sRoom);
+    el->m_containerPosition = position + 1;
+    m_kept.insert(Id, el);
+    return el;
 }
 
-void CScheduleCol::reserve(int count) {
-    m_items.reserve(count);
-    m_positions.reserve(count);
-}
+void CScheduleCol::reserve(int count) { m_recs.reserve(size_t(std::max(0, count))); }
 
 void CScheduleCol::Clear(bool bSaveLists) {
-    if (m_items.size() > 50000) {
+    if (m_kept.size() > 50000) {
         // A million appointments take the better part of a second to free: a worker frees
         // them (plain values only), and the window goes on.
-        auto old = std::make_shared<std::pair<QHash<int, ElPtr>, QList<int>>>(std::move(m_items), std::move(m_positions));
+        auto old = std::make_shared<QHash<int, ElPtr>>(std::move(m_kept));
         QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old.reset(); });
     }
-    m_items.clear();
-    m_positions.clear();
+    m_kept.clear();
+    m_live.clear();
+    std::vector<Rec>().swap(m_recs);
+    std::vector<qint32>().swap(m_byId);
+    m_idTail.clear();
+    m_idsAscend = true;
+    std::vector<Look>().swap(m_looks);
+    m_lookIndex.clear();
+    std::vector<RowRun>().swap(m_runs);
+    m_rowSource = nullptr;
+    m_shownFrom = 1;
+    m_shownTo = 0;
+    ++m_shownStamp;
+    m_liveLimit = 4096;
+    m_longest = 0;
     m_dayIndex.clear();
-    m_dayIndexDirty = false;
     m_dayIndexGeneration = CScheduleEl::StartDateGeneration();
     if (bSaveLists)
         return;
@@ -233,23 +421,22 @@ void CScheduleCol::Clear(bool bSaveLists) {
     m_rooms.clear();
 }
 
-int CScheduleCol::ItemContainerPosition(int Id) const {
-    const ElPtr el = m_items.value(Id);
-    return el ? el->ContainerPosition() : 0;
-}
+int CScheduleCol::ItemContainerPosition(int Id) const { return positionOf(Id) + 1; }
 
 CScheduleCol::ElPtr CScheduleCol::Item(int Id) const {
-    const ElPtr el = m_items.value(Id);
-    if (!el) {
+    const int position = positionOf(Id);
+    if (position < 0) {
         const vb::Error e = vb::Error::invalidProcedureCall();
         Globals::ReportError(e.number(), e.description() + QStringLiteral("\r\nId: ") + QString::number(Id), kModule,
                              QStringLiteral("Item"));
+        return nullptr;
     }
-    return el;
+    followMoves();
+    return elementAt(position, true);
 }
 
 CScheduleCol::ElPtr CScheduleCol::ItemByCount(int Index) const {
     if (Index < 1 || Index > Count())
         return nullptr;
-    return m_items.value(m_positions[Index - 1]);
+    return elementAt(Index - 1, false);
 }

@@ -3,6 +3,11 @@
 // first: rooms, categories (with colours) and providers (with colours), each with a heading.
 // Appointments are kept by Id and in insertion order; there is no single removal, only Clear.
 // Shared pointers: an appointment handed out stays valid after Clear.
+// An appointment added with its texts (Add, AddSpecial) is kept whole. One added for a row
+// (AddRow) is kept as a small record (Id, day, and its time, length and list names shared
+// with the others alike); its appointment is made when asked for, its text read from the
+// row then, and let go again once its days are no longer asked for, unless it was changed
+// or someone still holds it. A schedule of millions of rows holds the days on show.
 
 #include "controls/schedule/CScheduleEl.h"
 
@@ -11,7 +16,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CScheduleCol {
 public:
@@ -56,6 +63,17 @@ public:
     bool AddSpecial(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
                     const QString& sDisplayText, const QString& sCategory, const QString& sProvider,
                     int lngColStartTime);
+    // The same for a row: the appointment is made when shown, its display text then read
+    // by the row source from `row`. The date's day is kept (its time part is not).
+    bool AddRow(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
+                const QString& sCategory, const QString& sProvider, int lngColStartTime, qint64 row);
+    // Reads the display text of a row given to AddRow; set again after every Clear.
+    using RowSource = std::function<QString(qint64 row)>;
+    void setRowSource(RowSource source) { m_rowSource = std::move(source); }
+    // The longest length in minutes an appointment was given (by a move too).
+    int LongestLength() const { return m_longest; }
+    // The appointments held as such now (kept, made for the days shown, held elsewhere).
+    int HeldCount() const { return static_cast<int>(m_kept.size() + m_live.size()); }
     // Returns the stored appointment, or null when the Id was already held.
     ElPtr Add(int Id, const QString& sName, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
               const QString& sDisplayText, const QString& sCategory = QString());
@@ -63,14 +81,17 @@ public:
     void Clear(bool bSaveLists = false);
     // Room for `count` appointments in all: a large schedule is not rehashed while it fills.
     void reserve(int count);
-    int Count() const { return static_cast<int>(m_positions.size()); }
-    bool Exists(int Id) const { return m_items.contains(Id); }
+    int Count() const { return static_cast<int>(m_recs.size()); }
+    bool Exists(int Id) const { return positionOf(Id) >= 0; }
     // 1-based position; 0 when the Id is not held.
     int ItemContainerPosition(int Id) const;
     // Null (reported, with an "Id: " line) when the Id is not held.
     ElPtr Item(int Id) const;
-    // Null, without a report, outside 1..Count().
+    // Null, without a report, outside 1..Count(). A walk over every appointment does not
+    // keep them all: those not on show are let go again as the walk goes on.
     ElPtr ItemByCount(int Index) const;
+    // The appointments held as such now, in collection order: those drawn are among them.
+    QList<ElPtr> HeldItems() const;
     // The appointments whose day (StartDate's date part) lies in first..last, in
     // collection order, from a day index rather than a walk over every appointment.
     QList<ElPtr> ItemsOnDays(double first, double last) const;
@@ -84,20 +105,70 @@ private:
         QString name;
         int colour = 0;
     };
-    ElPtr create(int Id, const QString& sName, double dtStartDate, const QString& sRoom, double dtStartTime,
-                 int lLength, const QString& sDisplayText, const QString& sCategory) const;
-    // `dates` is the day generation before `el` was made: an index that was up to date then
-    // takes the new appointment in, rather than being built again over every appointment.
-    bool store(const ElPtr& el, unsigned long long dates);
+    // What appointments share: the time, length and the list names with their positions.
+    struct Look {
+        double time = 0;
+        int length = 0;
+        bool event = false;
+        QString category, room, provider;
+        int categoryIndex = 0, roomIndex = 0, providerIndex = 0;
+        bool operator==(const Look& o) const {
+            return time == o.time && length == o.length && event == o.event && category == o.category &&
+                room == o.room && provider == o.provider;
+        }
+        friend size_t qHash(const Look& l, size_t seed = 0) {
+            return qHashMulti(seed, l.time, l.length, l.event, l.category, l.room, l.provider);
+        }
+    };
+    // One appointment: 12 bytes however long its texts.
+    struct Rec {
+        qint32 id;
+        qint32 day;
+        quint32 look;
+    };
+    // Records from `position` on stand for rows from `row` on, one each (a run of AddRow).
+    struct RowRun {
+        int position;
+        qint64 row;
+    };
 
-    void buildDayIndex() const;
+    // The position (from 0) of the Id's record; -1 when none.
+    int positionOf(int Id) const;
+    quint32 lookOf(double time, int length, bool event, const QString& category, const QString& room,
+                   const QString& provider);
+    // Appends the record; false when the Id is held.
+    bool append(int Id, qint32 day, quint32 look);
+    // The appointment at a position: the kept or held one, or one made; `shown` marks it as
+    // one of the days asked for last.
+    ElPtr elementAt(int position, bool shown) const;
+    ElPtr make(int position) const;
+    QString tipOf(const QString& text, const QString& category, const QString& room, const QString& provider) const;
+    // Appointments moved to another day since the last look move in the day index.
+    void followMoves() const;
+    void moveInDayIndex(int position, qint32 day) const;
+    // Lets the made appointments go that are not of the days asked for last and held by
+    // nobody else; a changed one is kept.
+    void letGo() const;
+    static qint32 dayOf(double date);
 
-    QHash<int, ElPtr> m_items;
-    // Day number to positions - 1, rebuilt when appointments or their days changed.
+    std::vector<Rec> m_recs; // by position
+    bool m_idsAscend = true;
+    // Once Ids came out of order: positions sorted by Id, and those added since.
+    std::vector<qint32> m_byId;
+    QHash<qint32, qint32> m_idTail;
+    std::vector<Look> m_looks;
+    QHash<Look, quint32> m_lookIndex;
+    std::vector<RowRun> m_runs;
+    mutable int m_longest = 0;
+    RowSource m_rowSource;
+    QHash<int, ElPtr> m_kept; // added whole, or changed since made
+    mutable QHash<int, ElPtr> m_live; // made for the days shown
+    mutable qint64 m_shownFrom = 1, m_shownTo = 0; // the days asked for last
+    mutable quint32 m_shownStamp = 1; // marks the appointments made or found for them
+    mutable int m_liveLimit = 4096;
+    // Day number to positions, ascending.
     mutable QMap<qint64, QList<int>> m_dayIndex;
-    mutable bool m_dayIndexDirty = true;
     mutable unsigned long long m_dayIndexGeneration = 0;
-    QList<int> m_positions; // Ids by position - 1
     QString m_roomHeader;
     QString m_categoryHeader;
     QString m_providerHeader;

@@ -10,9 +10,15 @@ int CScheduleEl::Length() const {
     return m_length > 0 ? m_length : 1;
 }
 
-void CScheduleEl::setLength(int v) { m_length = v < 1 ? 1 : v; }
+void CScheduleEl::setLength(int v) {
+    m_length = v < 1 ? 1 : v;
+    m_changed = true;
+}
 
-void CScheduleEl::setStartTime(double v) { m_startTime = Globals::GetTime(v); }
+void CScheduleEl::setStartTime(double v) {
+    m_startTime = Globals::GetTime(v);
+    m_changed = true;
+}
 
 namespace {
 std::atomic<unsigned long long> startDateGeneration{0};
@@ -20,6 +26,7 @@ std::atomic<unsigned long long> startDateGeneration{0};
 
 void CScheduleEl::setStartDate(double v) {
     m_startDate = v;
+    m_changed = true;
     ++startDateGeneration;
 }
 

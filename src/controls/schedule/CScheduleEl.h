@@ -13,29 +13,29 @@ public:
     static constexpr const char* ClassId = "{97AF782A-FBD8-452F-9FE0-C4198C8E469A}";
 
     // Members in the host's binding order.
-    void setCategoryIndex(int v) { m_categoryIndex = v; }
+    void setCategoryIndex(int v) { m_categoryIndex = v; m_changed = true; }
     int CategoryIndex() const { return m_categoryIndex; }
-    void setProviderIndex(int v) { m_providerIndex = v; }
+    void setProviderIndex(int v) { m_providerIndex = v; m_changed = true; }
     int ProviderIndex() const { return m_providerIndex; }
-    void setRoomIndex(int v) { m_roomIndex = v; }
+    void setRoomIndex(int v) { m_roomIndex = v; m_changed = true; }
     int RoomIndex() const { return m_roomIndex; }
     bool IsFlagged() const { return m_isFlagged; }
     void setIsFlagged(bool v) { m_isFlagged = v; }
     QString Subject() const { return m_subject; }
-    void setSubject(const QString& v) { m_subject = v; }
+    void setSubject(const QString& v) { m_subject = v; m_changed = true; }
     bool IsEvent() const { return m_isEvent; }
-    void setIsEvent(bool v) { m_isEvent = v; }
+    void setIsEvent(bool v) { m_isEvent = v; m_changed = true; }
     int BackColor() const { return m_backColor; }
-    void setBackColor(int v) { m_backColor = v; }
+    void setBackColor(int v) { m_backColor = v; m_changed = true; }
     int ForeColor() const { return m_foreColor; }
-    void setForeColor(int v) { m_foreColor = v; }
+    void setForeColor(int v) { m_foreColor = v; m_changed = true; }
     // Setting Category, Room or Provider leaves the matching index as it is.
     QString Category() const { return m_category; }
-    void setCategory(const QString& v) { m_category = v; }
+    void setCategory(const QString& v) { m_category = v; m_changed = true; }
     QString DisplayText() const { return m_displayText; }
-    void setDisplayText(const QString& v) { m_displayText = v; }
+    void setDisplayText(const QString& v) { m_displayText = v; m_changed = true; }
     int Id() const { return m_id; }
-    void setId(int v) { m_id = v; }
+    void setId(int v) { m_id = v; m_changed = true; }
     // The Id, never a position: the views compare it with Ids (see ContainerPosition).
     int Index() const { return m_id; }
     // Stored unchanged, time part included.
@@ -50,11 +50,11 @@ public:
     void setLength(int v);
     QString Name() const { return m_name; }
     QString Provider() const { return m_provider; }
-    void setProvider(const QString& v) { m_provider = v; }
+    void setProvider(const QString& v) { m_provider = v; m_changed = true; }
     QString ToolTipText() const { return m_toolTipText; }
-    void setToolTipText(const QString& v) { m_toolTipText = v; }
+    void setToolTipText(const QString& v) { m_toolTipText = v; m_changed = true; }
     QString Room() const { return m_room; }
-    void setRoom(const QString& v) { m_room = v; }
+    void setRoom(const QString& v) { m_room = v; m_changed = true; }
     // Keeps the time of day of the value only.
     void setStartTime(double v);
     double StartTime() const { return m_startTime; }
@@ -76,12 +76,17 @@ public:
     void setDrawnWidth(int v) { m_drawnWidth = v; }
     int DrawnHeight() const { return m_drawnHeight; }
     void setDrawnHeight(int v) { m_drawnHeight = v; }
-    void setName(const QString& v) { m_name = v; }
+    void setName(const QString& v) { m_name = v; m_changed = true; }
+    // Set by every setter of the appointment's own values (not by the drawing's): an
+    // appointment the collection made to show a row is kept once changed, not let go.
+    bool IsChanged() const { return m_changed; }
     // 1-based position in the collection's insertion order.
     int ContainerPosition() const { return m_containerPosition; }
     void setContainerPosition(int v) { m_containerPosition = v; }
 
 private:
+    friend class CScheduleCol; // makes appointments without marking them changed
+
     QString m_name;
     double m_startDate = 0;
     double m_startTime = 0;
@@ -108,4 +113,6 @@ private:
     int m_categoryIndex = 0;
     int m_providerIndex = 0;
     int m_roomIndex = 0;
+    bool m_changed = false;
+    quint32 m_shown = 0; // the collection's mark of the days it was last shown for
 };

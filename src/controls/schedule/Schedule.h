@@ -438,7 +438,7 @@ private:
     void DrawAppt(ScheduleCanvas& dc, CScheduleEl& el, bool selected, const ScheduleGeometry::ApptBox& box,
                   bool markerNow);
     void DrawApptIconsLeft(ScheduleCanvas& dc, const CScheduleEl& el);
-    void MarkSharedPositions(ScheduleCanvas& dc, int first, int last);
+    void MarkSharedPositions(ScheduleCanvas& dc, const QList<CScheduleCol::ElPtr>& els);
     int listColour(bool provider, const CScheduleEl& el) const;
 
     // Mouse, splitters and tips.

@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 using namespace ScheduleGeometry;
 
@@ -15,6 +17,16 @@ constexpr int kScheduleAppointmentsHighlightText = static_cast<int>(win::vbHighl
 constexpr int kScheduleAppointmentsHighlight = static_cast<int>(win::vbHighlight);
 constexpr int kActiveCaption = static_cast<int>(win::vbActiveTitleBar);
 constexpr int kWindowFrame = static_cast<int>(win::vbWindowFrame);
+
+// The days whose appointments a grid view can show: those on show, and before them as many
+// as the longest appointment lasts. A small schedule is walked whole.
+std::pair<double, double> apptDays(const ViewState& s, const CScheduleCol& items) {
+    constexpr double kAll = 1e8;
+    if (items.Count() <= 20000 || ((s.viewMode == 2 || s.viewMode == 4) && s.roomCount == 0))
+        return {-kAll, kAll};
+    const double first = std::floor(GetFirstVisibleDay(s));
+    return {first - 1 - items.LongestLength() / 1440, first + std::max(1, GetVisibleDayCount(s)) + 1};
+}
 } // namespace
 
 QRect Schedule::DrawAppts(int id, bool selected) {
@@ -34,21 +46,28 @@ QRect Schedule::DrawAppts(int id, bool selected) {
         if (!m_scheduleItems)
             return painted;
         CScheduleCol& items = *m_scheduleItems;
-        int first = 1, last = items.Count();
-        if (id >= 1) {
-            if (selected && id == m_drawnSelectedId)
-                return painted;
-            first = last = items.ItemContainerPosition(id);
-            if (first == 0)
-                return painted;
-        }
+        if (id >= 1 && selected && id == m_drawnSelectedId)
+            return painted;
         const bool asSelected = id != 0 && selected;
         const ApptPass pass = BeginApptPass(s);
         if (pass.nothingVisible)
             return painted;
+        QList<CScheduleCol::ElPtr> els;
+        if (id >= 1) {
+            if (!items.Exists(id))
+                return painted;
+            els.append(items.Item(id));
+        } else {
+            // A box drawn before and off the view now is no longer there to be hit.
+            for (const auto& el : items.HeldItems()) {
+                el->setDrawnLeft(kNotDrawn);
+                el->setDrawnTop(kNotDrawn);
+            }
+            const auto [from, to] = apptDays(s, items);
+            els = items.ItemsOnDays(from, to);
+        }
         ScheduleCanvas dc = canvas();
-        for (int i = first; i <= last; ++i) {
-            const auto el = items.ItemByCount(i);
+        for (const auto& el : els) {
             if (!el)
                 continue;
             el->setDrawnLeft(kNotDrawn);
@@ -60,7 +79,7 @@ QRect Schedule::DrawAppts(int id, bool selected) {
             DrawAppt(dc, *el, asSelected, box, id >= 1);
             painted |= QRect(box.left, box.top, box.width, box.height);
         }
-        MarkSharedPositions(dc, first, last);
+        MarkSharedPositions(dc, els);
     } catch (const std::exception& e) {
         reportDrawing(e, procedure);
     }
@@ -150,8 +169,8 @@ void Schedule::DrawApptIconsLeft(ScheduleCanvas& dc, const CScheduleEl& el) {
     }
 }
 
-void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
-    if (first >= last)
+void Schedule::MarkSharedPositions(ScheduleCanvas& dc, const QList<CScheduleCol::ElPtr>& els) {
+    if (els.size() < 2)
         return;
     try {
         QHash<quint64, int> corners;
@@ -159,8 +178,7 @@ void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
             return (static_cast<quint64>(static_cast<quint32>(el.DrawnLeft())) << 32) |
                 static_cast<quint32>(el.DrawnTop());
         };
-        for (int i = first; i <= last; ++i) {
-            const auto el = m_scheduleItems->ItemByCount(i);
+        for (const auto& el : els) {
             if (!el)
                 continue;
             el->setIsFlagged(false);
@@ -169,8 +187,7 @@ void Schedule::MarkSharedPositions(ScheduleCanvas& dc, int first, int last) {
                 n = std::min(n + 1, 2);
             }
         }
-        for (int i = first; i <= last; ++i) {
-            const auto el = m_scheduleItems->ItemByCount(i);
+        for (const auto& el : els) {
             if (el && el->DrawnLeft() > 0 && corners.value(key(*el)) == 2) {
                 el->setIsFlagged(true);
                 DrawApptIconsLeft(dc, *el);

@@ -438,10 +438,8 @@ CScheduleCol::ElPtr HitTest(const CScheduleCol& items, int X, int Y) {
     QString text;
     CScheduleCol::ElPtr found;
     int hits = 0;
-    for (int i = 1; i <= items.Count(); ++i) {
-        const CScheduleCol::ElPtr el = items.ItemByCount(i);
-        if (!el)
-            continue;
+    // Only an appointment held as such can have been drawn.
+    for (const CScheduleCol::ElPtr& el : items.HeldItems()) {
         el->setToolTipShow(QString());
         const long long l = el->DrawnLeft(), t = el->DrawnTop();
         if (X < l || X > l + el->DrawnWidth() || Y < t || Y > t + el->DrawnHeight())

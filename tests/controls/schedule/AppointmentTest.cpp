@@ -251,4 +251,107 @@ TEST(CScheduleCol, ClearKeepsWhatItShouldAndHandedOutAppointmentsLive) {
     EXPECT_EQ(col.SpecialRoomHeaderName(), QStringLiteral("Room"));
 }
 
+// Rows added as records: an appointment is made for the days asked for, with its text read
+// from its row then, and let go once other days are asked for, unless it is held or changed.
+TEST(CScheduleCol, RowsAreMadeForTheDaysShownAndLetGoAfter) {
+    CScheduleCol col;
+    col.setSpecialCategoryHeaderName(QStringLiteral("Customer"));
+    col.AddSpecialCategory(QStringLiteral("Acme"), 0xFF);
+    QList<qint64> read;
+    col.setRowSource([&read](qint64 row) {
+        read << row;
+        return QStringLiteral("row %1").arg(row);
+    });
+    const double d = 38414;
+    // Row: id, day offset. Row 2 repeats an Id (refused); rows 4 and 5 are not given.
+    struct Row {
+        qint64 row;
+        int id, day;
+        bool added;
+    };
+    const QList<Row> rows = {{0, 7, 0, true}, {1, 3, 1, true},  {2, 7, 1, false},
+                             {3, 9, 0, true}, {6, 12, 2, true}, {7, 1, 0, true}};
+    for (const Row& r : rows)
+        EXPECT_EQ(col.AddRow(r.id, d + r.day, QString(), 0, 120, QStringLiteral("Acme"), QString(), -1, r.row),
+                  r.added)
+            << r.row;
+    EXPECT_EQ(col.Count(), 5);
+    EXPECT_EQ(col.HeldCount(), 0);
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_TRUE(col.Exists(1));
+    EXPECT_FALSE(col.Exists(2));
+    EXPECT_EQ(col.ItemContainerPosition(12), 4);
+
+    const auto ids = [](const QList<CScheduleCol::ElPtr>& items) {
+        QList<int> out;
+        for (const auto& el : items)
+            out << el->Id();
+        return out;
+    };
+    QList<CScheduleCol::ElPtr> day0 = col.ItemsOnDays(d, d);
+    EXPECT_EQ(ids(day0), QList<int>({7, 9, 1}));
+    EXPECT_EQ(col.HeldCount(), 3);
+    EXPECT_EQ(read, QList<qint64>({0, 3, 7}));
+    const auto first = day0[0];
+    EXPECT_EQ(first->DisplayText(), QStringLiteral("row 0"));
+    EXPECT_EQ(first->ToolTipText(), QStringLiteral("Customer: Acme\r\rrow 0"));
+    EXPECT_EQ(first->CategoryIndex(), 1);
+    EXPECT_TRUE(first->IsEvent());
+    EXPECT_DOUBLE_EQ(first->StartDate(), d);
+    EXPECT_EQ(first->ContainerPosition(), 1);
+    EXPECT_EQ(col.Item(12)->DisplayText(), QStringLiteral("row 6"));
+    // Asked again, the same appointments come without reading their rows again.
+    read.clear();
+    EXPECT_EQ(col.ItemsOnDays(d, d)[1], day0[1]);
+    EXPECT_TRUE(read.isEmpty());
+
+    // Changed, held or neither, then other days asked for: only the last is let go.
+    day0[1]->setDisplayText(QStringLiteral("changed"));
+    const CScheduleCol::ElPtr held = day0[0];
+    const int moved = day0[1]->Id();
+    day0.clear();
+    col.ItemsOnDays(d + 1, d + 2);
+    EXPECT_EQ(col.HeldCount(), 2 + 2); // the held and the changed, and days 1 and 2's two
+    EXPECT_EQ(col.Item(moved)->DisplayText(), QStringLiteral("changed"));
+    EXPECT_EQ(col.Item(7), held);
+    read.clear();
+    EXPECT_EQ(col.Item(1)->DisplayText(), QStringLiteral("row 7"));
+    EXPECT_EQ(read, QList<qint64>({7}));
+    // A changed appointment moved to another day is found there, and no longer on its own.
+    col.Item(moved)->setStartDate(d + 2);
+    EXPECT_EQ(ids(col.ItemsOnDays(d + 2, d + 2)), QList<int>({9, 12}));
+    EXPECT_EQ(ids(col.ItemsOnDays(d, d)), QList<int>({7, 1}));
+    // A walk over all appointments does not keep them all.
+    for (int i = 1; i <= col.Count(); ++i)
+        EXPECT_NE(col.ItemByCount(i), nullptr);
+    col.Clear();
+    EXPECT_EQ(col.HeldCount(), 0);
+    EXPECT_EQ(held->DisplayText(), QStringLiteral("row 0"));
+}
+
+// Ids given out of order are found as quickly, past the point where those added since are
+// merged into the sorted ones; a repeated Id is refused before and after it.
+TEST(CScheduleCol, RowIdsOutOfOrderAreFoundAndRepeatsRefused) {
+    CScheduleCol col;
+    const int n = 150000;
+    // Even Ids first, in order, then odd ones scattered (7919 is prime to n: no repeats).
+    const auto idOf = [n](int i) { return i < 1000 ? 2 * i : (i * 7919) % n * 2 + 1; };
+    qint64 row = 0;
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(col.AddRow(idOf(i), 38414 + i % 30, QString(), 0, 30, QString(), QString(), -1, row++)) << i;
+    for (int i : {2, 5000, 140000})
+        EXPECT_FALSE(col.AddRow(idOf(i), 38414, QString(), 0, 30, QString(), QString(), -1, row++)) << i;
+    EXPECT_EQ(col.Count(), n);
+    for (int i : {0, 999, 1000, 70000, n - 1})
+        EXPECT_EQ(col.ItemContainerPosition(idOf(i)), i + 1) << i;
+    EXPECT_FALSE(col.Exists(2 * n + 1));
+    EXPECT_FALSE(col.Exists(-5));
+    EXPECT_LT(col.HeldCount(), 10);
+    // Every appointment walked, then a day shown: what stays held is a bound, not the whole.
+    for (int i = 1; i <= col.Count(); ++i)
+        ASSERT_NE(col.ItemByCount(i), nullptr);
+    col.ItemsOnDays(38414, 38414);
+    EXPECT_LE(col.HeldCount(), 2 * (n / 30) + 8192);
+}
+
 } // namespace
