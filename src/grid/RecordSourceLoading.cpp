@@ -36,7 +36,10 @@ void hideFieldsGoneFromSource(widgets::GridControl& grid, const std::optional<ad
     QStringList gone;
     for (int i = 0; i <= env.CatDet.Top(); ++i) {
         const QString name = env.CatDet.qzFieldName(i);
-        if (env.CatDet.qzCalculated(i) || name.isEmpty() || fields.IndexOf(name) >= 0 || gone.contains(name))
+        // Tab pages ("F") and sub-grids ("G") are rows of the form, not of the source.
+        const QString kind = env.CatDet.qzFieldDataType(i);
+        if (kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("G") || env.CatDet.qzCalculated(i) ||
+            name.isEmpty() || fields.IndexOf(name) >= 0 || gone.contains(name))
             continue;
         gone << name;
         if (widgets::GridColumn* column = grid.column(name))
