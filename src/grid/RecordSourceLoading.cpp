@@ -11,6 +11,7 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QLineEdit>
+#include <QSet>
 
 namespace modMain {
 
@@ -24,6 +25,44 @@ void bindOrClear(widgets::GridControl& grid, const std::optional<ado::Recordset>
         grid.clearAdoRecordset();
 }
 
+// The catalog's fields that the record source no longer returns (its SQL, or a table
+// under it, changed since the build): their columns leave the grid, which would show them
+// empty as if the data were lost, and one message per catalog and session names them.
+void hideFieldsGoneFromSource(widgets::GridControl& grid, const std::optional<ado::Recordset>& rs,
+                              const cCodeEnv& env) {
+    if (!rs || rs->State() != ado::adStateOpen)
+        return;
+    const ado::Fields fields = rs->Fields();
+    QStringList gone;
+    for (int i = 0; i <= env.CatDet.Top(); ++i) {
+        const QString name = env.CatDet.qzFieldName(i);
+        // Tab pages ("F") and sub-grids ("G") are rows of the form, not of the source.
+        const QString kind = env.CatDet.qzFieldDataType(i);
+        if (kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("G") || env.CatDet.qzCalculated(i) ||
+            name.isEmpty() || fields.IndexOf(name) >= 0 || gone.contains(name))
+            continue;
+        gone << name;
+        if (widgets::GridColumn* column = grid.column(name))
+            column->setVisible(false);
+    }
+    if (gone.isEmpty())
+        return;
+    static QSet<QString> told;
+    const QString key = env.conn().ConnectionString() + QLatin1Char('|') + QString::number(env.nCatalog()) +
+        QLatin1Char('|') + gone.join(QLatin1Char(','));
+    if (told.contains(key))
+        return;
+    told.insert(key);
+    QString names = gone.last();
+    if (gone.size() > 1)
+        names = gone.mid(0, gone.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names;
+    ui::MsgBox(QStringLiteral("Catalog %1: the %2 %3 no longer in its source; build the catalog again.")
+                   .arg(env.strScreenName(),
+                        gone.size() > 1 ? QStringLiteral("fields ") + names : QStringLiteral("field ") + names,
+                        gone.size() > 1 ? QStringLiteral("are") : QStringLiteral("is")),
+               ui::vbExclamation, ui::applicationTitle());
+}
+
 } // namespace
 
 void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QString& strDataSource, double nBeginTime,
@@ -35,6 +74,7 @@ void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QStri
             OpenExpandedRecordset(nullptr, nullptr, nullptr, nullptr, strDataSource, oEnv.conn(), strFormInstance,
                                   nBeginTime, false, ado::adLockOptimistic, &fields);
         bindOrClear(grid, rs);
+        hideFieldsGoneFromSource(grid, rs, oEnv);
         if (!tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->text().isEmpty() || nTab > 0)
             BuildFilterFromFindBar(grid, tlbMain, oEnv, nTab, false, strFormInstance, nBeginTime);
     } catch (const std::exception& e) {
@@ -54,6 +94,7 @@ void LoadSubGridCatalog(widgets::GridControl& grid, const ado::Connection& conn,
             OpenExpandedRecordset(nullptr, nullptr, frmCur, &view, strDataSource, conn, strFormInstance, nBeginTime,
                                   kSubGridSourceFromForm, ado::adLockOptimistic, &fields);
         bindOrClear(grid, rs);
+        hideFieldsGoneFromSource(grid, rs, oEnv);
         if (!txtValue.text().isEmpty())
             FilterSingleGrid(grid, cboField, cboOperator, txtValue, oEnv, false);
     } catch (const std::exception& e) {

@@ -120,13 +120,15 @@ bool LoadUserViews(const ado::Connection& conn, vb::Collection<QVariant>& views,
 }
 
 void MakeMissingUserViews(const ado::Connection& conn, const QString& userId) {
-    // Catalogs with views are built; one the user's group may open and that gives the user
-    // no view of that group is missing the user's.
+    // A built catalog (it has its compiled record) that the user's group may open and that
+    // gives the user no view of that group is missing the user's. A catalog whose generator
+    // makes views per user has none at all while its groups have no members: the group's
+    // first member is one of those too.
     static const QString kMissing = QStringLiteral(
         "SELECT DISTINCT g.qzCatalogId, c.qzFormGenerator FROM qzUserConfigCatalogGroups g, qzGroupUsersContainer u, "
         "qzUserConfigCatalog c WHERE UCASE(g.qzGroup) = UCASE(u.qzGroup) AND UCASE(u.qzUserId) = UCASE(?) AND "
         "g.qzSelect <> 0 AND c.qzCatalogId = g.qzCatalogId AND "
-        "g.qzCatalogId IN (SELECT qzCatalogId FROM qzUserConfigCatalogViews) AND NOT EXISTS (SELECT 1 FROM "
+        "g.qzCatalogId IN (SELECT qzCatalogId FROM qzUserConfigCatalogXe) AND NOT EXISTS (SELECT 1 FROM "
         "qzUserConfigCatalogViews v WHERE v.qzCatalogId = g.qzCatalogId AND UCASE(v.qzGroup) = UCASE(g.qzGroup) AND "
         "(v.qzUserId IS NULL OR v.qzUserId = '' OR UCASE(v.qzUserId) = UCASE(?)))");
     QList<std::pair<long, QString>> missing;

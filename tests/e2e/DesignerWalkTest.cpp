@@ -320,7 +320,18 @@ TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight) {
 
 // A group made on the Groups form, granted Contacts on the catalog's Groups page, built,
 // and then its first member made on the Users form: the member gets in and sees Contacts.
+// The designer's road for a group's first member: a new group is given the right to a
+// catalog whose generator makes views per user only (as the wizard makes generators) and
+// that no other group may open, the layouts are built (no member, so no view yet), then a
+// user is made in the Users window and joins the group on its Groups page. That user logs
+// on in a program of its own at once, no build between, and sees the catalog.
 TEST_P(DesignerWalk, AGroupsFirstMemberMadeOnTheFormsAfterTheBuildGetsIn) {
+    m_db.Execute(QStringLiteral(
+        "UPDATE qzUserConfigCatalogGenerator SET qzPublicDirectoryView = False, qzPublicCardView = False, "
+        "qzPublicHeaderView = False, qzUserDirectoryView = True WHERE qzFormGenerator = "
+        "(SELECT qzFormGenerator FROM qzUserConfigCatalog WHERE qzCatalogId = 4)"));
+    m_db.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogGroups WHERE qzCatalogId = 4"));
+
     frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("system-log-on"));
     ASSERT_NE(main, nullptr);
     ASSERT_NE(qztest::openCatalog(main, 30), nullptr);
@@ -345,12 +356,15 @@ TEST_P(DesignerWalk, AGroupsFirstMemberMadeOnTheFormsAfterTheBuildGetsIn) {
               1);
     const QStringList said = buildLayouts(main, QStringLiteral("build-layouts"));
     ASSERT_FALSE(said.isEmpty());
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzCatalogId = 4")), 0)
+        << "the group has no member yet: no view of Contacts";
 
+    // Security > Users: the User page, then the Groups page's New.
     ASSERT_NE(qztest::openCatalog(main, 6), nullptr);
     form = qztest::openForm(main, "ID_NEW");
     ASSERT_NE(form, nullptr) << "no form for a new user";
-    ASSERT_TRUE(fill(form, {{"qzUserId", "Rita"}, {"qzUserPassword", qztest::kWalkPassword}},
-                     QStringLiteral("new-user")));
+    ASSERT_TRUE(
+        fill(form, {{"qzUserId", "Rita"}, {"qzUserPassword", qztest::kWalkPassword}}, QStringLiteral("new-user")));
     ASSERT_TRUE(closeWith(form, "Apply") || form->isVisible());
     frmSingle* member = qztest::openPageRecord(form, QStringLiteral("Groups"), "NEW");
     ASSERT_NE(member, nullptr) << "no form for a new membership";
@@ -362,6 +376,23 @@ TEST_P(DesignerWalk, AGroupsFirstMemberMadeOnTheFormsAfterTheBuildGetsIn) {
               1);
     logOff(main);
 
+    // Rita starts the program herself: her log-on gets in and the window opens.
+    QTemporaryDir home;
+    qztest::ProgramWalk walk;
+    walk.step(QStringLiteral("shots ") + shotFolder() + QStringLiteral("/rita-process"));
+    walk.logOn(QStringLiteral("Rita"), qztest::kWalkPassword);
+    walk.step(QStringLiteral("window ") +
+              scalar(QStringLiteral("SELECT qzAppName FROM qzUserConfigSiteInfo")).toString());
+    walk.step(QStringLiteral("menu File|Exit"));
+    const qztest::Ended ended = qztest::runProgram(home, walk, {QStringLiteral("-D"), m_target->connection()});
+    ASSERT_TRUE(ended.ended) << "the program did not end\n" << ended.output;
+    EXPECT_EQ(ended.done, walk.done) << ended.output;
+    EXPECT_EQ(ended.code, 0) << ended.output;
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogViews WHERE qzCatalogId = 4 AND "
+                                   "qzUserId = 'Rita'")),
+              0);
+
+    // And in this program too: Contacts is on her button bar.
     qztest::dialogs().clear();
     main = logOn(QStringLiteral("Rita"), QStringLiteral("rita-log-on"));
     ASSERT_NE(main, nullptr) << qztest::dialogs().messages().join('|').toStdString();

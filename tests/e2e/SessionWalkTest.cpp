@@ -22,66 +22,13 @@ namespace {
 const QString kSessionWalkPassword = QStringLiteral("Walk-Pw2");
 
 
-// The walk file for the driver, and the lines the driver writes as it does each step.
-struct Walk {
-    QStringList steps;
-    QStringList done;
-    void logOn(const QString& user) {
-        steps << QStringLiteral("logon %1 %2").arg(user, kSessionWalkPassword);
-        done << QStringLiteral("walk: logon ") + user;
-    }
-    void step(const QString& step) {
-        steps << step;
-        done << QStringLiteral("walk: ") + step;
-    }
-};
+using qztest::Ended;
+using qztest::runProgram;
 
-struct Ended {
-    bool ended = false;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QStringList done; // the driver's lines of the steps done
-    std::string output;
+// The walk file with the session walk's password.
+struct Walk : qztest::ProgramWalk {
+    void logOn(const QString& user) { ProgramWalk::logOn(user, kSessionWalkPassword); }
 };
-
-// The program as a user starts it, with its settings and documents in the test's folder,
-// worked by the driver through the walk.
-Ended runProgram(const QTemporaryDir& dir, const Walk& walk, const QStringList& arguments) {
-    QFile file(dir.filePath(QStringLiteral("walk.txt")));
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(walk.steps.join(QLatin1Char('\n')).toUtf8());
-    file.close();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QZ_WALK_PLUGINS));
-    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + file.fileName());
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(QZ_TEST_BUILD_DIR "/bin/Quillark"), arguments);
-    Ended out;
-    if (!program.waitForStarted()) {
-        out.output = program.errorString().toStdString();
-        return out;
-    }
-    out.ended = program.waitForFinished(240000);
-    if (!out.ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    const QString text = QString::fromUtf8(program.readAllStandardOutput());
-    const QString err = QString::fromUtf8(program.readAllStandardError());
-    out.output = (text + QStringLiteral("\n--- stderr ---\n") + err).toStdString();
-    out.status = program.exitStatus();
-    out.code = program.exitCode();
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("walk: ")))
-            out.done << line;
-    return out;
-}
 
 class SessionWalk : public ::testing::TestWithParam<SqlTarget> {};
 

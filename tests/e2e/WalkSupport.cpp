@@ -21,6 +21,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -156,6 +158,43 @@ void Walk::logOff(frmMain* main) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Session().gbLoggedOff);
     EXPECT_TRUE(modMain::TakeNewSessionRequest());
+}
+
+Ended runProgram(const QTemporaryDir& dir, const ProgramWalk& walk, const QStringList& arguments) {
+    QFile file(dir.filePath(QStringLiteral("walk.txt")));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(walk.steps.join(QLatin1Char('\n')).toUtf8());
+    file.close();
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QZ_WALK_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + file.fileName());
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(QZ_TEST_BUILD_DIR "/bin/Quillark"), arguments);
+    Ended out;
+    if (!program.waitForStarted()) {
+        out.output = program.errorString().toStdString();
+        return out;
+    }
+    out.ended = program.waitForFinished(240000);
+    if (!out.ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    const QString text = QString::fromUtf8(program.readAllStandardOutput());
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    out.output = (text + QStringLiteral("\n--- stderr ---\n") + err).toStdString();
+    out.status = program.exitStatus();
+    out.code = program.exitCode();
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("walk: ")))
+            out.done << line;
+    return out;
 }
 
 QComboBox* viewList(QWidget* main, const QString& entry) {

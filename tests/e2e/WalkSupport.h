@@ -9,7 +9,9 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -84,6 +86,33 @@ protected:
 private:
     QString m_screenshots;
 };
+
+// The walk file for the walk driver of a program run in a process of its own, and the
+// lines the driver writes as it does each step.
+struct ProgramWalk {
+    QStringList steps;
+    QStringList done;
+    void logOn(const QString& user, const QString& password) {
+        steps << QStringLiteral("logon %1 %2").arg(user, password);
+        done << QStringLiteral("walk: logon ") + user;
+    }
+    void step(const QString& step) {
+        steps << step;
+        done << QStringLiteral("walk: ") + step;
+    }
+};
+
+struct Ended {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QStringList done; // the driver's lines of the steps done
+    std::string output;
+};
+
+// Quillark as a user starts it, in a process of its own with its settings and documents
+// in `dir`, worked by the driver through the walk.
+Ended runProgram(const QTemporaryDir& dir, const ProgramWalk& walk, const QStringList& arguments);
 
 // The visible combo box of `main` whose entries hold `entry`.
 QComboBox* viewList(QWidget* main, const QString& entry);

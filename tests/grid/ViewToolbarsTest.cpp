@@ -127,6 +127,37 @@ TEST(RecordSourceLoading, AMainCatalogIsFilteredAtOnceOnlyWhenThereIsSomethingTo
     EXPECT_EQ(cat.grid->rowCount(), 0);
 }
 
+// Columns renamed under a catalog built on "SELECT *": one message names the fields the
+// source no longer returns, their columns do not show empty, and the next load is quiet.
+TEST(RecordSourceLoading, FieldsTheSourceNoLongerReturnsAreSaidOnceAndLeaveTheGrid) {
+    Catalog cat;
+    viewtest::dressForFind(cat);
+    cat.catalogExtras[12] = "Stock";
+    ASSERT_TRUE(cat.open(Engine::Sqlite, 12));
+    cat.exec("ALTER TABLE Items RENAME COLUMN Secret TO Code");
+    cat.exec("ALTER TABLE Items RENAME COLUMN Notes TO Remarks");
+    viewtest::MainTools tools;
+    modMain::SetViewToolbarDefaults(tools.tlb, cat.env, false, "", "", "");
+    QString formInstance = "3", source = "SELECT * FROM Items";
+    dialogs().expectMsgBox();
+    modMain::LoadMainCatalog(*cat.grid, formInstance, source, 0, tools.tlb, cat.env, 0);
+    ASSERT_EQ(dialogs().messages(),
+              QStringList{"Catalog Stock: the fields Secret and Notes are no longer in its source; build the catalog "
+                          "again."});
+    ASSERT_TRUE(cat.grid->adoRecordset());
+    EXPECT_EQ(cat.grid->rowCount(), 12);
+    for (const char* gone : {"Secret", "Notes"}) {
+        const widgets::GridColumn* column = cat.grid->column(QString::fromLatin1(gone));
+        EXPECT_TRUE(!column || !column->visible()) << gone;
+    }
+    ASSERT_NE(cat.grid->column(QStringLiteral("Name")), nullptr);
+    EXPECT_TRUE(cat.grid->column(QStringLiteral("Name"))->visible());
+
+    dialogs().clear();
+    modMain::LoadMainCatalog(*cat.grid, formInstance, source, 0, tools.tlb, cat.env, 0);
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
 TEST(RecordSourceLoading, ASubGridIsFilteredAtOnceOnlyWithAFindText) {
     Catalog cat;
     viewtest::dressForFind(cat);

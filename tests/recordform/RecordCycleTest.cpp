@@ -110,6 +110,25 @@ TEST_P(Cycle, UnchangedRecordWritesNothingButRaisesItsEvents) {
     EXPECT_EQ(stored("City"), "Oslo");
 }
 
+// The catalog was built when its source still returned Summary: Apply and Ok write what
+// was typed and say nothing of the field that is gone.
+TEST_P(Cycle, AFieldTheSourceNoLongerReturnsIsLeftOutOfTheWrite) {
+    auto env = makeEnv({field("Name", "A", 300), field("Summary", "A", 700), field("City", "A", 1100)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    recordCycleType(f, "Name", "Bea");
+    recordCycleType(f, "Summary", "typed where nothing keeps it");
+    click(f, APPLY);
+    EXPECT_TRUE(f && f->isVisible());
+    EXPECT_EQ(stored("Name"), "Bea");
+    recordCycleType(f, "City", "Rome");
+    click(f, OK);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(stored("City"), "Rome");
+}
+
 TEST_P(Cycle, EditedHtmlAndScriptValuesAreWritten) {
     auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700), field("Notes", "H", 1100),
                         with(field("Total", "A", 2500), {{cCalculated, "True"}})},

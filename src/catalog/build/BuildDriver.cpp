@@ -4,13 +4,18 @@
 #include "catalog/build/StartupRecord.h"
 #include "catalog/build/BuildErrors.h"
 #include "catalog/build/Housekeeping.h"
+#include "catalog/build/FieldKindRules.h"
 #include "catalog/build/frmBuildProc.h"
+#include "catalog/Placeholders.h"
+#include "catalog/SqlText.h"
 #include "core/ValueReaders.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 namespace catalog::build {
 
@@ -114,6 +119,66 @@ QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode) {
     for (; !rs.IsEOF(); rs.MoveNext())
         ids << modMain::ReadLongValue(&rs, QStringLiteral("qzCatalogId"), 0, true);
     return ids;
+}
+
+QList<long> CatalogsWhoseSourceChanged(const ado::Connection& conn, bool bSystemMode) {
+    const QString prefix = ConfigSchema::prefix(bSystemMode);
+    QSet<long> built;
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzCatalogId FROM %1CatalogXe WHERE qzCatalogId > 0").arg(prefix), conn,
+                ado::adOpenKeyset, ado::adLockReadOnly);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            built.insert(modMain::ReadLongValue(&rs, QStringLiteral("qzCatalogId"), 0, true));
+    }
+    QHash<long, QStringList> fields; // the built fields of each catalog, by the source's names
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzCatalogId, qzFieldName, qzFieldDataType, qzCalculated FROM %1CatalogDetails")
+                    .arg(prefix),
+                conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const long id = modMain::ReadLongValue(&rs, QStringLiteral("qzCatalogId"), 0, true);
+            const QString name = modMain::ReadStringValue(&rs, QStringLiteral("qzFieldName"), QString(), true);
+            if (built.contains(id) && !name.isEmpty() &&
+                IsFieldLetter(modMain::ReadStringValue(&rs, QStringLiteral("qzFieldDataType"), QString(), true)) &&
+                !modMain::ReadBooleanValue(&rs, QStringLiteral("qzCalculated"), true))
+                fields[id] << name;
+        }
+    }
+    QHash<long, QString> sources;
+    {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT qzCatalogId, qzDataSource FROM %1Catalog").arg(prefix), conn, ado::adOpenKeyset,
+                ado::adLockReadOnly);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            sources.insert(modMain::ReadLongValue(&rs, QStringLiteral("qzCatalogId"), 0, true),
+                           modMain::ReadStringValue(&rs, QStringLiteral("qzDataSource"), QString(), true));
+    }
+    QList<long> changed;
+    for (long id : AllCatalogIds(conn, bSystemMode)) {
+        if (!fields.contains(id))
+            continue;
+        try {
+            // The source as the build reads it: only prepared, for its columns.
+            const QString sql = modMain::ExpandPlaceholders(
+                nullptr, nullptr, nullptr, nullptr,
+                modMain::MakeSelectStatement(modMain::NormalizeWhitespace(sources.value(id))), modMain::NewGUID(),
+                false, 0, nullptr, modMain::ExpandMode::Sql, nullptr, conn.Target());
+            ado::Connection describing = conn;
+            QSet<QString> names;
+            for (const ado::ColumnInfo& c : describing.DescribeColumns(sql))
+                names.insert(c.name.toLower());
+            for (const QString& name : fields.value(id))
+                if (!names.contains(name.toLower())) {
+                    changed << id;
+                    break;
+                }
+        } catch (const std::exception&) {
+            // Not described now: the build of that catalog reports why.
+        }
+    }
+    return changed;
 }
 
 bool Run(const ado::Connection& conn, bool bSystemMode, const QList<long>& ids) {

@@ -67,6 +67,10 @@ private:
 
 // The set's catalogs in the order Add All lists them: by type ("C", "M", "S"), then id.
 QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode);
+// The built catalogs of the set (in the same order) whose record source no longer returns
+// a field they were built with: a column renamed or dropped under them. A source that
+// cannot be described now is passed over (the build itself says why).
+QList<long> CatalogsWhoseSourceChanged(const ado::Connection& conn, bool bSystemMode);
 
 // The list run without a window: ids empty means every catalog. True when every listed
 // catalog was built. Messages go through the message-box seam.

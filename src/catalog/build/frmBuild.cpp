@@ -236,7 +236,18 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
                 withNotes(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat), driver.notes()),
                 ui::vbInformation);
         } else {
-            setStatus(kStartHint);
+            // A catalog whose source lost a field it was built with shows that field empty
+            // until it is built again: it is listed at once.
+            const QList<long> changed = CatalogsWhoseSourceChanged(m_conn, m_bSystemMode);
+            for (long id : changed)
+                writeListRow(qint32(id), QStringLiteral("Updating Catalog List"));
+            if (changed.isEmpty()) {
+                setStatus(kStartHint);
+            } else {
+                reloadList();
+                setStatus(QStringLiteral("The catalogs listed no longer find every field in their source: press the "
+                                         "build button to build them again, or add more catalogs first."));
+            }
         }
     } catch (const std::exception& e) {
         wait.reset();

@@ -252,8 +252,10 @@ void RecordCycle::CheckForWrite(const FieldReading& field, PendingWrite& write) 
 void RecordCycle::AddChangeToWrite(const FieldReading& field, PendingWrite& write) {
     const qint32 k = field.nInfo;
     const qint32 judge = field.judge;
-    // Calculated fields are never written, so they have no change to test.
-    if (judge == kindOle || judge == kindImage || judge == kindBlob || field.calculated)
+    // Calculated fields are never written, so they have no change to test; nor is a field
+    // the record source no longer returns (the catalog was built before its source changed).
+    if (judge == kindOle || judge == kindImage || judge == kindBlob || field.calculated ||
+        m_rsForm.Fields().IndexOf(field.column) < 0)
         return;
     QVariant vWrite;
     bool blank = false;

@@ -289,6 +289,22 @@ void rebuildTable(ado::Connection& c, const QString& table, const QHash<QString,
             .value(0);
     const QString temp = QStringLiteral("qzRebuild_") + table;
     const QString newCreate = rewriteCreate(create, temp, wanted);
+    // The rows go back as they were, so no relation can break; with relations enforced,
+    // dropping a parent would look up its children row by row (and refuse the drop).
+    // The engine takes this switch outside a transaction only.
+    const bool enforced = column0(c, QStringLiteral("PRAGMA foreign_keys")).value(0) == QLatin1String("1");
+    if (enforced)
+        c.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    struct Restore {
+        ado::Connection& c;
+        bool on;
+        ~Restore() {
+            if (on)
+                try {
+                    c.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = ON"));
+                } catch (const vb::Error&) {} // the connection is closed after this table anyway
+        }
+    } restore{c, enforced};
     c.BeginTrans();
     try {
         const QStringList dependants =

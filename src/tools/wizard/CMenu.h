@@ -107,8 +107,13 @@ public:
                        ado::Connection& conSource);
     void ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
                     ado::Connection& conSource);
+    // Into an embedded file the whole import is one transaction that the progress window's
+    // Cancel rolls back: the application database is then as it was before the import.
     void ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal);
     void SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExternal);
+    // Asks the running import to stop and undo what it did (the progress window's Cancel).
+    void CancelImport() { m_importCancelled = true; }
+    bool importCancelled() const { return m_importCancelled; }
     // The ".mdb" path of a "Data Source=" item followed by ";", else empty.
     static QString MdbPathFromConnect(const QString& strConnect);
 
@@ -141,6 +146,8 @@ private:
         QString table, column, message;
     };
 
+    class ImportTransaction;
+
     bool liveGroup(const QString& name) const;
     bool liveGenerator(const QString& name) const;
     // The four writers below in one transaction, rolled back when one fails.
@@ -163,6 +170,12 @@ private:
     int m_appProviderKind = 0;
     int m_externalProviderKind = 0;
     QPointer<frmProgress> m_progress;
+    // The import runs in one transaction on the application connection, which stays open.
+    bool m_importInTransaction = false;
+    // The source file attached to the application connection under this name, when both
+    // are embedded files: the rows of a table then go across in one statement.
+    QString m_importSourceSchema;
+    bool m_importCancelled = false;
 };
 
 // The one model of a wizard run, created on first use.

@@ -15,9 +15,11 @@
 #include "tools/wizard/frmProgress.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <functional>
@@ -302,14 +304,18 @@ void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 ro
     }
 }
 
-// Every source row into the target; the number of rows the target refused.
+// Every source row into the target, until `cancelled` says stop (asked now and then, with
+// the message loop let through so a click on Cancel arrives); the number of rows the
+// target refused.
 qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransaction& rows, const QString& strTargetTable,
-                const RecordNote& record) {
+                const RecordNote& record, const std::function<bool()>& cancelled) {
     const ado::Fields fields = rsSource.Fields();
     qint32 failedRows = 0;
     bool suppress = false;
     rows.begin();
     for (qint32 rowNumber = 1; !rsSource.IsEOF(); ++rowNumber, rsSource.MoveNext()) {
+        if (rowNumber % 512 == 0 && cancelled && cancelled())
+            break;
         rows.beginRow();
         rsTarget.AddNew();
         setRowValues(fields, rsTarget, rowNumber, record);
@@ -339,6 +345,36 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
     }
     rows.commit();
     return failedRows;
+}
+
+// The rows of the attached source table into the target in one statement, for the
+// columns both have; false (nothing written) when the target refuses any row, so that
+// the rows then go one by one and each refusal is said.
+bool copyRowsAtOnce(ado::Connection& conTarget, const QString& sourceSchema, const QString& sourceTable,
+                    const QString& targetTable, const ado::Fields& sourceFields, const ado::Fields& targetFields) {
+    QStringList columns;
+    for (int i = 0; i < sourceFields.Count(); ++i) {
+        const QString name = sourceFields.Item(i).Name();
+        ignoring([&] {
+            if (targetFields.Item(name).Name() == name)
+                columns << ado::QuoteIdentifier(name, ado::SqlTarget::Sqlite);
+        });
+    }
+    if (columns.isEmpty())
+        return false;
+    const QString list = columns.join(QStringLiteral(", "));
+    conTarget.BeginTrans();
+    try {
+        conTarget.ExecuteNative(
+            QStringLiteral("INSERT INTO main.") + ado::QuoteIdentifier(PlainName(targetTable), ado::SqlTarget::Sqlite) +
+            QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + sourceSchema +
+            QLatin1Char('.') + ado::QuoteIdentifier(PlainName(sourceTable), ado::SqlTarget::Sqlite));
+        conTarget.CommitTrans();
+        return true;
+    } catch (const vb::Error&) {
+        conTarget.RollbackTrans();
+        return false;
+    }
 }
 
 // The source columns' properties onto the made table's columns where they match.
@@ -425,11 +461,15 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         step = QStringLiteral("unable to open the target schema");
         conTarget.OpenSchema(ado::adSchemaTables).Close();
         conTarget.OpenSchema(ado::adSchemaColumns).Close();
-        catTarget.Detach();
-        conTarget.Close();
-        WaitSeconds(2);
-        OpenApp(conTarget);
-        catTarget.setActiveConnection(conTarget.ConnectionString());
+        // Inside the import's transaction the connection stays open: closing it would
+        // end the transaction, and the new table is there on it at once.
+        if (!m_importInTransaction) {
+            catTarget.Detach();
+            conTarget.Close();
+            WaitSeconds(2);
+            OpenApp(conTarget);
+            catTarget.setActiveConnection(conTarget.ConnectionString());
+        }
 
         step = QStringLiteral("unable to open the new table ") + strTargetTable;
         const QString targetName = ado::QuoteIdentifier(PlainName(strTargetTable), conTarget.Target());
@@ -440,7 +480,17 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
             ui::MsgBox(QStringLiteral("Field count 0 in new ") + strTargetTable, ui::vbExclamation, LibraryTitle());
 
         step = QStringLiteral("unable to copy data from the source to the target table");
-        const qint32 failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record);
+        qint32 failedRows = 0;
+        if (m_importSourceSchema.isEmpty() ||
+            !copyRowsAtOnce(conTarget, m_importSourceSchema, strSourceTable, strTargetTable, fields,
+                            rsTarget.Fields())) {
+            const std::function<bool()> cancelled = [this] {
+                pumpOnce();
+                return m_importCancelled;
+            };
+            failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record,
+                                  m_importInTransaction ? cancelled : std::function<bool()>());
+        }
         rsTarget.Close();
 
         if (targetKind == kJet) {
@@ -495,7 +545,102 @@ void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget,
     });
 }
 
+namespace {
+
+// Our Jet files are SQLite files of any name: the "Data Source" value of a kind-1 string.
+QString jetPath(const QString& connectionString) {
+    QString path = CMenu::MdbPathFromConnect(connectionString);
+    if (!path.isEmpty() || ado::ProviderKindOf(connectionString) != ado::ProviderJet)
+        return path;
+    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+constexpr const char* kImportSourceSchema = "qzImportSource";
+
+} // namespace
+
+// The import's one transaction on an embedded application file, with the source attached
+// when it is a file too. The progress window offers Cancel meanwhile; a cancelled import
+// is rolled back whole, and so is one whose commit fails.
+class CMenu::ImportTransaction {
+public:
+    ImportTransaction(CMenu& menu, ado::Connection& conCur) : m_menu(menu), m_conn(conCur) {}
+    // Left by an error of another kind: nothing of the import stays.
+    ~ImportTransaction() {
+        ignoring([&] { finish(false); });
+    }
+
+    void begin(ado::Connection& conExternal) {
+        if (m_menu.m_appProviderKind != kJet || m_conn.State() != ado::adStateOpen || m_conn.TransactionLevel() > 0)
+            return;
+        const QString source =
+            m_menu.m_externalProviderKind == kJet ? jetPath(conExternal.ConnectionString()) : QString();
+        if (!source.isEmpty() && QFileInfo(source).isFile())
+            ignoring([&] {
+                m_conn.ExecuteNative(QStringLiteral("ATTACH DATABASE ") +
+                                     ado::SqlLiteral(QFileInfo(source).absoluteFilePath(), ado::SqlTarget::Sqlite) +
+                                     QStringLiteral(" AS ") + QLatin1String(kImportSourceSchema));
+                m_menu.m_importSourceSchema = QLatin1String(kImportSourceSchema);
+            });
+        m_conn.BeginTrans();
+        m_menu.m_importInTransaction = true;
+        if (frmProgress* progress = m_menu.m_progress) {
+            m_cancel = QObject::connect(progress->cmdCancel, &QPushButton::clicked, &m_menu,
+                                        [menu = &m_menu] { menu->CancelImport(); });
+            progress->cmdCancel->setEnabled(true);
+            progress->cmdCancel->show();
+        }
+    }
+
+    // Commits, or rolls back when the import was cancelled; throws when the commit fails
+    // (rolled back then).
+    void end() { finish(!m_menu.m_importCancelled); }
+
+private:
+    void finish(bool commit) {
+        if (!m_menu.m_importInTransaction)
+            return;
+        m_menu.m_importInTransaction = false;
+        QObject::disconnect(m_cancel);
+        if (frmProgress* progress = m_menu.m_progress)
+            progress->cmdCancel->hide();
+        const auto detach = [&] {
+            if (!m_menu.m_importSourceSchema.isEmpty())
+                ignoring(
+                    [&] { m_conn.ExecuteNative(QStringLiteral("DETACH DATABASE ") + m_menu.m_importSourceSchema); });
+            m_menu.m_importSourceSchema.clear();
+        };
+        const auto rollBack = [&] {
+            while (m_conn.TransactionLevel() > 0)
+                m_conn.RollbackTrans();
+        };
+        try {
+            if (!commit)
+                rollBack();
+            else
+                while (m_conn.TransactionLevel() > 0)
+                    m_conn.CommitTrans();
+        } catch (const vb::Error&) {
+            ignoring(rollBack);
+            detach();
+            throw;
+        }
+        detach();
+    }
+
+    CMenu& m_menu;
+    ado::Connection& m_conn;
+    QMetaObject::Connection m_cancel;
+};
+
 void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {
+    m_importCancelled = false;
+    ImportTransaction transaction(*this, conCur);
     try {
         // A source that would not open says why here, in the import's own box.
         if (conExternal.State() != ado::adStateOpen)
@@ -507,6 +652,7 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             progress->ProgressBar1->setMinimum(0);
             progress->ProgressBar1->show();
         }
+        transaction.begin(conExternal);
         bool anyStatus = false;
         const std::vector<TableEntry> entries = parentsFirst(m_tables, conExternal);
         for (const TableEntry& entry : entries) {
@@ -514,10 +660,12 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             if (progress)
                 progress->lblTable->setText(QStringLiteral("Currently Importing ") + entry.name);
             pumpOnce();
+            if (m_importCancelled)
+                break;
             if (entry.isTable) {
                 const qint32 failed = ImportTable(entry.name, conCur, entry.name, conExternal);
                 progress = m_progress;
-                if (failed > 0 && progress) {
+                if (failed > 0 && progress && !m_importCancelled) {
                     const QString line = QStringLiteral("Failed to import ") + QString::number(failed) +
                         QStringLiteral(" rows into ") + entry.name;
                     if (!anyStatus) {
@@ -537,10 +685,12 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
                 pumpOnce();
             }
         }
+        transaction.end();
         if (m_progress)
             m_progress->lblTable->clear();
         tables.Close();
     } catch (const vb::Error& e) {
+        ignoring([&] { transaction.end(); });
         ui::MsgBox(QStringLiteral("Error importing tables/views.\r") + e.description(), ui::vbOKOnly, LibraryTitle());
     }
 }
@@ -557,24 +707,10 @@ QString CMenu::MdbPathFromConnect(const QString& strConnect) {
     return strConnect.mid(start, end + 4 - start);
 }
 
-namespace {
-
-// Our Jet files are SQLite files of any name: the "Data Source" value of a kind-1 string.
-QString jetPath(const QString& connectionString) {
-    QString path = CMenu::MdbPathFromConnect(connectionString);
-    if (!path.isEmpty() || ado::ProviderKindOf(connectionString) != ado::ProviderJet)
-        return path;
-    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
-            return part.mid(eq + 1).trimmed();
-    }
-    return QString();
-}
-
-} // namespace
-
 void CMenu::SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExternal) {
+    // A cancelled import left nothing whose properties could be copied.
+    if (m_importCancelled)
+        return;
     std::unique_ptr<QObject> helper;
     QString sourcePath, targetPath;
     try {
@@ -597,11 +733,16 @@ void CMenu::SyncDaoProperties(ado::Connection& conCur, ado::Connection& conExter
         // captions: rows were added to it, its definition is the application's.
         if (!entry.isTable || isConfigTable(entry.name) || m_foundTables.contains(entry.name))
             continue;
+        if (m_progress)
+            m_progress->lblTable->setText(QStringLiteral("Copying the field properties of ") + entry.name);
+        pumpOnce();
         ignoring([&] {
             com::CallMethod(helper.get(), QStringLiteral("ImportSyncDAOProperties"),
                             {entry.name, targetPath, entry.name, sourcePath});
         });
     }
+    if (m_progress)
+        m_progress->lblTable->clear();
 }
 
 } // namespace qzWizardDB

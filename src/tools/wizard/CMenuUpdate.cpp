@@ -468,6 +468,11 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
             m_progress->lblShow->setText(QStringLiteral("This database wizard has completed the requested changes."));
             m_progress->lblTable->setText(
                 QStringLiteral("You will need to 'Build Layouts' before the changes will take affect."));
+            if (m_importCancelled) {
+                m_progress->lblShow->setText(QStringLiteral("The import was cancelled."));
+                m_progress->lblTable->setText(
+                    QStringLiteral("The application database is as it was before the import."));
+            }
         }
     } catch (const vb::Error& e) {
         closeApp();

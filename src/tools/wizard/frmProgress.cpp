@@ -58,6 +58,12 @@ frmProgress::frmProgress() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     place(cmdClose, 3240, 4080, 1335, 375);
     cmdClose->hide();
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    place(cmdCancel, 3240, 4080, 1335, 375);
+    cmdCancel->hide();
+    // One click is enough: the import stops at its next step and undoes what it did.
+    connect(cmdCancel, &QPushButton::clicked, cmdCancel, [this] { cmdCancel->setEnabled(false); });
 
     connect(cmdViewDetails, &QPushButton::clicked, this, [this] {
         // The list is a convenience: nothing that fails here keeps the window from closing.

@@ -34,6 +34,8 @@ public:
     QPlainTextEdit* txtStatus = nullptr;
     QPushButton* cmdViewDetails = nullptr;
     QPushButton* cmdClose = nullptr;
+    // Shown while the import can still be undone.
+    QPushButton* cmdCancel = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 #include "BuildFixture.h"
 #include "../../support/TestSupport.h"
 
+#include "catalog/build/BuildDriver.h"
 #include "catalog/build/frmBuild.h"
 #include "platform/widgets/grid/GridControl.h"
 
@@ -254,6 +255,28 @@ TEST_P(BuildScreen, AutoStartBuildsOneCatalogAndSaysSo) {
     EXPECT_EQ(listRows(), 0);
     EXPECT_FALSE(rows(12, "qzFieldName").isEmpty());
     EXPECT_FALSE(f.isVisible());
+}
+
+// A column renamed under a built catalog on "SELECT *": the screen opens with that catalog
+// listed and says why; the others (built and unchanged, or never built) are not.
+TEST_P(BuildScreen, ACatalogWhoseSourceLostAFieldIsListedAtOnce) {
+    addCatalog(15, "SELECT * FROM Items");
+    exec("INSERT INTO qzGroup (qzGroup) VALUES ('Users')");
+    exec("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (12, 'Users', 1), "
+         "(15, 'Users', 1)");
+    ASSERT_TRUE(catalog::build::Run(conn, false, {12, 15}));
+    exec("ALTER TABLE Items ADD COLUMN Note VARCHAR(20)");
+    {
+        catalog::build::frmBuild f;
+        f.Build(conn, false, false);
+        EXPECT_TRUE(f.listedIds().isEmpty()) << "a column more is no field lost";
+    }
+    exec("ALTER TABLE Items RENAME COLUMN Name TO Title");
+    catalog::build::frmBuild f;
+    f.Build(conn, false, false);
+    EXPECT_EQ(f.listedIds(), QList<long>{15});
+    EXPECT_TRUE(f.statusText().startsWith("The catalogs listed no longer find every field in their source"));
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BuildScreen, ::testing::Values(adotest::Engine::Sqlite),

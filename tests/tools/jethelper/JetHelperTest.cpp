@@ -308,6 +308,41 @@ TEST_F(JetHelper, ATableAViewReadsTakesItsClausesAndTheViewStillReadsIt) {
               QStringList{QStringLiteral("0")});
 }
 
+// Parents whose children refer to them through unindexed columns, one by a text key: the
+// rebuilds neither refuse the drop of a parent nor lose a child, and relations hold after.
+TEST_F(JetHelper, AParentWithChildrenTakesItsClausesAndKeepsEveryChild) {
+    ado::Connection s, t;
+    makePair(s, t);
+    const QStringList schema{
+        QStringLiteral("CREATE TABLE Maintainers (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE Packages (name TEXT PRIMARY KEY, maintainer_id INTEGER REFERENCES "
+                       "Maintainers(id), section TEXT NOT NULL DEFAULT 'misc')"),
+        QStringLiteral("CREATE TABLE Depends (package TEXT REFERENCES Packages(name), depends_on TEXT)")};
+    run(s, schema);
+    run(t,
+        {QStringLiteral("CREATE TABLE Maintainers (id INTEGER PRIMARY KEY, name TEXT)"),
+         QStringLiteral("CREATE TABLE Packages (name TEXT PRIMARY KEY, maintainer_id INTEGER REFERENCES "
+                        "Maintainers(id), section TEXT)"),
+         schema[2], QStringLiteral("INSERT INTO Maintainers VALUES (1, 'Ann'), (2, 'Bo')"),
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                        "INSERT INTO Packages SELECT 'p' || i, 1 + i % 2, 'net' FROM n"),
+         QStringLiteral("INSERT INTO Depends SELECT name, 'libc' FROM Packages")});
+    for (const char* table : {"Maintainers", "Packages"})
+        sync(QLatin1String(table), target, source);
+    EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('Packages')")),
+              (QStringList{QStringLiteral("name|0|NULL"), QStringLiteral("maintainer_id|0|NULL"),
+                           QStringLiteral("section|1|'misc'")}));
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT \"notnull\" FROM pragma_table_info('Maintainers') WHERE name = 'name'")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT (SELECT COUNT(*) FROM Packages), (SELECT COUNT(*) FROM Depends)")),
+              QStringList{QStringLiteral("500|500")});
+    EXPECT_EQ(rows(t, QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_check")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_THROW(run(t, {QStringLiteral("DELETE FROM Maintainers WHERE id = 1")}), vb::Error)
+        << "the relations still hold";
+}
+
 TEST_F(JetHelper, AMissingTableOrAProtectedFileChangesNothing) {
     {
         ado::Connection s, t;

@@ -75,6 +75,8 @@ protected:
         m_menu->setProviderKinds(modWizardDB::GetProviderKind(conCur.ConnectionString()),
                                  modWizardDB::GetProviderKind(conExternal.ConnectionString()));
         m_progress = std::make_unique<qzWizardDB::frmProgress>();
+        if (m_onProgress)
+            m_onProgress(*m_progress);
         m_progress->show();
         m_menu->setProgressWindow(m_progress.get());
         m_menu->ImportTablesAndViews(conCur, conExternal);
@@ -101,6 +103,8 @@ protected:
     QString m_source, m_target;
     std::shared_ptr<qzWizardDB::CMenu> m_menu;
     std::unique_ptr<qzWizardDB::frmProgress> m_progress;
+    // Called with each new progress window before the import starts.
+    std::function<void(qzWizardDB::frmProgress&)> m_onProgress;
 };
 
 TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlong) {
@@ -238,6 +242,40 @@ TEST_F(TableImportTest, CancelAtTheCreationBoxCopiesAndRecordsNothing) {
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(statusLines().isEmpty());
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT * FROM People")).isEmpty());
+}
+
+// Cancel, clicked once two entries are done (rows added to a table that was there, and a
+// new table), leaves the application database as it was before the import; the button
+// shows only while the import runs.
+TEST_F(TableImportTest, CancelLeavesTheApplicationDatabaseAsItWasBeforeTheImport) {
+    exec(m_source,
+         {"CREATE TABLE People (Id INTEGER, Age INTEGER)", "INSERT INTO People VALUES (7, 70), (8, 80)",
+          "CREATE TABLE Parent (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL)",
+          "CREATE TABLE Child (ParentId INTEGER REFERENCES Parent (Id), Title TEXT)",
+          "INSERT INTO Parent VALUES (1, 'one')", "INSERT INTO Child VALUES (1, 'a')",
+          "CREATE VIEW Titles AS SELECT Title FROM Child"});
+    exec(m_target, {"CREATE TABLE People (Id INTEGER, Age INTEGER)", "INSERT INTO People VALUES (1, 10)"});
+    const QString schema = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    const QStringList before = rows(m_target, schema);
+    bool shownWhileRunning = false;
+    m_onProgress = [&](qzWizardDB::frmProgress& progress) {
+        QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+            shownWhileRunning = shownWhileRunning || !progress.cmdCancel->isHidden();
+            if (value == 2)
+                progress.cmdCancel->click();
+        });
+    };
+    qztest::dialogs().expectMsgBox(ui::vbOK); // People is there: its rows are added
+
+    import(
+        {QStringLiteral("People"), QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("view:Titles")});
+
+    EXPECT_TRUE(m_menu->importCancelled());
+    EXPECT_EQ(m_progress->ProgressBar1->value(), 2) << "nothing after the click is imported";
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_TRUE(m_progress->cmdCancel->isHidden());
+    EXPECT_EQ(rows(m_target, schema), before);
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM People")), QStringList{QStringLiteral("1|10")});
 }
 
 TEST_F(TableImportTest, AMissingTableEndsInTheFatalBoxAndTheNextIsImported) {
