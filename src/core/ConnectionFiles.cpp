@@ -138,13 +138,27 @@ int GetProviderKind(const QString& connectionString) {
     return kind;
 }
 
-QString AppendDatabasePassword(const QString& connectionString, const QString& password) {
-    QString quoted = password;
+namespace {
+// The string with "key" = the value in double quotes (inner ones doubled) appended.
+QString appendQuotedPair(const QString& connectionString, const QString& key, const QString& value) {
+    QString quoted = value;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     // No second ";" after one that ends the string: the empty pair would hide the key.
     const bool ended = connectionString.trimmed().endsWith(QLatin1Char(';'));
-    return connectionString + (ended ? QString() : QStringLiteral(";")) +
-        QStringLiteral("Jet OLEDB:Database Password=\"") + quoted + QStringLiteral("\";");
+    return connectionString + (ended ? QString() : QStringLiteral(";")) + key + QStringLiteral("=\"") + quoted +
+        QStringLiteral("\";");
+}
+} // namespace
+
+QString AppendDatabasePassword(const QString& connectionString, const QString& password) {
+    return appendQuotedPair(connectionString, QStringLiteral("Jet OLEDB:Database Password"), password);
+}
+
+QString AppendServerPassword(const QString& connectionString, const QString& password) {
+    const ado::ProviderKind kind = ado::ProviderKindOf(connectionString);
+    if (password.isEmpty() || (kind != ado::ProviderSqlServer && kind != ado::ProviderOdbc))
+        return connectionString;
+    return appendQuotedPair(connectionString, QStringLiteral("Password"), password);
 }
 
 QString ChooseConnectionString() {
@@ -173,6 +187,10 @@ QString ChooseConnectionString() {
                        ui::vbOKOnly, ProgramName());
         }
     }
+    // A server user's password never stands on the command line (every user of the machine
+    // could read it there): it comes from the environment, as for the sibling programs.
+    if (!s.gbSecure)
+        conn = AppendServerPassword(conn, qEnvironmentVariable("QZ_DB_PASSWORD"));
     s.gstrDbPassword.clear();
     if (s.goPackage && s.goPackage->IsLoaded() && !s.goPackage->strPackagePass().isEmpty()) {
         s.gstrDbPassword = CEncr().DecryptString(s.goPackage->strPackagePass());
@@ -241,8 +259,15 @@ void OpenDatabaseConnection(ado::Connection& connection, const QString& connecti
     } catch (const std::exception& e) {
         const auto* error = dynamic_cast<const vb::Error*>(&e);
         const QString reason = error ? error->description() : QString::fromUtf8(e.what());
+        // Where the server wanted its own user's password, say where that comes from.
+        const bool serverPassword = !s.gbSecure && (kind == 2 || kind == 3) &&
+            reason.contains(QLatin1String("password"), Qt::CaseInsensitive);
         ui::MsgBox(QStringLiteral("Connection Error.\r") +
-                       safeDescription(reason, {password, s.gstrDbPassword, connectionString}),
+                       safeDescription(reason, {password, s.gstrDbPassword, connectionString,
+                                                qEnvironmentVariable("QZ_DB_PASSWORD")}) +
+                       (serverPassword ? QStringLiteral("\rThe database server's user password is read from "
+                                                        "QZ_DB_PASSWORD.")
+                                       : QString()),
                    ui::vbExclamation, userName);
     }
 }

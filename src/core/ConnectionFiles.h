@@ -18,7 +18,8 @@ namespace modMain {
 int GetProviderKind(const QString& connectionString);
 
 // Chooses the connection string as the session state says (gstrStartConn, the two
-// files, the package's database password), sets gbSecure, gbAppRole, gstrDbPassword
+// files, the package's database password; a server string not secured gets the server
+// user's password from QZ_DB_PASSWORD), sets gbSecure, gbAppRole, gstrDbPassword
 // and gstrConn, and returns it. Neither file present: a message naming both files and
 // the application folder, and "" is returned.
 QString ChooseConnectionString();
@@ -27,6 +28,11 @@ QString ChooseConnectionString();
 // double quotes (inner double quotes doubled) appended; the ";" is left out when the
 // string already ends in one.
 QString AppendDatabasePassword(const QString& connectionString, const QString& password);
+
+// A database server's connection string (PostgreSQL or ODBC) with ";Password=" and the
+// password in double quotes appended, so that it wins over one the string holds; a file's
+// string, or an empty password, leaves the string as it is.
+QString AppendServerPassword(const QString& connectionString, const QString& password);
 
 // Opens `connection` by gbSecure and gbAppRole: trusted without user and password
 // (30-second time-out); secured with them; with a role as that role, whose password

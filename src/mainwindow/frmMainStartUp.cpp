@@ -123,6 +123,16 @@ bool frmMain::LogOn() {
             m_connection.Close();
         modMain::OpenDatabaseConnection(m_connection, conn, s.gstrUser, s.gstrPassword);
         const bool open = m_connection.State() == ado::adStateOpen;
+        if (!open && !s.gbSecure) {
+            // The open used no name or password of the user's, so another try cannot mend
+            // it, and the user's password was never checked: the box above gave the reason.
+            const ado::ProviderKind kind = ado::ProviderKindOf(conn);
+            ui::MsgBox(kind == ado::ProviderSqlServer || kind == ado::ProviderOdbc
+                           ? QStringLiteral("The database server refused the connection - Closing Application")
+                           : QStringLiteral("The database could not be opened - Closing Application"),
+                       ui::vbCritical);
+            return false;
+        }
         const Verdict verdict = open ? verifyUser(m_connection, s) : Verdict::Refused;
         if (verdict == Verdict::Verified)
             return true;

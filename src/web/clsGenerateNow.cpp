@@ -389,9 +389,20 @@ QString fieldCondition(QChar type, const QString& name, const QString& phrase, Q
         case 'A':
         case 'J':
         case 'K':
-        case 'P':
+        case 'P': {
+            // The phrase is matched as typed: its own "%", "_" and "\" are escaped, so that
+            // "100%" finds "100%" and "_" only an underscore, on every engine.
+            QString typed;
+            for (const QChar c : phrase) {
+                if (c == u'\\' || c == u'%' || c == u'_')
+                    typed += u'\\';
+                typed += c;
+            }
+            const QString escape = typed == phrase ? QString() : QStringLiteral(" ESCAPE '\\'");
             return column + QStringLiteral("LIKE ") +
-                place(QLatin1Char('%') + phrase + QLatin1Char('%'), QStringLiteral("'%") + phrase + QStringLiteral("%'"));
+                place(QLatin1Char('%') + typed + QLatin1Char('%'), QStringLiteral("'%") + typed + QStringLiteral("%'")) +
+                escape;
+        }
         default: return {};
     }
 }

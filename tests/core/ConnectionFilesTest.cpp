@@ -188,6 +188,37 @@ TEST_F(ConnectionFiles, PackagePasswordIsAppendedQuoted) {
     }
 }
 
+TEST_F(ConnectionFiles, AServerStringNotSecuredTakesTheServerPasswordFromTheEnvironment) {
+    const QString server = QStringLiteral("Provider=SQLOLEDB;Data Source=h;Initial Catalog=d;User ID=qz");
+    const QString withPassword = server + QStringLiteral(";Password=\"a \"\"b\"\";c\";");
+    const struct {
+        const char* source; // "-D", "trusted" or "secured"
+        QString conn;
+        const char* password;
+        QString expected;
+    } cases[] = {
+        {"-D", server, "a \"b\";c", withPassword},
+        {"trusted", server, "a \"b\";c", withPassword},
+        {"-D", server, "", server},
+        // The secured file's server asks for the user's own password; a file has no server.
+        {"secured", server, "a \"b\";c", server},
+        {"-D", kSqlite + QStringLiteral("x.db"), "a \"b\";c", kSqlite + QStringLiteral("x.db")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(m_dir.filePath(QStringLiteral("qzTrusted.txt")));
+        QFile::remove(m_dir.filePath(QStringLiteral("qzSecured.txt")));
+        Session().gstrStartConn = qstrcmp(c.source, "-D") == 0 ? c.conn : QString();
+        if (qstrcmp(c.source, "trusted") == 0)
+            write(QStringLiteral("qzTrusted.txt"), c.conn.toUtf8());
+        if (qstrcmp(c.source, "secured") == 0)
+            write(QStringLiteral("qzSecured.txt"), c.conn.toUtf8());
+        qputenv("QZ_DB_PASSWORD", c.password);
+        EXPECT_EQ(modMain::ChooseConnectionString(), c.expected) << c.source << " " << c.password;
+        EXPECT_EQ(Session().gstrConn, c.expected);
+    }
+    qunsetenv("QZ_DB_PASSWORD");
+}
+
 TEST_F(ConnectionFiles, OpensByTheSessionRules) {
     const QString file = m_dir.filePath(QStringLiteral("app.db"));
     ado::Connection::CreateDatabase(kSqlite + file);

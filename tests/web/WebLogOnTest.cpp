@@ -332,6 +332,10 @@ TEST(WebRequests, PreProcessJoinsTheSearchConditionWhereTheStatementTakesIt) {
         // Only fields both listed and searchable; an empty phrase after normalising.
         {{"SELECT * FROM T", "x", "AA", "10", "01", idName}, "SELECT * FROM T"},
         {{"SELECT * FROM T", " ; & ", "A", "1", "1", {"N"}}, "SELECT * FROM T"},
+        // The phrase's own wildcards and escape character are characters to find.
+        {{"SELECT * FROM T", "100%", "A", "1", "1", {"N"}}, "SELECT * FROM T WHERE  [N] LIKE '%100\\%%' ESCAPE '\\'"},
+        {{"SELECT * FROM T", "a_b\\c", "A", "1", "1", {"N"}},
+         "SELECT * FROM T WHERE  [N] LIKE '%a\\_b\\\\c%' ESCAPE '\\'"},
         // The phrase can never end its string.
         {{"SELECT * FROM T", "o'neil\" OR 1=1 --", "A", "1", "1", {"N"}},
          "SELECT * FROM T WHERE  [N] LIKE '%oneil 1=1 --%'"},
@@ -414,6 +418,44 @@ TEST_P(WebLogOn, TheSearchStatementRunsAndIgnoresCase) {
         found << rs.Fields(QStringLiteral("Name")).Value().toString();
     rs.Close();
     EXPECT_EQ(found, (QStringList{QStringLiteral("Smith"), QStringLiteral("Jo SMITHERS")}));
+}
+
+TEST_P(WebLogOn, TheSearchFindsWildcardsAsTheCharactersTyped) {
+    LogOnSite s(GetParam());
+    REQUIRE_DB(s);
+    s.conn.Execute(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body %1)")
+                       .arg(s.db.pick(QStringLiteral("VARCHAR(50)"), QStringLiteral("CITEXT"))));
+    const QStringList bodies{QStringLiteral("100% cotton"), QStringLiteral("1000 pieces"), QStringLiteral("snake_case"),
+                             QStringLiteral("snakes"), QStringLiteral("C:\\dir"), QStringLiteral("C:dir")};
+    for (qsizetype i = 0; i < bodies.size(); ++i)
+        webtest::AddRow(s.conn, QStringLiteral("Notes"), {QStringLiteral("Id"), QStringLiteral("Body")},
+                        {int(i + 1), bodies[i]});
+    const auto found = [&](const char* phrase) {
+        QVariantList bound;
+        const QString sql = web::clsGenerateNow::BoundSearch(QStringLiteral("SELECT * FROM Notes"),
+                                                             QString::fromUtf8(phrase), QStringLiteral("NA"),
+                                                             {QStringLiteral("Id"), QStringLiteral("Body")},
+                                                             QStringLiteral("11"), QStringLiteral("11"), bound);
+        ado::Recordset rs;
+        rs.Open(sql + QStringLiteral(" ORDER BY Id"), s.conn, ado::adOpenStatic, ado::adLockReadOnly, bound);
+        QStringList rows;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            rows << rs.Fields(QStringLiteral("Body")).Value().toString();
+        return rows;
+    };
+    const struct {
+        const char* phrase;
+        QStringList rows;
+    } cases[] = {
+        {"100%", {QStringLiteral("100% cotton")}},
+        {"%", {QStringLiteral("100% cotton")}},
+        {"_", {QStringLiteral("snake_case")}},
+        {"E_C", {QStringLiteral("snake_case")}},
+        {"\\", {QStringLiteral("C:\\dir")}},
+        {"100", {QStringLiteral("100% cotton"), QStringLiteral("1000 pieces")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.phrase), c.rows) << c.phrase;
 }
 
 // ---- Cells -----------------------------------------------------------------------------------

@@ -145,16 +145,20 @@ HelperState& state() {
     return s;
 }
 
-void ResolveFolders(HelperState& s, bool systemWide) {
+void ResolveFolders(HelperState& s, bool systemWide, const QString& systemShare) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString userPrograms = data + QStringLiteral("/applications/");
+    const QString systemPrograms = systemShare + QStringLiteral("applications/");
     if (systemWide) {
-        s.gstrProgramsDir = QStringLiteral("/usr/local/share/applications/");
-        s.gstrCommonFilesDir = QStringLiteral("/usr/local/share/");
+        s.gstrProgramsDir = systemPrograms;
+        s.gstrOtherProgramsDir = userPrograms;
+        s.gstrCommonFilesDir = systemShare;
         s.gstrDesktopDir.clear();
         s.gblnPrivateGroup = false;
         return;
     }
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    s.gstrProgramsDir = data + QStringLiteral("/applications/");
+    s.gstrProgramsDir = userPrograms;
+    s.gstrOtherProgramsDir = systemPrograms;
     s.gstrCommonFilesDir = data + QLatin1Char('/');
     s.gstrDesktopDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     s.gblnPrivateGroup = true;
@@ -349,7 +353,7 @@ Mode StartUp(HelperState& s, const QString& arguments, const StartOptions& optio
     s.gstrInstallDir = dir;
     s.gstrDatFile = dir + QStringLiteral("/_qzInfo.dat");
     s.gstrHelperPath = options.helperPath.isEmpty() ? QCoreApplication::applicationFilePath() : options.helperPath;
-    ResolveFolders(s, options.systemWide);
+    ResolveFolders(s, options.systemWide, options.systemShare);
     if (!LoadSetupDat(s, s.gstrDatFile))
         return s.mode = Mode::End;
     if (s.gstrFinalOk.isEmpty() || cl.mode == Mode::Go) {

@@ -63,6 +63,9 @@ struct HelperState {
     bool gblnReboot = false;
     QString gstrProgramsDir; // ends in "/"
     bool gblnPrivateGroup = true;
+    // The programs folder of the other kind (the system's for a user's installation, the
+    // user's for the system's), where a start-menu entry goes when its own cannot be written.
+    QString gstrOtherProgramsDir; // ends in "/
     QString gstrCommonFilesDir; // ends in "/"
     QString gstrDesktopDir; // "" when no desktop links are made
     QString gstrHelperPath; // this program, for the uninstall command
@@ -90,8 +93,9 @@ struct HelperState {
 HelperState& state();
 
 // Programs, common files and desktop folders: the user's data folders, or the system's
-// under /usr/local/share (no desktop links) when run as root.
-void ResolveFolders(HelperState& s, bool systemWide);
+// under systemShare (no desktop links) when run as root.
+void ResolveFolders(HelperState& s, bool systemWide,
+                    const QString& systemShare = QStringLiteral("/usr/local/share/"));
 
 // Reads the settings file read-only into the record and the texts. False after the
 // box "Can't open setup dat file: <path>" or "Setup Dat File Version Error: <path>".
@@ -114,6 +118,7 @@ void ReadPackageFile(HelperState& s, const QString& path);
 struct StartOptions {
     bool systemWide = false;
     QString helperPath; // empty: this program
+    QString systemShare = QStringLiteral("/usr/local/share/"); // the system's shared data, ends in "/"
 };
 // The start-up: parses, resolves the folders, reads the settings and the entry. The
 // mode is End when the program is to end (after its box, if any).

@@ -100,13 +100,53 @@ QString targetOf(const Package& p, const PackageFileEntry& e) {
 }
 
 
+QString linkIn(const QString& programsDir, const QString& group, const QString& caption) {
+    if (programsDir.isEmpty() || !IsSingleSegment(group) || !IsSingleSegment(caption))
+        return QString();
+    return programsDir + group + QLatin1Char('/') + caption + kDesktopSuffix;
+}
+
+// A start-menu entry in the installation's own programs folder, else in the other one
+// (the user's or the system's); false when neither can be written.
+bool writeStartMenuEntry(const HelperState& s, const QString& caption, const QStringList& command,
+                         const QString& folder) {
+    for (const QString& programs : {s.gstrProgramsDir, s.gstrOtherProgramsDir}) {
+        const QString link = linkIn(programs, s.gstrStartMenuGroup, caption);
+        if (!link.isEmpty() && WriteDesktopEntry(link, caption, command, folder, iconFor(s)))
+            return true;
+    }
+    return false;
+}
+
+// The entry at `path` is the one this installation wrote: it runs `command`.
+bool entryRuns(const QString& path, const QStringList& command) {
+    QFile f(path);
+    if (QFileInfo(path).isSymLink() || !f.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromUtf8(f.read(64 * 1024))
+        .contains(QStringLiteral("\nExec=") + DesktopExec(command) + QLatin1Char('\n'));
+}
+
+// An entry that went to the other programs folder goes with its installation; one there
+// that runs something else belongs to another installation and stays.
+void removeOtherEntry(const HelperState& s, const QString& caption, const QStringList& command) {
+    const QString link = linkIn(s.gstrOtherProgramsDir, s.gstrStartMenuGroup, caption);
+    if (!link.isEmpty() && entryRuns(link, command))
+        removeEntry(link);
+}
+
+void shortcutProblem(const QString& target) {
+    ui::MsgBox(QStringLiteral("There was a problem creating a shortcut to the file:\r") + target +
+                   QStringLiteral("\rYou may want to manually create a shortcut."),
+               ui::vbOKOnly | ui::vbInformation, QStringLiteral("Install Wizard"));
+}
+
 void makeShortcuts(const HelperState& s, const QString& target, const QString& caption) {
     const QStringList command = OpenCommand(target);
     const QString folder = QFileInfo(target).absolutePath();
-    const QString link = StartMenuLink(s, s.gstrStartMenuGroup, caption);
-    if (!link.isEmpty() && !WriteDesktopEntry(link, caption, command, folder, iconFor(s)))
-        ui::MsgBox(QStringLiteral("Error creating shortcut.\rThe file ") + link +
-                   QStringLiteral(" could not be written."));
+    if (!linkIn(s.gstrProgramsDir, s.gstrStartMenuGroup, caption).isEmpty() &&
+        !writeStartMenuEntry(s, caption, command, folder))
+        shortcutProblem(target);
     if (!s.gblnDesktopIcons) {
         RemoveDesktopShortcut(s, caption);
         return;
@@ -116,21 +156,21 @@ void makeShortcuts(const HelperState& s, const QString& target, const QString& c
         return;
     QDir().mkpath(s.gstrDesktopDir);
     if (!WriteDesktopEntry(desktop, caption, command, folder, iconFor(s)))
-        ui::MsgBox(QStringLiteral("Error creating desktop shortcut.\rThe file ") + desktop +
-                   QStringLiteral(" could not be written."));
+        shortcutProblem(target);
     else
         QFile::setPermissions(desktop,
                               QFile::permissions(desktop) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther |
                                   QFile::ReadGroup | QFile::ReadOther);
 }
 
+QStringList uninstallCommand(const HelperState& s) {
+    return {s.gstrHelperPath, QStringLiteral("UNINSTALL:") + s.gstrInstallDir};
+}
+
 void writeUninstallLauncher(const HelperState& s) {
-    const QString link = UninstallLauncher(s);
-    if (link.isEmpty() || s.gstrUninstallString.isEmpty())
+    if (UninstallLauncher(s).isEmpty() || s.gstrUninstallString.isEmpty())
         return;
-    WriteDesktopEntry(link, QStringLiteral("Uninstall ") + s.gstrDisplayName,
-                      {s.gstrHelperPath, QStringLiteral("UNINSTALL:") + s.gstrInstallDir}, s.gstrInstallDir,
-                      iconFor(s));
+    writeStartMenuEntry(s, QStringLiteral("Uninstall ") + s.gstrDisplayName, uninstallCommand(s), s.gstrInstallDir);
 }
 
 // No other application of ours is left on the machine.
@@ -205,9 +245,7 @@ bool WriteDesktopEntry(const QString& path, const QString& caption, const QStrin
 }
 
 QString StartMenuLink(const HelperState& s, const QString& group, const QString& caption) {
-    if (!IsSingleSegment(group) || !IsSingleSegment(caption))
-        return QString();
-    return s.gstrProgramsDir + group + QLatin1Char('/') + caption + kDesktopSuffix;
+    return linkIn(s.gstrProgramsDir, group, caption);
 }
 
 QString DesktopLink(const HelperState& s, const QString& caption) {
@@ -363,6 +401,7 @@ void RunUninstall(HelperState& s, QWidget* window) {
             if (e.blnFileStartMenu) {
                 const QString caption = TrimNulls(e.strFileStartMenuCaption).trimmed();
                 RemoveShortcut(s, s.gstrStartMenuGroup, caption);
+                removeOtherEntry(s, caption, OpenCommand(target));
                 RemoveDesktopShortcut(s, caption);
             }
             if (e.blnFileSelfReg)
@@ -375,8 +414,11 @@ void RunUninstall(HelperState& s, QWidget* window) {
     }
     if (const QString launcher = UninstallLauncher(s); !launcher.isEmpty())
         removeEntry(launcher);
+    removeOtherEntry(s, QStringLiteral("Uninstall ") + s.gstrDisplayName, uninstallCommand(s));
     if (IsSingleSegment(s.gstrStartMenuGroup))
-        removeIfEmpty(s.gstrProgramsDir + s.gstrStartMenuGroup);
+        for (const QString& programs : {s.gstrProgramsDir, s.gstrOtherProgramsDir})
+            if (!programs.isEmpty())
+                removeIfEmpty(programs + s.gstrStartMenuGroup);
     if (s.gblnFirst) {
         // What the setup put beside the packages goes with them: the RunTime it unpacked,
         // and its own files (the readme and icon sit in the distribution folder, the

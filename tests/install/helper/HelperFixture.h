@@ -80,9 +80,11 @@ public:
             return int(rebootNow ? ui::vbYes : ui::vbNo);
         }
         boxes << call.text;
+        titles << call.title;
         return (call.flags & 7) == ui::vbYesNo ? int(yes ? ui::vbYes : ui::vbNo) : int(ui::vbOK);
     }
     QStringList boxes;
+    QStringList titles;
     bool yes = true;
     bool rebootNow = false;
     bool rebootAsked = false;
@@ -112,6 +114,8 @@ protected:
 
     QString path(const QString& rel) const { return root.path() + QLatin1Char('/') + rel; }
     QString programs() const { return path("data/applications/"); }
+    // The machine's shared data folder; its programs folder takes what the user's cannot.
+    QString systemShare() const { return path("system/"); }
     QString desktop() const { return path("home/Desktop/"); }
 
     // The settings file of the acceptance: "Acme Orders", group "Acme", folder "Setup".
@@ -160,7 +164,8 @@ protected:
     // Starts the helper and runs its window: optional desktop choice, run, close.
     QString run(const QString& arguments, int desktopIcons = -1, const char* screenshot = nullptr) {
         s = qzload::HelperState();
-        if (qzload::StartUp(s, arguments, {false, QStringLiteral("/opt/helper/_qzLoad")}) == qzload::Mode::End)
+        if (qzload::StartUp(s, arguments, {false, QStringLiteral("/opt/helper/_qzLoad"), systemShare()}) ==
+            qzload::Mode::End)
             return QStringLiteral("end");
         QDialog* form = qzload::ShowMainForm(s);
         if (auto* f = qobject_cast<qzload::frmConfirm*>(form)) {

@@ -195,6 +195,37 @@ TEST_F(HelperRunTest, UninstallOfAFirstInstallationRemovesEverythingItInstalled)
     EXPECT_EQ(readFile(path("victim")), QByteArray("outside"));
 }
 
+TEST_F(HelperRunTest, AShortcutTheProgramsFolderRefusesGoesToTheOtherOneElseTheBoxSaysSo) {
+    // Files where the group folders would be: neither programs folder takes an entry.
+    const QString system = systemShare() + QStringLiteral("applications/Acme");
+    writeFile(programs() + QStringLiteral("Acme"), "not a folder");
+    writeFile(system, "not a folder either");
+    run(QStringLiteral("-first INSTALL:") + dir, 1);
+    QStringList expected;
+    for (const char* file : {"orders.bin", "notes.txt"})
+        expected << QStringLiteral("There was a problem creating a shortcut to the file:\r") + installed(file) +
+                QStringLiteral("\rYou may want to manually create a shortcut.");
+    EXPECT_EQ(answers.boxes, expected);
+    EXPECT_EQ(answers.titles, (QStringList{QStringLiteral("Install Wizard"), QStringLiteral("Install Wizard")}));
+    EXPECT_TRUE(QFileInfo::exists(desktop() + QStringLiteral("Notes.desktop"))) << "the desktop took its shortcut";
+
+    // The other folder can take them now: the repair puts them there, without a word.
+    QFile::remove(system);
+    answers.boxes.clear();
+    run(QStringLiteral("MODIFY:") + dir, 0);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_EQ(QDir(system).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                           QStringLiteral("Uninstall Acme Orders.desktop")}));
+
+    // The uninstall takes them; an entry of that name that runs something else is another
+    // installation's and stays.
+    writeFile(system + QStringLiteral("/Notes.desktop"), "[Desktop Entry]\nExec=other\n");
+    run(QStringLiteral("UNINSTALL:") + dir);
+    EXPECT_EQ(QDir(system).entryList(QDir::Files), QStringList{QStringLiteral("Notes.desktop")});
+    EXPECT_EQ(readFile(programs() + QStringLiteral("Acme")), QByteArray("not a folder"));
+}
+
 // The setup unpacked the RunTime beside the packages and left its own texts: they are
 // the installation's, so the uninstall takes them all. Only a file the user put among the
 // RunTime's stays, with its folder, and brings the question.
