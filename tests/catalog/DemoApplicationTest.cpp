@@ -239,6 +239,29 @@ TEST_P(DemoCreation, OrderLinesNameTheirOrderAndGoWithIt) {
     EXPECT_EQ(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderId = %1").arg(gone)).toInt(), 0);
 }
 
+// A short text holds its declared length on both engines: the field says so, the form
+// takes it from the build, and the database refuses a longer one however it comes.
+TEST_P(DemoCreation, ShortTextsHoldTheirDeclaredLengthOnBothEngines) {
+    ado::Connection conn;
+    ASSERT_NO_FATAL_FAILURE(openNewDemo(conn));
+    ado::Recordset rs = conn.Execute("SELECT CustomerName, City, Notes FROM Customers WHERE CustomerId = 1");
+    EXPECT_EQ(rs.Fields(0).DefinedSize(), 80);
+    EXPECT_EQ(rs.Fields(1).DefinedSize(), 60);
+    EXPECT_GT(rs.Fields(2).DefinedSize(), 80); // a memo
+    rs.Close();
+    EXPECT_EQ(scalar(conn, "SELECT qzFieldMaxChars FROM qzUserConfigCatalogDetails WHERE qzCatalogId = 1 AND "
+                           "qzFieldName = 'CustomerName'")
+                  .toInt(),
+              80);
+    conn.Execute(QStringLiteral("UPDATE Customers SET CustomerName = '%1' WHERE CustomerId = 1").arg(QString(80, 'n')),
+                 nullptr, ado::adCmdText);
+    EXPECT_THROW(conn.Execute(QStringLiteral("UPDATE Customers SET CustomerName = '%1' WHERE CustomerId = 1")
+                                  .arg(QString(81, 'n')),
+                              nullptr, ado::adCmdText),
+                 vb::Error);
+    EXPECT_EQ(scalar(conn, "SELECT CustomerName FROM Customers WHERE CustomerId = 1").toString(), QString(80, 'n'));
+}
+
 // A customer or product still used is not deleted, however the delete comes (a
 // recordset's, as the grid, the form and a script delete; plain SQL; inside a
 // transaction), and the user reads why; nothing changes. A row nothing uses still goes,

@@ -194,8 +194,7 @@ TEST_P(FrontAndKeysWalk, TheKeyboardOpensLeavesAndMovesAsAUserExpects) {
     EXPECT_EQ(number->value().toInt(), 7);
     shot(form, QStringLiteral("enter-opened"));
 
-    // Alt with a prompt's letter moves to its field: "&Notes" (the D of "&Due Date" is
-    // also the Delete button's, so it takes two presses there).
+    // Alt with a prompt's letter moves to its field: "&Notes".
     pressIn(form, Qt::Key_N, Qt::AltModifier);
     QWidget* notes = fieldBox(form, QStringLiteral("Notes"));
     ASSERT_NE(notes, nullptr);

@@ -193,10 +193,18 @@ TEST_P(OrderLinesWalk, ALineAddedFromItsOrderTakesOrderAndPriceAndEveryTotalFoll
     EXPECT_TRUE(orderDate->lineEdit()->hasFocus());
     EXPECT_EQ(orderDate->value().toDate(), date);
     shot(form, QStringLiteral("date-refused"));
+    // A year typed with four digits stands as typed: one the dates cannot hold is refused
+    // with the years they hold, never moved to 2001.
+    qztest::dialogs().expectMsgBox();
+    typeIntoLine(orderDate->lineEdit(), QStringLiteral("0001-01-01"));
+    EXPECT_EQ(qztest::dialogs().messages().value(1),
+              QStringLiteral("Order Date: \"0001-01-01\" is not a date: the year must lie between 100 and 9999."));
+    EXPECT_EQ(orderDate->value().toDate(), date);
+    qztest::dialogs().clear();
     // Apply with the text still there: said again, nothing written, the form stays.
     qztest::dialogs().expectMsgBox();
     EXPECT_FALSE(closeWith(form, "Apply"));
-    EXPECT_EQ(qztest::dialogs().messages().size(), 2);
+    EXPECT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT OrderDate FROM Orders WHERE OrderId = %1").arg(order)).toDate(), date);
     qztest::dialogs().clear();
     typeIntoLine(orderDate->lineEdit(), date.toString(QStringLiteral("M/d/yyyy")));

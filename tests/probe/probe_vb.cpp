@@ -1,5 +1,5 @@
 // Probe verbs for the VB runtime rules: vb.Format, vb.CStr, vb.CLng, vb.CDate, vb.IsNumeric,
-// vb.IsDate, vb.Round, vb.DateAdd, vb.DateDiff.
+// vb.IsDate, vb.IsDateOutsideYears, vb.Round, vb.DateAdd, vb.DateDiff.
 // A value argument is a date when written #m/d/yyyy#, a number when it reads as one in
 // en_US, the words Null and Empty stand for those values, and anything else is text.
 // "text:" before an argument keeps the rest as text ("text:0.40", "text:#1/2/2003#").
@@ -61,6 +61,8 @@ QZ_PROBE("vb.CDate") { return vb::DateToSerial(vb::CDate(value(probe::arg(args, 
 QZ_PROBE("vb.IsNumeric") { return vb::IsNumeric(textValue(probe::arg(args, 0))); }
 
 QZ_PROBE("vb.IsDate") { return vb::IsDate(textValue(probe::arg(args, 0))); }
+
+QZ_PROBE("vb.IsDateOutsideYears") { return vb::IsDateOutsideYears(probe::arg(args, 0)); }
 
 QZ_PROBE("vb.Round") { return vb::Round(value(probe::arg(args, 0)), args.size() > 1 ? whole(args[1]) : 0); }
 

@@ -176,6 +176,34 @@ TEST_F(FieldSetup, DatesAndTimes) {
     EXPECT_TRUE(time->isNull());
 }
 
+// A required time or date-and-time field's default: now as its format shows it, read back.
+TEST(FieldFormats, NowAsShownKeepsWhatTheFormatShows) {
+    const QDateTime now(QDate(2026, 5, 12), QTime(18, 45, 12, 345));
+    const QDate zero(1899, 12, 30);
+    const struct {
+        const char* format;
+        bool timeField;
+        QDateTime expected;
+    } cases[] = {
+        {"Long Time", false, QDateTime(zero, QTime(18, 45, 12))},
+        {"Short Time", false, QDateTime(zero, QTime(18, 45))},
+        {"hh:nn", false, QDateTime(zero, QTime(18, 45))},
+        {"Short Date", false, QDateTime(QDate(2026, 5, 12), QTime(0, 0))},
+        {"Long Date", false, QDateTime(QDate(2026, 5, 12), QTime(0, 0))},
+        {"General Date", false, QDateTime(QDate(2026, 5, 12), QTime(18, 45, 12))},
+        {"", false, QDateTime(QDate(2026, 5, 12), QTime(18, 45, 12))},
+        // Day first reads back as another day: what the format shows of now is kept.
+        {"dd/mm/yyyy", false, QDateTime(QDate(2026, 5, 12), QTime(0, 0))},
+        {"dd.mm.yyyy hh:nn", false, QDateTime(QDate(2026, 5, 12), QTime(18, 45, 12))},
+        // A time field holds no date, whatever its format shows.
+        {"General Date", true, QDateTime(zero, QTime(18, 45, 12))},
+        {"Short Date", true, QDateTime(zero, QTime(0, 0))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recordform::NowAsShown(QString::fromLatin1(c.format), c.timeField, now), c.expected)
+            << c.format << " " << c.timeField;
+}
+
 TEST_F(FieldSetup, CheckBoxColourAndLargeObject) {
     const qint32 b = addField({kindBoolean});
     FieldSetupInput on;

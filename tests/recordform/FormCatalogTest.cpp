@@ -5,10 +5,14 @@
 #include "core/FieldKinds.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "recordform/form/FormBody.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -147,6 +151,50 @@ TEST_P(FormCatalog, ResizingGrowsTheTallControlAndMovesWhatFollows) {
     f->resize(f->width() - 200, f->height() - 120);
     EXPECT_EQ(body->Height(), b0.height());
     EXPECT_EQ(footer->Top(), footerTop);
+    f->close();
+}
+
+// Every caption of a form has an access key of its own, on a letter of its own text: the
+// buttons keep theirs, fields that take input choose next. A new record's key the database
+// numbers and a value it computes are read-only, though the catalog does not say so.
+TEST_P(FormCatalog, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoInput) {
+    exec("CREATE TABLE Client (ClientId INTEGER PRIMARY KEY AUTOINCREMENT, ClientName VARCHAR(40), "
+         "City VARCHAR(40), Country VARCHAR(40), Amount INTEGER)");
+    addCatalog(12, "M", "SELECT ClientId, ClientName, City, Country, Amount, Amount * 2 AS Twice FROM Client");
+    addField(12, {"ClientId", "N", 1800, 300});
+    addField(12, {"ClientName", "A", 1800, 700});
+    addField(12, {"City", "A", 1800, 1100});
+    addField(12, {"Country", "A", 1800, 1500});
+    addField(12, {"Amount", "N", 1800, 1900});
+    addField(12, {"Twice", "N", 1800, 2300});
+    const auto env = compile(12);
+    ASSERT_TRUE(env);
+    ado::Recordset rs = records("SELECT ClientId, ClientName, City, Country, Amount, Amount * 2 AS Twice FROM Client");
+    QPointer<frmSingle> f = open(env, rs, true);
+    ASSERT_TRUE(f);
+
+    QStringList keys;
+    for (int b = 0; b < 4; ++b)
+        keys << widgets::accessKeyOf(f->button(b)->text());
+    QStringList prompts;
+    const recordform::FormControls& fc = f->controls();
+    for (qint32 i = 0; i < fc.nFieldInfoCount; ++i) {
+        auto* label = fc.aFieldInfo[size_t(i)].nKind == modMain::kindPrompt ? fc.ControlOf(i)->as<QLabel>() : nullptr;
+        if (!label)
+            continue;
+        prompts << widgets::withoutMnemonic(label->text());
+        const QChar key = widgets::accessKeyOf(label->text());
+        if (!key.isNull())
+            keys << key;
+    }
+    EXPECT_EQ(prompts, (QStringList{"ClientId", "ClientName", "City", "Country", "Amount", "Twice"}));
+    EXPECT_EQ(keys.size(), 10) << "every caption keeps a key here";
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(",").toStdString();
+
+    for (const char* field : {"ClientId", "Twice"})
+        EXPECT_FALSE(controlOf(f, field)->Enabled()) << field;
+    for (const char* field : {"ClientName", "Amount"})
+        EXPECT_TRUE(controlOf(f, field)->Enabled()) << field;
     f->close();
 }
 

@@ -108,6 +108,21 @@ QString withForeignKeys(const QString& create, const TableDef& table, const QLis
     return create.chopped(1) + QStringLiteral(", ") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// Each short text holds at most its declared length on both engines, and says so: SQLite
+// keeps any length whatever the type says, and PostgreSQL's case-blind citext has no
+// length of its own (the data layer reads it back from this check).
+QString withLengthChecks(const QString& create, const TableDef& table, ado::SqlTarget target) {
+    const QString length =
+        target == ado::SqlTarget::Postgres ? QStringLiteral("char_length") : QStringLiteral("length");
+    QStringList checks;
+    for (const ColumnDef& c : table.columns)
+        if (c.type == ColumnType::Text && c.size > 0)
+            checks << QStringLiteral("CHECK (%1(%2) <= %3)").arg(length, ado::QuoteIdentifier(c.name, target)).arg(c.size);
+    if (checks.isEmpty() || !create.endsWith(QLatin1Char(')')))
+        return create;
+    return create.chopped(1) + QStringLiteral(", ") + checks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 // A trigger on the parent, so that every way of deleting (a record form, the grid, a
 // script, plain SQL) takes the child rows along on both engines, whatever a connection
 // asks of foreign keys.
@@ -397,6 +412,7 @@ void LoadDemo(ado::Connection& conn, const QDate& today, const QString& demoPass
     for (const TableDef& t : tables) {
         QStringList statements = ConfigSchema::createTableStatements(t, t.name, conn.Target());
         statements.first() = withForeignKeys(statements.first(), t, references, deletedWith, made, conn.Target());
+        statements.first() = withLengthChecks(statements.first(), t, conn.Target());
         for (const QString& s : statements)
             conn.ExecuteNative(s);
         made << t;

@@ -650,8 +650,10 @@ QVariant coerce(const QVariant& value, const ColumnInfo& column) {
             default: return value.metaType().id() == QMetaType::QByteArray ? value : QVariant(vb::CStr(value));
         }
     } catch (const vb::Error& e) {
-        raise(-2147217887,
-              QStringLiteral("Field '%1' cannot take the value given: %2").arg(column.name, e.description()));
+        // A year typed outside the dates' years says so, rather than "Type mismatch".
+        const bool years = value.metaType().id() == QMetaType::QString && vb::IsDateOutsideYears(value.toString());
+        raise(-2147217887, QStringLiteral("Field '%1' cannot take the value given: %2")
+                               .arg(column.name, years ? vb::DateYearsText() : e.description()));
     }
 }
 

@@ -230,6 +230,13 @@ bool IsDate(const QVariant& v) {
     return v.metaType().id() == QMetaType::QString && detail::dateOfText(v.toString()).has_value();
 }
 
+bool IsDateOutsideYears(const QString& text) {
+    int year = MinYear; // stays in range unless the text names a year outside it
+    return !detail::dateOfText(text, &year) && (year < MinYear || year > MaxYear);
+}
+
+QString DateYearsText() { return QStringLiteral("the year must lie between %1 and %2").arg(MinYear).arg(MaxYear); }
+
 double Val(const QString& text) {
     QString s;
     for (const QChar c : text)

@@ -25,7 +25,8 @@ qint16 CInt(const QVariant& v);
 double CDbl(const QVariant& v);
 // A date: a serial from a number, or text such as "3/15/2023", "2023-03-15", "March 15, 2023",
 // "15-Mar-23 1:30 PM", "13:30" or "1.05" (a time: 1:05 AM). Dotted dates ("02.01.1970") and
-// fractional seconds are refused. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
+// fractional seconds are refused. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999;
+// a year of three or four digits stands as typed.
 QDateTime CDate(const QVariant& v);
 // False for 0, True for any other number; text "True"/"False" (any case) or a number.
 bool CBool(const QVariant& v);
@@ -34,6 +35,11 @@ bool CBool(const QVariant& v);
 bool IsNumeric(const QVariant& v);
 // True for dates and for text that reads as a date; False for numbers, Null and Empty.
 bool IsDate(const QVariant& v);
+// True for text that reads as a date but for its year, typed outside the years a date holds
+// (100-9999: "0001-01-01", "1/1/0099"); CDate and IsDate refuse it, never moving the year.
+bool IsDateOutsideYears(const QString& text);
+// The sentence that tells why such a text is refused.
+QString DateYearsText();
 
 // The number at the start of a text, ignoring blanks, tabs and line feeds anywhere:
 // Val(" 12 34abc") is 1234, Val("&HFF") is 255, Val("abc") is 0. No separators or "$".

@@ -49,56 +49,73 @@ int markerOf(const QString& word) {
     return -1;
 }
 
-std::optional<QDate> makeDate(int y, int m, int d) {
-    const QDate date(y, m, d);
-    if (!date.isValid() || y < MinYear || y > MaxYear)
+// A calendar day of any year (year 0 and years past 9999 included); the year's range is
+// judged once the reading is chosen, so that a typed year is never read as another one.
+struct Day {
+    int year, month, day;
+};
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+std::optional<Day> makeDate(int y, int m, int d) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 0 || m < 1 || m > 12 || d < 1 || d > days[m - 1] + (m == 2 && isLeapYear(y) ? 1 : 0))
         return std::nullopt;
-    return date;
+    return Day{y, m, d};
 }
 
 struct Number {
     int value;
     qsizetype digits;
+    // Three or four digits are a year as typed ("0001"), never a month or a day.
+    bool fitsMonthOrDay() const { return digits <= 2; }
 };
 
-using Reading = std::array<int, 3>; // year, month, day
+using Reading = std::array<int, 3>; // indexes of year, month and day among the numbers
 
-std::optional<QDate> firstDate(std::initializer_list<Reading> readings) {
-    for (const Reading& r : readings)
-        if (const auto d = makeDate(r[0], r[1], r[2]))
+std::optional<Day> firstDate(const QList<Number>& n, std::initializer_list<Reading> readings) {
+    for (const Reading& r : readings) {
+        if (!n[r[1]].fitsMonthOrDay() || !n[r[2]].fitsMonthOrDay())
+            continue;
+        if (const auto d = makeDate(windowYear(n[r[0]].value, n[r[0]].digits), n[r[1]].value, n[r[2]].value))
             return d;
+    }
     return std::nullopt;
 }
 
 // Month, day, year; where that cannot be a date, year first, then day first ("14 2 3" is
 // 2/3/2014, "15 3 2023" is 3/15/2023). Two numbers: month and day of this year, day and
 // month, then a month of a year ("30 2" is 2/1/1930, "3 45" is 3/1/1945).
-std::optional<QDate> numericDate(const QList<Number>& n) {
-    const auto year = [](const Number& x) { return windowYear(x.value, x.digits); };
+std::optional<Day> numericDate(const QList<Number>& n) {
     if (n.size() == 3)
-        return firstDate({{year(n[2]), n[0].value, n[1].value},
-                          {year(n[0]), n[1].value, n[2].value},
-                          {year(n[2]), n[1].value, n[0].value}});
+        return firstDate(n, {{2, 0, 1}, {0, 1, 2}, {2, 1, 0}});
     if (n.size() == 2) {
         const int thisYear = QDate::currentDate().year();
-        return firstDate({{thisYear, n[0].value, n[1].value},
-                          {thisYear, n[1].value, n[0].value},
-                          {year(n[0]), n[1].value, 1},
-                          {year(n[1]), n[0].value, 1}});
+        for (const auto& [m, d] : {std::pair{0, 1}, std::pair{1, 0}})
+            if (n[m].fitsMonthOrDay() && n[d].fitsMonthOrDay())
+                if (const auto day = makeDate(thisYear, n[m].value, n[d].value))
+                    return day;
+        for (const auto& [y, m] : {std::pair{0, 1}, std::pair{1, 0}})
+            if (n[m].fitsMonthOrDay())
+                if (const auto day = makeDate(windowYear(n[y].value, n[y].digits), n[m].value, 1))
+                    return day;
     }
     return std::nullopt;
 }
 
-std::optional<QDate> namedMonthDate(int month, const QList<Number>& n) {
-    const auto isYear = [](const Number& x) { return x.digits >= 3 || x.value > 31; };
+std::optional<Day> namedMonthDate(int month, const QList<Number>& n) {
+    const auto isYear = [](const Number& x) { return !x.fitsMonthOrDay() || x.value > 31; };
+    const auto year = [](const Number& x) { return windowYear(x.value, x.digits); };
     if (n.size() == 2) {
-        if (isYear(n[0]))
-            return makeDate(n[0].value, month, n[1].value);
-        return makeDate(windowYear(n[1].value, n[1].digits), month, n[0].value);
+        const Number& y = isYear(n[0]) ? n[0] : n[1];
+        const Number& d = isYear(n[0]) ? n[1] : n[0];
+        if (!d.fitsMonthOrDay())
+            return std::nullopt;
+        return makeDate(year(y), month, d.value);
     }
     if (n.size() == 1) {
         if (isYear(n[0]))
-            return makeDate(windowYear(n[0].value, n[0].digits), month, 1);
+            return makeDate(year(n[0]), month, 1);
         return makeDate(QDate::currentDate().year(), month, n[0].value);
     }
     return std::nullopt;
@@ -149,7 +166,7 @@ std::optional<QList<Piece>> piecesOf(const QString& s) {
 
 } // namespace
 
-std::optional<QDateTime> dateOfText(const QString& text) {
+std::optional<QDateTime> dateOfText(const QString& text, int* yearOutside) {
     QString s = text.trimmed();
     if (s.size() >= 2 && s.startsWith(QLatin1Char('#')) && s.endsWith(QLatin1Char('#')))
         s = s.mid(1, s.size() - 2).trimmed();
@@ -248,7 +265,12 @@ std::optional<QDateTime> dateOfText(const QString& text) {
     const auto date = month ? namedMonthDate(month, numbers) : numericDate(numbers);
     if (!date)
         return std::nullopt;
-    return QDateTime(*date, time);
+    if (date->year < MinYear || date->year > MaxYear) {
+        if (yearOutside)
+            *yearOutside = date->year;
+        return std::nullopt;
+    }
+    return QDateTime(QDate(date->year, date->month, date->day), time);
 }
 
 } // namespace vb::detail

@@ -1,6 +1,7 @@
 #include "recordform/editors/FieldFormats.h"
 
 #include "core/FieldKinds.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
@@ -121,6 +122,31 @@ PickerDisplay TimePickerDisplay(const QString& strFormat) {
     if (up == QLatin1String("GENERAL DATE"))
         return {3, true, QStringLiteral("ddd MMM dd, yyy h:m tt")};
     return {3, true, strFormat};
+}
+
+QDateTime NowAsShown(const QString& strFormat, bool bTimeField, const QDateTime& now) {
+    const QDate zeroDate(1899, 12, 30);
+    const auto shown = [&](const QDateTime& dt) { return vb::Format(dt, strFormat); };
+    const QString text = shown(now);
+    QDateTime value;
+    try {
+        value = vb::CDate(text);
+        if (shown(value) != text)
+            value = QDateTime();
+    } catch (const vb::Error&) {
+    }
+    if (!value.isValid()) {
+        // What the format shows: it tells two dates, or two times of day, apart.
+        const QTime t(13, 14, 15);
+        const bool showsDate = shown(QDateTime(QDate(2001, 1, 1), t)) != shown(QDateTime(QDate(2002, 2, 2), t));
+        const bool showsTime = shown(QDateTime(zeroDate, QTime(1, 2, 3))) != shown(QDateTime(zeroDate, t));
+        const QTime time = now.time();
+        value = QDateTime(showsDate ? now.date() : zeroDate,
+                          showsTime ? QTime(time.hour(), time.minute(), time.second()) : QTime(0, 0));
+    }
+    if (bTimeField)
+        value = QDateTime(zeroDate, value.time());
+    return value;
 }
 
 } // namespace recordform

@@ -4,6 +4,7 @@
 // reads masks with "," grouping and "." decimals whatever the user's locale), the named
 // formats of date boxes and time pickers. Pure: the kind set-ups apply them.
 
+#include <QDateTime>
 #include <QString>
 
 namespace recordform {
@@ -58,5 +59,12 @@ struct PickerDisplay {
     QString strCustom;
 };
 PickerDisplay TimePickerDisplay(const QString& strFormat);
+
+// The default of a required time or date-and-time field: now formatted with the field's
+// display/edit format and read back, so that a time format keeps the time of day only and
+// a date format the date only. Where the text does not read back as what it shows (a
+// day-first date), what the format shows of now is kept. A time field (bTimeField) never
+// holds a date.
+QDateTime NowAsShown(const QString& strFormat, bool bTimeField, const QDateTime& now);
 
 } // namespace recordform

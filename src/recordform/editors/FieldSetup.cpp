@@ -197,14 +197,7 @@ void setUpTime(SetUp& s) {
     } else if (picker->hasCheckBox()) {
         picker->setValue(vb::Null());
     } else {
-        // Now, cut to what the format shows: a time format keeps the time of day only.
-        const QDateTime now = QDateTime::currentDateTime();
-        QDateTime value = now;
-        if (d.nFormat == 2)
-            value = QDateTime(QDate(1899, 12, 30), now.time());
-        else if (d.nFormat == 0 || d.nFormat == 1)
-            value = QDateTime(now.date(), QTime(0, 0));
-        picker->setValue(value);
+        picker->setValue(NowAsShown(s.in.format.strDisplayEdit, s.fi.nKind == kindTime, QDateTime::currentDateTime()));
     }
 }
 

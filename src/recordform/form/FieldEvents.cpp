@@ -120,6 +120,15 @@ void frmSingle::ConnectFieldEvents() {
             else if (keys)
                 connect(c, &FormControl::keyUp, this,
                         [this, c](int key, int shift) { OnFieldKeyUp(c->Index(), key, shift, kindOf(c)); });
+            if (auto* text = qobject_cast<widgets::MaskedEdit*>(c->widget()))
+                connect(text, &widgets::MaskedEdit::textTooLong, this, [this, c](int length, int maxLength) {
+                    ui::MsgBox(QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
+                                              "it was not taken.")
+                                   .arg(PromptOf(c))
+                                   .arg(maxLength)
+                                   .arg(length),
+                               ui::vbExclamation, windowTitle());
+                });
             if (auto* input = qobject_cast<widgets::FieldInput*>(c->widget()))
                 connect(input, &widgets::FieldInput::inputRefused, this, [this, c] {
                     // Said once the focus has settled on the next field, then taken back.
@@ -273,17 +282,22 @@ void frmSingle::DateFieldLostFocus(FormControl* c) {
     }
 }
 
+QString frmSingle::PromptOf(FormControl* c) const {
+    const int n = m_env ? m_env->IXGetArrayIndex(c->Index(), kindOf(c)) : -1;
+    return n >= 0 && n < m_controls->nFieldInfoCount
+        ? QString(m_controls->aFieldInfo[size_t(n)].strPrompt).remove(QLatin1Char('&')).trimmed()
+        : QString();
+}
+
 bool frmSingle::SayRefusedInput(FormControl* c) {
     auto* input = qobject_cast<widgets::FieldInput*>(c->widget());
     const QString typed = input ? input->refusedText() : QString();
     if (typed.isEmpty())
         return false;
-    const qint32 kind = kindOf(c);
-    const int n = m_env ? m_env->IXGetArrayIndex(c->Index(), kind) : -1;
-    const QString prompt = n >= 0 && n < m_controls->nFieldInfoCount
-        ? QString(m_controls->aFieldInfo[size_t(n)].strPrompt).remove(QLatin1Char('&')).trimmed()
-        : QString();
+    const QString prompt = PromptOf(c);
     QString why = QStringLiteral("is not a date");
+    if (vb::IsDateOutsideYears(typed))
+        why += QStringLiteral(": ") + vb::DateYearsText();
     if (auto* number = qobject_cast<widgets::NumberEdit*>(input)) {
         why = QStringLiteral("is not a number");
         if (number->numberOfText(typed))

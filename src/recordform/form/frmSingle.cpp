@@ -19,6 +19,7 @@
 #include "platform/ado/Field.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/ui/OwnedWindow.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
@@ -317,6 +318,13 @@ void frmSingle::InitializeForm() {
         if (m_bHasTabStrip)
             m_tabStrip->setFont(m_captionFont.toQFont());
         m_controls->ApplyTabOrder();
+        QString buttonKeys;
+        for (QPushButton* b : m_buttons)
+            buttonKeys += widgets::accessKeyOf(b->text());
+        for (int t = 1; m_bHasTabStrip && t <= m_tabStrip->count(); ++t)
+            if (const QChar key = widgets::accessKeyOf(m_tabStrip->caption(t)); !key.isNull())
+                buttonKeys += key;
+        m_controls->GiveUniqueAccessKeys(buttonKeys);
         CenterBottomButtons();
         PaintBackground();
         if (auto* owner = parentWidget()) {
@@ -607,6 +615,29 @@ void LimitToColumnType(FormControl* ctl, const ado::Recordset& rs, const QString
     box->setLimits(std::max(box->minValue(), low), std::min(box->maxValue(), high));
 }
 
+// A column the database numbers or computes takes nothing typed: its field is read-only
+// whatever the catalog says, rather than dropping at the write what was typed there. A
+// computed one is told by its lack of a table column, where the source names them at all
+// (a view on some engines names none).
+bool NumberedOrComputed(const ado::Recordset& rs, const QString& column) {
+    try {
+        const auto baseColumn = [&](int i) {
+            return !vb::IsNull(rs.Fields(i).Properties(QStringLiteral("BASECOLUMNNAME")));
+        };
+        const ado::Field f = rs.Fields(column);
+        if (f.Properties(QStringLiteral("ISAUTOINCREMENT")).toBool())
+            return true;
+        if (!vb::IsNull(f.Properties(QStringLiteral("BASECOLUMNNAME"))))
+            return false;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            if (baseColumn(i))
+                return true;
+        return false;
+    } catch (const std::exception&) {
+        return false; // a field the source does not hold is judged by the catalog alone
+    }
+}
+
 } // namespace
 
 void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride, const QVariant& varOverride) {
@@ -621,6 +652,9 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             ctl->setTag(QStringLiteral("0"));
             SetUpSubGrid(ctl->Index(), fi.nSubCatalogId);
         }
+        if (!fi.bReadOnly && fi.nPickReplace < 1 && fi.nKind != kindGrid && fi.nKind != kindPrompt &&
+            fi.nKind != kindTab && NumberedOrComputed(m_cycle->rsForm(), fi.strFieldName))
+            fi.bReadOnly = true;
         ctl->setEnabled(true);
         if (fi.bReadOnly) {
             step = QStringLiteral("unable to set enabled property");

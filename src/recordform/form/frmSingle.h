@@ -354,6 +354,8 @@ private:
     // Typed text a date or number field refused: the user is told which field, and the
     // focus goes back to the text as typed. False when the control holds none.
     bool SayRefusedInput(FormControl* c);
+    // The prompt of the field a control edits, as a sentence names it.
+    QString PromptOf(FormControl* c) const;
     // True (and the user told) when a field still shows text it refused: a save then waits.
     bool RefusedInputShown() override;
     void ChooseFile(FormControl* c);

@@ -5,6 +5,7 @@
 #include "core/FileHelpers.h"
 #include "recordform/editors/ObjectField.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/win/TempFiles.h"
 
 #include <QFile>
@@ -46,6 +47,20 @@ void FormControls::PutControlOnPage(qint32 nKind, FormControl*& ctl, qint32& nIn
             c->setTabIndex(t.tab);
     if (!placed.strError.isEmpty())
         ui::MsgBox(placed.strError, ui::vbCritical, m_caption);
+}
+
+void FormControls::GiveUniqueAccessKeys(const QString& reserved) {
+    QString taken = reserved.toLower();
+    for (const bool readOnly : {false, true})
+        for (qint32 n = 0; n < nFieldInfoCount; ++n) {
+            if (aFieldInfo[size_t(n)].nKind != kindPrompt)
+                continue;
+            // The prompt's field is the next descriptor.
+            const bool fieldReadOnly = n + 1 < nFieldInfoCount && aFieldInfo[size_t(n) + 1].bReadOnly;
+            auto* label = fieldReadOnly == readOnly && ControlOf(n) ? ControlOf(n)->as<QLabel>() : nullptr;
+            if (label)
+                label->setText(widgets::captionWithFreeKey(label->text(), taken));
+        }
 }
 
 namespace {

@@ -43,6 +43,10 @@ public:
     void ApplyTabOrder();
     // The first field in tab order that is shown and takes typing; none when no field does.
     QWidget* FirstInput() const;
+    // Moves the access keys of the prompts so that no two captions of the form share one
+    // (`reserved`: the keys of the form's buttons). Prompts of fields that take input choose
+    // first, in field order; a read-only field's prompt takes a letter left, or none.
+    void GiveUniqueAccessKeys(const QString& reserved);
 
     // Styles a field for the enabled or disabled state (also when already in that state
     // with bForce).

@@ -486,6 +486,65 @@ TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
     EXPECT_EQ(rs.EditMode(), adEditNone);
 }
 
+// A value is stored as given or refused with the reason, never changed on the way: a year
+// typed with four digits is not moved into another century, and a text with NUL is not cut
+// where the engine cannot keep it.
+TEST_P(RecordsetTest, ValuesAreStoredAsGivenOrRefusedWithTheReason) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Notes, Joined FROM Customers ORDER BY Id"));
+    try {
+        rs.Fields(QStringLiteral("Joined")).setValue(QStringLiteral("0001-01-01"));
+        ADD_FAILURE() << "the year 1 was taken";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("between 100 and 9999"))) << e.what();
+    }
+    rs.Fields(QStringLiteral("Joined")).setValue(QStringLiteral("0100-01-01"));
+    rs.Update();
+    const auto stored = [&](const char* column) {
+        Recordset check = open(QStringLiteral("SELECT %1 FROM Customers WHERE Id = 1").arg(QLatin1String(column)),
+                               adLockReadOnly);
+        return check.Fields(0).Value();
+    };
+    EXPECT_EQ(stored("Joined").toDateTime(), QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+
+    if (GetParam() != Engine::Sqlite && GetParam() != Engine::Postgres)
+        return; // the ODBC drivers' own handling of NUL is theirs
+    const QString withNul = QStringLiteral("nul") + QChar(0) + QStringLiteral("byte");
+    rs.Fields(QStringLiteral("Notes")).setValue(withNul);
+    if (GetParam() == Engine::Sqlite) {
+        rs.Update();
+        EXPECT_EQ(stored("Notes").toString(), withNul);
+        return;
+    }
+    try {
+        rs.Update();
+        ADD_FAILURE() << "a text with NUL was written";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("NUL (code 0)"))) << e.what();
+    }
+    rs.CancelUpdate();
+    EXPECT_TRUE(vb::IsNull(stored("Notes")));
+}
+
+// A text's length is what the table declares: on PostgreSQL a case-blind citext declares
+// it by a check on its length, read back as the field's size.
+TEST_P(RecordsetTest, ATextsDeclaredLengthIsItsSize) {
+    if (GetParam() != Engine::Sqlite && GetParam() != Engine::Postgres)
+        return;
+    if (GetParam() == Engine::Postgres)
+        exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    exec(pick("CREATE TABLE Names (Id INTEGER PRIMARY KEY, Short VARCHAR(80) COLLATE NOCASE, Long TEXT, "
+              "Other VARCHAR(20), CHECK (length(Short) <= 80))",
+              "CREATE TABLE \"Names\" (\"Id\" INTEGER PRIMARY KEY, \"Short\" CITEXT, \"Long\" TEXT, "
+              "\"Other\" CITEXT, CHECK (char_length(\"Short\") <= 80), CHECK (char_length(\"Other\") < 20))"));
+    Recordset rs = open(QStringLiteral("SELECT Id, Short, Long, Other FROM Names"), adLockReadOnly);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Short")).DefinedSize(), 80);
+    EXPECT_EQ(rs.Fields(QStringLiteral("Short")).Type(), adVarWChar);
+    EXPECT_GT(rs.Fields(QStringLiteral("Long")).DefinedSize(), 80);
+    // A check of another shape names no length of the column.
+    EXPECT_EQ(rs.Fields(QStringLiteral("Other")).DefinedSize(), GetParam() == Engine::Sqlite ? 20 : 255);
+}
+
 TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
     createCustomers();
     exec(pick("INSERT INTO Customers (Name) VALUES ('Ann')", "INSERT INTO \"Customers\" (\"Name\") VALUES ('Ann')"));

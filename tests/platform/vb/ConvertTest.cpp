@@ -147,6 +147,45 @@ TEST(Convert, CDateReadsTextAndTwoDigitYears) {
     EXPECT_EQ(vb::CDate(QVariant()), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }
 
+// A year of three or four digits stands as typed, also where its number could be a month
+// or a day; one the dates cannot hold is refused and said so. Two digits keep the window.
+TEST(Convert, TypedYearsStandAsTyped) {
+    const struct {
+        const char* text;
+        QDate expected; // invalid: refused
+        bool outsideYears;
+    } cases[] = {
+        {"0001-01-01", QDate(), true},
+        {"1/1/0001", QDate(), true},
+        {"0099-12-31", QDate(), true},
+        {"12/31/0099", QDate(), true},
+        {"January 5, 0050", QDate(), true},
+        {"0000-01-01", QDate(), true},
+        {"0100-01-01", QDate(100, 1, 1), false},
+        {"1/1/0100", QDate(100, 1, 1), false},
+        {"5 Jan 0100", QDate(100, 1, 5), false},
+        {"1999-02-03", QDate(1999, 2, 3), false},
+        {"2/3/1999", QDate(1999, 2, 3), false},
+        {"2/3/99", QDate(1999, 2, 3), false},
+        {"2/3/01", QDate(2001, 2, 3), false},
+        {"01-02-03", QDate(2003, 1, 2), false},
+        {"9999-12-31", QDate(9999, 12, 31), false},
+        {"0001-13-01", QDate(), false}, // no such month: not a date at all
+        {"2/30/0001", QDate(), false},
+        {"hello", QDate(), false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(vb::IsDate(text), c.expected.isValid());
+        EXPECT_EQ(vb::IsDateOutsideYears(text), c.outsideYears);
+        if (c.expected.isValid())
+            EXPECT_EQ(vb::CDate(text), QDateTime(c.expected, QTime(0, 0)));
+        else
+            EXPECT_THROW(vb::CDate(text), vb::Error);
+    }
+}
+
 // Texts where the runtime's reading surprises: dotted times, AM/PM at the edges, numbers
 // that cannot be a month or a day, and what it refuses.
 TEST(Convert, CDateReadsTextAsTheRuntimeDoes) {

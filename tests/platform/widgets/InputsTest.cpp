@@ -9,7 +9,9 @@
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QFrame>
@@ -76,6 +78,43 @@ TEST(MaskedEdit, CaseLengthMaskAndSelection) {
     memo.setMultiLine(true);
     memo.setText(QStringLiteral("one\ntwo"));
     EXPECT_EQ(memo.text(), QStringLiteral("one\ntwo"));
+}
+
+// A paste longer than the box takes is refused whole and said, on one line and on several;
+// a value set longer than that is shown whole, and may be shortened.
+TEST(MaskedEdit, ALongPasteIsRefusedWholeAndSaid) {
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "one line");
+        MaskedEdit e;
+        e.setMultiLine(multiLine);
+        e.setMaxLength(5);
+        e.setText(QStringLiteral("ab"));
+        e.show();
+        e.setFocus();
+        QSignalSpy tooLong(&e, &MaskedEdit::textTooLong);
+        QSignalSpy changed(&e, &MaskedEdit::change);
+        QWidget* part = multiLine ? static_cast<QWidget*>(e.findChild<QPlainTextEdit*>()) : e.lineEdit();
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        QTest::keyClick(part, Qt::Key_End);
+        QTest::keyClick(part, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e.text(), QStringLiteral("ab"));
+        ASSERT_EQ(tooLong.size(), 1);
+        EXPECT_EQ(tooLong.at(0).at(0).toInt(), 302);
+        EXPECT_EQ(tooLong.at(0).at(1).toInt(), 5);
+        EXPECT_EQ(changed.size(), 0);
+        // What fits goes in; a key past the length does nothing and says nothing.
+        QApplication::clipboard()->setText(QStringLiteral("cde"));
+        QTest::keyClick(part, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(part, QStringLiteral("f"));
+        EXPECT_EQ(e.text(), QStringLiteral("abcde"));
+        EXPECT_EQ(tooLong.size(), 1);
+
+        e.setText(QStringLiteral("abcdefgh"));
+        EXPECT_EQ(e.text(), QStringLiteral("abcdefgh"));
+        QTest::keyClick(part, Qt::Key_End);
+        QTest::keyClick(part, Qt::Key_Backspace);
+        EXPECT_EQ(e.text(), QStringLiteral("abcdefg"));
+    }
 }
 
 // One part shows at a time, filling the box at every size, and the focus goes along when

@@ -1,6 +1,7 @@
 // Pane host, tab strip and panel status bar.
 
 #include "WidgetErrorOf.h"
+#include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/panes/PaneHost.h"
 #include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
@@ -98,6 +99,34 @@ TEST(TabStrip, AnAmpersandThatMarksNoLetterShowsAsItself) {
     EXPECT_EQ(tabs.tabBar()->tabText(1), QStringLiteral("&Lines && more"));
     EXPECT_EQ(tabs.caption(1), QStringLiteral("Records & Views"));
     EXPECT_EQ(tabs.caption(2), QStringLiteral("&Lines & more"));
+}
+
+// Captions of one window in turn, after buttons "&Ok", "&Cancel", "&Apply" and "&Delete":
+// each keeps its text and gets a key no other caption has.
+TEST(Mnemonics, EachCaptionOfAWindowGetsAKeyOfItsOwn) {
+    QString taken = QStringLiteral("ocad");
+    const struct {
+        const char* caption;
+        const char* expected;
+    } cases[] = {
+        {"&Customer", "C&ustomer"}, // C is Cancel's: the next free letter
+        {"&City", "C&ity"},
+        {"&Order Date", "O&rder Date"}, // O and D (word starts) both taken
+        {"&Phone", "&Phone"},           // free: kept
+        {"&Notes", "&Notes"},
+        {"&Order No.", "Ord&er No."},
+        {"&Due", "Due"}, // every letter taken: no key
+        {"Ship &to", "Ship &to"},
+        {"R&&D &team", "R&&D tea&m"}, // the literal "&&" stays, D after it is never a key
+        {"Records & Views", "Records & Views"}, // no key: none added
+        {"&Pay 2", "Pay &2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captionWithFreeKey(QString::fromLatin1(c.caption), taken), QString::fromLatin1(c.expected))
+            << c.caption;
+    EXPECT_EQ(taken, QStringLiteral("ocaduirpnetm2"));
+    EXPECT_EQ(accessKeyOf(QStringLiteral("R&&D s&Pend")), QLatin1Char('p'));
+    EXPECT_TRUE(accessKeyOf(QStringLiteral("Records & Views")).isNull());
 }
 
 TEST(TabStrip, ACancelledChangeKeepsTheSelection) {

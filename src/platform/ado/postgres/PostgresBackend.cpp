@@ -158,6 +158,7 @@ struct BaseColumn {
     bool notNull = false;
     bool autoIncrement = false;
     bool key = false;
+    int length = 0; // a text's length held by a check on it (citext has none of its own); 0: none
 };
 struct BaseTable {
     QString name;
@@ -295,7 +296,10 @@ public:
             m_conn,
             "SELECT c.relname, a.attnum, a.attname, a.attnotnull, "
             "(a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)), "
-            "COALESCE(a.attnum = ANY(i.indkey), false) "
+            "COALESCE(a.attnum = ANY(i.indkey), false), "
+            "(SELECT min(substring(pg_get_constraintdef(k.oid) FROM "
+            "'^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')::int) "
+            "FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' AND k.conkey = ARRAY[a.attnum]) "
             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = $1::oid",
@@ -307,6 +311,7 @@ public:
             c.notNull = *PQgetvalue(r.get(), i, 3) == 't';
             c.autoIncrement = *PQgetvalue(r.get(), i, 4) == 't';
             c.key = *PQgetvalue(r.get(), i, 5) == 't';
+            c.length = QByteArray(PQgetvalue(r.get(), i, 6)).toInt();
             t.columns.insert(QByteArray(PQgetvalue(r.get(), i, 1)).toInt(), c);
         }
         return *m_tables.insert(oid, t);
@@ -407,6 +412,10 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
                 c.nullable = !it->notNull;
                 c.key = it->key;
                 c.autoIncrement = it->autoIncrement;
+                if (it->length > 0 && (c.type == adVarWChar || c.type == adLongVarWChar)) {
+                    c.type = adVarWChar;
+                    c.definedSize = it->length;
+                }
             }
         }
         m_columns.push_back(c);
@@ -464,7 +473,12 @@ void PostgresStatement::execute(const QVariantList& params) {
                 case QMetaType::QTime:
                     data[k] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
                     break;
-                default: data[k] = v.toString().toUtf8();
+                default:
+                    data[k] = v.toString().toUtf8();
+                    // The server's texts cannot hold NUL: sent, the value would be kept cut there.
+                    if (data[k].contains('\0'))
+                        fail(QStringLiteral("The text holds the character NUL (code 0), which a PostgreSQL "
+                                            "database cannot store."));
             }
             values[k] = data[k].constData();
             lengths[k] = int(data[k].size());

@@ -17,4 +17,13 @@ QString captionWithStrayAmpersands(const QString& caption);
 // The caption as plain text: a single "&" goes, "&&" becomes one "&".
 QString withoutMnemonic(const QString& caption);
 
+// The access key a caption marks, in lower case; a null QChar when it marks none.
+QChar accessKeyOf(const QString& caption);
+
+// A caption that marks an access key, with one that is not in `taken` (lower-case keys of
+// the window's other captions): its own while that is free, else the first free letter or
+// digit that starts a word, else any free one; with none free it marks none. The text
+// stays as it is; the key given joins `taken`. A caption without a key stays without.
+QString captionWithFreeKey(const QString& caption, QString& taken);
+
 } // namespace widgets

@@ -68,16 +68,16 @@ QPlainTextEdit* MaskedEdit::multi() {
 
 QString MaskedEdit::text() const { return m_multiLine ? m_multi->toPlainText() : m_line->text(); }
 
-QString MaskedEdit::fitted(const QString& text) const {
-    QString t = m_case == LetterCase::Upper ? text.toUpper() : m_case == LetterCase::Lower ? text.toLower() : text;
-    if (m_maxLength > 0 && t.size() > m_maxLength)
-        t.truncate(m_maxLength);
-    return t;
+QString MaskedEdit::cased(const QString& text) const {
+    return m_case == LetterCase::Upper ? text.toUpper() : m_case == LetterCase::Lower ? text.toLower() : text;
 }
 
+// A value set is shown whole, also one longer than the box takes typed: cut here, it would
+// be written back cut.
 void MaskedEdit::setText(const QString& text) {
     const QScopedValueRollback guard(m_adjusting, true);
-    const QString t = fitted(text);
+    const QString t = cased(text);
+    m_taken = t;
     // Laying the same text out again is most of a field's set-up time.
     if (m_line->text() != t)
         m_line->setText(t);
@@ -92,28 +92,43 @@ void MaskedEdit::edited() {
     if (m_adjusting)
         return;
     const QScopedValueRollback guard(m_adjusting, true);
-    // Letter case and length are kept as the user types, the caret staying where it was.
-    if (m_multiLine) {
-        const QString t = fitted(m_multi->toPlainText());
-        if (t != m_multi->toPlainText()) {
+    // Letter case and length are kept as the user types, the caret staying where it was. A
+    // change that would pass the length is taken back whole, never cut: a key beyond it
+    // does nothing, a paste or a drop of more than one character says so.
+    const QString now = m_multiLine ? m_multi->toPlainText() : m_line->text();
+    if (!m_multiLine && !m_line->inputMask().isEmpty()) { // a masked line keeps both by its mask
+        m_taken = now;
+        emit change();
+        return;
+    }
+    const QString t = cased(now);
+    const bool tooLong = m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_taken.size();
+    const QString shown = tooLong ? m_taken : t;
+    if (shown != now) {
+        const int added = int(now.size() - shown.size());
+        if (m_multiLine) {
             QTextCursor c = m_multi->textCursor();
-            const int pos = qMin(c.position(), int(t.size()));
-            m_multi->setPlainText(t);
+            const int pos = qBound(0, c.position() - (tooLong ? added : 0), int(shown.size()));
+            m_multi->setPlainText(shown);
             c = m_multi->textCursor();
             c.setPosition(pos);
             m_multi->setTextCursor(c);
+        } else {
+            const int pos = m_line->cursorPosition() - (tooLong ? added : 0);
+            m_line->setText(shown);
+            m_line->setCursorPosition(qBound(0, pos, int(shown.size())));
         }
-        m_line->setText(t);
-    } else if (m_line->inputMask().isEmpty()) { // a masked line keeps case and length by its mask
-        const QString t = fitted(m_line->text());
-        if (t != m_line->text()) {
-            const int pos = m_line->cursorPosition();
-            m_line->setText(t);
-            m_line->setCursorPosition(qMin(pos, int(t.size())));
-        }
-        if (m_multi)
-            m_multi->setPlainText(t);
     }
+    if (m_multiLine)
+        m_line->setText(shown);
+    else if (m_multi)
+        m_multi->setPlainText(shown);
+    if (tooLong) {
+        if (t.size() - m_taken.size() > 1)
+            emit textTooLong(int(t.size()), m_maxLength);
+        return;
+    }
+    m_taken = shown;
     emit change();
 }
 
@@ -167,9 +182,8 @@ void MaskedEdit::setMask(const QString& mask) {
 }
 
 void MaskedEdit::setMaxLength(int length) {
+    // The line edit itself takes any length: it would cut a paste without a word.
     m_maxLength = qMax(0, length);
-    m_line->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
-    setText(text());
 }
 
 void MaskedEdit::applyEchoAndMask() {

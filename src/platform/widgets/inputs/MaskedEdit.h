@@ -2,7 +2,8 @@
 // A text field: left, right or centred, single or multi-line, with an optional password
 // character, letter case and input mask. Mask characters: "&" any character, "#" a digit,
 // "?" a letter, "A" a letter or digit; any other character stands as it is. A mask applies
-// to single-line fields only. Maximum length 0 means no limit.
+// to single-line fields only. Maximum length 0 means no limit; typing and pasting stop at
+// it (a longer paste is refused whole, and said), while a value set is shown whole.
 
 #include "platform/widgets/inputs/FieldInput.h"
 
@@ -54,11 +55,14 @@ protected:
 
 signals:
     void change();
+    // A paste or a drop would have made the text longer than the box takes (`length`
+    // characters where it takes `maxLength`): nothing of it was taken.
+    void textTooLong(int length, int maxLength);
 
 private:
     void edited();
     void applyEchoAndMask();
-    QString fitted(const QString& text) const;
+    QString cased(const QString& text) const;
     QPlainTextEdit* multi();
 
     QLineEdit* m_line;
@@ -70,6 +74,7 @@ private:
     QString m_mask;
     QString m_lineMask; // the mask as the line edit has it
     int m_maxLength = 0;
+    QString m_taken; // the text as last set or taken from the user
     bool m_adjusting = false;
 };
 
