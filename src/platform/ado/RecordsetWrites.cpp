@@ -738,7 +738,7 @@ void Recordset::Update() {
         if (e.number() == ErrRelatedRow && d->conn->transactionLevel == 0) {
             QString why;
             try {
-                why = missingParentText(*d, engine);
+                why = missingParentText(*d, d->conn->engine());
             } catch (const vb::Error&) {
                 // Not to be told: the engine's refusal says enough.
             }
