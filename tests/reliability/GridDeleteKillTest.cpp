@@ -74,10 +74,10 @@ void fill(const QString& connection, bool postgres) {
                  : QStringLiteral("(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < %1) "
                                   "SELECT i FROM r) r")
                        .arg(kOrders * kLinesPerOrder);
-    conn.ExecuteNative(QStringLiteral("INSERT INTO Orders SELECT i, '2026-01-01', 'order ' || i FROM %1 WHERE i <= %2")
+    conn.ExecuteNative(QStringLiteral("INSERT INTO \"Orders\" SELECT i, '2026-01-01', 'order ' || i FROM %1 WHERE i <= %2")
                            .arg(numbers)
                            .arg(kOrders));
-    conn.ExecuteNative(QStringLiteral("INSERT INTO OrderLines SELECT i, 1 + (i - 1) / %1, i - (i / 7) * 7 FROM %2")
+    conn.ExecuteNative(QStringLiteral("INSERT INTO \"OrderLines\" SELECT i, 1 + (i - 1) / %1, i - (i / 7) * 7 FROM %2")
                            .arg(kLinesPerOrder)
                            .arg(numbers));
 }
