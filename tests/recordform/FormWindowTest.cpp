@@ -70,7 +70,7 @@ TEST_P(FormWindow, PlainFormShowsTheRecordUnderItsTitle) {
     auto& fc = f->controls();
     // prompt + formWindowField per row; the unknown data type gets nothing
     ASSERT_EQ(fc.nFieldInfoCount, 10);
-    EXPECT_EQ(labelText(f, 0), "&CustNo");
+    EXPECT_EQ(labelText(f, 0), "C&ustNo"); // Alt+C stays with Cancel
     EXPECT_EQ(fc.ControlOf(1)->HelpContextID(), 120);
     EXPECT_EQ(fc.ControlOf(1)->WhatsThisHelpID(), 120);
     EXPECT_TRUE(fc.ControlOf(1)->ToolTipText().isEmpty());
