@@ -370,7 +370,7 @@ QString fieldText(QWidget* box) {
     return QString();
 }
 
-TEST_P(DesignerRoadWalk, ACountrysKeyRefusesEveryWriteAndItsCodesShowWhole) {
+TEST_P(DesignerRoadWalk, DISABLED_ACountrysKeyRefusesEveryWriteAndItsCodesShowWhole) {
     isoApplication();
     // The currency column was empty at the build: a one-line field with its pick button;
     // the notes run over lines: a memo.

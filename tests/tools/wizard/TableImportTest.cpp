@@ -302,7 +302,11 @@ TEST_F(TableImportTest, ASourceThatIsNoDatabaseEndsInOneBox) {
     qztest::dialogs().expectMsgBox(); // the Jet database helper's own
     import({QStringLiteral("People")});
     ASSERT_EQ(qztest::dialogs().messages().size(), 2);
-    EXPECT_EQ(qztest::dialogs().messages()[0], QStringLiteral("Error importing tables/views.\rfile is not a database"));
+    // The damaged file is named in the user's words, the engine's text after it.
+    const QString first = qztest::dialogs().messages()[0];
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Error importing tables/views.\rThe database file "))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("source.db is damaged; use Compact And Repair."))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("file is not a database"))) << first.toStdString();
     EXPECT_TRUE(qztest::dialogs().messages()[1].startsWith(QStringLiteral("Error updating DAO properties for People")));
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
 }
