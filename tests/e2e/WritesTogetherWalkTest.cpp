@@ -27,6 +27,18 @@ protected:
     WritesTogetherWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/writes-together")) {}
 
     frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
+    // Logs on as Demo and opens the record form of the given order from the Orders grid.
+    recordform::frmSingle* openOrderForm(long order, frmMain** shown = nullptr) {
+        frmMain* main = logOnDemo();
+        if (shown)
+            *shown = main;
+        if (!main)
+            return nullptr;
+        widgets::GridControl* grid = openCatalog(main, 3);
+        if (!grid || !selectRow(grid, QStringLiteral("OrderId"), QString::number(order)))
+            return nullptr;
+        return openForm(main, "ID_EDIT");
+    }
 };
 
 // The grid's row whose column `key` shows `value`, 0 when none does.
@@ -101,13 +113,8 @@ TEST_P(WritesTogetherWalk, DISABLED_SelectedCustomersGoTogetherOrNoneGoesAndTheO
 
 TEST_P(WritesTogetherWalk, AnOrderAnotherUserDeletedIsSaidToBeGoneAndItsFormCloses) {
     const long order = count(QStringLiteral("SELECT MAX(OrderId) FROM Orders"));
-    frmMain* main = logOnDemo();
-    ASSERT_NE(main, nullptr);
-    widgets::GridControl* grid = openCatalog(main, 3);
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(selectRow(grid, QStringLiteral("OrderId"), QString::number(order)));
-    recordform::frmSingle* form = openForm(main, "ID_EDIT");
-    ASSERT_NE(form, nullptr);
+    recordform::frmSingle* form = openOrderForm(order);
+    ASSERT_NE(form, nullptr) << "the order's form did not open";
     ASSERT_TRUE(typeInto(form, QStringLiteral("Notes"), QStringLiteral("Ring before noon")));
 
     m_db.Execute(QStringLiteral("DELETE FROM Orders WHERE OrderId = %1").arg(order), nullptr, ado::adCmdText);
@@ -130,13 +137,9 @@ TEST_P(WritesTogetherWalk, ALineForAnOrderAnotherUserDeletedIsRefusedAndLeavesNo
     const long order = count(QStringLiteral("SELECT MAX(OrderId) FROM Orders"));
     const long lines = count(QStringLiteral("SELECT COUNT(*) FROM OrderLines"));
     const long ofOrder = count(QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderId = %1").arg(order));
-    frmMain* main = logOnDemo();
-    ASSERT_NE(main, nullptr);
-    widgets::GridControl* grid = openCatalog(main, 3);
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(selectRow(grid, QStringLiteral("OrderId"), QString::number(order)));
-    recordform::frmSingle* form = openForm(main, "ID_EDIT");
-    ASSERT_NE(form, nullptr);
+    frmMain* main = nullptr;
+    recordform::frmSingle* form = openOrderForm(order, &main);
+    ASSERT_NE(form, nullptr) << "the order's form did not open";
     recordform::frmSingle* line = openPageRecord(form, QStringLiteral("Lines"), "NEW");
     ASSERT_NE(line, nullptr) << "the Lines page's New button opened no line form";
     ASSERT_TRUE(typeInto(line, QStringLiteral("Quantity"), QStringLiteral("3")));
