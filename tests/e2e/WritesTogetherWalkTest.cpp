@@ -22,9 +22,9 @@ using namespace qztest;
 
 namespace {
 
-class WritesTogetherWalk : public Walk {
+class WritesTogetherWalk : public qztest::Walk {
 protected:
-    WritesTogetherWalk() : Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/writes-together")) {}
+    WritesTogetherWalk() : qztest::Walk(QStringLiteral(QZ_SCREENSHOT_DIR "/writes-together")) {}
 
     frmMain* logOnDemo() { return logOn(QString::fromLatin1(catalog::seed::kDemoUser), QStringLiteral("log-on")); }
     // Logs on as Demo and opens the record form of the given order from the Orders grid.
