@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -370,7 +371,7 @@ QString fieldText(QWidget* box) {
     return QString();
 }
 
-TEST_P(DesignerRoadWalk, DISABLED_ACountrysKeyRefusesEveryWriteAndItsCodesShowWhole) {
+TEST_P(DesignerRoadWalk, ACountrysKeyRefusesEveryWriteAndItsCodesShowWhole) {
     isoApplication();
     // The currency column was empty at the build: a one-line field with its pick button;
     // the notes run over lines: a memo.
@@ -478,6 +479,16 @@ TEST_P(DesignerRoadWalk, DISABLED_ACountrysKeyRefusesEveryWriteAndItsCodesShowWh
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IsoCountries WHERE alpha2 = 'GB'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IsoCountries WHERE alpha2 = 'GBP'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IsoSubdivisions WHERE country = 'GB'")), 3);
+    // The refused write keeps the form open with what it holds; leaving it asks, and No writes nothing.
+    const QPointer<frmSingle> alive = form;
+    ASSERT_TRUE(form->isVisible());
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(ui::vbNo);
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Do you want to save the changes you made?")});
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IsoCountries WHERE alpha2 = 'GBP'")), 0);
     qztest::dialogs().clear();
 }
 

@@ -64,7 +64,7 @@ void pickRows(widgets::GridControl* grid, const QList<int>& rows) {
 
 } // namespace
 
-TEST_P(WritesTogetherWalk, DISABLED_SelectedCustomersGoTogetherOrNoneGoesAndTheOneThatBlocksIsNamed) {
+TEST_P(WritesTogetherWalk, SelectedCustomersGoTogetherOrNoneGoesAndTheOneThatBlocksIsNamed) {
     const long used = count(QStringLiteral("SELECT MIN(CustomerId) FROM Orders WHERE CustomerId NOT IN "
                                            "(SELECT CustomerId FROM Contacts WHERE CustomerId IS NOT NULL)"));
     const long orders = count(QStringLiteral("SELECT COUNT(*) FROM Orders WHERE CustomerId = %1").arg(used));
@@ -102,6 +102,7 @@ TEST_P(WritesTogetherWalk, DISABLED_SelectedCustomersGoTogetherOrNoneGoesAndTheO
 
     pickRows(grid, {rowShowing(grid, QStringLiteral("CustomerId"), QString::number(ann)),
                     rowShowing(grid, QStringLiteral("CustomerId"), QString::number(bea))});
+    ASSERT_EQ(grid->selectedCount(), 2);
     pressDeleteAndConfirm(grid);
     EXPECT_EQ(dialogs().messages(), QStringList{QStringLiteral("Delete the 2 selected rows?")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Customers")), customers - 2);

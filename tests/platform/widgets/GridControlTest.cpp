@@ -266,6 +266,39 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
     EXPECT_FALSE(view->model()->flags(view->currentIndex()) & Qt::ItemIsEditable);
 }
 
+TEST(GridControl, ACellTakesNoMoreThanItsLengthAndAPasteBeyondItIsSaidAndNotCut) {
+    auto b = bound(2);
+    GridControl& g = *b.grid;
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    g.column("Name")->setMaxLength(12); // "Person 001" is 10
+    g.setRow(1);
+    g.setCol(g.column("Name")->index());
+    view->edit(view->currentIndex());
+    auto* editor = view->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->end(false);
+    qztest::dialogs().clear();
+    // Keys up to the length go in; one beyond it does nothing, without a word.
+    QTest::keyClicks(editor, "ABC");
+    EXPECT_EQ(editor->text(), "Person 001AB");
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
+    // A paste that would pass it is taken back whole and said, the caret where it was.
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QApplication::clipboard()->setText("XYZ");
+    qztest::dialogs().expectMsgBox();
+    editor->paste();
+    EXPECT_EQ(editor->text(), "Person 001");
+    EXPECT_EQ(editor->cursorPosition(), 10);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{"Name holds at most 12 characters, and the text pasted would make it 13: it was not taken."});
+    // A paste that fits goes in.
+    QApplication::clipboard()->setText("XY");
+    editor->paste();
+    EXPECT_EQ(editor->text(), "Person 001XY");
+}
+
 TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape) {
     QWidget window; // the grid and a box beside it: leaving the grid stays in the window
     auto b = bound(3);
@@ -1271,4 +1304,26 @@ TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption) {
         }
         EXPECT_EQ(grid.sizeHint().height(), qt.sizeHint().height());
     }
+}
+
+TEST(GridControl, APlainClickOnOneOfTheSelectedRowsLeavesOnlyIt) {
+    auto b = bound(12);
+    GridControl& g = *b.grid;
+    g.options().multiSelect = true;
+    g.applyOptions();
+    g.show();
+    QAbstractItemView* view = g.tableView();
+    const auto click = [&](int row, Qt::KeyboardModifiers keys) {
+        const QModelIndex cell = view->model()->index(row - 1, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(cell).center());
+    };
+    click(2, Qt::NoModifier);
+    click(4, Qt::ControlModifier);
+    click(6, Qt::ControlModifier);
+    ASSERT_EQ(g.selectedCount(), 3);
+    // The view itself keeps all three, since a click on a selected cell may edit it.
+    click(2, Qt::NoModifier);
+    EXPECT_EQ(g.selectedRows(), std::vector<int>{2});
+    click(6, Qt::ControlModifier);
+    EXPECT_EQ(g.selectedRows(), (std::vector<int>{2, 6}));
 }

@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/GridViews.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/win/Keys.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <memory>
 
 namespace widgets {
 
@@ -234,12 +237,24 @@ template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && at.isValid() && (at.flags() & Qt::ItemIsUserCheckable) &&
         at != this->currentIndex())
         this->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const bool plain = e->button() == Qt::LeftButton && !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    m_pressedInSelection = plain && at.isValid() && this->selectionModel()->isSelected(at) &&
+            this->selectionModel()->selectedRows().size() > 1
+        ? QPersistentModelIndex(at)
+        : QPersistentModelIndex();
     View::mousePressEvent(e);
     emit m_grid->click();
 }
 
 template <class View> void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e) {
+    const QPersistentModelIndex pressed = std::exchange(m_pressedInSelection, {});
     View::mouseReleaseEvent(e);
+    // A plain click on one of several selected rows leaves that row alone selected, as
+    // anywhere else (the view keeps them all when a click on a selected cell may edit it):
+    // a Delete then takes only the row the user sees picked.
+    if (pressed.isValid() && pressed == this->indexAt(e->position().toPoint()) &&
+        this->selectionModel()->selectedRows().size() > 1)
+        this->selectionModel()->select(pressed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // A drop-down picks the row clicked.
     if (m_grid->layout().options.actAsDropDown && m_grid->isWindow() &&
         this->indexAt(e->position().toPoint()).isValid())
@@ -856,10 +871,38 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     auto* e = new QLineEdit(parent);
     if (col->maxLength() > 0)
-        e->setMaxLength(col->maxLength());
+        keepWithinLength(e, col->maxLength(), col->caption().isEmpty() ? col->dataField() : col->caption());
     e->setFrame(false);
     (void)option;
     return e;
+}
+
+// The line edit's own limit would cut a paste without a word: a change that would pass the
+// length is taken back whole, a key beyond it doing nothing and a longer paste saying so.
+void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const {
+    auto taken = std::make_shared<QString>();
+    connect(editor, &QLineEdit::textChanged, editor, [editor, taken](const QString& text) {
+        if (!editor->isModified()) // the cell's value as loaded, however long
+            *taken = text;
+    });
+    connect(editor, &QLineEdit::textEdited, editor, [this, editor, taken, maxLength, name](const QString& text) {
+        if (text.size() <= maxLength || text.size() <= taken->size()) {
+            *taken = text;
+            return;
+        }
+        const int added = int(text.size() - taken->size());
+        const int caret = editor->cursorPosition() - added;
+        editor->setText(*taken);
+        editor->setModified(true);
+        editor->setCursorPosition(qBound(0, caret, int(taken->size())));
+        if (added > 1)
+            ui::MsgBox(QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
+                                      "it was not taken.")
+                           .arg(name)
+                           .arg(maxLength)
+                           .arg(text.size()),
+                       ui::vbExclamation, m_grid->window()->windowTitle());
+    });
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QDateEdit;
+class QLineEdit;
 
 namespace widgets {
 
@@ -78,6 +79,7 @@ protected:
     GridControl* m_grid;
     bool m_frozen;
     bool m_doubleClickTaken = false; // until the next press of a key or a button
+    QPersistentModelIndex m_pressedInSelection; // a plain press on one of several selected rows
 };
 
 // Table mode with groups: record rows under group header rows drawn across the whole row.
@@ -249,6 +251,7 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    void keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const;
     // What the style measures a cell by: cells alike in all of it measure alike.
     struct CellLook {
         QString text;
