@@ -1324,6 +1324,8 @@ TEST(GridControl, APlainClickOnOneOfTheSelectedRowsLeavesOnlyIt) {
     // The view itself keeps all three, since a click on a selected cell may edit it.
     click(2, Qt::NoModifier);
     EXPECT_EQ(g.selectedRows(), std::vector<int>{2});
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    EXPECT_FALSE(g.cellEditing()) << "the row picked out was put into editing";
     click(6, Qt::ControlModifier);
     EXPECT_EQ(g.selectedRows(), (std::vector<int>{2, 6}));
 }

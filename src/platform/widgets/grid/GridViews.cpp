@@ -242,13 +242,16 @@ template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
             this->selectionModel()->selectedRows().size() > 1
         ? QPersistentModelIndex(at)
         : QPersistentModelIndex();
+    m_pressedOffCurrentRow = m_pressedInSelection.isValid() && at.row() != this->currentIndex().row();
     View::mousePressEvent(e);
     emit m_grid->click();
 }
 
 template <class View> void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e) {
-    const QPersistentModelIndex pressed = std::exchange(m_pressedInSelection, {});
+    const QPersistentModelIndex pressed = m_pressedInSelection;
     View::mouseReleaseEvent(e);
+    m_pressedInSelection = QPersistentModelIndex();
+    m_pressedOffCurrentRow = false;
     // A plain click on one of several selected rows leaves that row alone selected, as
     // anywhere else (the view keeps them all when a click on a selected cell may edit it):
     // a Delete then takes only the row the user sees picked.
@@ -297,6 +300,9 @@ template <class View>
 bool GridItemView<View>::edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) {
     if (m_doubleClickTaken)
         return true; // taken: the double click was the host's
+    // A click that picks one row out of several selected picks it: it edits only once current.
+    if (trigger == QAbstractItemView::SelectedClicked && m_pressedOffCurrentRow)
+        return false;
     // A list opens by its button, F4 or Alt+Down only: a second click or a key pressed on
     // the cell would open it and the next key meant to move would pick from it.
     if (trigger != QAbstractItemView::AllEditTriggers) {

@@ -80,6 +80,7 @@ protected:
     bool m_frozen;
     bool m_doubleClickTaken = false; // until the next press of a key or a button
     QPersistentModelIndex m_pressedInSelection; // a plain press on one of several selected rows
+    bool m_pressedOffCurrentRow = false;        // ...in a row not current before it
 };
 
 // Table mode with groups: record rows under group header rows drawn across the whole row.
