@@ -15,6 +15,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QWidget>
 #include <optional>
 
@@ -33,6 +34,13 @@ ScriptContext EventContext(const QString& strFormInstance, double nBeginTime, Sc
     ctx.grGrid = grid;
     ctx.frmParentShow = frmParentShow;
     return ctx;
+}
+
+// Whether a record source names a field of the form or record that opens it (a field
+// reference in any of the brackets; "@" constants take their values from the program).
+bool namesItsOpenersFields(const QString& source) {
+    static const QRegularExpression reference(QStringLiteral("[{\\x{AB}]+[^{\\x{AB}@]"));
+    return reference.match(source).hasMatch();
 }
 
 void BringToFront(QWidget* w) {
@@ -220,8 +228,16 @@ bool OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
                 return false;
             } else if (rs->RecordCount() == 0) {
                 // No record asked for and none there: a form on no record would fail at
-                // its first field with "Either BOF or EOF".
-                ui::MsgBox(QStringLiteral("No Item."), ui::vbInformation, strDisplayName);
+                // its first field with "Either BOF or EOF". Opened with no form or record
+                // behind it (the direct start), a source that takes a field of its opener
+                // found nothing for want of one: the user learns where it opens from.
+                QString text = QStringLiteral("No Item.");
+                if (!frmCur && !frmCallingScreen && rsCur.State() != ado::adStateOpen &&
+                    namesItsOpenersFields(env->strDataSource()))
+                    text += QStringLiteral("\r\r%1 shows the records of the form that opens it; opened on its own, "
+                                           "it has none to show.")
+                                .arg(env->strScreenName());
+                ui::MsgBox(text, ui::vbInformation, strDisplayName);
                 return false;
             }
         }

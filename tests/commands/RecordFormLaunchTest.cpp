@@ -76,6 +76,38 @@ TEST_P(LinkedRecords, MissingRowsAndAmbiguousConditionsAreReported) {
     EXPECT_TRUE(Fixture::keys().isEmpty());
 }
 
+// Opened with no form or record behind it, as the direct start opens it, a source that
+// finds nothing says so; one that takes a field of its opener says where it opens from.
+TEST_P(LinkedRecords, ASourceThatFindsNothingOnItsOwnSaysWhereItOpensFrom) {
+    const QString why = QStringLiteral("\r\rParts shows the records of the form that opens it; opened on its own, "
+                                       "it has none to show.");
+    const struct {
+        const char* source;
+        QString message;
+    } cases[] = {
+        {"SELECT * FROM Items WHERE Name = '{Name}'", "No Item." + why},
+        {"SELECT * FROM Items WHERE Quantity = {{{Quantity, N, -1}}}", "No Item." + why},
+        {"SELECT * FROM Items WHERE Name = '\u00ABName\u00BB'", "No Item." + why},
+        {"SELECT * FROM Items WHERE Quantity > 5", "No Item."},
+        {"SELECT * FROM Items WHERE Name = '{@USER}'", "No Item."},
+    };
+    Session().gdicUserViews.Add(QVariantList{qint32(15)}, QStringLiteral("K15"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        modMain::RemoveAllCodeEnvs();
+        f.conn.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogXe WHERE qzCatalogId = 15"));
+        ado::Recordset xe = f.records(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"));
+        xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
+                  {15, commandstest::compiledCatalog(15, QString::fromUtf8(c.source), false, QStringLiteral("Parts"), {})});
+        dialogs().expectMsgBox();
+        modMain::OpenLinkedRecord(15, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(), nullptr,
+                                  f.mainWindow.get(), QStringLiteral("Direct"), false, QIcon(), 0, QString());
+        EXPECT_EQ(dialogs().messages(), QStringList{c.message});
+        EXPECT_TRUE(Fixture::keys().isEmpty());
+        dialogs().clear();
+    }
+}
+
 TEST_P(LinkedRecords, OnlyWhatTheUsersGroupsMayOpenAndTheCatalogAllowsOpens) {
     SessionState& s = Session();
     const struct {

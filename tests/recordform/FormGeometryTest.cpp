@@ -82,6 +82,15 @@ TEST(FormGeometry, BottomButtons) {
     EXPECT_EQ(b.hiddenPanels, (QStringList{"sp2", "sp4", "Delete"}));
 }
 
+TEST(FormGeometry, AFormIsWideEnoughForItsFourButtonsAndItsTitle) {
+    const qint32 least = MinimumFormWidth(0);
+    const BottomButtons b = CenterBottomButtons(least, 3000, true);
+    EXPECT_GE(b.ok.left, 0) << "the Ok button lies inside the form";
+    EXPECT_TRUE(b.statusBarShown);
+    EXPECT_EQ(MinimumFormWidth(1000), least) << "a short title needs no more";
+    EXPECT_GE(MinimumFormWidth(9000), 9000) << "a long title is shown whole";
+}
+
 TEST(FormGeometry, TabStripContainerAndSize) {
     const TwipRect strip = TabStripRect({100, 0, 8000, 5000}, false);
     EXPECT_EQ(strip, (TwipRect{75, 0, 8275, 5045}));

@@ -3,6 +3,7 @@
 #include "CatalogFixture.h"
 
 #include "platform/widgets/tabs/TabStrip.h"
+#include "recordform/form/TitlePanel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -115,6 +116,33 @@ TEST_P(FormWindow, TabPagesShowTheirOwnFields) {
     EXPECT_FALSE(fc.ControlOf(1)->Visible());
     EXPECT_TRUE(fc.ControlOf(3)->Visible());
     shoot(f, "frmSingle-tabs-page2");
+    f->close();
+}
+
+// Two short fields make a narrow page: the form is still wide enough for its four buttons
+// and for its whole title beside the record buttons.
+TEST_P(FormWindow, ASmallFormShowsItsButtonsAndItsWholeTitle) {
+    addCatalog(14, "M", "SELECT CustNo, Name FROM Customer");
+    exec("UPDATE qzUserConfigCatalog SET qzDisplayName = 'Short Sections of the Register' WHERE qzCatalogId = 14");
+    addField(14, formWindowField("CustNo", "A", 1500, 300, 600, 315));
+    addField(14, formWindowField("Name", "A", 1500, 700, 600, 315));
+    env = compile(14);
+    ASSERT_TRUE(env);
+    QPointer<frmSingle> f = CatalogForm::open(env, rs, false);
+    ASSERT_TRUE(f);
+    shoot(f, "frmSingle-small");
+    for (int n = 0; n < 3; ++n) { // Ok, Cancel, Apply; the catalog does not allow deleting
+        SCOPED_TRACE(n);
+        const QRect b = f->button(n)->geometry();
+        EXPECT_TRUE(f->button(n)->isVisible());
+        EXPECT_GE(b.left(), 0);
+        EXPECT_LE(b.right(), f->button(n)->parentWidget()->width());
+    }
+    auto* title = f->findChild<recordform::TitlePanel*>();
+    ASSERT_TRUE(title && title->isVisible());
+    EXPECT_EQ(title->caption(), "Short Sections of the Register ");
+    const QFontMetrics fm(title->font());
+    EXPECT_GE(title->width(), fm.horizontalAdvance(title->caption()) + 2 * 22 + 16) << "the title is cut";
     f->close();
 }
 

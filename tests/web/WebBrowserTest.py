@@ -184,6 +184,11 @@ def main():
     with sqlite3.connect(db) as c:
         c.execute("INSERT INTO Products (ProductId, ProductName, UnitPrice, Discontinued) VALUES (100, ?, 1.5, 0)",
                   (SCRIPT_NAME,))
+        # Two names holding characters that LIKE takes as wildcards.
+        c.execute("UPDATE Products SET ProductName = ProductName || ' 100% pure' "
+                  "WHERE ProductId = (SELECT MIN(ProductId) FROM Products)")
+        c.execute("UPDATE Products SET ProductName = ProductName || ' gift_box' "
+                  "WHERE ProductId = (SELECT MAX(ProductId) FROM Products WHERE ProductId < 100)")
 
     designer_catalog(a.bin, db, connection, env)
 
@@ -293,6 +298,15 @@ def walk(b, base, db, password, shots):
     check(SCRIPT_NAME in cells, "a name holding script text shows as written: %r" % cells[:3])
     check(not b.alert_open() and b.run("return document.querySelectorAll('#list script').length;") == 0,
           "no script of the data runs")
+    one_row = len(b.find_all("#list tr"))
+
+    # "%" and "_" are characters to find, not wildcards: each finds the one name holding it.
+    for phrase, name in (("100%", "100% pure"), ("%", "100% pure"), ("_", "gift_box")):
+        b.type(b.find("#search"), phrase)
+        b.click(b.find("#find"))
+        b.wait_for("#list")
+        check(name in b.text("#list") and len(b.find_all("#list tr")) == one_row,
+              "the search for %r lists only the name holding it" % phrase)
 
     # Script text and quotes in the search box: escaped back, nothing runs, nothing found.
     phrase = '"><script>alert(1)</script>\''

@@ -160,6 +160,11 @@ FormSize ContentSize(qint32 rightmost, qint32 lowest, qint32 tabHeight, qint32 t
     return s;
 }
 
+qint32 MinimumFormWidth(qint32 titleWidth) {
+    const qint32 buttons = 250 + 4 * ButtonWidth + 3 * 200 + 250;
+    return WholePixels(std::max(buttons, titleWidth));
+}
+
 QString FontSizeText(double points) { return QString::number(std::min<qint64>(std::llround(points), 11)); }
 
 QString PromptCaption(const QString& prompt, bool mustInput, bool adding) {

@@ -73,6 +73,10 @@ struct FormSize {
 FormSize ContentSize(qint32 rightmost, qint32 lowest, qint32 tabHeight, qint32 tabTop = 0, qint32 titleHeight = 0,
                      qint32 statusHeight = StatusBarHeight);
 
+// The least width of a form, in twips: its four bottom buttons side by side with their
+// margins, and the title panel as wide as it needs (titleWidth, 0 without the panel).
+qint32 MinimumFormWidth(qint32 titleWidth);
+
 // The scrolling page's size, in pixels: at least the fields' extent and the container's
 // viewport, less a scroll bar's width only where the other direction overflows.
 QSize ScrollPageSize(QSize fields, QSize viewport, int scrollBar);

@@ -5,6 +5,7 @@
 #include "grid/CellPictures.h"
 #include "platform/win/OleColor.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,10 +34,14 @@ void TitlePanel::setIcon(const QIcon& icon) {
     update();
 }
 
-void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown) {
+QFont TitleFont(const StdFont& captionFont) {
     StdFont f = captionFont;
     f.Size = 20;
-    setFont(f.toQFont());
+    return f.toQFont();
+}
+
+void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown) {
+    setFont(TitleFont(captionFont));
     if (!shown)
         return;
     const bool watermark = env.nTitleWatermarkId() > 0;
@@ -54,6 +59,16 @@ void TitlePanel::SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont,
         m_back = win::OleToColor(0x80000010, pal);
     }
     update();
+}
+
+namespace {
+constexpr int kTitleMargin = 8;
+constexpr int kTitleIconSide = 32;
+} // namespace
+
+int TitlePanel::WholeWidth(const QString& caption, const QFont& font, int rightReserve) const {
+    const int icon = m_icon.isNull() ? 0 : kTitleIconSide + kTitleMargin;
+    return kTitleMargin + icon + QFontMetrics(font).horizontalAdvance(caption) + kTitleMargin + rightReserve;
 }
 
 void TitlePanel::mouseReleaseEvent(QMouseEvent* event) {
@@ -77,13 +92,13 @@ void TitlePanel::paintEvent(QPaintEvent*) {
             default: p.drawImage(0, 0, m_picture); break;
         }
     }
-    int x = 8;
+    int x = kTitleMargin;
     if (!m_icon.isNull()) {
-        const int side = std::min(32, height() - 8);
+        const int side = std::min(kTitleIconSide, height() - kTitleMargin);
         m_icon.paint(&p, QRect(x, (height() - side) / 2, side, side));
-        x += side + 8;
+        x += side + kTitleMargin;
     }
-    const QRect text = rect().adjusted(x, 0, -8, 0);
+    const QRect text = rect().adjusted(x, 0, -kTitleMargin, 0);
     const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
     if (m_shadow) {
         p.setPen(QColor(0, 0, 0, 160));

@@ -25,6 +25,9 @@ public:
 
     // Font, picture and colours from the catalog's settings; only the font when not shown.
     void SetupFormTitle(const cCodeEnv& env, const StdFont& captionFont, bool shown);
+    // The width, in pixels, that shows caption whole in font beside the panel's icon, with
+    // rightReserve pixels kept free at its right end.
+    int WholeWidth(const QString& caption, const QFont& font, int rightReserve) const;
 
 signals:
     void click();
@@ -42,6 +45,9 @@ private:
     QColor m_fore = Qt::white;
     QColor m_back = QColor(160, 160, 160);
 };
+
+// The panel's caption font: the form's caption font at 20 points.
+QFont TitleFont(const StdFont& captionFont);
 
 // The drawing mode of a watermark style text.
 int TitlePictureMode(const QString& style);

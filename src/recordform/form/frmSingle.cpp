@@ -285,7 +285,9 @@ void frmSingle::InitializeForm() {
                        m_tabStrip->property("qzTwips").toRect().width(),
                        m_tabStrip->property("qzTwips").toRect().height()}
             : TwipRect{75, 0, 8275, 5045};
-        const FormSize size = ContentSize(rightmost, lowest, m_bHasTabStrip ? strip.height : 0, strip.top, title);
+        FormSize size = ContentSize(rightmost, lowest, m_bHasTabStrip ? strip.height : 0, strip.top, title);
+        // A form of a few short fields is still wide enough for its buttons and its title.
+        size.width = std::max(size.width, MinimumFormWidth(m_bNoToolbar ? TitleTextWidth() : 0));
         const bool watermark = m_env && m_env->nBodyWatermarkId() > 0;
         const PageContainer pc = m_bHasTabStrip
             ? PlacePageContainerTab(strip)
@@ -743,6 +745,15 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
                        QString::number(fi.nPage) + QLatin1Char('\r') + step + QLatin1Char('\r') + e.description(),
                    ui::vbCritical, windowTitle());
     }
+}
+
+qint32 frmSingle::TitleTextWidth() {
+    if (!m_env)
+        return 0;
+    // The record buttons stand at the panel's right end (PlaceNavButtons).
+    constexpr int navButtons = 2 * 22 + 8 + 6;
+    return win::PixelsToTwips(m_imgCaption->WholeWidth(expand(m_env->strScreenName()) + QLatin1Char(' '),
+                                                       TitleFont(m_captionFont), navButtons));
 }
 
 void frmSingle::SetFormCaption() {

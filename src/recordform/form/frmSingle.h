@@ -270,6 +270,8 @@ private:
     void InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride = false,
                           const QVariant& varOverride = QVariant()) override;
     void SetFormCaption() override;
+    // The width (twips) the title panel needs to show the catalog's name whole.
+    qint32 TitleTextWidth();
     void CenterBottomButtons();
     void SetUpSubGrid(qint32 nIndex, qint32 nSubCatalog);
     void ConnectSubGrid(qint32 nIndex);

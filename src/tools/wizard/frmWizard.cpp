@@ -500,6 +500,16 @@ void frmWizard::navClick(NavButton button) {
                        LibraryTitle());
             return;
         }
+        if (out.buildTree && txtConnectString->isEnabled()) {
+            // A connection string typed into the box (or one typed over the data link's)
+            // is the external database.
+            const QString typed = txtConnectString->toPlainText().trimmed();
+            if (typed != m_shownLink.trimmed() && conExternal.State() != ado::adStateOpen) {
+                conExternal.setConnectionString(typed);
+                m_linkPassword.clear();
+                m_shownLink = typed;
+            }
+        }
         if (out.lockImport) {
             chkImportExternal->setEnabled(false);
             txtConnectString->setEnabled(false);
@@ -569,6 +579,22 @@ namespace {
 constexpr int kHandledCheckRole = Qt::UserRole + 4;
 } // namespace
 
+namespace {
+// What a data link file names: the database file, or the server's connection string
+// without its password; the link file itself when it names nothing readable.
+QString chosenDatabase(const QString& linkFile) {
+    try {
+        const QString linked = ado::ReadDataLink(linkFile);
+        const QString source = ado::ConnectionStringValue(linked, QStringLiteral("Data Source"));
+        if (ado::ProviderKindOf(linked) == ado::ProviderJet && !source.isEmpty())
+            return source;
+        return ado::MaskedConnectionString(linked);
+    } catch (const vb::Error&) {
+        return linkFile;
+    }
+}
+} // namespace
+
 QString frmWizard::nodeKey(const QTreeWidgetItem* node) { return node->data(0, kKeyRole).toString(); }
 QString frmWizard::nodeTag(const QTreeWidgetItem* node) { return node->data(0, kTagRole).toString(); }
 
@@ -614,16 +640,18 @@ void frmWizard::findDbClick() {
         connecting = true;
         conExternal.Open(QString(), QString(), QString());
         // The box shows the string without its password; the connection keeps the real one.
-        txtConnectString->setPlainText(ado::MaskedConnectionString(conExternal.ConnectionString()));
+        m_shownLink = ado::MaskedConnectionString(conExternal.ConnectionString());
+        txtConnectString->setPlainText(m_shownLink);
         conExternal.Close();
     } catch (const vb::Error& e) {
         if (!self)
             return;
         m_waitingForDataLink = false;
-        // The file is there and names a database that does not answer: asking to make sure
-        // the file exists would send the designer looking in the wrong place.
+        // The file is there and names a database that does not answer: the box names that
+        // database (the file chosen, or the server's string), never the link file, so that
+        // the designer does not look for the fault in the wrong place.
         const QString what = connecting && QFileInfo(file).isFile()
-            ? QStringLiteral("Error connecting to the database in ") + file + QLatin1Char('\r')
+            ? QStringLiteral("Error connecting to the database in ") + chosenDatabase(file) + QLatin1Char('\r')
             : QStringLiteral("Error launching ") + file + QStringLiteral("\rPlease ensure this file exists.\r");
         ui::MsgBox(what + e.description(), ui::vbOKOnly, LibraryTitle());
     }

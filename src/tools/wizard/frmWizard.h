@@ -144,6 +144,9 @@ private:
     // The password typed into the data link dialog when it was not to be saved: the
     // external database takes it for this run of the wizard, never written or shown.
     QString m_linkPassword;
+    // What the data link run put into the connection box: a text the designer typed in
+    // its place names the external database instead.
+    QString m_shownLink;
     bool m_checking = false;
     // The loading failed: a write-back would delete every stored row the model missed.
     bool m_loadFailed = false;

@@ -125,11 +125,18 @@ TEST_F(WizardWindowTest, NavigationOverTheThreeSteps) {
     EXPECT_FALSE(w->txtConnectString->isEnabled());
     EXPECT_FALSE(w->cmdFindDb->isEnabled());
 
-    // Finish unloads the window.
+    // Finish imports from the text typed, says why it cannot, and unloads the window.
     press(w, 2);
     press(w, 2);
     EXPECT_EQ(w->CurrentStep(), 2);
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox(); // the properties step after it
     press(w, 3);
+    ASSERT_FALSE(qztest::dialogs().messages().isEmpty());
+    EXPECT_TRUE(qztest::dialogs().messages()[0].startsWith(
+        QStringLiteral("Error importing tables/views.\rProvider cannot be found")))
+        << qztest::dialogs().messages()[0].toStdString();
     EXPECT_EQ(frmWizard::instance(), nullptr);
     EXPECT_FALSE(qzWizardDB::Settings().running);
 }
@@ -171,26 +178,41 @@ TEST_F(WizardWindowTest, AMissingDataLinkFileIsNamedAndTheTextKept) {
     EXPECT_EQ(w->txtConnectString->toPlainText(), QStringLiteral("kept"));
 }
 
-// The file is there but the database it names does not answer: the box says so, and does not
-// send the designer looking for the file.
+// The file is there but the database it names does not answer: the box names that database,
+// not the link file, and does not send the designer looking for the file; the wizard stays.
 TEST_F(WizardWindowTest, ADatabaseThatDoesNotAnswerIsNotCalledAMissingFile) {
     const QString nowhere = m_dir.filePath(QStringLiteral("no-such-folder/external.db"));
+    const QString notes = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("These are notes, and no database at all.\n").repeated(100));
+    text.close();
     const struct {
         const char* engine;
         std::function<void(frmDataLink*)> fill;
+        QString named; // what the box names as the database
+        const char* reason; // in the engine's description, when it is sure
     } cases[] = {
         {"SQLite",
          [&](frmDataLink* dialog) {
              dialog->cboProvider->setCurrentIndex(frmDataLink::PageSqlite);
              QTest::keyClicks(dialog->txtFile, nowhere);
-         }},
+         },
+         nowhere, ""},
+        {"a text file",
+         [&](frmDataLink* dialog) {
+             dialog->cboProvider->setCurrentIndex(frmDataLink::PageSqlite);
+             QTest::keyClicks(dialog->txtFile, notes);
+         },
+         notes, "not a database"},
         {"PostgreSQL",
          [](frmDataLink* dialog) {
              dialog->cboProvider->setCurrentIndex(frmDataLink::PagePostgres);
              QTest::keyClicks(dialog->txtServer, QStringLiteral("no-such-server.invalid"));
              QTest::keyClicks(dialog->txtDatabase, QStringLiteral("demo"));
              QTest::keyClicks(dialog->txtUser, QStringLiteral("demo"));
-         }},
+         },
+         QStringLiteral("Provider=SQLOLEDB;Data Source=no-such-server.invalid"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.engine);
@@ -206,12 +228,49 @@ TEST_F(WizardWindowTest, ADatabaseThatDoesNotAnswerIsNotCalledAMissingFile) {
         });
         const QStringList boxes = qztest::dialogs().messages();
         ASSERT_EQ(boxes.size(), 1);
-        const QString head = QStringLiteral("Error connecting to the database in ") + udl() + QLatin1Char('\r');
+        const QString head = QStringLiteral("Error connecting to the database in ") + c.named;
         EXPECT_TRUE(boxes[0].startsWith(head)) << boxes[0].toStdString();
-        EXPECT_GT(boxes[0].size(), head.size());
+        EXPECT_GT(boxes[0].size(), head.size() + 1);
+        EXPECT_TRUE(boxes[0].contains(QLatin1String(c.reason))) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("dbother.udl")));
         EXPECT_FALSE(boxes[0].contains(QStringLiteral("ensure this file exists")));
         EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("Application Wizard"));
         EXPECT_EQ(w->txtConnectString->toPlainText(), QStringLiteral("kept"));
+        EXPECT_TRUE(w->isVisible()) << "the wizard stays open";
+        w->close();
+    }
+}
+
+// A connection string typed into the box, or typed over the data link's, names the
+// external database.
+TEST_F(WizardWindowTest, AConnectionStringTypedIntoTheBoxListsItsTables) {
+    const QString typed = m_dir.filePath(QStringLiteral("typed.db"));
+    const QString linked = m_dir.filePath(QStringLiteral("linked.db"));
+    for (const auto& [file, table] : {std::pair{typed, "Typed"}, std::pair{linked, "Linked"}}) {
+        ado::Connection::CreateDatabase(jet(file));
+        build(jet(file), {(QByteArray("CREATE TABLE ") + table + " (id INTEGER)").constData()});
+    }
+    for (const bool overLink : {false, true}) {
+        SCOPED_TRACE(overLink ? "over the data link's" : "typed alone");
+        ado::WriteDataLink(udl(), QString());
+        frmWizard* w = openWizard();
+        ASSERT_NE(w, nullptr);
+        w->chkImportExternal->setChecked(true);
+        if (overLink) {
+            runDataLink(w, [&](frmDataLink* dialog) {
+                dialog->cboProvider->setCurrentIndex(frmDataLink::PageSqlite);
+                dialog->txtFile->setText(linked);
+                QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            });
+            ASSERT_EQ(w->txtConnectString->toPlainText(), jet(linked));
+        }
+        qztest::dialogs().clear();
+        w->txtConnectString->setPlainText(jet(typed));
+        press(w, 2);
+        EXPECT_EQ(w->CurrentStep(), 1);
+        EXPECT_EQ(tableNodes(w), QStringList{QStringLiteral("Typed")});
+        EXPECT_EQ(w->externalConnection().ConnectionString(), jet(typed));
+        EXPECT_TRUE(qztest::dialogs().calls().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
         w->close();
     }
 }
