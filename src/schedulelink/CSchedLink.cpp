@@ -922,7 +922,10 @@ qint32 CSchedLink::IndexFromGrid(widgets::GridControl& grid) const {
 }
 
 void CSchedLink::SelectSchedItemForGrid() {
-    finishDraw(); // the item may be among the rows not drawn yet
+    // The item may be among the rows not drawn yet; rows still arriving are not waited for
+    // (a view chosen meanwhile shows what is drawn, the rest follows).
+    if (!m_draw || !m_draw->arriving)
+        finishDraw();
     try {
         Schedule* sched = panes().sched;
         if (!sched)

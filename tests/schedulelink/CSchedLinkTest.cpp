@@ -469,6 +469,7 @@ TEST_P(SchedLink, AScheduleIsDrawnAsItsRowsArrive) {
     // The open read the first 10,000; more may have come since.
     while (drawnNow() < 10000 && link.isDrawing())
         QCoreApplication::processEvents();
+    link.qzProcTlbSched(QStringLiteral("DAY31")); // a view chosen meanwhile shows what is drawn
     EXPECT_TRUE(rows.RowsArriving()) << "the schedule waited for the last row";
     EXPECT_GE(drawnNow(), 10000);
     EXPECT_LE(drawnNow(), 12000);
