@@ -44,6 +44,9 @@
 #include "reports/GridPrinting.h"
 #include "reports/GridReportSource.h"
 #include "reports/PreviewSettings.h"
+
+#include <QThreadPool>
+#include <malloc.h>
 #include "reports/ReportRequest.h"
 #include "reports/frmPrintPreview2.h"
 
@@ -239,29 +242,15 @@ void CatalogGridPane::registerCommands(modMain::MainCommandRegistry& c) {
 // ---------------------------------------------------------------- views
 
 void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
-    const auto load = [this, rebuild] {
-        if (rebuild) {
-            m_window.CSchedLink().RebuildSchedItems(*m_grid);
-        } else {
-            const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
-            m_window.CSchedLink().LoadMainSched(rs ? &*rs : nullptr);
-        }
-        m_window.SyncDatePicker();
-    };
-    if (!m_grid->rowsArriving())
-        return load();
-    // The schedule draws every record: it follows the last row, not the first page (on
-    // PostgreSQL its pick lists also need the connection the rows come through). Meanwhile
-    // the emptied schedule shows this month, not the zero date of December 1899.
+    // The schedule is drawn as the rows arrive (its pick lists were read before them: on
+    // PostgreSQL they wait on the connection the rows come through).
+    if (rebuild) {
+        m_window.CSchedLink().RebuildSchedItems(*m_grid);
+    } else {
+        const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
+        m_window.CSchedLink().LoadMainSched(rs ? &*rs : nullptr);
+    }
     m_window.SyncDatePicker();
-    const std::optional<ado::Recordset> rows = m_grid->adoRecordset();
-    m_scheduleWait = connect(m_grid, &widgets::GridControl::arrivingChanged, this, [this, rows, load](bool arriving) {
-        if (arriving)
-            return;
-        disconnect(m_scheduleWait);
-        if (m_grid->adoRecordset() == rows)
-            load();
-    });
 }
 
 void CatalogGridPane::LoadSelectedView() {
@@ -269,7 +258,6 @@ void CatalogGridPane::LoadSelectedView() {
         showViewOnShow();
         return;
     }
-    disconnect(m_scheduleWait); // a schedule still waiting for the rows of the view left
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
     m_bPaintFailureShown = false;
@@ -326,6 +314,8 @@ void CatalogGridPane::LoadSelectedView() {
                 m_catalogs.env()->qzEvents(EventHooks::On_SelectView, QStringLiteral("0"), ctx, true, bSet, vReturn);
                 QString source = modMain::ApplyViewSqlOverride(bSet, vReturn, m_catalogs.env()->strDataSource());
                 QString formId = m_catalogs.formInstance(); // the loader takes it by reference
+                if (!m_catalogs.env()->strSchedule().isEmpty())
+                    m_window.CSchedLink().ReadPickListsAhead();
                 modMain::LoadMainCatalog(*m_grid, formId, source, m_catalogs.beginTime(), *m_window.tlbMain(),
                                          *m_catalogs.env(), tab);
                 m_gridView = std::make_unique<catalog::GridControlView>(*m_grid);
@@ -345,6 +335,9 @@ void CatalogGridPane::LoadSelectedView() {
         if (m_grid->redraw())
             m_grid->update();
         modMain::ShowFreeResources();
+        // The rows and schedule of the view left are freed by now: the heap's pages they held
+        // go back to the system, off the window's thread.
+        QThreadPool::globalInstance()->start([] { malloc_trim(0); });
     } catch (const std::exception& e) {
         // The grid paints again: a failed load must not leave it frozen.
         m_grid->setRedraw(true);

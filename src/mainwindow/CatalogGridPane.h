@@ -162,7 +162,6 @@ private:
     bool m_bGridRefresh = false;
     bool m_gridPaintHeld = false;
     bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"
-    QMetaObject::Connection m_scheduleWait; // a schedule load waiting for the last row
     std::function<qint64()> m_clock;
     QElapsedTimer m_monotonic;
     qint64 m_cellChangeTime = 0;

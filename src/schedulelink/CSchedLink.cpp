@@ -33,6 +33,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,12 @@ const QChar CR = QLatin1Char('\r');
 // What a turn of the event loop spends drawing a large schedule: the window paints and
 // answers between turns.
 constexpr qint64 kTurnMs = 20;
+// The same while the rows arrive: the grid takes them in on the same turns.
+constexpr qint64 kArrivingTurnMs = 8;
+// How often a schedule drawn as its rows arrive looks for more once it has caught up, and
+// how often it shows those drawn meanwhile.
+constexpr int kArrivalMs = 20;
+constexpr qint64 kShownAgainMs = 500;
 constexpr int kCategoryColour = 0xFFFF00;
 constexpr int kProviderColour = 0xFFFF;
 
@@ -312,6 +319,7 @@ void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType) {
 
 void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType, cCodeEnv* objEnv) {
     stopDraw(); // the catalog left is not drawn to its end: the one shown is drawn afresh
+    m_listsAhead.reset();
     try {
         const QString schedule = objEnv ? objEnv->strSchedule() : QString();
         if (objEnv)
@@ -512,7 +520,8 @@ QString CSchedLink::Translate(List which, const QVariant& v) const { return name
 
 void CSchedLink::LoadMainSched(const ado::Recordset* rs) { LoadMainSched(rs, env()); }
 
-void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Recordset* rsData) {
+std::optional<CSchedLink::PickList> CSchedLink::ReadPickList(List which, cCodeEnv& objEnv,
+                                                             const ado::Recordset* rsData) {
     static const char* labels[] = {"Catagory", "Provider", "Pivot"};
     static const char* fields[] = {"Category", "Provider", "Pivot"};
     const QString field = which == List::Category ? m_s.strFldCategory
@@ -543,10 +552,11 @@ void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Record
                            .arg(QString::fromLatin1(labels[int(which)]), QString::fromLatin1(fields[int(which)])) +
                        field + QStringLiteral(") does not exist or has no pick list."),
                    ui::vbExclamation);
-        return;
+        return std::nullopt;
     }
+    PickList list;
+    list.keyed = nLinkRep >= 1;
     try {
-        const std::shared_ptr<CScheduleCol> items = panes().sched->ScheduleItems();
         const int nameCol = int(nLinkRep >= 1 ? nLinkRep : nLinkCol) - 1;
         const int keyCol = int(nLinkCol) - 1;
         if (rs->RecordCount() > 0) {
@@ -564,31 +574,64 @@ void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Record
                     if (!vb::IsNull(c) && vb::IsNumeric(c) && vb::CDbl(c) > 0)
                         colour = vb::CLng(c);
                 }
-                if (which == List::Category && !items->SpecialCategoryExists(name))
-                    items->AddSpecialCategory(name, colour);
-                else if (which == List::Provider && !items->SpecialProviderExists(name))
-                    items->AddSpecialProvider(name, colour);
-                else if (which == List::Pivot && !items->SpecialRoomExists(name))
-                    items->AddSpecialRoom(name);
-                if (nLinkRep >= 1 && !vb::IsNull(keyValue) && !m_names[int(which)].find(keyValue))
-                    m_names[int(which)].add(keyValue, name);
+                list.entries.push_back({name, keyValue, colour});
             }
         }
         rs->Close();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error loading schedule lists.") + CR + errorText(e));
     }
+    return list;
+}
+
+void CSchedLink::ApplyPickList(List which, const PickList& list) {
+    try {
+        const std::shared_ptr<CScheduleCol> items = panes().sched->ScheduleItems();
+        for (const PickEntry& e : list.entries) {
+            if (which == List::Category && !items->SpecialCategoryExists(e.name))
+                items->AddSpecialCategory(e.name, e.colour);
+            else if (which == List::Provider && !items->SpecialProviderExists(e.name))
+                items->AddSpecialProvider(e.name, e.colour);
+            else if (which == List::Pivot && !items->SpecialRoomExists(e.name))
+                items->AddSpecialRoom(e.name);
+            if (list.keyed && !vb::IsNull(e.key) && !m_names[int(which)].find(e.key))
+                m_names[int(which)].add(e.key, e.name);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error loading schedule lists.") + CR + errorText(e));
+    }
+}
+
+void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Recordset* rsData) {
+    if (const std::optional<PickList> list = ReadPickList(which, objEnv, rsData))
+        ApplyPickList(which, *list);
+}
+
+void CSchedLink::ReadPickListsAhead() {
+    m_listsAhead.reset();
+    cCodeEnv* objEnv = env();
+    if (!objEnv || objEnv->strSchedule().isEmpty() || !panes().sched)
+        return;
+    ListsAhead ahead;
+    ahead.env = objEnv;
+    const QString* fields[] = {&m_s.strFldCategory, &m_s.strFldProvider, &m_s.strFldPivot};
+    for (int i = 0; i < 3; ++i)
+        if (!fields[i]->isEmpty())
+            ahead.lists[i] = ReadPickList(List(i), *objEnv, nullptr);
+    m_listsAhead = std::move(ahead);
 }
 
 // The rows still to draw of a schedule drawn in turns, and what is learned from those drawn.
 struct CSchedLink::Draw {
     ado::Recordset rs;
     std::vector<int> pos; // of the key, description, date, time, duration, category, provider, pivot
-    std::vector<int> read; // the same without the description, which is read when shown
     int describedBy = -1; // the list field the description shows, when it is one
     long total = 0, done = 0;
     int unusable = 0, drawn = 0;
     double lo = 0, hi = 0;
+    // Rows still arriving: they are drawn as they come, so that the last leaves only a few.
+    bool arriving = false, caughtUp = false;
+    QElapsedTimer sinceShown; // the schedule shown again while the rows arrive
     // The keys of the rows drawn, kept only when the schedule held appointments before the
     // first row: an empty one refuses a key only when a row repeats another's.
     std::optional<QSet<qint32>> seen;
@@ -600,6 +643,10 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) { L
 
 void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std::function<void()> then) {
     stopDraw();
+    // Lists read before the rows serve this fill once; another catalog's are dropped.
+    std::optional<ListsAhead> ahead = std::exchange(m_listsAhead, std::nullopt);
+    if (ahead && ahead->env != objEnv)
+        ahead.reset();
     Schedule* sched = panes().sched;
     if (!objEnv || objEnv->strSchedule().isEmpty() || !sched)
         return;
@@ -609,20 +656,23 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
     if (then)
         d->whenDrawn.push_back(std::move(then));
     try {
-        if (!m_s.strFldCategory.isEmpty())
-            GetPickListData(List::Category, *objEnv, rsIn);
-        if (!m_s.strFldProvider.isEmpty())
-            GetPickListData(List::Provider, *objEnv, rsIn);
-        if (!m_s.strFldPivot.isEmpty())
-            GetPickListData(List::Pivot, *objEnv, rsIn);
+        const QString* listFields[] = {&m_s.strFldCategory, &m_s.strFldProvider, &m_s.strFldPivot};
+        for (int i = 0; i < 3; ++i) {
+            if (listFields[i]->isEmpty())
+                continue;
+            if (!ahead)
+                GetPickListData(List(i), *objEnv, rsIn);
+            else if (ahead->lists[i]) // one that could not be read was told then
+                ApplyPickList(List(i), *ahead->lists[i]);
+        }
         sched->IsLoadedNowSetDefaults();
-        d->total = rsIn ? rsIn->RecordCount() : -1;
+        d->arriving = rsIn && rsIn->RowsArriving();
+        d->total = !rsIn ? -1 : d->arriving ? rsIn->RecordCountSoFar() : rsIn->RecordCount();
         if (d->total < 1)
             return endDraw(std::move(d));
         // A cursor of its own over the same rows and view: drawn in turns, the rows are read
         // while the user moves about the grid, whose cursor must stay where the user put it.
-        d->rs = rsIn->CloneView(ado::adLockReadOnly);
-        d->rs.MoveFirst();
+        d->rs = d->arriving ? rsIn->CloneArriving(ado::adLockReadOnly) : rsIn->CloneView(ado::adLockReadOnly);
         const QStringList names{m_s.strFldKey,       m_s.strFldDescription,   m_s.strFldStartDate,
                                 m_s.strFldStartTime, m_s.strFldDurationHours, m_s.strFldCategory,
                                 m_s.strFldProvider,  m_s.strFldPivot};
@@ -653,7 +703,7 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
             if (bar->maximum() > 100) {
                 bar->show();
                 // Drawn in turns, the bar paints on the next; drawn at once, it paints now.
-                if (d->total <= kRowsDrawnAtOnce)
+                if (!d->arriving && d->total <= kRowsDrawnAtOnce)
                     ui::DoEvents();
             }
         }
@@ -664,8 +714,6 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
         if (items->Count() > 0)
             d->seen.emplace();
-        d->read = d->pos;
-        d->read[1] = -1;
         // The text of a row's appointment, read when it is shown: the description field's
         // value, or its list's name when it is a list field.
         const int describedBy = d->describedBy, descPos = d->pos[1];
@@ -683,20 +731,21 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
                 return {}; // a row gone since: the rebuild that follows reads the rows again
             }
         });
-        items->reserve(int(std::min<long>(items->Count() + d->total, std::numeric_limits<int>::max())));
-        if (d->total <= kRowsDrawnAtOnce) {
+        if (!d->arriving && d->total <= kRowsDrawnAtOnce) {
             drawRows(*d, -1);
             wait.reset();
             return endDraw(std::move(d));
         }
         // The rest follows a block a turn: the window paints and answers meanwhile.
-        if (drawRows(*d, kTurnMs))
+        if (drawRows(*d, d->arriving ? kArrivingTurnMs : kTurnMs))
             return endDraw(std::move(d));
         m_draw = std::move(d);
         QObject::connect(&m_draw->timer, &QTimer::timeout, [this] {
             try {
-                if (m_draw && drawRows(*m_draw, kTurnMs))
+                if (m_draw && drawRows(*m_draw, m_draw->arriving ? kArrivingTurnMs : kTurnMs))
                     endDraw(std::move(m_draw));
+                else if (m_draw) // caught up with the rows arriving: look again a little later
+                    m_draw->timer.setInterval(m_draw->caughtUp ? kArrivalMs : 0);
             } catch (const std::exception& e) {
                 stopDraw();
                 ui::MsgBox(QStringLiteral("Schedule Error.") + CR + CR + errorText(e));
@@ -720,27 +769,48 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     const std::vector<int>& pos = d.pos;
     QElapsedTimer clock;
     clock.start();
-    while (!d.rs.IsEOF()) {
+   
+    // The columns of a block of rows, read down each (the description is read when shown).
+    std::vector<QVariant> columns[8];
+    const long done = d.done;
+    for (;;) {
+        if (d.arriving) {
+            try {
+                if (budgetMs < 0)
+                    d.rs.RecordCount(); // drawn to the end at once: every row is waited for
+                d.arriving = d.rs.RowsArriving();
+            } catch (const vb::Error&) {
+                d.arriving = false; // the grid tells the reading's failure: the rows read are drawn
+            }
+        }
+        const long avail = d.rs.RecordCountSoFar();
         // A block small enough that a slow row type still lets the turn end in time.
-        const std::vector<std::vector<QVariant>> rows = ado::GetRows(d.rs, d.read, budgetMs < 0 ? -1L : 500L);
-        long row = d.done - 1;
-        for (const auto& values : rows) {
-            ++row;
-            auto at = [&](int i) { return pos[size_t(i)] >= 0 ? values[size_t(i)] : QVariant(); };
-            const double date = pos[2] >= 0 ? dateOnly(values[2]) : 0;
+        const long count = std::min<long>(avail - d.done, budgetMs < 0 ? 5000L : 500L);
+        d.caughtUp = count <= 0;
+        if (d.caughtUp)
+            break;
+        for (int i = 0; i < 8; ++i) {
+            columns[i].assign(size_t(i != 1 && pos[size_t(i)] >= 0 ? count : 0), QVariant());
+            if (!columns[i].empty())
+                d.rs.FieldValues(pos[size_t(i)], d.done + 1, count, columns[i].data());
+        }
+        for (long r = 0; r < count; ++r) {
+            const long row = d.done + r;
+            auto at = [&](int i) { return columns[i].empty() ? QVariant() : columns[i][size_t(r)]; };
+            const double date = pos[2] >= 0 ? dateOnly(columns[2][size_t(r)]) : 0;
             if (date != 0) {
                 d.lo = d.lo == 0 || date < d.lo ? date : d.lo;
                 d.hi = d.hi == 0 || date > d.hi ? date : d.hi;
             }
             qint32 id = 1;
-            if ((pos[0] >= 0 && !keyOf(values[0], id)) || (d.seen && d.seen->contains(id))) {
+            if ((pos[0] >= 0 && !keyOf(columns[0][size_t(r)], id)) || (d.seen && d.seen->contains(id))) {
                 ++d.unusable;
                 continue;
             }
             if (d.seen)
                 d.seen->insert(id);
             // The text is read from the row when its appointment is shown.
-            if (items->AddRow(id, date, Translate(List::Pivot, at(7)), pos[3] >= 0 ? timeOnly(values[3], false) : 0,
+            if (items->AddRow(id, date, Translate(List::Pivot, at(7)), pos[3] >= 0 ? timeOnly(at(3), false) : 0,
                               LengthOf(at(4)), Translate(List::Category, at(5)), Translate(List::Provider, at(6)),
                               m_s.strFldStartTime.isEmpty() ? -1 : pos[3], row) ||
                 d.seen)
@@ -748,13 +818,23 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
             else
                 ++d.unusable;
         }
-        d.done += long(rows.size());
-        if (bar)
-            bar->setValue(int(std::min<long>(d.done, bar->maximum())));
+        d.done += count;
         if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
             break;
     }
-    return d.rs.IsEOF();
+    if (bar) {
+        if (d.arriving || d.done > bar->maximum())
+            bar->setMaximum(int(std::max(1L, std::min<long>(d.rs.RecordCountSoFar(), std::numeric_limits<int>::max()))));
+        bar->setValue(int(std::min<long>(d.done, bar->maximum())));
+    }
+    // While the rows arrive the schedule shows those drawn so far now and then: the days on
+    // show fill as their rows come.
+    if (d.arriving && d.done > done && sched->isVisible() &&
+        (!d.sinceShown.isValid() || d.sinceShown.elapsed() >= kShownAgainMs)) {
+        d.sinceShown.start();
+        sched->Refresh();
+    }
+    return !d.arriving && d.caughtUp;
 }
 
 void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
@@ -842,7 +922,10 @@ qint32 CSchedLink::IndexFromGrid(widgets::GridControl& grid) const {
 }
 
 void CSchedLink::SelectSchedItemForGrid() {
-    finishDraw(); // the item may be among the rows not drawn yet
+    // The item may be among the rows not drawn yet; rows still arriving are not waited for
+    // (a view chosen meanwhile shows what is drawn, the rest follows).
+    if (!m_draw || !m_draw->arriving)
+        finishDraw();
     try {
         Schedule* sched = panes().sched;
         if (!sched)
@@ -909,18 +992,29 @@ void CSchedLink::RebuildSchedItems(widgets::GridControl& grid) {
     sched->setAutoRedraw(false);
     try {
         SchedClear();
-        ado::Recordset clone = rs->Clone();
-        const QVariant filter = rs->Filter();
-        // No filter reads as the number 0.
-        if (filter.isValid() && !(vb::IsNumeric(filter) && vb::CDbl(filter) == 0))
-            clone.setFilter(filter);
-        LoadMainSched(&clone, env(), [done] {
+        const auto then = [done] {
             try {
                 done();
             } catch (...) {
                 // Selection follows the grid where it can.
             }
-        });
+        };
+        const QVariant filter = rs->Filter();
+        // No filter reads as the number 0.
+        const bool filtered = filter.isValid() && !(vb::IsNumeric(filter) && vb::CDbl(filter) == 0);
+        const bool noLists = m_s.strFldCategory.isEmpty() && m_s.strFldProvider.isEmpty() && m_s.strFldPivot.isEmpty();
+        if (!filtered && rs->RowsArriving() && (m_listsAhead || noLists)) {
+            // Drawn as the rows come, shown meanwhile: the days on show fill as their rows do.
+            sched->setEventsFrozen(false);
+            sched->setAutoRedraw(true);
+            LoadMainSched(&*rs, env(), then);
+        } else {
+            // A clone waits for every row (its pick lists may need the connection they come by).
+            ado::Recordset clone = rs->Clone();
+            if (filtered)
+                clone.setFilter(filter);
+            LoadMainSched(&clone, env(), then);
+        }
     } catch (const std::exception& e) {
         failure = errorText(e);
     }

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class cCodeEnv;
 class CScheduleEl;
@@ -66,6 +68,7 @@ public:
                         const QString& room) const;
 
     // ---- the window's calls ----
+    void ReadPickListsAhead() override;
     void LoadMainSched(const ado::Recordset* rs) override;
     void RebuildSchedItems(widgets::GridControl& grid) override;
     void SchedAddItem(widgets::GridControl& grid) override;
@@ -105,7 +108,19 @@ private:
     qint32 IndexFromGrid(widgets::GridControl& grid) const;
     void SetItemToolTip(CScheduleEl& el) const;
     void SetScheduleDateLimits(double date);
-    void LoadScheduleLists(cCodeEnv& env, const ado::Recordset* rs);
+    // A pick list's entries as read: its names, keys and colours.
+    struct PickEntry {
+        QString name;
+        QVariant key;
+        int colour = 0;
+    };
+    struct PickList {
+        std::vector<PickEntry> entries;
+        bool keyed = false; // its keys stand for the names
+    };
+    // Reads a pick list; none (told) when it cannot be read.
+    std::optional<PickList> ReadPickList(List which, cCodeEnv& env, const ado::Recordset* rs);
+    void ApplyPickList(List which, const PickList& list);
     void GetPickListData(List which, cCodeEnv& env, const ado::Recordset* rs);
     QVariant GetGridValue(widgets::GridControl& grid, int nWhich);
     QString Translate(List which, const QVariant& v) const;
@@ -126,5 +141,11 @@ private:
 
     Settings m_s;
     Names m_names[3];
+    // The lists read before the rows, for the next fill of the same catalog.
+    struct ListsAhead {
+        const cCodeEnv* env = nullptr;
+        std::optional<PickList> lists[3];
+    };
+    std::optional<ListsAhead> m_listsAhead;
     std::unique_ptr<Draw> m_draw;
 };

@@ -47,6 +47,9 @@ public:
         m_catalog = std::move(catalog);
     }
 
+    // The pick lists of the catalog on show, read before its rows are opened: on a server
+    // the rows come through the same connection, and the schedule is drawn as they come.
+    virtual void ReadPickListsAhead() {}
     // The schedule filled afresh from the grid's records (a catalog or view newly shown).
     virtual void LoadMainSched(const ado::Recordset* rs) = 0;
     // The schedule rebuilt from `grid` (the catalog grid, or the one a record form wrote to).

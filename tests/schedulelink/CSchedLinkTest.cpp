@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,8 +88,10 @@ protected:
                    QStringLiteral("CatId"), QStringLiteral("Appointments"), QDateTime(QDate(1899, 12, 30), start),
                    increment, length, 0});
     }
-    // The window's parts, the grid showing `sql`, the link attached to them.
-    void attach(const QString& sql = QStringLiteral("SELECT * FROM Appts ORDER BY Id")) {
+    // The window's parts, the grid showing `sql`, the link attached to them; `beforeRows`
+    // runs before the rows are opened.
+    void attach(const QString& sql = QStringLiteral("SELECT * FROM Appts ORDER BY Id"),
+                const std::function<void()>& beforeRows = {}) {
         pane = std::make_unique<QWidget>();
         pane->resize(900, 600);
         sched = new Schedule(pane.get());
@@ -101,12 +104,14 @@ protected:
         tlbMain = new widgets::ToolbarManager(mainWindow.get());
         widgets::Tool* show = tlbMain->addTool(QStringLiteral("ID_SHOWSCHED"), widgets::ToolKind::StateButton);
         show->setChecked(1);
+        link.attach({sched, cat.grid, tlb, tlbMain, caption, bar}, {[this] { return &cat.env; }, {}, {}});
+        link.qzApptTlbInit();
+        if (beforeRows)
+            beforeRows();
         rows = ado::Recordset();
         rows.Open(sql, cat.conn, ado::adOpenKeyset, ado::adLockOptimistic);
         cat.grid->clearFields();
         cat.grid->setAdoRecordset(rows);
-        link.attach({sched, cat.grid, tlb, tlbMain, caption, bar}, {[this] { return &cat.env; }, {}, {}});
-        link.qzApptTlbInit();
         pane->show();
         sched->show();
     }
@@ -429,6 +434,56 @@ TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
     EXPECT_EQ(drawnNow(), 0);
     EXPECT_FALSE(synced);
     EXPECT_FALSE(sched->EventsFrozen());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+}
+
+// A schedule over rows still arriving is drawn as they come, so that the last row leaves
+// only the rest to draw; its pick list, read before the rows were opened, waits for no row
+// on the connection they come through.
+TEST_P(SchedLink, AScheduleIsDrawnAsItsRowsArrive) {
+    const bool pg = GetParam() == Engine::Postgres;
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    settings();
+    cat.exec(pg ? QStringLiteral("INSERT INTO Appts (Id, Title, Day, StartAt, Hours, CatId) SELECT i, 'A' || i, "
+                                 "DATE '2026-01-01' + i % 300, NULL, 1, 1 + i % 4 FROM generate_series(1, 12030) AS i")
+                : QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 12030) "
+                                 "INSERT INTO Appts (Id, Title, Day, StartAt, Hours, CatId) SELECT i, 'A' || i, "
+                                 "date('2026-01-01', '+' || (i % 300) || ' days'), NULL, 1, 1 + i % 4 FROM k"));
+    // Ids 1 to 12,000 at once, 12,030 well after them.
+    const QString late = pg ? QStringLiteral("SELECT * FROM Appts WHERE Id <= 12000 OR (Id = 12030 AND "
+                                             "(SELECT true FROM pg_sleep(4)))")
+                            : QStringLiteral("SELECT * FROM Appts WHERE Id <= 12000 OR (Id = 12030 AND NOT EXISTS "
+                                             "(SELECT 1 FROM Appts b, Appts c WHERE c.Id <= 2000 AND "
+                                             "b.Id + c.Id = -1))");
+    // As the window does: the catalog's settings, its pick lists, then its rows.
+    attach(late, [&] {
+        link.qzTlbSchedSetDefaults(true, 7);
+        link.ReadPickListsAhead();
+    });
+    ASSERT_TRUE(rows.RowsArriving());
+    const auto drawnNow = [&] { return long(sched->ScheduleItems()->Count()); };
+    cat.grid->setRow(3);
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(link.isDrawing()) << "the schedule waited for the last row";
+    // The open read the first 10,000; more may have come since.
+    while (drawnNow() < 10000 && link.isDrawing())
+        QCoreApplication::processEvents();
+    link.qzProcTlbSched(QStringLiteral("DAY31")); // a view chosen meanwhile shows what is drawn
+    EXPECT_TRUE(rows.RowsArriving()) << "the schedule waited for the last row";
+    EXPECT_GE(drawnNow(), 10000);
+    EXPECT_LE(drawnNow(), 12000);
+    const auto items = sched->ScheduleItems();
+    EXPECT_EQ(items->Item(10000)->ToolTipText(), QStringLiteral("Category: Red\r\rA10000"));
+    while (link.isDrawing())
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(rows.RowsArriving());
+    EXPECT_EQ(drawnNow(), 12001);
+    EXPECT_EQ(items->Item(12030)->DisplayText(), QStringLiteral("A12030"));
+    EXPECT_EQ(sched->SelectedItemId(), 3);
+    EXPECT_FALSE(sched->EventsFrozen());
+    EXPECT_EQ(sched->MinDate(), day(2026, 1, 1));
+    EXPECT_EQ(sched->MaxDate(), day(2026, 1, 1) + 299);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
 }
 

@@ -385,8 +385,6 @@ CScheduleCol::ElPtr CScheduleCol::Add(int Id, const QString& sName, double dtSta
     return el;
 }
 
-void CScheduleCol::reserve(int count) { m_recs.reserve(size_t(std::max(0, count))); }
-
 void CScheduleCol::Clear(bool bSaveLists) {
     if (m_kept.size() > 50000) {
         // A million appointments take the better part of a second to free: a worker frees
@@ -396,7 +394,7 @@ void CScheduleCol::Clear(bool bSaveLists) {
     }
     m_kept.clear();
     m_live.clear();
-    std::vector<Rec>().swap(m_recs);
+    std::deque<Rec>().swap(m_recs);
     std::vector<qint32>().swap(m_byId);
     m_idTail.clear();
     m_idsAscend = true;

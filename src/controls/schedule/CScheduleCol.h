@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -79,8 +80,6 @@ public:
               const QString& sDisplayText, const QString& sCategory = QString());
     // Empties the appointments; also the three lists unless bSaveLists. Headings stay.
     void Clear(bool bSaveLists = false);
-    // Room for `count` appointments in all: a large schedule is not rehashed while it fills.
-    void reserve(int count);
     int Count() const { return static_cast<int>(m_recs.size()); }
     bool Exists(int Id) const { return positionOf(Id) >= 0; }
     // 1-based position; 0 when the Id is not held.
@@ -151,7 +150,9 @@ private:
     void letGo() const;
     static qint32 dayOf(double date);
 
-    std::vector<Rec> m_recs; // by position
+    // By position. In blocks, never moved as it grows: a schedule filled as its rows arrive
+    // touches its fresh memory a little at a time, not a doubled copy at once.
+    std::deque<Rec> m_recs;
     bool m_idsAscend = true;
     // Once Ids came out of order: positions sorted by Id, and those added since.
     std::vector<qint32> m_byId;

@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <sys/mman.h>
@@ -42,7 +44,9 @@ char* allocateChunk(qsizetype size) {
 namespace {
 // Large chunks of row sets gone, kept for the rows read next (a view loaded again, another
 // catalog): on first touch every page of fresh memory faults, which on some machines costs
-// more than reading the rows, and a kept chunk costs nothing. At most KeptChunks are kept.
+// more than reading the rows, and a kept chunk costs nothing. At most KeptChunks are kept,
+// and only for a moment: the next read comes with the same click, and chunks left untaken
+// go back to the system, so that a large catalog left leaves no memory behind.
 class KeptChunks {
 public:
     char* take() {
@@ -53,18 +57,66 @@ public:
         m_kept.pop_back();
         return p;
     }
+    // Keeps a chunk let go, or gives it back off the caller's thread; false when no thread
+    // can do that (the caller gives it back itself).
     bool keep(char* p) {
         const std::lock_guard lock(m_mutex);
-        if (m_kept.size() >= Most)
+        if (!giverRunning())
             return false;
-        m_kept.push_back(p);
+        if (m_kept.size() < Most) {
+            m_kept.push_back(p);
+            m_until = std::chrono::steady_clock::now() + KeptFor;
+        } else {
+            m_gone.push_back(p);
+        }
+        m_wake.notify_one();
         return true;
     }
 
 private:
     static constexpr size_t Most = 128; // 256 MiB: a million rows of a wide table
+    static constexpr std::chrono::milliseconds KeptFor{500};
+    // A thread of its own gives the chunks back: unmapping a large row set's chunks stood
+    // the window still when a catalog was left.
+    bool giverRunning() {
+        if (!m_giverStarted) {
+            m_giverStarted = true;
+            try {
+                std::thread([this] { giveBack(); }).detach();
+                m_giverRuns = true;
+            } catch (const std::system_error&) {
+                m_giverRuns = false;
+            }
+        }
+        return m_giverRuns;
+    }
+    void giveBack() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (!m_kept.empty() && std::chrono::steady_clock::now() >= m_until) {
+                m_gone.insert(m_gone.end(), m_kept.begin(), m_kept.end());
+                m_kept.clear();
+            }
+            if (m_gone.empty()) {
+                if (m_kept.empty())
+                    m_wake.wait(lock);
+                else
+                    m_wake.wait_until(lock, m_until);
+                continue;
+            }
+            std::vector<char*> gone;
+            gone.swap(m_gone);
+            lock.unlock();
+            for (char* p : gone)
+                munmap(p, size_t(LargeChunk));
+            lock.lock();
+        }
+    }
     std::mutex m_mutex;
-    std::vector<char*> m_kept;
+    std::condition_variable m_wake;
+    std::chrono::steady_clock::time_point m_until;
+    std::vector<char*> m_kept, m_gone;
+    bool m_giverStarted = false, m_giverRuns = false;
 };
 
 KeptChunks& keptChunks() {

@@ -512,11 +512,37 @@ GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : Gr
     setShowGrid(false); // drawn with the row, in the grid's own line styles
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    configureRowHeader();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void GridFlatView::configureRowHeader() {
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void GridFlatView::reset() {
+    // The row header keeps an entry a row, and keeps their room when its rows go: after a
+    // large result, a fresh header gives it back (8 bytes a row of the rows left).
+    constexpr int LargeRows = 100000;
+    const int rows = model() ? model()->rowCount() : 0;
+    if (m_headerRows > LargeRows && rows < m_headerRows / 2) {
+        const int height = verticalHeader()->defaultSectionSize();
+        setVerticalHeader(new QHeaderView(Qt::Vertical, this)); // the old one is deleted
+        configureRowHeader();
+        verticalHeader()->setDefaultSectionSize(height);
+        m_headerRows = 0;
+    }
+    GridItemView::reset();
+    m_headerRows = std::max(m_headerRows, rows);
+}
+
+void GridFlatView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    GridItemView::rowsInserted(parent, start, end);
+    if (model())
+        m_headerRows = std::max(m_headerRows, model()->rowCount());
 }
 
 void GridFlatView::measureRows() {

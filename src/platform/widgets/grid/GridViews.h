@@ -110,9 +110,15 @@ public:
     void measureRows();
     int rowsBottom() const override;
     int uniformRowHeight() const override;
+    void reset() override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
+private:
+    void configureRowHeader();
+    int m_headerRows = 0; // the most rows the row header has held since it was made
 };
 
 // Card mode: one card per record, flowing left to right, then down.
