@@ -44,14 +44,13 @@
 #include "reports/GridPrinting.h"
 #include "reports/GridReportSource.h"
 #include "reports/PreviewSettings.h"
-
-#include <QThreadPool>
-#include <malloc.h>
 #include "reports/ReportRequest.h"
 #include "reports/frmPrintPreview2.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QThreadPool>
+#include <malloc.h>
 
 namespace {
 
