@@ -769,7 +769,6 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     const std::vector<int>& pos = d.pos;
     QElapsedTimer clock;
     clock.start();
-   
     // The columns of a block of rows, read down each (the description is read when shown).
     std::vector<QVariant> columns[8];
     const long done = d.done;
