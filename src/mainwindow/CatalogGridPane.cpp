@@ -96,7 +96,13 @@ CatalogGridPane::CatalogGridPane(frmMain& window, CatalogSwitcher& catalogs, QWi
     connect(&catalogs, &CatalogSwitcher::changed, this, &CatalogGridPane::follow);
     // No switch drops a row's change: it is written first, or the catalog stays. Nor does
     // one leave the catalog on show for another it cannot read while the server is away.
-    catalogs.setLeaveGuard([this] { return finishRowChange() && m_window.databaseReachable(); });
+    catalogs.setLeaveGuard([this] {
+        if (!finishRowChange())
+            return false;
+        // Rows still arriving are let go first, as leaving does: the look would wait for them.
+        m_grid->stopRows();
+        return m_window.databaseReachable();
+    });
 }
 
 CatalogGridPane::~CatalogGridPane() = default;

@@ -165,7 +165,8 @@ void frmMain::LogOff() {
 }
 
 bool frmMain::serverAway() {
-    if (m_connection.State() != ado::adStateOpen)
+    // A database file has no server to lose: nothing to try.
+    if (m_connection.State() != ado::adStateOpen || m_connection.Target() == ado::SqlTarget::Sqlite)
         return false;
     try {
         m_connection.Execute(QStringLiteral("SELECT 1"));
