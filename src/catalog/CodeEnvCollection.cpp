@@ -100,9 +100,11 @@ void RemoveCodeEnvs(bool bSystemMode) {
 
 void RemoveAllCodeEnvs() { collection().clear(); }
 
-void RebuildCodeEnv(CodeEnvPtr& env) {
+bool RebuildCodeEnv(CodeEnvPtr& env) {
     if (!env)
-        return;
+        return false;
+    const CodeEnvPtr kept = env;
+    const QIcon picture = kept->icoPicture();
     try {
         const ado::Connection conn = env->conn();
         const bool system = env->bSystemMode();
@@ -110,12 +112,21 @@ void RebuildCodeEnv(CodeEnvPtr& env) {
         // A type-M catalog takes its icon from the image list again.
         const QIcon icon = env->strCatalogType() != QLatin1String("M") ? env->icoPicture() : QIcon();
         RemoveCodeEnv(env);
-        env.reset();
         env = GetCodeEnv(conn, catalog, system, icon);
     } catch (const std::exception& e) {
+        env.reset();
         ui::MsgBox(QStringLiteral("Error rebuilding code collection.\r") + describe(e), ui::vbCritical,
                    ui::applicationTitle());
     }
+    if (env)
+        return true;
+    // Not loaded (the database away, say): whoever holds the object goes on with it, and the
+    // next rebuild finds it in the collection again.
+    env = kept;
+    env->setIcoPicture(picture);
+    if (!FindCodeEnv(env->strCollectionKey()))
+        collection().insert(env->strCollectionKey().toCaseFolded(), env);
+    return false;
 }
 
 void LoadPickListInfo(cCodeEnv& env) {

@@ -29,8 +29,9 @@ void RemoveCodeEnv(const CodeEnvPtr& env);
 void RemoveCodeEnvs(bool bSystemMode);
 // Drops every object (the main window unloading).
 void RemoveAllCodeEnvs();
-// Drops env and puts a freshly loaded object for the same catalog and set in its place.
-void RebuildCodeEnv(CodeEnvPtr& env);
+// Drops env and puts a freshly loaded object for the same catalog and set in its place. False
+// (the failure told) when none could be loaded: env and the collection keep the object they had.
+bool RebuildCodeEnv(CodeEnvPtr& env);
 // The object registered under a key, nullptr when none.
 CodeEnvPtr FindCodeEnv(const QString& key);
 

@@ -96,8 +96,15 @@ CatalogGridPane::CatalogGridPane(frmMain& window, CatalogSwitcher& catalogs, QWi
     // tabs and view load before the window's tools, panes and title follow (`shown`).
     connect(&catalogs, &CatalogSwitcher::aboutToChange, this, &CatalogGridPane::leaveView);
     connect(&catalogs, &CatalogSwitcher::changed, this, &CatalogGridPane::follow);
-    // No switch drops a row's change: it is written first, or the catalog stays.
-    catalogs.setLeaveGuard([this] { return finishRowChange(); });
+    // No switch drops a row's change: it is written first, or the catalog stays. Nor does
+    // one leave the catalog on show for another it cannot read while the server is away.
+    catalogs.setLeaveGuard([this] {
+        if (!finishRowChange())
+            return false;
+        // Rows still arriving are let go first, as leaving does: the look would wait for them.
+        m_grid->stopRows();
+        return m_window.databaseReachable();
+    });
 }
 
 CatalogGridPane::~CatalogGridPane() = default;
@@ -356,8 +363,7 @@ void CatalogGridPane::RefreshCatalog() {
             m_grid->setRedraw(false);
             // A failed rebuild has shown its message; the window keeps the object it had.
             modMain::CodeEnvPtr env = m_catalogs.env();
-            modMain::RebuildCodeEnv(env);
-            if (env) {
+            if (modMain::RebuildCodeEnv(env)) {
                 m_catalogs.replaceEnv(env);
                 const std::optional<ado::Recordset> rs = m_grid->adoRecordset();
                 modMain::RecalculateGridPickLists(*m_grid, *m_catalogs.env(), rs ? &*rs : nullptr, nullptr, nullptr,
@@ -474,13 +480,13 @@ void CatalogGridPane::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool b
     }
 }
 
-void CatalogGridPane::UnloadViewOnClose() {
+void CatalogGridPane::UnloadViewOnClose(bool store) {
     // The start page, or a view that never got its records, has nothing to save.
     if (!m_grid->adoRecordset())
         return;
     const long view = m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong();
     m_grid->stopRows();
-    if (view > 0 && m_catalogs.env())
+    if (store && view > 0 && m_catalogs.env())
         modMain::SaveMainView(qint32(view), *m_grid, m_catalogs.env()->conn(), m_window.isSystemUser(), m_window.tlbMain(),
                               m_bLayoutChanged, qint32(m_catalogs.id()), m_window.SchedMain());
     m_grid->clearAdoRecordset();

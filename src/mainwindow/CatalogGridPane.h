@@ -79,8 +79,9 @@ public:
                         cCodeEnv* oEnv);
     // The grid follows the window's ready state: enabled, painting, its position restored.
     void followToolState(bool enable);
-    // Saves the view on show and unloads the grid and its drop-down grids.
-    void UnloadViewOnClose();
+    // Saves the view on show (unless `store` is false) and unloads the grid and its drop-down
+    // grids.
+    void UnloadViewOnClose(bool store = true);
 
     // ---- filter tabs and find bar ----
     void LoadFilterTabs();

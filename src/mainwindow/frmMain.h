@@ -150,6 +150,10 @@ public:
     // Opens the record form of the grid's current record, or of a new one. Virtual for tests.
     virtual void ShowEditScreen(bool bAdd) { m_gridPane->ShowEditScreen(bAdd); }
     void RefreshCatalog() { m_gridPane->RefreshCatalog(); }
+    // True when the database's server cannot be reached now (tried on the spot).
+    bool serverAway();
+    // False, with the one message, when it cannot.
+    bool databaseReachable();
     // The date picker follows the schedule's first visible day (today when it is empty).
     void SyncDatePicker() { m_schedPane->SyncDatePicker(); }
     // The main window holds no field controls: always an empty text.
@@ -302,10 +306,6 @@ private:
     void ApplyCursorLocations(const QString& programFile);
     void createControls();
     bool AskToCloseRunningForms();
-    // True when the database's server cannot be reached now (tried on the spot).
-    bool serverAway();
-    // False, with the one message, when it cannot.
-    bool databaseReachable();
     void setToolVisible(const QString& id, bool visible);
     // The layout stored again, once, when it was read at the start.
     void SaveSettingsOnClose();

@@ -120,17 +120,19 @@ void frmMain::closeEvent(QCloseEvent* event) {
         if (m_tlbMain->menuBar())
             m_tlbMain->menuBar()->setEnabled(false);
         // What leaving stores in the database is let go while its server is away: leaving
-        // never waits for it.
-        const auto unlessAway = [](const std::function<void()>& store) {
+        // never waits for it, nor tells of it.
+        const bool away = serverAway();
+        const auto unlessAway = [away](const std::function<void()>& store) {
             try {
-                store();
+                if (!away)
+                    store();
             } catch (const vb::Error& e) {
                 if (e.number() != ado::detail::ErrConnectionLost && e.number() != ado::detail::ErrConnectionLostUnsure)
                     throw;
             }
         };
         unlessAway([this] { SaveSettingsOnClose(); });
-        unlessAway([this] { m_gridPane->UnloadViewOnClose(); });
+        m_gridPane->UnloadViewOnClose(!away);
         s.glngFormCount = 0;
         modMain::RemoveAllCodeEnvs();
         m_catalogs->releaseEnv();
@@ -163,7 +165,8 @@ void frmMain::LogOff() {
 }
 
 bool frmMain::serverAway() {
-    if (m_connection.State() != ado::adStateOpen)
+    // A database file has no server to lose: nothing to try.
+    if (m_connection.State() != ado::adStateOpen || m_connection.Target() == ado::SqlTarget::Sqlite)
         return false;
     try {
         m_connection.Execute(QStringLiteral("SELECT 1"));

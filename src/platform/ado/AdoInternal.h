@@ -41,6 +41,7 @@ struct ConnectionData {
     // The link broke inside a transaction: the server rolled it back, and nothing more may run
     // on its behalf until the caller has ended it.
     bool transactionLost = false;
+    bool linked = false; // the engine has a link to a server (Backend::hasLink)
 
     std::shared_ptr<SqlNames> names; // the database's names, read on first use
 

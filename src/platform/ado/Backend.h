@@ -109,6 +109,9 @@ public:
     }
     // True when the server asked for the password given at the open and accepted it.
     virtual bool serverCheckedPassword() const { return false; }
+    // A link to a server that may break under it (an embedded file has none): only then are
+    // the three below asked.
+    virtual bool hasLink() const { return false; }
     // Looks, without waiting, whether the server has ended the link while it stood idle
     // (a restart, the session ended by an administrator); called before an operation.
     virtual void checkLink() {}

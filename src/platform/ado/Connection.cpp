@@ -48,6 +48,8 @@ Backend& ConnectionData::engine() {
     waitForReading();
     if (transactionLost)
         raise(ErrConnectionLost, connectionLostText());
+    if (!linked)
+        return *backend;
     backend->checkLink();
     if (backend->linkLost()) {
         // The server rolled back a transaction the link carried: its caller must end it first.
@@ -427,6 +429,7 @@ void ConnectionData::openEngine() {
     if (backend)
         brokenBackends.push_back(std::move(backend));
     backend = std::move(fresh);
+    linked = backend->hasLink();
 }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
@@ -472,6 +475,7 @@ void Connection::Close() {
     d->transactionLevel = 0;
     d->transactionLost = false;
     d->backend.reset();
+    d->linked = false;
     d->brokenBackends.clear();
     d->params = ConnectionParams(); // the password goes with the connection
 }
@@ -492,7 +496,8 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
     Recordset rs;
     const bool table = options == adCmdTable || options == adCmdTableDirect;
     try {
-        d->retrying(!table && !onlyReads(commandText), [&](Backend& engine) {
+        // Whether it writes matters only to a link that can break: a file's engine is spared the look.
+        d->retrying(!table && (!d->linked || !onlyReads(commandText)), [&](Backend& engine) {
             auto st = table
                 ? engine.prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(commandText, engine.target()))
                 : d->prepareTranslated(commandText);

@@ -229,7 +229,11 @@ void frmSingle::RequeryMini(int nIndex) {
         if (views->currentIndex() >= 0 && v > 0 && slot.oGridEnv) {
             drawing = grid->redraw();
             grid->setRedraw(false);
-            modMain::RebuildCodeEnv(slot.oGridEnv);
+            // A failed rebuild has told the user; the grid keeps its rows and its object.
+            if (!modMain::RebuildCodeEnv(slot.oGridEnv)) {
+                grid->setRedraw(true);
+                return;
+            }
             // The view's own source (a view script may have supplied it), not the catalog's.
             QString sql = slot.strSource.isEmpty() ? slot.oGridEnv->strDataSource() : slot.strSource;
             sql = modMain::MakeSelectStatement(sql);

@@ -236,6 +236,7 @@ public:
     void commit() override { exec(QStringLiteral("COMMIT")); }
     void rollback() override { exec(QStringLiteral("ROLLBACK")); }
     bool serverCheckedPassword() const override { return m_passwordGiven && PQconnectionUsedPassword(m_conn) == 1; }
+    bool hasLink() const override { return true; }
     void checkLink() override {
         // Idle, the server has nothing to say: anything waiting is its farewell (a termination
         // notice, the end of the stream). Read twice: the words, then the end after them.
