@@ -39,6 +39,15 @@ Bound bound(int rows) {
     return b;
 }
 
+// A shown grid whose rows can be picked several at a time.
+Bound shownMultiSelect(int rows) {
+    Bound b = bound(rows);
+    b.grid->options().multiSelect = true;
+    b.grid->applyOptions();
+    b.grid->show();
+    return b;
+}
+
 // Cell texts of a displayed row, visible columns in the collection's order.
 QStringList texts(GridControl& g, int row) {
     const GridRowData d = g.rowData(row);
@@ -1203,11 +1212,8 @@ TEST(GridControl, MemoryRowsIgnoreViewPositionsThatHoldNoRow) {
 }
 
 TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords) {
-    auto b = bound(12);
+    auto b = shownMultiSelect(12);
     GridControl& g = *b.grid;
-    g.options().multiSelect = true;
-    g.applyOptions();
-    g.show();
     QAbstractItemView* view = g.tableView();
     auto select = [&](int row) {
         view->selectionModel()->select(view->model()->index(row - 1, 0),
@@ -1233,11 +1239,8 @@ TEST(GridControl, SelectedRowsAreTheDisplayedRowsOfTheSelectedRecords) {
 
 // Delete acts on the selection: a move by keys, Ctrl held or not, selects the row it reaches.
 TEST(GridControl, CtrlWithAMoveSelectsTheRowItGoesTo) {
-    auto b = bound(12);
+    auto b = shownMultiSelect(12);
     GridControl& g = *b.grid;
-    g.options().multiSelect = true;
-    g.applyOptions();
-    g.show();
     QAbstractItemView* view = g.tableView();
     view->setFocus();
     view->selectionModel()->setCurrentIndex(view->model()->index(1, 0),
@@ -1307,11 +1310,8 @@ TEST(GridControl, ColumnHeaderIsAsTallAsItsTallestCaption) {
 }
 
 TEST(GridControl, APlainClickOnOneOfTheSelectedRowsLeavesOnlyIt) {
-    auto b = bound(12);
+    auto b = shownMultiSelect(12);
     GridControl& g = *b.grid;
-    g.options().multiSelect = true;
-    g.applyOptions();
-    g.show();
     QAbstractItemView* view = g.tableView();
     const auto click = [&](int row, Qt::KeyboardModifiers keys) {
         const QModelIndex cell = view->model()->index(row - 1, 1);
