@@ -154,12 +154,18 @@ TEST_P(FormCatalog, ResizingGrowsTheTallControlAndMovesWhatFollows) {
     f->close();
 }
 
+// The cases that hold on every engine.
+class FormCatalogEngines : public FormCatalog {};
+
 // Every caption of a form has an access key of its own, on a letter of its own text: the
 // buttons keep theirs, fields that take input choose next. A new record's key the database
 // numbers and a value it computes are read-only, though the catalog does not say so.
-TEST_P(FormCatalog, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoInput) {
-    exec("CREATE TABLE Client (ClientId INTEGER PRIMARY KEY AUTOINCREMENT, ClientName VARCHAR(40), "
-         "City VARCHAR(40), Country VARCHAR(40), Amount INTEGER)");
+TEST_P(FormCatalogEngines, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoInput) {
+    exec(GetParam() == adotest::Engine::Postgres
+             ? "CREATE TABLE Client (ClientId SERIAL PRIMARY KEY, ClientName VARCHAR(40), City VARCHAR(40), "
+               "Country VARCHAR(40), Amount INTEGER)"
+             : "CREATE TABLE Client (ClientId INTEGER PRIMARY KEY AUTOINCREMENT, ClientName VARCHAR(40), "
+               "City VARCHAR(40), Country VARCHAR(40), Amount INTEGER)");
     addCatalog(12, "M", "SELECT ClientId, ClientName, City, Country, Amount, Amount * 2 AS Twice FROM Client");
     addField(12, {"ClientId", "N", 1800, 300});
     addField(12, {"ClientName", "A", 1800, 700});
@@ -199,5 +205,7 @@ TEST_P(FormCatalog, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormCatalog, ::testing::Values(adotest::Engine::Sqlite), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, FormCatalogEngines,
+                         ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres), engineName);
 
 } // namespace

@@ -12,7 +12,11 @@ namespace {
 ui::ScriptedAnswerer* g_answerer = nullptr;
 
 class ResetAnswerer : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { g_answerer->clear(); }
+    // A test is an action of its own: a fault told in the one before is no echo here.
+    void OnTestStart(const ::testing::TestInfo&) override {
+        g_answerer->clear();
+        ui::endAction();
+    }
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SaveNames.h"
+#include "platform/ui/ScriptedAnswerer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -138,6 +139,7 @@ int showMsgBox(const QString& prompt, int buttons, const QString& title);
 } // namespace
 
 void setSoleFaults(const QStringList& texts) { g_soleFaults = texts; }
+void endAction() { g_faultTold = false; }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     const auto sole = std::find_if(g_soleFaults.cbegin(), g_soleFaults.cend(),

@@ -34,6 +34,10 @@ private:
     QList<DialogCall> m_calls;
 };
 
+// Ends the user's action now (see setSoleFaults): a test starts one without the program
+// waiting for the user between them.
+void endAction();
+
 // Installs an answerer for the life of the scope and restores the previous one.
 class ScopedAnswerer {
 public:

@@ -152,4 +152,15 @@ TEST(Dialogs, ASoleFaultIsToldOnceAnActionAndSilencesItsEchoes) {
     QEventLoop().processEvents(QEventLoop::WaitForMoreEvents);
     ui::MsgBox(QStringLiteral("Customer 48 is not in the list."));
     EXPECT_EQ(qztest::dialogs().messages(), (QStringList{lost, QStringLiteral("Customer 48 is not in the list.")}));
+
+    // An action ended without a wait (one test, then the next) leaves no echo behind.
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
+    ui::setSoleFaults({lost});
+    ui::MsgBox(lost);
+    ui::endAction();
+    ui::setSoleFaults({});
+    ui::MsgBox(QStringLiteral("The disk is full."));
+    EXPECT_EQ(qztest::dialogs().messages(), (QStringList{lost, QStringLiteral("The disk is full.")}));
 }
