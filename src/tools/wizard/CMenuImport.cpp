@@ -564,9 +564,10 @@ constexpr const char* kImportSourceSchema = "qzImportSource";
 
 } // namespace
 
-// The import's one transaction on an embedded application file, with the source attached
-// when it is a file too. The progress window offers Cancel meanwhile; a cancelled import
-// is rolled back whole, and so is one whose commit fails.
+// The import's one transaction on an embedded application file (the source attached when
+// it is a file too) or on a PostgreSQL one, whose tables are made in a transaction as well.
+// The progress window offers Cancel meanwhile; a cancelled import is rolled back whole, and
+// so is one whose commit fails.
 class CMenu::ImportTransaction {
 public:
     ImportTransaction(CMenu& menu, ado::Connection& conCur) : m_menu(menu), m_conn(conCur) {}
@@ -576,10 +577,13 @@ public:
     }
 
     void begin(ado::Connection& conExternal) {
-        if (m_menu.m_appProviderKind != kJet || m_conn.State() != ado::adStateOpen || m_conn.TransactionLevel() > 0)
+        const int kind = m_menu.m_appProviderKind;
+        if ((kind != kJet && kind != kSqlServer) || m_conn.State() != ado::adStateOpen ||
+            m_conn.TransactionLevel() > 0)
             return;
-        const QString source =
-            m_menu.m_externalProviderKind == kJet ? jetPath(conExternal.ConnectionString()) : QString();
+        const QString source = kind == kJet && m_menu.m_externalProviderKind == kJet
+            ? jetPath(conExternal.ConnectionString())
+            : QString();
         if (!source.isEmpty() && QFileInfo(source).isFile())
             ignoring([&] {
                 m_conn.ExecuteNative(QStringLiteral("ATTACH DATABASE ") +
