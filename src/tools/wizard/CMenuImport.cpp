@@ -593,6 +593,7 @@ public:
             });
         m_conn.BeginTrans();
         m_menu.m_importInTransaction = true;
+        m_notesBefore = m_menu.m_errors.size();
         if (frmProgress* progress = m_menu.m_progress) {
             m_cancel = QObject::connect(progress->cmdCancel, &QPushButton::clicked, &m_menu,
                                         [menu = &m_menu] { menu->CancelImport(); });
@@ -619,9 +620,12 @@ private:
                     [&] { m_conn.ExecuteNative(QStringLiteral("DETACH DATABASE ") + m_menu.m_importSourceSchema); });
             m_menu.m_importSourceSchema.clear();
         };
+        // What the import noted of tables it made or filled no longer holds once they are gone.
         const auto rollBack = [&] {
             while (m_conn.TransactionLevel() > 0)
                 m_conn.RollbackTrans();
+            if (m_menu.m_errors.size() > m_notesBefore)
+                m_menu.m_errors.resize(m_notesBefore);
         };
         try {
             if (!commit)
@@ -640,6 +644,7 @@ private:
     CMenu& m_menu;
     ado::Connection& m_conn;
     QMetaObject::Connection m_cancel;
+    size_t m_notesBefore = 0;
 };
 
 void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {

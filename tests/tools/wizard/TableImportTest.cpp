@@ -298,6 +298,7 @@ TEST_F(TableImportTest, CancelLeavesTheApplicationDatabaseAsItWasBeforeTheImport
         EXPECT_TRUE(m_progress->cmdCancel->isHidden());
         EXPECT_EQ(rows(target.connection, target.schema), before);
         EXPECT_EQ(rows(target.connection, target.rows), QStringList{QStringLiteral("1|10")});
+        EXPECT_EQ(messages(), QStringList()) << "nothing is noted of what is gone again";
         qztest::dialogs().clear();
     }
 }
