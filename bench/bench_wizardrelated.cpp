@@ -9,16 +9,13 @@
 // Goal: at most 1.5 times, judged on the median of interleaved rounds.
 //   bench_wizardrelated [rounds] [packages]   (default and least 7 rounds, 63712 packages)
 
-#include "BenchAnswerer.h"
-#include "BenchTiming.h"
+#include "BenchStart.h"
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Dialogs.h"
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -134,12 +131,9 @@ long plainCopy(const QByteArray& source, const QByteArray& target) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::PrintingAnswerer answerer;
-    ui::setAnswerer(&answerer);
+    bench::OffscreenStart start(argc, argv);
     modMain::RegisterJetHelper();
-    const int rounds = bench::roundsFrom(argc, argv);
+    const int rounds = start.rounds;
     const int packages = argc > 2 ? std::max(28, atoi(argv[2])) : 63712;
     QTemporaryDir dir;
     const QString sourceFile = dir.filePath(QStringLiteral("packages.db"));
@@ -190,5 +184,5 @@ int main(int argc, char** argv) {
     bench::printRounds(rounds, load);
     bench::printRatio("Import of four related tables", runs[1], "plain copy through sqlite3", runs[0], 1.5);
     const double ratio = runs[1].median() / runs[0].median();
-    return importRows == sourceRows && plainRows == sourceRows && answerer.messages == 0 && ratio <= 1.5 ? 0 : 1;
+    return importRows == sourceRows && plainRows == sourceRows && start.answerer.messages == 0 && ratio <= 1.5 ? 0 : 1;
 }

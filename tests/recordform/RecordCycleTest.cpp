@@ -110,13 +110,15 @@ TEST_P(Cycle, UnchangedRecordWritesNothingButRaisesItsEvents) {
     EXPECT_EQ(stored("City"), "Oslo");
 }
 
-// The catalog was built when its source still returned Summary: Apply and Ok write what
-// was typed and say nothing of the field that is gone.
+// The catalog was built when its source still returned Summary: its field takes no typing,
+// and Apply and Ok write what was typed and say nothing of the field that is gone.
 TEST_P(Cycle, AFieldTheSourceNoLongerReturnsIsLeftOutOfTheWrite) {
     auto env = makeEnv({field("Name", "A", 300), field("Summary", "A", 700), field("City", "A", 1100)});
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, false);
     ASSERT_TRUE(f);
+    EXPECT_FALSE(recordCycleControlOf(f, "Summary")->Enabled()) << "nothing typed there would be kept";
+    EXPECT_TRUE(recordCycleControlOf(f, "City")->Enabled());
     recordCycleType(f, "Name", "Bea");
     recordCycleType(f, "Summary", "typed where nothing keeps it");
     click(f, APPLY);

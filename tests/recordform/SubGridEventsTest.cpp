@@ -73,6 +73,40 @@ TEST_P(SubGrids, RowsOpenTheirRecordFormsOnlyWhenTheyMay) {
     EXPECT_EQ(openForms(), before + 2);
 }
 
+// A form a row opened outlives the form that opened it, with what was typed into it and
+// the focus in it, when the opener is closed and gone.
+TEST_P(SubGrids, AFormARowOpenedStaysWithItsTypingWhenItsOpenerIsGone) {
+    recordform::RegisterRecordForm();
+    auto env = makeOrders();
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    f->gridEditSingle(0)->setRow(2);
+    f->ShowSubEditScreen(0, false);
+    QPointer<frmSingle> line;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<frmSingle*>(w); other && other != f && other->isVisible())
+            line = other;
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->parentWidget(), f.data()) << "the line's form belongs to the form that opened it";
+    QWidget* field = line->controls().ControlOf(line->oGlobalEnv()->IXGetArrayIndexByRealFieldName("Item"))->widget();
+    auto* item = qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
+    ASSERT_NE(item, nullptr);
+    QApplication::setActiveWindow(line);
+    item->setFocus();
+    item->setText(QStringLiteral("Washer"));
+
+    f->button(0)->click(); // Ok: nothing of its own to save
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(item->text(), QStringLiteral("Washer"));
+    line->button(0)->click(); // Ok writes the line
+    EXPECT_EQ(single("SELECT COUNT(*) FROM OrderLine WHERE Item = 'Washer'").toInt(), 1);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+}
+
 TEST_P(SubGrids, KeysInASubGrid) {
     auto env = makeOrders();
     addView("All lines");

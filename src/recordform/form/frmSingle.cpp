@@ -121,7 +121,20 @@ frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window), m_cycle(s
 
 frmSingle::~frmSingle() {
     dropKey();
-    // Forms this one opened may stay open after it is gone: they must not reach back to it.
+    // Forms this one opened stay open after it is gone. Owned by it, they would go with it,
+    // unasked, with what was typed into them, and hear their focus leave half destroyed:
+    // they pass to this form's own owner, or stand alone.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    for (frmSingle* opened : findChildren<frmSingle*>(Qt::FindDirectChildrenOnly)) {
+        const bool shown = opened->isVisible();
+        if (owner)
+            ui::SetOwner(opened, owner);
+        else
+            opened->setParent(nullptr, Qt::Window);
+        if (shown)
+            opened->show();
+    }
+    // They must not reach back to it.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* other = qobject_cast<frmSingle*>(w); other && other->m_frmCallingScreen == this)
             other->m_frmCallingScreen = nullptr;
@@ -640,6 +653,16 @@ bool NumberedOrComputed(const ado::Recordset& rs, const QString& column) {
     }
 }
 
+// A field the record source no longer returns (its SQL, or a table under it, changed
+// since the build) is left out of the write: its field takes no typing either.
+bool GoneFromSource(const ado::Recordset& rs, const QString& column) {
+    try {
+        return rs.State() == ado::adStateOpen && rs.Fields().IndexOf(column) < 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUseOverride, const QVariant& varOverride) {
@@ -654,8 +677,11 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
             ctl->setTag(QStringLiteral("0"));
             SetUpSubGrid(ctl->Index(), fi.nSubCatalogId);
         }
+        // A pick list's field shows the list's own column, never one of the source.
         if (!fi.bReadOnly && fi.nPickReplace < 1 && fi.nKind != kindGrid && fi.nKind != kindPrompt &&
-            fi.nKind != kindTab && NumberedOrComputed(m_cycle->rsForm(), fi.strFieldName))
+            fi.nKind != kindTab &&
+            (NumberedOrComputed(m_cycle->rsForm(), fi.strFieldName) ||
+             (!row.qzCalculated && GoneFromSource(m_cycle->rsForm(), fi.strFieldName))))
             fi.bReadOnly = true;
         ctl->setEnabled(true);
         if (fi.bReadOnly) {

@@ -564,9 +564,10 @@ constexpr const char* kImportSourceSchema = "qzImportSource";
 
 } // namespace
 
-// The import's one transaction on an embedded application file, with the source attached
-// when it is a file too. The progress window offers Cancel meanwhile; a cancelled import
-// is rolled back whole, and so is one whose commit fails.
+// The import's one transaction on an embedded application file (the source attached when
+// it is a file too) or on a PostgreSQL one, whose tables are made in a transaction as well.
+// The progress window offers Cancel meanwhile; a cancelled import is rolled back whole, and
+// so is one whose commit fails.
 class CMenu::ImportTransaction {
 public:
     ImportTransaction(CMenu& menu, ado::Connection& conCur) : m_menu(menu), m_conn(conCur) {}
@@ -576,10 +577,13 @@ public:
     }
 
     void begin(ado::Connection& conExternal) {
-        if (m_menu.m_appProviderKind != kJet || m_conn.State() != ado::adStateOpen || m_conn.TransactionLevel() > 0)
+        const int kind = m_menu.m_appProviderKind;
+        if ((kind != kJet && kind != kSqlServer) || m_conn.State() != ado::adStateOpen ||
+            m_conn.TransactionLevel() > 0)
             return;
-        const QString source =
-            m_menu.m_externalProviderKind == kJet ? jetPath(conExternal.ConnectionString()) : QString();
+        const QString source = kind == kJet && m_menu.m_externalProviderKind == kJet
+            ? jetPath(conExternal.ConnectionString())
+            : QString();
         if (!source.isEmpty() && QFileInfo(source).isFile())
             ignoring([&] {
                 m_conn.ExecuteNative(QStringLiteral("ATTACH DATABASE ") +
@@ -589,6 +593,7 @@ public:
             });
         m_conn.BeginTrans();
         m_menu.m_importInTransaction = true;
+        m_notesBefore = m_menu.m_errors.size();
         if (frmProgress* progress = m_menu.m_progress) {
             m_cancel = QObject::connect(progress->cmdCancel, &QPushButton::clicked, &m_menu,
                                         [menu = &m_menu] { menu->CancelImport(); });
@@ -615,9 +620,12 @@ private:
                     [&] { m_conn.ExecuteNative(QStringLiteral("DETACH DATABASE ") + m_menu.m_importSourceSchema); });
             m_menu.m_importSourceSchema.clear();
         };
+        // What the import noted of tables it made or filled no longer holds once they are gone.
         const auto rollBack = [&] {
             while (m_conn.TransactionLevel() > 0)
                 m_conn.RollbackTrans();
+            if (m_menu.m_errors.size() > m_notesBefore)
+                m_menu.m_errors.resize(m_notesBefore);
         };
         try {
             if (!commit)
@@ -636,6 +644,7 @@ private:
     CMenu& m_menu;
     ado::Connection& m_conn;
     QMetaObject::Connection m_cancel;
+    size_t m_notesBefore = 0;
 };
 
 void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {

@@ -577,9 +577,7 @@ void frmWizard::unload() {
 namespace qzWizardDB {
 namespace {
 constexpr int kHandledCheckRole = Qt::UserRole + 4;
-} // namespace
 
-namespace {
 // What a data link file names: the database file, or the server's connection string
 // without its password; the link file itself when it names nothing readable.
 QString chosenDatabase(const QString& linkFile) {

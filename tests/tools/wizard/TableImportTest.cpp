@@ -245,8 +245,8 @@ TEST_F(TableImportTest, CancelAtTheCreationBoxCopiesAndRecordsNothing) {
 }
 
 // Cancel, clicked once two entries are done (rows added to a table that was there, and a
-// new table), leaves the application database as it was before the import; the button
-// shows only while the import runs.
+// new table), leaves the application database as it was before the import, an SQLite file
+// or a PostgreSQL database; the button shows only while the import runs.
 TEST_F(TableImportTest, CancelLeavesTheApplicationDatabaseAsItWasBeforeTheImport) {
     exec(m_source,
          {"CREATE TABLE People (Id INTEGER, Age INTEGER)", "INSERT INTO People VALUES (7, 70), (8, 80)",
@@ -254,28 +254,53 @@ TEST_F(TableImportTest, CancelLeavesTheApplicationDatabaseAsItWasBeforeTheImport
           "CREATE TABLE Child (ParentId INTEGER REFERENCES Parent (Id), Title TEXT)",
           "INSERT INTO Parent VALUES (1, 'one')", "INSERT INTO Child VALUES (1, 'a')",
           "CREATE VIEW Titles AS SELECT Title FROM Child"});
-    exec(m_target, {"CREATE TABLE People (Id INTEGER, Age INTEGER)", "INSERT INTO People VALUES (1, 10)"});
-    const QString schema = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name");
-    const QStringList before = rows(m_target, schema);
-    bool shownWhileRunning = false;
-    m_onProgress = [&](qzWizardDB::frmProgress& progress) {
-        QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
-            shownWhileRunning = shownWhileRunning || !progress.cmdCancel->isHidden();
-            if (value == 2)
-                progress.cmdCancel->click();
-        });
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    struct Target {
+        QString connection;
+        QStringList people; // the table that is there, with its one row
+        QString schema, rows;
     };
-    qztest::dialogs().expectMsgBox(ui::vbOK); // People is there: its rows are added
+    const Target targets[] = {
+        {m_target,
+         {"CREATE TABLE People (Id INTEGER, Age INTEGER)", "INSERT INTO People VALUES (1, 10)"},
+         "SELECT type, name, sql FROM sqlite_master ORDER BY name",
+         "SELECT * FROM People"},
+        {pg,
+         {"CREATE TABLE \"People\" (\"Id\" INTEGER, \"Age\" INTEGER)", "INSERT INTO \"People\" VALUES (1, 10)"},
+         "SELECT table_type, table_name, column_name, data_type FROM information_schema.tables NATURAL JOIN "
+         "information_schema.columns WHERE table_schema = 'public' ORDER BY table_name, column_name",
+         "SELECT * FROM \"People\""},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.connection.toStdString());
+        exec(target.connection, target.people);
+        const QStringList before = rows(target.connection, target.schema);
+        bool shownWhileRunning = false;
+        m_onProgress = [&](qzWizardDB::frmProgress& progress) {
+            QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+                shownWhileRunning = shownWhileRunning || !progress.cmdCancel->isHidden();
+                if (value == 2)
+                    progress.cmdCancel->click();
+            });
+        };
+        qztest::dialogs().expectMsgBox(ui::vbOK); // People is there: its rows are added
 
-    import(
-        {QStringLiteral("People"), QStringLiteral("Parent"), QStringLiteral("Child"), QStringLiteral("view:Titles")});
+        import({QStringLiteral("People"), QStringLiteral("Parent"), QStringLiteral("Child"),
+                QStringLiteral("view:Titles")},
+               target.connection);
 
-    EXPECT_TRUE(m_menu->importCancelled());
-    EXPECT_EQ(m_progress->ProgressBar1->value(), 2) << "nothing after the click is imported";
-    EXPECT_TRUE(shownWhileRunning);
-    EXPECT_TRUE(m_progress->cmdCancel->isHidden());
-    EXPECT_EQ(rows(m_target, schema), before);
-    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM People")), QStringList{QStringLiteral("1|10")});
+        EXPECT_TRUE(m_menu->importCancelled());
+        EXPECT_EQ(m_progress->ProgressBar1->value(), 2) << "nothing after the click is imported";
+        EXPECT_TRUE(shownWhileRunning);
+        EXPECT_TRUE(m_progress->cmdCancel->isHidden());
+        EXPECT_EQ(rows(target.connection, target.schema), before);
+        EXPECT_EQ(rows(target.connection, target.rows), QStringList{QStringLiteral("1|10")});
+        EXPECT_EQ(messages(), QStringList()) << "nothing is noted of what is gone again";
+        qztest::dialogs().clear();
+    }
 }
 
 TEST_F(TableImportTest, AMissingTableEndsInTheFatalBoxAndTheNextIsImported) {
