@@ -718,12 +718,12 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         // value, or its list's name when it is a list field.
         const int describedBy = d->describedBy, descPos = d->pos[1];
         const Names listNames = describedBy >= 5 ? m_names[describedBy - 5] : Names();
-        items->setRowSource([rows = d->rs, describedBy, descPos, listNames](qint64 row) -> QString {
+        items->setRowSource([rows = d->rs, describedBy, descPos, listNames](qint64 bookmark) -> QString {
             if (descPos < 0)
                 return {};
             try {
                 QVariant v;
-                rows.FieldValues(descPos, long(row) + 1, 1, &v);
+                rows.FieldValuesAt(descPos, &bookmark, 1, &v);
                 if (describedBy >= 5)
                     return nameOf(listNames, v);
                 return v.isValid() && !vb::IsNull(v) ? vb::CStr(v) : QString();
@@ -771,6 +771,9 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     clock.start();
     // The columns of a block of rows, read down each (the description is read when shown).
     std::vector<QVariant> columns[8];
+    // An appointment reads its text from its row by bookmark: a row deleted before the
+    // schedule is drawn again moves the others up, not their texts.
+    std::vector<qint64> marks;
     const long done = d.done;
     for (;;) {
         if (d.arriving) {
@@ -793,8 +796,9 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
             if (!columns[i].empty())
                 d.rs.FieldValues(pos[size_t(i)], d.done + 1, count, columns[i].data());
         }
+        marks.resize(size_t(count));
+        d.rs.Bookmarks(d.done + 1, count, marks.data());
         for (long r = 0; r < count; ++r) {
-            const long row = d.done + r;
             auto at = [&](int i) { return columns[i].empty() ? QVariant() : columns[i][size_t(r)]; };
             const double date = pos[2] >= 0 ? dateOnly(columns[2][size_t(r)]) : 0;
             if (date != 0) {
@@ -811,7 +815,7 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
             // The text is read from the row when its appointment is shown.
             if (items->AddRow(id, date, Translate(List::Pivot, at(7)), pos[3] >= 0 ? timeOnly(at(3), false) : 0,
                               LengthOf(at(4)), Translate(List::Category, at(5)), Translate(List::Provider, at(6)),
-                              m_s.strFldStartTime.isEmpty() ? -1 : pos[3], row) ||
+                              m_s.strFldStartTime.isEmpty() ? -1 : pos[3], marks[size_t(r)]) ||
                 d.seen)
                 ++d.drawn;
             else
