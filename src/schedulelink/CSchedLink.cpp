@@ -631,6 +631,7 @@ struct CSchedLink::Draw {
     double lo = 0, hi = 0;
     // Rows still arriving: they are drawn as they come, so that the last leaves only a few.
     bool arriving = false, caughtUp = false;
+    double firstDay = 0; // the day shown from the first rows, while they arrive
     QElapsedTimer sinceShown; // the schedule shown again while the rows arrive
     // The keys of the rows drawn, kept only when the schedule held appointments before the
     // first row: an empty one refuses a key only when a row repeats another's.
@@ -834,6 +835,13 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     // show fill as their rows come.
     if (d.arriving && d.done > done && sched->isVisible() &&
         (!d.sinceShown.isValid() || d.sinceShown.elapsed() >= kShownAgainMs)) {
+        // The dates of the rows so far, not the empty schedule's: the day the schedule
+        // will show once drawn is shown from the first rows on, then left to the user.
+        if (d.lo != 0) {
+            sched->SetMinMaxDate(d.lo, d.hi);
+            if (d.firstDay == 0)
+                d.firstDay = showFirstDay(*sched);
+        }
         d.sinceShown.start();
         sched->Refresh();
     }
@@ -860,11 +868,9 @@ void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
                                .arg(m_s.strFldKey),
                        ui::vbInformation, QStringLiteral("Notice"));
         }
-        double day = today();
-        if (day < sched->MinDate() || day > sched->MaxDate())
-            day = sched->MinDate();
-        if (day > 0 && !sched->IsDayVisible(day))
-            sched->ShowDay(day);
+        // Unless the user went to other days meanwhile.
+        if (d->firstDay == 0 || sched->IsDayVisible(d->firstDay))
+            showFirstDay(*sched);
     }
     if (QLabel* caption = panes().caption) {
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -872,6 +878,15 @@ void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
     }
     for (const auto& f : d->whenDrawn)
         f();
+}
+
+double CSchedLink::showFirstDay(Schedule& sched) {
+    double day = today();
+    if (day < sched.MinDate() || day > sched.MaxDate())
+        day = sched.MinDate();
+    if (day > 0 && !sched.IsDayVisible(day))
+        sched.ShowDay(day);
+    return day;
 }
 
 void CSchedLink::stopDraw() {

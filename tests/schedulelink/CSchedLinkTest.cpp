@@ -503,6 +503,9 @@ TEST_P(SchedLink, AScheduleIsDrawnAsItsRowsArrive) {
     EXPECT_TRUE(rows.RowsArriving()) << "the schedule waited for the last row";
     EXPECT_GE(drawnNow(), 10000);
     EXPECT_LE(drawnNow(), 12000);
+    // The rows' dates are shown while they arrive, not the empty schedule's zero date.
+    EXPECT_GE(sched->MinDate(), day(2026, 1, 1));
+    EXPECT_TRUE(sched->IsDayVisible(day(2026, 1, 1)));
     const auto items = sched->ScheduleItems();
     EXPECT_EQ(items->Item(10000)->ToolTipText(), QStringLiteral("Category: Red\r\rA10000"));
     while (link.isDrawing())
