@@ -1,8 +1,9 @@
 // The demo's own Orders catalog (its seeded SQL: a correlated sub-select for Amount, ORDER
 // BY OrderId) over a million orders and more, opened as its user Demo opens it: a click on
 // its button in the main window's button bar. Per engine, in rounds (home, then the click):
-//   - the first painted page, from the click, against the same SQL with LIMIT 50 through
-//     the engine's C API (goal: at most 0.3 s on SQLite, 0.5 s on PostgreSQL);
+//   - the first painted page, from the click, against the SQL as the program sends it with
+//     LIMIT 50 through the engine's C API (goal: at most 0.3 s on SQLite, 0.5 s on
+//     PostgreSQL, and on PostgreSQL at most 1.3 times the C API);
 //   - the count complete (the last row in the grid, the event loop running meanwhile),
 //     against the C API reading every row of the SQL (goal: at most 1.3 times);
 //   - the longest time the window's event loop did not run while the rows arrived, up to
@@ -141,6 +142,25 @@ private:
     std::function<void()> m_painted;
 };
 
+// Runs the event loop, a turn a millisecond, while `turn` says to go on; each turn is given
+// the time since the one before: how long the window's thread stood still.
+void watchStalls(const std::function<bool(double gapMs)>& turn) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    QElapsedTimer gap;
+    gap.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const double ms = double(gap.nsecsElapsed()) / 1e6;
+        gap.restart();
+        if (!turn(ms))
+            loop.quit();
+    });
+    timer.start();
+    loop.exec();
+}
+
 int fail(const Engine& e, const QString& why) {
     std::fprintf(stderr, "%s: cannot measure: %s\n", e.name, qPrintable(why));
     return 1;
@@ -215,15 +235,7 @@ Open openOrders(frmMain& w, QToolButton& button, QWidget& totals, QWidget* sched
     // of every row are worked out by then). No time limit: a slow result is a result.
     double completeMs = -1;
     if (grid->rowsArriving()) {
-        QEventLoop loop;
-        QTimer turn;
-        turn.setTimerType(Qt::PreciseTimer);
-        turn.setInterval(1);
-        QElapsedTimer gap;
-        gap.start();
-        QObject::connect(&turn, &QTimer::timeout, [&] {
-            const double ms = double(gap.nsecsElapsed()) / 1e6;
-            gap.restart();
+        watchStalls([&](double ms) {
             o.stallMs = std::max(o.stallMs, ms);
             if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
                 std::fprintf(stderr, "turn %.1f ms at %lld ms %s the last row, %lld rows in, drawing %d\n", ms,
@@ -231,26 +243,23 @@ Open openOrders(frmMain& w, QToolButton& button, QWidget& totals, QWidget* sched
                              in ? "after" : "after the click, before", qint64(grid->recordCount()),
                              int(w.CSchedLink().isDrawing()));
             if (!in)
-                return;
+                return true;
             o.afterInMs = std::max(o.afterInMs, ms);
             if (paintsAfter > 0 && completeMs < 0)
                 completeMs = double(t.nsecsElapsed()) / 1e6;
             if (completeMs < 0 || w.CSchedLink().isDrawing())
-                return;
+                return true;
             if (!drawnAt) {
                 drawnAt = true;
                 if (schedule && schedule->isVisible()) {
                     schedule->update();
                     for (QWidget* child : schedule->findChildren<QWidget*>())
                         child->update();
-                    return; // the paint that follows shows the schedule drawn
+                    return true; // the paint that follows shows the schedule drawn
                 }
             }
-            if (!schedule || !schedule->isVisible() || schedulePaints > 0)
-                loop.quit();
+            return schedule && schedule->isVisible() && schedulePaints == 0;
         });
-        turn.start();
-        loop.exec();
         o.drawnMs = double(sinceIn.elapsed());
         if (paintsAfter == 0)
             o.failure = QStringLiteral("the totals were not painted after the last row");
@@ -268,20 +277,10 @@ double clickStall(QToolButton& button, int settleMs) {
     t.start();
     button.click();
     double longest = double(t.nsecsElapsed()) / 1e6;
-    QEventLoop loop;
-    QTimer turn;
-    turn.setTimerType(Qt::PreciseTimer);
-    turn.setInterval(1);
-    QElapsedTimer gap;
-    gap.start();
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-        if (t.elapsed() >= settleMs)
-            loop.quit();
+    watchStalls([&](double ms) {
+        longest = std::max(longest, ms);
+        return t.elapsed() < settleMs;
     });
-    turn.start();
-    loop.exec();
     return longest;
 }
 
@@ -326,6 +325,15 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         ado::Recordset rs = w->connection().Execute(
             QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(kOrdersCatalog));
         sql = w->connection().TranslateStatement(rs.Fields(0).Value().toString().trimmed()).toUtf8();
+        // As the program sends it: on PostgreSQL the null order of the key, a column the server
+        // keeps from nulls, is left out, so that the server walks its index.
+        if (e.postgres) {
+            if (sql.count(" NULLS FIRST") != 1 || !sql.contains("ORDER BY \"OrderId\" NULLS FIRST")) {
+                close();
+                return fail(e, QStringLiteral("the translated SQL orders otherwise: ") + QString::fromUtf8(sql));
+            }
+            sql.replace(" NULLS FIRST", "");
+        }
     }
     widgets::GridControl* grid = w->jsgxMain();
     QWidget* totals = grid->findChild<QWidget*>(QStringLiteral("totals"));
@@ -394,11 +402,12 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 "once complete)\n",
                 e.name, orders, atFirstPage, shown);
     bench::printRounds(rounds, load);
-    const bool firstMet = firstPage.median() <= e.firstPageGoal * 1000;
-    std::printf("first painted page: median %.3f s (best %.3f), the SQL's LIMIT 50 through the C API median %.1f ms; "
-                "ratio median %.1f; goal <= %.1f s: %s\n",
-                firstPage.median() / 1000, firstPage.best() / 1000, limited.median(),
-                firstPage.median() / limited.median(), e.firstPageGoal, firstMet ? "met" : "MISSED");
+    const double firstRatio = firstPage.median() / limited.median();
+    const bool firstMet = firstPage.median() <= e.firstPageGoal * 1000 && (!e.postgres || firstRatio <= 1.3);
+    std::printf("first painted page: median %.3f s (best %.3f), the SQL as sent with LIMIT 50 through the C API median "
+                "%.1f ms; ratio median %.1f; goal <= %.1f s%s: %s\n",
+                firstPage.median() / 1000, firstPage.best() / 1000, limited.median(), firstRatio, e.firstPageGoal,
+                e.postgres ? " and ratio <= 1.3" : "", firstMet ? "met" : "MISSED");
     bench::printRatio("count complete", complete, "the C API reading every row", reader, 1.3);
     const double most = std::max(*std::max_element(stall.ms.begin(), stall.ms.end()),
                                  *std::max_element(customersStall.ms.begin(), customersStall.ms.end()));

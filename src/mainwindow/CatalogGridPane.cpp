@@ -49,8 +49,6 @@
 
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QThreadPool>
-#include <malloc.h>
 
 namespace {
 
@@ -341,9 +339,6 @@ void CatalogGridPane::LoadSelectedView() {
         if (m_grid->redraw())
             m_grid->update();
         modMain::ShowFreeResources();
-        // The rows and schedule of the view left are freed by now: the heap's pages they held
-        // go back to the system, off the window's thread.
-        QThreadPool::globalInstance()->start([] { malloc_trim(0); });
     } catch (const std::exception& e) {
         // The grid paints again: a failed load must not leave it frozen.
         m_grid->setRedraw(true);

@@ -631,6 +631,7 @@ struct CSchedLink::Draw {
     double lo = 0, hi = 0;
     // Rows still arriving: they are drawn as they come, so that the last leaves only a few.
     bool arriving = false, caughtUp = false;
+    double firstDay = 0; // the day shown from the first rows, while they arrive
     QElapsedTimer sinceShown; // the schedule shown again while the rows arrive
     // The keys of the rows drawn, kept only when the schedule held appointments before the
     // first row: an empty one refuses a key only when a row repeats another's.
@@ -718,12 +719,12 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         // value, or its list's name when it is a list field.
         const int describedBy = d->describedBy, descPos = d->pos[1];
         const Names listNames = describedBy >= 5 ? m_names[describedBy - 5] : Names();
-        items->setRowSource([rows = d->rs, describedBy, descPos, listNames](qint64 row) -> QString {
+        items->setRowSource([rows = d->rs, describedBy, descPos, listNames](qint64 bookmark) -> QString {
             if (descPos < 0)
                 return {};
             try {
                 QVariant v;
-                rows.FieldValues(descPos, long(row) + 1, 1, &v);
+                rows.FieldValuesAt(descPos, &bookmark, 1, &v);
                 if (describedBy >= 5)
                     return nameOf(listNames, v);
                 return v.isValid() && !vb::IsNull(v) ? vb::CStr(v) : QString();
@@ -771,6 +772,9 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     clock.start();
     // The columns of a block of rows, read down each (the description is read when shown).
     std::vector<QVariant> columns[8];
+    // An appointment reads its text from its row by bookmark: a row deleted before the
+    // schedule is drawn again moves the others up, not their texts.
+    std::vector<qint64> marks;
     const long done = d.done;
     for (;;) {
         if (d.arriving) {
@@ -793,8 +797,9 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
             if (!columns[i].empty())
                 d.rs.FieldValues(pos[size_t(i)], d.done + 1, count, columns[i].data());
         }
+        marks.resize(size_t(count));
+        d.rs.Bookmarks(d.done + 1, count, marks.data());
         for (long r = 0; r < count; ++r) {
-            const long row = d.done + r;
             auto at = [&](int i) { return columns[i].empty() ? QVariant() : columns[i][size_t(r)]; };
             const double date = pos[2] >= 0 ? dateOnly(columns[2][size_t(r)]) : 0;
             if (date != 0) {
@@ -811,7 +816,7 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
             // The text is read from the row when its appointment is shown.
             if (items->AddRow(id, date, Translate(List::Pivot, at(7)), pos[3] >= 0 ? timeOnly(at(3), false) : 0,
                               LengthOf(at(4)), Translate(List::Category, at(5)), Translate(List::Provider, at(6)),
-                              m_s.strFldStartTime.isEmpty() ? -1 : pos[3], row) ||
+                              m_s.strFldStartTime.isEmpty() ? -1 : pos[3], marks[size_t(r)]) ||
                 d.seen)
                 ++d.drawn;
             else
@@ -830,6 +835,13 @@ bool CSchedLink::drawRows(Draw& d, qint64 budgetMs) {
     // show fill as their rows come.
     if (d.arriving && d.done > done && sched->isVisible() &&
         (!d.sinceShown.isValid() || d.sinceShown.elapsed() >= kShownAgainMs)) {
+        // The dates of the rows so far, not the empty schedule's: the day the schedule
+        // will show once drawn is shown from the first rows on, then left to the user.
+        if (d.lo != 0) {
+            sched->SetMinMaxDate(d.lo, d.hi);
+            if (d.firstDay == 0)
+                d.firstDay = showFirstDay(*sched);
+        }
         d.sinceShown.start();
         sched->Refresh();
     }
@@ -856,11 +868,9 @@ void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
                                .arg(m_s.strFldKey),
                        ui::vbInformation, QStringLiteral("Notice"));
         }
-        double day = today();
-        if (day < sched->MinDate() || day > sched->MaxDate())
-            day = sched->MinDate();
-        if (day > 0 && !sched->IsDayVisible(day))
-            sched->ShowDay(day);
+        // Unless the user went to other days meanwhile.
+        if (d->firstDay == 0 || sched->IsDayVisible(d->firstDay))
+            showFirstDay(*sched);
     }
     if (QLabel* caption = panes().caption) {
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -868,6 +878,15 @@ void CSchedLink::endDraw(std::unique_ptr<Draw> d) {
     }
     for (const auto& f : d->whenDrawn)
         f();
+}
+
+double CSchedLink::showFirstDay(Schedule& sched) {
+    double day = today();
+    if (day < sched.MinDate() || day > sched.MaxDate())
+        day = sched.MinDate();
+    if (day > 0 && !sched.IsDayVisible(day))
+        sched.ShowDay(day);
+    return day;
 }
 
 void CSchedLink::stopDraw() {

@@ -17,6 +17,7 @@
 
 class cCodeEnv;
 class CScheduleEl;
+class Schedule;
 namespace ado {
 class Connection;
 }
@@ -98,6 +99,8 @@ private:
     // Up to `budgetMs` of drawing (all that is left when negative); true when no row is left.
     bool drawRows(Draw& d, qint64 budgetMs);
     void endDraw(std::unique_ptr<Draw> d);
+    // Shows today when the schedule's dates hold it, else their first day; returns that day.
+    static double showFirstDay(Schedule& sched);
     // A drawing in turns given up (another begins, the schedule is cleared) or ended at once.
     void stopDraw();
     void finishDraw();

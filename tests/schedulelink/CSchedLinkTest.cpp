@@ -15,7 +15,9 @@
 #include "schedulelink/CSchedLink.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -220,6 +222,34 @@ TEST_P(SchedLink, TheSixRowFixtureFillsTheSchedule) {
     ASSERT_TRUE(sched->ScheduleItems()->Item(7));
     EXPECT_NEAR(sched->ScheduleItems()->Item(7)->StartTime(), (11 * 3600 + 40) / 86400.0, 1e-9);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+}
+
+// An appointment's text is read from its own row when shown: a row deleted in the grid
+// before the schedule is drawn again moves the rows after it up, not their texts.
+TEST_P(SchedLink, ADeletedGridRowLeavesTheOtherAppointmentsTheirTexts) {
+    if (!openSix())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    const auto items = sched->ScheduleItems();
+    ASSERT_EQ(items->HeldCount(), 0) << "the texts were read before the delete";
+    cat.grid->options().allowDelete = true;
+    cat.grid->applyOptions();
+    cat.grid->setRow(2);
+    QAbstractItemView* view = cat.grid->tableView();
+    view->selectionModel()->select(view->model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    qztest::dialogs().expectMsgBox(ui::vbYes);
+    ASSERT_TRUE(cat.grid->deleteSelectedRows());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Delete the selected row?")});
+    EXPECT_EQ(cat.grid->rowData(2).cellText(cat.grid->column(QStringLiteral("Title"))->index()),
+              QStringLiteral("Gamma"));
+    // Not drawn again yet: the deleted row's appointment has no text left, the others theirs.
+    EXPECT_EQ(appts(), (QStringList{"1|112|Red|Alpha", "2|30|Zero|", "3|150||Gamma", "4|120|Red|Delta", "5|120||Eps",
+                                    "6|180|Blue|Zeta"}));
+    EXPECT_EQ(items->Item(6)->ToolTipText(), QStringLiteral("Category: Blue\r\rZeta"));
+    // Drawn again, as the window does after a delete.
+    link.RebuildSchedItems(*cat.grid);
+    EXPECT_EQ(appts(), (QStringList{"1|112|Red|Alpha", "3|150||Gamma", "4|120|Red|Delta", "5|120||Eps",
+                                    "6|180|Blue|Zeta"}));
 }
 
 TEST_P(SchedLink, AMissingFieldIsReportedAndNothingIsAdded) {
@@ -473,6 +503,9 @@ TEST_P(SchedLink, AScheduleIsDrawnAsItsRowsArrive) {
     EXPECT_TRUE(rows.RowsArriving()) << "the schedule waited for the last row";
     EXPECT_GE(drawnNow(), 10000);
     EXPECT_LE(drawnNow(), 12000);
+    // The rows' dates are shown while they arrive, not the empty schedule's zero date.
+    EXPECT_GE(sched->MinDate(), day(2026, 1, 1));
+    EXPECT_TRUE(sched->IsDayVisible(day(2026, 1, 1)));
     const auto items = sched->ScheduleItems();
     EXPECT_EQ(items->Item(10000)->ToolTipText(), QStringLiteral("Category: Red\r\rA10000"));
     while (link.isDrawing())

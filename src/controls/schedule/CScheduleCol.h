@@ -65,7 +65,9 @@ public:
                     const QString& sDisplayText, const QString& sCategory, const QString& sProvider,
                     int lngColStartTime);
     // The same for a row: the appointment is made when shown, its display text then read
-    // by the row source from `row`. The date's day is kept (its time part is not).
+    // by the row source from `row`, the number it knows the row by (rows added one after
+    // another under numbers one after another cost nothing more). The date's day is kept
+    // (its time part is not).
     bool AddRow(int Id, double dtStartDate, const QString& sRoom, double dtStartTime, int lLength,
                 const QString& sCategory, const QString& sProvider, int lngColStartTime, qint64 row);
     // Reads the display text of a row given to AddRow; set again after every Clear.

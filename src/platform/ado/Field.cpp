@@ -230,6 +230,45 @@ void Recordset::FieldValues(int index, long first, long count, QVariant* out) co
     }
 }
 
+void Recordset::Bookmarks(long first, long count, qint64* out) const {
+    if (count <= 0)
+        return;
+    RecordsetData& rd = *d;
+    rd.requireColumns();
+    rd.syncAhead(qsizetype(first) + count - 2);
+    if (first < 1 || qsizetype(first) + count - 1 > qsizetype(rd.view.size()))
+        raiseBadArguments();
+    for (long i = 0; i < count; ++i)
+        out[i] = qint64(rd.view[size_t(first - 1 + i)]) + 1;
+}
+
+void Recordset::FieldValuesAt(int index, const qint64* bookmarks, long count, QVariant* out) const {
+    if (count <= 0)
+        return;
+    RecordsetData& rd = *d;
+    rd.requireColumns();
+    if (index < 0 || index >= rd.shared->rows.columnCount())
+        raiseItemNotFound();
+    takeKinds(rd);
+    const RowSet& rows = rd.shared->rows;
+    // The row under an unsaved edit of this field reads the edit, as Value does there.
+    const bool editing = rd.editMode == adEditInProgress && rd.dirty[size_t(index)] && rd.pos >= 0 &&
+        rd.pos < qsizetype(rd.view.size());
+    const qint64 edited = editing ? qint64(rd.view[size_t(rd.pos)]) + 1 : 0;
+    for (long i = 0; i < count; ++i) {
+        const qint64 mark = bookmarks[i];
+        if (mark < 1 || mark > qint64(rows.idCount()))
+            raiseBadArguments();
+        const quint32 id = quint32(mark - 1);
+        if (mark == edited)
+            out[i] = rd.buffer[size_t(index)];
+        else if (rows.isDeleted(id))
+            out[i] = QVariant();
+        else
+            out[i] = fieldValue(rd, rows.value(id, index), index);
+    }
+}
+
 QVariant Field::Value() const {
     RecordsetData& d = *data();
     // Still where the row decoded last was read, in the same view, no row changed since (so no

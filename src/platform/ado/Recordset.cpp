@@ -8,10 +8,14 @@
 #include "platform/win/VectorState.h"
 
 #include <QRegularExpression>
+#include <malloc.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace ado {
 namespace detail {
@@ -288,9 +292,33 @@ namespace {
 // result this small (most are) is read whole before the open returns.
 constexpr quint32 RowsReadAtOpen = 10000;
 
+// A row set this large is freed on a thread of its own when its last handle goes: giving
+// back its memory takes tens of milliseconds, and the last handle mostly goes with a click
+// (a catalog left), which would stand the window still meanwhile. The heap's pages it held
+// then go back to the system.
+constexpr quint32 RowsFreedAside = 200000;
+
+void freeRows(SharedRows* shared) {
+    shared->arriving.reset(); // the reading thread stops here, with the rows still in place
+    if (shared->rows.idCount() >= RowsFreedAside) {
+        try {
+            std::thread([shared] {
+                delete shared;
+                // Trimming holds the heap: not while the click that let the rows go still works.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                malloc_trim(0);
+            }).detach();
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: freed here.
+        }
+    }
+    delete shared;
+}
+
 // `owner` owns `st` when the rows may go on arriving on another thread.
 void fillRows(RecordsetData& rs, Statement& st, std::unique_ptr<Statement>* owner) {
-    rs.shared = std::make_shared<SharedRows>(st.columns());
+    rs.shared = std::shared_ptr<SharedRows>(new SharedRows(st.columns()), freeRows);
     rs.forgetDecodedRow();
     RowSet& rows = rs.shared->rows;
     RowBuilder row;

@@ -143,6 +143,13 @@ public:
     // first + count - 1, as Fields(index).Value() reads them there, without moving: for one
     // column read down many rows. Error 3001 for positions outside the rows.
     void FieldValues(int index, long first, long count, QVariant* out) const;
+    // The bookmarks of the rows at positions `first` (1-based) to first + count - 1, without
+    // moving. Error 3001 for positions outside the rows.
+    void Bookmarks(long first, long count, qint64* out) const;
+    // The values of field `index` in the rows of these bookmarks, wherever the view holds
+    // them now (a row deleted since reads empty), without moving: for a reader that keeps
+    // rows by bookmark while others are deleted. Error 3001 for a bookmark of no row.
+    void FieldValuesAt(int index, const qint64* bookmarks, long count, QVariant* out) const;
     // The same rows as numbers, where the value is a plain one: a whole number, a real or
     // true/false (1 or 0) gives NumberValue and its number in `out`, Null NumberNull;
     // anything else (a text, a date, an unsaved edit) NumberOther, to be read as a value.

@@ -835,6 +835,40 @@ TEST_P(RecordsetTest, AColumnReadDownTheRowsMatchesEachRowsValue) {
     EXPECT_EQ(errorOf([&] { rs.FieldValues(9, 1, 1, one.data()); }), 3265);
 }
 
+// Rows read by their bookmarks follow the rows wherever the view holds them: in the sort's
+// order, and after a row before them was deleted through another cursor (that one reads
+// empty). Positions and bookmarks of no row are refused.
+TEST_P(RecordsetTest, RowsReadByBookmarkFollowTheirRows) {
+    createCustomers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Customers ORDER BY Id"));
+    rs.setSort(QStringLiteral("Name DESC"));
+    std::vector<qint64> marks(3);
+    rs.Bookmarks(1, 3, marks.data());
+    for (long p = 1; p <= 3; ++p) {
+        rs.setAbsolutePosition(p);
+        EXPECT_EQ(marks[size_t(p - 1)], rs.Bookmark().toLongLong()) << p;
+    }
+    const auto names = [&] {
+        std::vector<QVariant> out(marks.size());
+        rs.FieldValuesAt(1, marks.data(), long(out.size()), out.data());
+        return QVariantList(out.begin(), out.end());
+    };
+    EXPECT_EQ(names(), (QVariantList{QStringLiteral("Cy"), QStringLiteral("bob"), QStringLiteral("Ann")}));
+    Recordset other = rs.Clone();
+    other.MoveLast(); // Cy, in Id order
+    other.Delete();
+    std::vector<QVariant> first(1);
+    rs.FieldValues(1, 1, 1, first.data());
+    EXPECT_EQ(first[0], QVariant(QStringLiteral("bob"))) << "the rows after it moved up";
+    EXPECT_EQ(names(), (QVariantList{QVariant(), QStringLiteral("bob"), QStringLiteral("Ann")}));
+
+    std::vector<QVariant> one(1);
+    for (const qint64 mark : {qint64(0), qint64(99)})
+        EXPECT_EQ(errorOf([&] { rs.FieldValuesAt(1, &mark, 1, one.data()); }), 3001) << mark;
+    EXPECT_EQ(errorOf([&] { rs.FieldValuesAt(9, marks.data(), 1, one.data()); }), 3265);
+    EXPECT_EQ(errorOf([&] { rs.Bookmarks(2, 2, marks.data()); }), 3001);
+}
+
 // A column read as numbers: whole numbers, reals and flags as their number, Null as Null,
 // and a text, a date or an unsaved edit left to be read as a value.
 TEST_P(RecordsetTest, AColumnReadAsNumbersLeavesWhatIsNoPlainNumberToItsValue) {

@@ -534,6 +534,11 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
         return false;
     PGconn* conn = m_backend.conn();
     m_backend.exec(QStringLiteral("BEGIN"));
+    // A cursor's plan is costed for every row, which on a large table turns on compiling
+    // the query to machine code: a second or more before the first row, for a read whose
+    // first rows are what the user waits for.
+    if (PQserverVersion(conn) >= 110000)
+        m_backend.exec(QStringLiteral("SET LOCAL jit = off"));
     const QByteArray name = "qz_rows_" + QByteArray::number(++m_backend.cursors);
     const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_sql;
     Result declared(PQexecParams(conn, text.constData(), count, nullptr, values, lengths, formats, 0), &PQclear);
