@@ -2,10 +2,9 @@
 
 #include "controls/schedule/Globals.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FreeAside.h"
 
-#include <QThread>
 #include <QThreadPool>
-#include <malloc.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -397,8 +396,8 @@ void CScheduleCol::Clear(bool bSaveLists) {
     m_kept.clear();
     m_live.clear();
     if (m_recs.size() > 200000) {
-        // Millions of records and their day index take tens of milliseconds to free: a
-        // worker frees them (plain values only), and gives the heap's pages back.
+        // Millions of records and their day index (plain values only) are freed aside; with
+        // no thread to be had, the lambda going frees them here.
         struct Records {
             std::deque<Rec> recs;
             std::vector<qint32> byId;
@@ -406,14 +405,9 @@ void CScheduleCol::Clear(bool bSaveLists) {
             std::vector<RowRun> runs;
             QMap<qint64, QList<int>> days;
         };
-        auto old = std::make_shared<Records>(Records{std::move(m_recs), std::move(m_byId), std::move(m_idTail),
+        auto old = std::make_unique<Records>(Records{std::move(m_recs), std::move(m_byId), std::move(m_idTail),
                                                      std::move(m_runs), std::move(m_dayIndex)});
-        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable {
-            old.reset();
-            // Trimming holds the heap: not while the click that cleared them still works.
-            QThread::msleep(500);
-            malloc_trim(0);
-        });
+        win::FreeAside([old = std::move(old)]() mutable { old.reset(); });
     }
     std::deque<Rec>().swap(m_recs);
     std::vector<qint32>().swap(m_byId);

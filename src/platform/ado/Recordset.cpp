@@ -5,17 +5,14 @@
 #include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "platform/win/FreeAside.h"
 #include "platform/win/VectorState.h"
 
 #include <QRegularExpression>
-#include <malloc.h>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <limits>
 #include <numeric>
-#include <system_error>
-#include <thread>
 
 namespace ado {
 namespace detail {
@@ -300,20 +297,8 @@ constexpr quint32 RowsFreedAside = 200000;
 
 void freeRows(SharedRows* shared) {
     shared->arriving.reset(); // the reading thread stops here, with the rows still in place
-    if (shared->rows.idCount() >= RowsFreedAside) {
-        try {
-            std::thread([shared] {
-                delete shared;
-                // Trimming holds the heap: not while the click that let the rows go still works.
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                malloc_trim(0);
-            }).detach();
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: freed here.
-        }
-    }
-    delete shared;
+    if (shared->rows.idCount() < RowsFreedAside || !win::FreeAside([shared] { delete shared; }))
+        delete shared;
 }
 
 // `owner` owns `st` when the rows may go on arriving on another thread.

@@ -1,0 +1,31 @@
+#pragma once
+// Freeing millions of small blocks takes tens of milliseconds: where the last handle goes
+// with a click (a catalog left), that work runs on a thread of its own, and the heap's
+// pages it freed go back to the system after it.
+
+#include <malloc.h>
+#include <chrono>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace win {
+
+// Runs `free` on a thread of its own, then trims the heap half a second later: trimming
+// holds the heap, which the click that let the memory go may still be using. False when no
+// thread can be had: `free` has not run, and the caller frees on its own thread.
+template <class Free>
+bool FreeAside(Free&& free) {
+    try {
+        std::thread([free = std::forward<Free>(free)]() mutable {
+            free();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            malloc_trim(0);
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+} // namespace win
