@@ -715,7 +715,7 @@ TEST_P(Activation, ALargeCatalogPaintsItsFirstPageBeforeItsLastRow) {
                                  "i % 50 + 1, i * 1.5, 1, '{{Quantity}}*2' FROM r"));
     show(12, env);
     ASSERT_TRUE(grid().rowsArriving());
-    EXPECT_GE(grid().recordCount(), 10000);
+    EXPECT_GE(grid().recordCount(), pg ? 1000 : 10000); // PostgreSQL's open: the cursor's first fetch
     EXPECT_LE(grid().recordCount(), 12000);
     EXPECT_EQ(grid().row(), 1);
     grid().grab();
@@ -777,7 +777,7 @@ TEST_P(Activation, ACatalogWithASubSelectColumnShowsItsFirstPageWhileTheWindowRu
                                  "FROM r"));
     show(12, env);
     ASSERT_TRUE(grid().rowsArriving()) << "the open read every row";
-    EXPECT_GE(grid().recordCount(), 10000);
+    EXPECT_GE(grid().recordCount(), pg ? 1000 : 10000); // PostgreSQL's open: the cursor's first fetch
     EXPECT_LE(grid().recordCount(), 12000);
     grid().grab();
     const std::optional<ado::Recordset> rs = grid().adoRecordset();

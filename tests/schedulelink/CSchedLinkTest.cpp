@@ -496,18 +496,20 @@ TEST_P(SchedLink, AScheduleIsDrawnAsItsRowsArrive) {
     cat.grid->setRow(3);
     link.RebuildSchedItems(*cat.grid);
     ASSERT_TRUE(link.isDrawing()) << "the schedule waited for the last row";
-    // The open read the first 10,000; more may have come since.
-    while (drawnNow() < 10000 && link.isDrawing())
+    // The open read the first 10,000 (PostgreSQL: its cursor's first fetch); more may have
+    // come since.
+    const long atOpen = pg ? 1000 : 10000;
+    while (drawnNow() < atOpen && link.isDrawing())
         QCoreApplication::processEvents();
     link.qzProcTlbSched(QStringLiteral("DAY31")); // a view chosen meanwhile shows what is drawn
     EXPECT_TRUE(rows.RowsArriving()) << "the schedule waited for the last row";
-    EXPECT_GE(drawnNow(), 10000);
+    EXPECT_GE(drawnNow(), atOpen);
     EXPECT_LE(drawnNow(), 12000);
     // The rows' dates are shown while they arrive, not the empty schedule's zero date.
     EXPECT_GE(sched->MinDate(), day(2026, 1, 1));
     EXPECT_TRUE(sched->IsDayVisible(day(2026, 1, 1)));
     const auto items = sched->ScheduleItems();
-    EXPECT_EQ(items->Item(10000)->ToolTipText(), QStringLiteral("Category: Red\r\rA10000"));
+    EXPECT_EQ(items->Item(atOpen)->ToolTipText(), QStringLiteral("Category: Red\r\rA%1").arg(atOpen));
     while (link.isDrawing())
         QCoreApplication::processEvents();
     EXPECT_FALSE(rows.RowsArriving());

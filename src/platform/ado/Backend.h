@@ -62,6 +62,9 @@ public:
     // (it then touches nothing but the statement and the connection): the rows of a large
     // result keep arriving there after the recordset's open has returned.
     virtual bool readsOnAnotherThread() const { return false; }
+    // Rows the open reads itself before the rest go on on another thread: a result this
+    // small is read whole before the open returns.
+    virtual quint32 rowsReadAtOpen() const { return 10000; }
 };
 
 // The rows of one schema rowset, in the column order OpenSchema (Schema.cpp) declares.

@@ -285,10 +285,6 @@ void RecordsetData::applyView() {
 }
 
 namespace {
-// Rows a large result's open reads itself before the rest arrive on another thread: a
-// result this small (most are) is read whole before the open returns.
-constexpr quint32 RowsReadAtOpen = 10000;
-
 // A row set this large is freed on a thread of its own when its last handle goes: giving
 // back its memory takes tens of milliseconds, and the last handle mostly goes with a click
 // (a catalog left), which would stand the window still meanwhile. The heap's pages it held
@@ -310,7 +306,7 @@ void fillRows(RecordsetData& rs, Statement& st, std::unique_ptr<Statement>* owne
     const long limit = rs.maxRecords;
     // An expression column takes its type from the rows read here; one they leave unknown
     // (every value Null so far) carries each value as it comes.
-    const quint32 readHere = owner && limit <= 0 && st.readsOnAnotherThread() ? RowsReadAtOpen : ~0u;
+    const quint32 readHere = owner && limit <= 0 && st.readsOnAnotherThread() ? st.rowsReadAtOpen() : ~0u;
     // Look-ups before the rows (Qt's string hash among them) may have left the vector
     // registers in a state that slows every row read after them: see VectorState.h.
     win::ClearVectorUpperHalves();

@@ -1273,18 +1273,22 @@ TEST_P(RecordsetTest, TheRowsAtHandOfALargeResultAreReachedBeforeTheLast) {
         "(SELECT 1 FROM Numbers b, Numbers c WHERE c.Id <= 400 AND b.Id + c.Id = -1))",
         "SELECT \"Id\", \"Name\", \"Id\" * 2 AS \"Twice\" FROM \"Numbers\" WHERE \"Id\" <= 12000 OR "
         "(\"Id\" = 25000 AND (SELECT true FROM pg_sleep(2)))");
+    // PostgreSQL's open returns with the cursor's first fetch, SQLite's after more rows.
+    const long readAtOpen = GetParam() == Engine::Postgres ? 1000 : 10000;
     Recordset rs = open(lateLast, adLockReadOnly);
     ASSERT_TRUE(rs.RowsArriving());
     Recordset reader = rs.CloneArriving(adLockReadOnly);
     const long atHand = reader.RecordCountSoFar();
-    EXPECT_GE(atHand, 10000);
+    EXPECT_GE(atHand, readAtOpen);
     EXPECT_LE(atHand, 12000);
-    reader.setAbsolutePosition(9000);
-    EXPECT_EQ(reader.AbsolutePosition(), 9000);
-    EXPECT_EQ(reader.Fields(1).Value().toString(), QStringLiteral("n9000"));
-    EXPECT_EQ(reader.Fields(2).Value().toInt(), 18000);
+    // The rows after those come a batch at a time: the last batch waits for the late row.
+    const long inside = readAtOpen * 9 / 10;
+    reader.setAbsolutePosition(inside);
+    EXPECT_EQ(reader.AbsolutePosition(), inside);
+    EXPECT_EQ(reader.Fields(1).Value().toString(), QStringLiteral("n%1").arg(inside));
+    EXPECT_EQ(reader.Fields(2).Value().toInt(), inside * 2);
     rs.setBookmark(reader.Bookmark());
-    EXPECT_EQ(rs.Fields(0).Value().toInt(), 9000);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), inside);
     EXPECT_TRUE(rs.RowsArriving()) << "nothing above waits for the last row";
     EXPECT_EQ(reader.RecordCount(), 12001);
     EXPECT_FALSE(rs.RowsArriving());
@@ -1304,7 +1308,7 @@ TEST_P(RecordsetTest, TheRowsAtHandOfALargeResultAreReachedBeforeTheLast) {
     stopped.StopArriving();
     EXPECT_FALSE(stopped.RowsArriving());
     const long kept = stopped.RecordCount();
-    EXPECT_GE(kept, 10000);
+    EXPECT_GE(kept, readAtOpen);
     EXPECT_LE(kept, 12000);
     stopped.MoveLast();
     EXPECT_EQ(stopped.Fields(0).Value().toInt(), kept);
@@ -1455,7 +1459,7 @@ TEST_P(RecordsetTest, AnErrorAfterTheFirstRowsOfALargeResultReachesTheWalk) {
         ASSERT_EQ(conn.Errors().size(), 1);
     }
     if (GetParam() == Engine::Postgres) { // through ODBC the open reads every row
-        EXPECT_GE(n, 10000);
+        EXPECT_GE(n, 1000);
     }
     EXPECT_LT(n, 20000);
     EXPECT_EQ(conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Numbers")).Fields(0).Value().toInt(), LargeRows);

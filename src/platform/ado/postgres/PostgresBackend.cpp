@@ -176,6 +176,9 @@ public:
     qint64 rowsAffected() override { return m_affected; }
     void setMaxRows(qint64) override { m_stream = true; }
     bool readsOnAnotherThread() const override { return m_streaming; }
+    // The open returns with the cursor's first fetch: the user waits for the first page,
+    // and each row read before it may cost the server a sub-select.
+    quint32 rowsReadAtOpen() const override { return kFirstFetchRows; }
     ~PostgresStatement() override { finishStream(); }
 
 private:
@@ -188,7 +191,7 @@ private:
     bool fetch(); // the next batch into m_result; false once none is left
     // The rest of a cursor comes in batches asked ahead in a pipeline: the server reads and
     // sends the next while the rows before are taken in, and no row costs a result of its own.
-    static constexpr int kBatchRows = 5000, kBatchesAhead = 4;
+    static constexpr int kBatchRows = 5000, kBatchesAhead = 4, kFirstFetchRows = 1000;
     void sendFetch();
     bool takeBatch(); // the next batch of the pipeline into m_result; false at the end
     void endPipeline(bool failed); // drops the batches still asked, then ends the transaction
@@ -550,7 +553,7 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
     }
     m_cursor = name;
     m_streaming = true;
-    m_fetchRows = 1000; // the first page soon; larger batches after it
+    m_fetchRows = kFirstFetchRows; // the first page soon; the rest through the pipeline
     m_result.reset();
     m_affected = 0;
     return true;
@@ -575,9 +578,9 @@ bool PostgresStatement::fetch() {
         return takeBatch();
     }
     const QByteArray text = "FETCH FORWARD " + QByteArray::number(m_fetchRows) + " FROM " + m_cursor;
-    // The first two fetches end where a recordset's open hands the rest to another thread
-    // (10,000 rows): the open never waits for rows past those.
-    m_fetchRows = m_fetchRows == 1000 ? 9000 : 0;
+    // The first fetch ends where a recordset's open hands the rest to another thread: the
+    // open never waits for rows past those.
+    m_fetchRows = 0;
     m_result.reset(PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary));
     m_row = 0;
     if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
