@@ -61,7 +61,7 @@ bool belongsTo(QWidget* window, QWidget* owner) {
 // Activates a window as a click on it does and gives it the key.
 void pressIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
+    (void)QTest::qWaitForWindowActive(window); // the platform may not tell; the key goes to it anyway
     QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
         ? QApplication::focusWidget()
         : window;

@@ -138,12 +138,12 @@ bool CScheduleCol::append(int Id, qint32 day, quint32 look) {
             std::sort(m_byId.begin() + qsizetype(mid), m_byId.end(), byId);
             std::inplace_merge(m_byId.begin(), m_byId.begin() + qsizetype(mid), m_byId.end(), byId);
             m_idTail.clear();
-            m_dayIndex[day].append(position);
+            m_dayIndex[day].push_back(position);
             return true;
         }
     }
     m_recs.push_back({Id, day, look});
-    m_dayIndex[day].append(position);
+    m_dayIndex[day].push_back(position);
     return true;
 }
 
@@ -263,14 +263,14 @@ void CScheduleCol::moveInDayIndex(int position, qint32 day) const {
         return;
     const auto old = m_dayIndex.find(r.day);
     if (old != m_dayIndex.end()) {
-        QList<int>& list = old.value();
+        DayPositions& list = old.value();
         const auto it = std::lower_bound(list.begin(), list.end(), position);
         if (it != list.end() && *it == position)
             list.erase(it);
-        if (list.isEmpty())
+        if (list.empty())
             m_dayIndex.erase(old);
     }
-    QList<int>& list = m_dayIndex[day];
+    DayPositions& list = m_dayIndex[day];
     list.insert(std::lower_bound(list.begin(), list.end(), position), position);
     r.day = day;
 }
@@ -306,8 +306,10 @@ QList<CScheduleCol::ElPtr> CScheduleCol::ItemsOnDays(double first, double last, 
     const auto end = m_dayIndex.upperBound(to);
     for (auto it = m_dayIndex.lowerBound(from); it != end; ++it) {
         // A day's positions are ascending: its first ones come first in the collection too.
-        const QList<int>& day = it.value();
-        positions.append(day.constBegin(), day.constBegin() + std::clamp<qsizetype>(perDay, 0, day.size()));
+        const DayPositions& day = it.value();
+        const auto shown = day.begin() + std::clamp<qsizetype>(perDay, 0, qsizetype(day.size()));
+        for (auto p = day.begin(); p != shown; ++p)
+            positions.append(*p);
         if (dayCounts)
             (*dayCounts)[it.key() - from] = static_cast<int>(day.size());
     }
@@ -403,7 +405,7 @@ void CScheduleCol::Clear(bool bSaveLists) {
             std::vector<qint32> byId;
             QHash<qint32, qint32> idTail;
             std::vector<RowRun> runs;
-            QMap<qint64, QList<int>> days;
+            QMap<qint64, DayPositions> days;
         };
         auto old = std::make_unique<Records>(Records{std::move(m_recs), std::move(m_byId), std::move(m_idTail),
                                                      std::move(m_runs), std::move(m_dayIndex)});

@@ -169,8 +169,10 @@ private:
     mutable qint64 m_shownFrom = 1, m_shownTo = 0; // the days asked for last
     mutable quint32 m_shownStamp = 1; // marks the appointments made or found for them
     mutable int m_liveLimit = 4096;
-    // Day number to positions, ascending.
-    mutable QMap<qint64, QList<int>> m_dayIndex;
+    // Day number to positions, ascending; in blocks like the records, since every day's list
+    // grows as the rows come and, with the days evenly filled, all would double at once.
+    using DayPositions = std::deque<int>;
+    mutable QMap<qint64, DayPositions> m_dayIndex;
     mutable unsigned long long m_dayIndexGeneration = 0;
     QString m_roomHeader;
     QString m_categoryHeader;
