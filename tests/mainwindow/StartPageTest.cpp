@@ -83,11 +83,11 @@ TEST_F(StartPage, APageWithItsObjectsAndTheTabRowFromTheSecondShowingOn) {
     branding->captions = {QStringLiteral("Welcome")};
     branding->pages = {
         pageWith({{4, 1, kTextTag, 3000, 900, QStringLiteral("<p>Open <b>every</b> day</p>")},
-                  {7, 2, kReportTag, 2000, 600},
-                  {9, 2, kReportTag, 2000, 600},
-                  {10, 3, buttonTag(QStringLiteral("Smiths"), 2, 12, QStringLiteral("Name^=^smith")), 1500, 375},
-                  {11, 3, buttonTag(QStringLiteral("Hidden"), 0, 13), 1500, 375},
-                  {12, 4, QStringLiteral("x"), 500, 500}})};
+                  {7, 2, kReportTag, 2000, 600, {}},
+                  {9, 2, kReportTag, 2000, 600, {}},
+                  {10, 3, buttonTag(QStringLiteral("Smiths"), 2, 12, QStringLiteral("Name^=^smith")), 1500, 375, {}},
+                  {11, 3, buttonTag(QStringLiteral("Hidden"), 0, 13), 1500, 375, {}},
+                  {12, 4, QStringLiteral("x"), 500, 500, {}}})};
     frmMain* w = startWith(branding);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->tabMain()->count(), 1);
@@ -160,7 +160,7 @@ TEST_F(StartPage, NoTabsLeaveThePageEmptyAndSystemModeShowsNoPage) {
 
 TEST(PageDocument, ReadsWhatItWritesAndRefusesOtherBytes) {
     const QList<richtext::PageObject> objects{{3, 1, QStringLiteral("1^^^"), 3000, 900, QStringLiteral("<p>a^\"b</p>")},
-                                              {5, 3, QStringLiteral("a\"b^c"), 1500, 375}};
+                                              {5, 3, QStringLiteral("a\"b^c"), 1500, 375, {}}};
     QString html;
     QList<richtext::PageObject> read;
     const QByteArray bytes = richtext::WritePageDocument(QStringLiteral("<p>x</p>"), objects);
@@ -199,7 +199,7 @@ TEST_F(StartPage, AReportObjectShowsItsStoredReportOverThePage) {
     file.close();
     auto branding = std::make_shared<TestBranding>();
     branding->captions = {QStringLiteral("Welcome")};
-    branding->pages = {pageWith({{7, 2, QStringLiteral("0^0^clients.qzr^1^0^0^0^1"), 2000, 600}})};
+    branding->pages = {pageWith({{7, 2, QStringLiteral("0^0^clients.qzr^1^0^0^0^1"), 2000, 600, {}}})};
     frmMain* w = startWith(branding);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join(" | ").toStdString();
