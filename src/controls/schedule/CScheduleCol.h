@@ -93,6 +93,14 @@ public:
     ElPtr ItemByCount(int Index) const;
     // The appointments held as such now, in collection order: those drawn are among them.
     QList<ElPtr> HeldItems() const;
+    // The same in no particular order, without a list of them made and sorted.
+    template <class Visit>
+    void ForEachHeld(Visit&& visit) const {
+        for (const ElPtr& el : m_kept)
+            visit(el);
+        for (const ElPtr& el : m_live)
+            visit(el);
+    }
     // The appointments whose day (StartDate's date part) lies in first..last, in
     // collection order, from a day index rather than a walk over every appointment.
     QList<ElPtr> ItemsOnDays(double first, double last) const;

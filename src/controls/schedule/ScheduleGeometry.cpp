@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ScheduleGeometry {
 namespace {
@@ -435,27 +436,25 @@ bool IsTimeVisible(const ViewState& s, double pdtTime) {
 
 CScheduleCol::ElPtr HitTest(const CScheduleCol& items, int X, int Y) {
     static const QString separator = QStringLiteral("\r_________________________________\r\r");
-    QString text;
-    CScheduleCol::ElPtr found;
-    int hits = 0;
-    // Only an appointment held as such can have been drawn.
-    for (const CScheduleCol::ElPtr& el : items.HeldItems()) {
+    // Only an appointment held as such can have been drawn. The few hit are put in
+    // collection order afterwards: the last one is on top.
+    std::vector<CScheduleCol::ElPtr> hit;
+    items.ForEachHeld([&](const CScheduleCol::ElPtr& el) {
         el->setToolTipShow(QString());
         const long long l = el->DrawnLeft(), t = el->DrawnTop();
-        if (X < l || X > l + el->DrawnWidth() || Y < t || Y > t + el->DrawnHeight())
-            continue;
-        if (hits == 0)
-            text = el->ToolTipText();
-        else if (hits <= 5)
-            text += separator + el->ToolTipText();
-        else if (hits == 6)
-            text += separator + QStringLiteral("...");
-        found = el;
-        ++hits;
-    }
-    if (found)
-        found->setToolTipShow(text);
-    return found;
+        if (X >= l && X <= l + el->DrawnWidth() && Y >= t && Y <= t + el->DrawnHeight())
+            hit.push_back(el);
+    });
+    if (hit.empty())
+        return nullptr;
+    std::sort(hit.begin(), hit.end(), [](const CScheduleCol::ElPtr& a, const CScheduleCol::ElPtr& b) {
+        return a->ContainerPosition() < b->ContainerPosition();
+    });
+    QString text = hit.front()->ToolTipText();
+    for (size_t i = 1; i < hit.size() && i <= 6; ++i)
+        text += separator + (i <= 5 ? hit[i]->ToolTipText() : QStringLiteral("..."));
+    hit.back()->setToolTipShow(text);
+    return hit.back();
 }
 
 } // namespace ScheduleGeometry
