@@ -118,6 +118,19 @@ class WebDriver:
                     raise
                 time.sleep(0.1)
 
+    # A click that sends a form may return before the answer's page is in: the text of
+    # `css` once it holds `expected`, or as it is after `seconds`.
+    def text_once(self, css, expected, seconds=10):
+        end = time.time() + seconds
+        while True:
+            try:
+                text = self.text(css)
+            except RuntimeError:
+                text = ""
+            if expected in text or time.time() > end:
+                return text
+            time.sleep(0.1)
+
     def screenshot(self, path):
         with open(path, "wb") as f:
             f.write(base64.b64decode(self.s("GET", "/screenshot")))
@@ -260,7 +273,8 @@ def walk(b, base, db, password, shots):
     b.type(b.find("#user"), "Demo")
     b.type(b.find("#password"), "not " + password)
     b.click(b.find("#logon"))
-    check("The user name or the password is wrong." in b.text("#message"), "a wrong password is refused")
+    wrong = "The user name or the password is wrong."
+    check(wrong in b.text_once("#message", wrong), "a wrong password is refused")
     b.go(base + "/main.asp")
     check("Please log on" in b.text(), "a refused log-on opens no session")
 
@@ -375,7 +389,8 @@ def walk(b, base, db, password, shots):
     before = count(db, rates)
     b.run("document.querySelector('#rating input[name=t]').value = arguments[0];", other_session)
     b.click(b.find("input[name=B1]"))
-    check("This form does not belong to your session. Nothing was saved." in b.text("#message") and
+    foreign = "This form does not belong to your session. Nothing was saved."
+    check(foreign in b.text_once("#message", foreign) and
           count(db, rates) == before, "a rating form with another session's id is refused and stores nothing")
 
     # Another user's menu page, and a catalog the other user's menu does not offer.
@@ -404,7 +419,7 @@ def walk(b, base, db, password, shots):
     b.go(base + "/main.asp")
     b.wait_for("#tree li.exit")
     b.click(b.find_link("Log off"))
-    check("You are logged off." in b.text("#message"), "Log off ends the session")
+    check("You are logged off." in b.text_once("#message", "You are logged off."), "Log off ends the session")
     b.go(base + "/qzGrid.asp?cat=2")
     check("Please log on" in b.text(), "after log-off the catalog asks for a log-on")
 
