@@ -200,7 +200,7 @@ private:
     bool m_stream = false; // a recordset reads the rows at once: they come one at a time
     bool m_streaming = false;
     QByteArray m_cursor; // the cursor's name while it is open
-    int m_fetchRows = 0; // 0: the rest comes through the pipeline
+    bool m_firstFetched = false; // then the rest comes through the pipeline
     bool m_restStreaming = false; // the cursor's rest comes through the pipeline
     int m_inFlight = 0; // batches asked and not taken yet
     bool m_lastAsked = false; // a batch came short: the cursor's end is asked for
@@ -553,7 +553,7 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
     }
     m_cursor = name;
     m_streaming = true;
-    m_fetchRows = kFirstFetchRows; // the first page soon; the rest through the pipeline
+    m_firstFetched = false; // the first page soon; the rest through the pipeline
     m_result.reset();
     m_affected = 0;
     return true;
@@ -561,7 +561,7 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
 
 bool PostgresStatement::fetch() {
     PGconn* conn = m_backend.conn();
-    if (m_fetchRows == 0) {
+    if (m_firstFetched) {
         // It takes as long as the rows take to be taken in, not the server's work: the
         // command timeout is for the statements before it (the cursor's transaction only).
         m_result.reset();
@@ -577,10 +577,10 @@ bool PostgresStatement::fetch() {
             sendFetch();
         return takeBatch();
     }
-    const QByteArray text = "FETCH FORWARD " + QByteArray::number(m_fetchRows) + " FROM " + m_cursor;
+    const QByteArray text = "FETCH FORWARD " + QByteArray::number(kFirstFetchRows) + " FROM " + m_cursor;
     // The first fetch ends where a recordset's open hands the rest to another thread: the
     // open never waits for rows past those.
-    m_fetchRows = 0;
+    m_firstFetched = true;
     m_result.reset(PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary));
     m_row = 0;
     if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
