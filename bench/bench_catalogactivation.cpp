@@ -29,6 +29,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/LargeBlocks.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -191,6 +192,7 @@ int run(ado::Connection& conn, int rows, bool scale, const char* engine, int arg
 }
 
 int main(int argc, char** argv) {
+    win::MapLargeBlocks(); // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool scale = argc > 1 && qstrcmp(argv[1], "--scale") == 0;

@@ -18,6 +18,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/LargeBlocks.h"
 
 #include <QApplication>
 #include <QSignalBlocker>
@@ -92,6 +93,7 @@ void addView(ado::Connection& conn, int id, qint32 viewId, const char* table) {
 } // namespace
 
 int main(int argc, char** argv) {
+    win::MapLargeBlocks(); // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;

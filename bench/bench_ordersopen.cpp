@@ -17,7 +17,8 @@
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
 //       PostgreSQL too when a test server is named: source <(scripts/services start))
-//   QZ_BENCH_VERBOSE=1 prints every turn of the event loop over 50 ms.
+//   QZ_BENCH_VERBOSE=1 prints every turn of the event loop over 50 ms, with the monotonic
+//       clock's time at its end (the clock of `perf record -k mono`, to find it in a profile).
 //   --keep DIR keeps each engine's demo with its orders (DIR/orders-N.db and the server's
 //       database qz_bench_orders_N) and uses it again on the next run: ten million orders
 //       take minutes to make.
@@ -37,6 +38,7 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/win/LargeBlocks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +50,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -238,10 +241,13 @@ Open openOrders(frmMain& w, QToolButton& button, QWidget& totals, QWidget* sched
         watchStalls([&](double ms) {
             o.stallMs = std::max(o.stallMs, ms);
             if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
-                std::fprintf(stderr, "turn %.1f ms at %lld ms %s the last row, %lld rows in, drawing %d\n", ms,
-                             in ? qint64(sinceIn.elapsed()) : qint64(t.elapsed()),
-                             in ? "after" : "after the click, before", qint64(grid->recordCount()),
-                             int(w.CSchedLink().isDrawing()));
+                std::fprintf(
+                    stderr,
+                    "turn %.1f ms at %lld ms %s the last row, %lld rows in, drawing %d, ending at %.3f s "
+                    "of the monotonic clock\n",
+                    ms, in ? qint64(sinceIn.elapsed()) : qint64(t.elapsed()), in ? "after" : "after the click, before",
+                    qint64(grid->recordCount()), int(w.CSchedLink().isDrawing()),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
             if (!in)
                 return true;
             o.afterInMs = std::max(o.afterInMs, ms);
@@ -444,6 +450,7 @@ QString pgConninfo(const QString& database) {
 } // namespace
 
 int main(int argc, char** argv) {
+    win::MapLargeBlocks(); // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::PrintingAnswerer answerer;

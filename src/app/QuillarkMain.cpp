@@ -9,6 +9,7 @@
 #include "core/StartUp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/LargeBlocks.h"
 #include "recordform/form/frmSingle.h"
 #include "tools/jethelper/clsJetDb.h"
 #include "web/WebClasses.h"
@@ -27,6 +28,7 @@ bool anyWindowShown() {
 } // namespace
 
 int main(int argc, char** argv) {
+    win::MapLargeBlocks();
     QApplication app(argc, argv);
     QApplication::setApplicationName(modMain::ProgramName());
     QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
