@@ -130,6 +130,34 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
     }
 }
 
+// Ctrl+End while the rows arrive answers at once, on the last row read so far, and goes to
+// the last of all once it is in, unless the user moved meanwhile.
+TEST(GridRecordset, CtrlEndWhileRowsArriveAnswersAndGoesToTheLastOnceIn) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    for (const bool movedOn : {false, true}) {
+        SCOPED_TRACE(movedOn ? "moved on" : "stayed");
+        ado::Recordset rs;
+        rs.Open(kLateLastRow, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        GridControl g;
+        g.resize(800, 500);
+        g.setAdoRecordset(rs);
+        g.show();
+        ASSERT_TRUE(g.rowsArriving());
+        g.setRow(1);
+        QTest::keyClick(g.tableView(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(g.rowsArriving()) << "Ctrl+End waited for the last row";
+        EXPECT_EQ(g.row(), g.rowCount());
+        if (movedOn)
+            QTest::keyClick(g.tableView(), Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+        EXPECT_EQ(g.rowCount(), kFirstRows + 1);
+        EXPECT_EQ(g.row(), movedOn ? 1 : kFirstRows + 1);
+        EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), movedOn ? 1 : 100000);
+    }
+}
+
 // Rows read after the first page join the grid's end as they come, while the last is still
 // sought (the count and the scroll range grow, the totals wait); the totals are then those
 // of every row, the rows added as they came and the rest.

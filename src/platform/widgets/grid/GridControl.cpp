@@ -287,6 +287,7 @@ void GridControl::setRecordset(GridRowSource* source) {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    m_endWhenIn = false;
     forgetReplacements();
     if (m_source) {
         connect(m_source, &GridRowSource::reset, this, [this] { forgetReplacements(); });
@@ -312,6 +313,11 @@ void GridControl::setRecordset(GridRowSource* source) {
                 fitNumbers();
             m_rowHeaders->update();
             updateNavigator();
+            if (std::exchange(m_endWhenIn, false) && m_view) {
+                // Ctrl+End pressed while they arrived, as if pressed now.
+                QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                QCoreApplication::sendEvent(m_view, &end);
+            }
             emit arrivingChanged(false);
             // The rows read are shown; the reading's failure is not kept from the user.
             if (const QString failure = m_source ? m_source->takeReadFailure() : QString(); !failure.isEmpty())

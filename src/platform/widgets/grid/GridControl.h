@@ -195,6 +195,9 @@ public:
     bool rowsArriving() const;
     void waitForRows(); // with the wait cursor
     void stopRows(); // the rows read so far are all the grid shows
+    // While rows arrive: the current row goes to the last one once all are in, unless the
+    // user moves before (endWhenIn(false)).
+    void endWhenIn(bool go) { m_endWhenIn = go && rowsArriving(); }
     // Heights as the grid shows them, in twips: the column header (0 when hidden) and one
     // row (the set row height, else the height the data font needs).
     int headerHeightTwips() const;
@@ -401,6 +404,7 @@ private:
     QString m_tag;
     int m_redrawHold = 0;
     int m_fitRows = -1; // the rows the number columns were last fitted to
+    bool m_endWhenIn = false;
     int m_previewLinesShown = 0;
     int m_rowHeightShown = 0;
     bool m_syncing = false;

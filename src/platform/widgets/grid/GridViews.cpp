@@ -118,6 +118,11 @@ int hostKeyAnswer(GridControl* grid, QKeyEvent* e) {
 
 template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
     m_doubleClickTaken = false;
+    // Another key than Ctrl+End or Escape (a modifier alone aside) leaves a pending Ctrl+End.
+    const bool ctrlEnd = e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier);
+    if (!ctrlEnd && e->key() != Qt::Key_Escape && e->key() != Qt::Key_Control && e->key() != Qt::Key_Shift &&
+        e->key() != Qt::Key_Alt && e->key() != Qt::Key_Meta)
+        m_grid->endWhenIn(false);
     // F4 and Alt+Down open the current cell's list; no other key does (a key meant to move
     // would pick from it).
     const bool listKey = (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) ||
@@ -163,10 +168,12 @@ template <class View> void GridItemView<View>::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // While rows arrive, Ctrl+End waits for the last; Escape reads no more of them.
+    // While rows arrive, Ctrl+End goes to the last row read so far now and to the last of
+    // all once it is in: the window answers meanwhile (ten million rows take seconds).
+    // Escape reads no more of them.
     if (m_grid->rowsArriving() && this->state() != QAbstractItemView::EditingState) {
-        if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier)) {
-            m_grid->waitForRows();
+        if (ctrlEnd) {
+            m_grid->endWhenIn(true);
         } else if (e->key() == Qt::Key_Escape) {
             m_grid->stopRows();
             e->accept();
@@ -219,6 +226,7 @@ template <class View> void GridItemView<View>::keyReleaseEvent(QKeyEvent* e) {
 
 template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
     m_doubleClickTaken = false;
+    m_grid->endWhenIn(false);
     // A click on a check box edits its row: that row becomes the current one first (the
     // box itself would keep the press to itself).
     const QModelIndex at = this->indexAt(e->position().toPoint());
