@@ -392,9 +392,11 @@ TEST_P(LinesGridWalk, ADoubleClickOpensOneLineFormChangesAreLeftAsAskedAndEscape
     QList<frmSingle*> forms = openForms();
     EXPECT_EQ(forms.size(), 2) << "one double click opened " << forms.size() - 1 << " line forms";
     shot(forms.first() == form ? forms.last() : forms.first(), QStringLiteral("double-click"));
-    for (frmSingle* f : forms)
-        if (f != form)
+    for (frmSingle* f : forms) {
+        if (f != form) {
             EXPECT_TRUE(closeWith(f, "Cancel"));
+        }
+    }
 
     // The line's quantity changed, then Cancel: gone without a question; changed again and
     // the window closed: asked, No writes nothing.

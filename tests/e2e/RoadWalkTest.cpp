@@ -308,8 +308,9 @@ TEST_P(RoadWalk, TheFindBarFindsANameWithAnApostropheAndTakesWildcards) {
         SCOPED_TRACE(f.typed);
         ASSERT_NE(findInBar(main, QStringLiteral("Customer"), QString::fromUtf8(f.typed)), nullptr);
         EXPECT_EQ(grid->recordCount(), f.rows);
-        if (f.rows == 1)
+        if (f.rows == 1) {
             EXPECT_TRUE(selectRow(grid, QStringLiteral("CustomerName"), QStringLiteral("O'Brien Outfitters")));
+        }
         EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
     }
     // "O*" is the names that begin with O, not every name holding an o.

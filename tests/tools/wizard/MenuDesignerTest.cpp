@@ -221,9 +221,11 @@ TEST_F(MenuDesignerTest, ItemsAreAddedEditedAndDeletedOnTheBarAndInTheModel) {
     onEditor([&](frmCatalog* d) {
         fillValid(d, QStringLiteral(" Orders "), QStringLiteral("12"));
         shot(d, QStringLiteral("wizard-item-editor"));
-        for (const QLabel* l : d->findChildren<QLabel*>())
-            if (!l->text().isEmpty() && !l->wordWrap())
+        for (const QLabel* l : d->findChildren<QLabel*>()) {
+            if (!l->text().isEmpty() && !l->wordWrap()) {
                 EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            }
+        }
         d->cmdClose->click();
     });
     w->mnuItemAddItem->trigger();
