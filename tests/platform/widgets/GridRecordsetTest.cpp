@@ -66,6 +66,14 @@ const char* const kLateLastRow =
     "SELECT * FROM People WHERE Id <= 20000 OR (Id = 100000 AND NOT EXISTS "
     "(SELECT 1 FROM People b, People c WHERE c.Id <= 200 AND b.Id + c.Id = -1))";
 
+// The grid shown on kLateLastRow, its last row still being read.
+void showLateLastRow(GridControl& g, ado::Recordset& rs, ado::Connection& conn) {
+    rs.Open(kLateLastRow, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    g.resize(800, 500);
+    g.setAdoRecordset(rs);
+    g.show();
+}
+
 } // namespace
 
 // A large result's first page shows from its first rows; the count, the totals and what
@@ -139,11 +147,8 @@ TEST(GridRecordset, CtrlEndWhileRowsArriveAnswersAndGoesToTheLastOnceIn) {
     for (const bool movedOn : {false, true}) {
         SCOPED_TRACE(movedOn ? "moved on" : "stayed");
         ado::Recordset rs;
-        rs.Open(kLateLastRow, conn, ado::adOpenKeyset, ado::adLockOptimistic);
         GridControl g;
-        g.resize(800, 500);
-        g.setAdoRecordset(rs);
-        g.show();
+        showLateLastRow(g, rs, conn);
         ASSERT_TRUE(g.rowsArriving());
         g.setRow(1);
         QTest::keyClick(g.tableView(), Qt::Key_End, Qt::ControlModifier);
@@ -229,11 +234,8 @@ TEST(GridRecordset, StopsReadingRowsNobodyWants) {
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "cleared");
         ado::Recordset rs;
-        rs.Open(kLateLastRow, conn, ado::adOpenKeyset, ado::adLockOptimistic);
         GridControl g;
-        g.resize(800, 500);
-        g.setAdoRecordset(rs);
-        g.show();
+        showLateLastRow(g, rs, conn);
         ASSERT_TRUE(g.rowsArriving());
         if (escape) {
             QTest::keyClick(g.tableView(), Qt::Key_Escape);
