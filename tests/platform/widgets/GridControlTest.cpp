@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <functional>
+#include <numeric>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -776,6 +777,78 @@ TEST(GridControl, CardViewShowsVisibleColumnsWithCaptionPrefix) {
     EXPECT_EQ(g.row(), 3);
     gridtest::screenshot(&g, "card-view");
     EXPECT_EQ(g.groupCount(), 1); // the group stays in the layout for the table
+}
+
+// Table rows are placed by arithmetic: the view keeps nothing a row, and keys, clicks and the
+// scroll bar land on the rows they name at any size.
+TEST(GridControl, FlatRowsKeepNothingPerRowAndKeysClicksAndScrollingFindTheirRows) {
+    constexpr int rows = 100000;
+    auto b = bound(rows);
+    GridControl& g = *b.grid;
+    g.show();
+    QCoreApplication::processEvents();
+    auto* view = qobject_cast<QTableView*>(g.tableView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalHeader()->count(), 0);
+    QScrollBar* bar = view->verticalScrollBar();
+    const int height = view->visualRect(view->model()->index(0, 1)).height();
+    ASSERT_GT(height, 0);
+    const int shown = view->viewport()->height() / height;
+    EXPECT_EQ(bar->maximum(), rows - shown);
+
+    // Ctrl+End: the last row, at the bottom, where a click finds it again.
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g.row(), rows);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect last = view->visualRect(view->currentIndex());
+    EXPECT_TRUE(view->viewport()->rect().contains(last)) << last.y();
+    EXPECT_EQ(view->indexAt(last.center()), view->currentIndex());
+    EXPECT_FALSE(view->indexAt(QPoint(1, last.bottom() + 1)).isValid());
+    // Page Up: as many rows up as are wholly on show, to the one above the top.
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_EQ(g.row(), rows - shown);
+    EXPECT_EQ(g.firstRow(), rows - shown);
+
+    // A row made first, a click and a Shift+click three rows down: the four rows picked.
+    g.options().multiSelect = true;
+    g.applyOptions();
+    g.setFirstRow(500);
+    EXPECT_EQ(bar->value(), 499);
+    EXPECT_EQ(g.firstRow(), 500);
+    const int x = view->visualRect(view->model()->index(0, 1)).center().x();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, height / 2));
+    EXPECT_EQ(g.row(), 500);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(x, 3 * height + height / 2));
+    EXPECT_EQ(g.row(), 503);
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 4);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(g.row(), 503 + shown);
+    EXPECT_EQ(g.firstRow(), 503 + 1); // the row reached at the bottom
+
+    // Sideways a column at a time: the header and the cells move together.
+    for (int c = 1; c <= g.columnCount(); ++c)
+        g.column(c)->setWidth(2400);
+    QCoreApplication::processEvents();
+    QScrollBar* side = view->horizontalScrollBar();
+    ASSERT_GT(side->maximum(), 1);
+    side->setValue(1);
+    const int second = view->horizontalHeader()->logicalIndex(1);
+    EXPECT_EQ(view->horizontalHeader()->offset(), view->horizontalHeader()->sectionPosition(second));
+    EXPECT_EQ(view->indexAt(QPoint(1, 1)).column(), second);
+    EXPECT_LT(view->visualRect(view->model()->index(503, view->horizontalHeader()->logicalIndex(0))).right(), 0);
+    side->setValue(0);
+
+    // Fewer rows: the scroll bar follows, the last row at the bottom.
+    std::vector<int> kept(size_t(shown + 5));
+    std::iota(kept.begin(), kept.end(), 0);
+    b.src->setView(kept);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.rowCount(), shown + 5);
+    EXPECT_EQ(bar->maximum(), 5);
+    g.setRow(1);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 5);
+    EXPECT_EQ(view->indexAt(view->visualRect(view->currentIndex()).center()).row(), shown + 4);
 }
 
 TEST(GridControl, FrozenColumnsStayWhenScrollingSideways) {

@@ -6,11 +6,13 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridModel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QStyleOptionButton>
 #include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QCursor>
 #include <QDrag>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -23,6 +25,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace widgets {
@@ -39,7 +43,7 @@ GridItemView<View>::GridItemView(GridControl* grid, bool frozen, QWidget* parent
 }
 
 template <class View> void GridItemView<View>::paintEvent(QPaintEvent* e) {
-    View::paintEvent(e);
+    paintCells(e);
     const GridOptions& o = m_grid->layout().options;
     const int height = this->viewport()->height(), step = uniformRowHeight();
     const int top = rowsBottom();
@@ -64,7 +68,7 @@ template <class View> void GridItemView<View>::paintEvent(QPaintEvent* e) {
 }
 
 template <class View> void GridItemView<View>::scrollContentsBy(int dx, int dy) {
-    View::scrollContentsBy(dx, dy);
+    scrollCells(dx, dy);
     if (dy != 0 && !m_frozen)
         m_grid->m_rowHeaders->update();
 }
@@ -95,7 +99,7 @@ template <class View> void GridItemView<View>::currentChanged(const QModelIndex&
 
 template <class View>
 QModelIndex GridItemView<View>::moveCursor(QAbstractItemView::CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex to = View::moveCursor(action, modifiers);
+    const QModelIndex to = baseMoveCursor(action, modifiers);
     // A key that leaves a row writes it first; refused, the current cell stays.
     return m_grid->mayLeaveRowFor(to) ? to : this->currentIndex();
 }
@@ -515,42 +519,64 @@ void GridTreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     painter->restore();
 }
 
+namespace {
+
+// The flat view's row header: never shown, bound to no model and so to no rows.
+class GridNoRowsHeader : public QHeaderView {
+public:
+    explicit GridNoRowsHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) { hide(); }
+    void setModel(QAbstractItemModel*) override {}
+    void setSelectionModel(QItemSelectionModel*) override {}
+};
+
+// Far enough off the viewport for any drawing, small enough to add a row height to.
+constexpr qint64 kFarOff = 1 << 29;
+
+} // namespace
+
 GridFlatView::GridFlatView(GridControl* grid, bool frozen, QWidget* parent) : GridItemView(grid, frozen, parent) {
     setHorizontalHeader(new GridHeaderView(this));
+    setVerticalHeader(new GridNoRowsHeader(this));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setShowGrid(false); // drawn with the row, in the grid's own line styles
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    configureRowHeader();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The corner button over the row header: there is none to select all from.
+    for (QAbstractButton* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        corner->hide();
 }
 
-void GridFlatView::configureRowHeader() {
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
+void GridFlatView::setModel(QAbstractItemModel* model) {
+    disconnect(m_rowsRemoved);
+    GridItemView::setModel(model);
+    // Inserts come to rowsInserted; removals have no such hook.
+    if (model)
+        m_rowsRemoved = connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+            if (parent == rootIndex())
+                scheduleDelayedItemsLayout();
+        });
 }
 
 void GridFlatView::reset() {
-    // The row header keeps an entry a row, and keeps their room when its rows go: after a
-    // large result, a fresh header gives it back (8 bytes a row of the rows left).
-    constexpr int LargeRows = 100000;
-    const int rows = model() ? model()->rowCount() : 0;
-    if (m_headerRows > LargeRows && rows < m_headerRows / 2) {
-        const int height = verticalHeader()->defaultSectionSize();
-        setVerticalHeader(new QHeaderView(Qt::Vertical, this)); // the old one is deleted
-        configureRowHeader();
-        verticalHeader()->setDefaultSectionSize(height);
-        m_headerRows = 0;
-    }
     GridItemView::reset();
-    m_headerRows = std::max(m_headerRows, rows);
+    scheduleDelayedItemsLayout();
 }
 
 void GridFlatView::rowsInserted(const QModelIndex& parent, int start, int end) {
     GridItemView::rowsInserted(parent, start, end);
-    if (model())
-        m_headerRows = std::max(m_headerRows, model()->rowCount());
+    if (parent == rootIndex())
+        scheduleDelayedItemsLayout();
+}
+
+void GridFlatView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    GridItemView::dataChanged(topLeft, bottomRight, roles);
+    if (topLeft != bottomRight && topLeft.isValid() && bottomRight.isValid() && topLeft.parent() == rootIndex()) {
+        const int top = rowY(topLeft.row()), bottom = rowY(bottomRight.row()) + m_rowHeight;
+        viewport()->update(QRect(0, top, viewport()->width(), bottom - top) & viewport()->rect());
+    }
 }
 
 void GridFlatView::measureRows() {
@@ -563,17 +589,284 @@ void GridFlatView::measureRows() {
             if (!isColumnHidden(c))
                 height = std::max(height, itemDelegate()->sizeHint(option, m->index(0, c)).height());
     }
-    // Setting it walks every row, even when it stays the same.
-    if (verticalHeader()->defaultSectionSize() != height)
-        verticalHeader()->setDefaultSectionSize(height);
+    height = std::max(1, height);
+    if (height == m_rowHeight)
+        return;
+    m_rowHeight = height;
+    updateGeometries();
+    viewport()->update();
+}
+
+int GridFlatView::rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+int GridFlatView::topRow() const { return verticalScrollBar()->value(); }
+
+int GridFlatView::rowsShown() const { return std::max(1, viewport()->height() / m_rowHeight); }
+
+int GridFlatView::rowY(int row) const {
+    return int(std::clamp<qint64>(qint64(row - topRow()) * m_rowHeight, -kFarOff, kFarOff));
+}
+
+int GridFlatView::rowAtY(int y) const {
+    // Rounded down, above the viewport too: a drag selecting upwards reaches the rows there.
+    const qint64 row = topRow() + (y >= 0 ? y / m_rowHeight : -((-qint64(y) + m_rowHeight - 1) / m_rowHeight));
+    return row >= 0 && row < rows() ? int(row) : -1;
 }
 
 int GridFlatView::rowsBottom() const {
-    const int rows = model() ? model()->rowCount() : 0;
-    return rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
+    const int count = rows();
+    return count > 0 ? rowY(count - 1) + m_rowHeight : 0;
 }
 
-int GridFlatView::uniformRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+int GridFlatView::verticalOffset() const { return int(std::min<qint64>(qint64(topRow()) * m_rowHeight, INT_MAX)); }
+
+std::vector<int> GridFlatView::shownColumns() const {
+    const QHeaderView* h = horizontalHeader();
+    std::vector<int> shown;
+    for (int v = 0; v < h->count(); ++v)
+        if (const int logical = h->logicalIndex(v); !h->isSectionHidden(logical))
+            shown.push_back(logical);
+    return shown;
+}
+
+int GridFlatView::columnOrdinal(int logical) const {
+    const std::vector<int> shown = shownColumns();
+    return int(std::find(shown.begin(), shown.end(), logical) - shown.begin());
+}
+
+QRect GridFlatView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isIndexHidden(index))
+        return {};
+    return QRect(columnViewportPosition(index.column()), rowY(index.row()), columnWidth(index.column()), m_rowHeight);
+}
+
+QModelIndex GridFlatView::indexAt(const QPoint& point) const {
+    const int row = rowAtY(point.y()), column = columnAt(point.x());
+    return row >= 0 && column >= 0 ? model()->index(row, column, rootIndex()) : QModelIndex();
+}
+
+QRegion GridFlatView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const QRect shown = viewport()->rect();
+    const int first = topRow(), last = first + rowsShown();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex())
+            continue;
+        const int top = std::max(range.top(), first), bottom = std::min(range.bottom(), last);
+        if (top > bottom)
+            continue;
+        const int y = rowY(top), height = (bottom - top + 1) * m_rowHeight;
+        for (int c = range.left(); c <= range.right(); ++c)
+            if (!isColumnHidden(c))
+                region += QRect(columnViewportPosition(c), y, columnWidth(c), height) & shown;
+    }
+    return region;
+}
+
+void GridFlatView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isIndexHidden(index))
+        return;
+    const int row = index.row(), top = topRow(), shown = rowsShown();
+    int to = top;
+    switch (hint) {
+        case EnsureVisible: to = row < top ? row : row >= top + shown ? row - shown + 1 : top; break;
+        case PositionAtTop: to = row; break;
+        case PositionAtBottom: to = row - shown + 1; break;
+        case PositionAtCenter: to = row - (shown - 1) / 2; break;
+    }
+    to = std::max(0, to);
+    if (to > verticalScrollBar()->maximum())
+        updateGeometries(); // rows just arrived, their layout not yet done
+    verticalScrollBar()->setValue(to);
+
+    // The column wholly in view where it fits, with as many before it as fit.
+    const int x = columnViewportPosition(index.column()), width = viewport()->width();
+    if (x < 0 || columnWidth(index.column()) > width) {
+        horizontalScrollBar()->setValue(columnOrdinal(index.column()));
+    } else if (x + columnWidth(index.column()) > width) {
+        const std::vector<int> shownColumns = this->shownColumns();
+        int first = columnOrdinal(index.column());
+        for (int used = columnWidth(index.column()); first > 0; --first) {
+            used += columnWidth(shownColumns[first - 1]);
+            if (used > width)
+                break;
+        }
+        horizontalScrollBar()->setValue(first);
+    }
+    update(index);
+}
+
+void GridFlatView::scrollCells(int dx, int dy) {
+    if (dx != 0) {
+        QHeaderView* h = horizontalHeader();
+        const QScrollBar* bar = horizontalScrollBar();
+        const int before = h->offset();
+        if (bar->maximum() > 0 && bar->value() == bar->maximum())
+            h->setOffsetToLastSection();
+        else
+            h->setOffsetToSectionPosition(bar->value());
+        dx = before - h->offset();
+    }
+    dy = int(std::clamp<qint64>(qint64(dy) * m_rowHeight, -kFarOff, kFarOff));
+    if (dx != 0 || dy != 0)
+        viewport()->scroll(dx, dy); // the open editor moves with its cell
+}
+
+void GridFlatView::updateGeometries() {
+    if (m_inGeometries)
+        return;
+    m_inGeometries = true;
+    QHeaderView* h = horizontalHeader();
+    const int headerHeight =
+        h->isHidden() ? 0 : std::clamp(h->sizeHint().height(), h->minimumHeight(), h->maximumHeight());
+    setViewportMargins(0, headerHeight, 0, 0);
+    const QRect area = viewport()->geometry();
+    h->setGeometry(area.left(), area.top() - headerHeight, area.width(), headerHeight);
+    if (h->isHidden())
+        QMetaObject::invokeMethod(h, "updateGeometries");
+    verticalHeader()->setGeometry(area.left(), area.top(), 0, area.height());
+
+    // Without scroll bars where everything fits in the room they would take.
+    const int count = rows();
+    QSize room = viewport()->size();
+    if (const QSize most = maximumViewportSize();
+        most.width() >= h->length() && most.height() >= qint64(count) * m_rowHeight)
+        room = most;
+    const std::vector<int> columns = shownColumns();
+    int columnsInRoom = 0;
+    for (int c = int(columns.size()) - 1, used = 0; c >= 0; --c, ++columnsInRoom) {
+        used += h->sectionSize(columns[c]);
+        if (used > room.width())
+            break;
+    }
+    columnsInRoom = std::max(columnsInRoom, 1);
+    horizontalScrollBar()->setRange(0, std::max(0, int(columns.size()) - columnsInRoom));
+    horizontalScrollBar()->setPageStep(columnsInRoom);
+    horizontalScrollBar()->setSingleStep(1);
+    if (columnsInRoom >= int(columns.size()))
+        h->setOffset(0);
+    const int rowsInRoom = std::max(1, room.height() / m_rowHeight);
+    verticalScrollBar()->setRange(0, std::max(0, count - rowsInRoom));
+    verticalScrollBar()->setPageStep(rowsInRoom);
+    verticalScrollBar()->setSingleStep(1);
+    m_inGeometries = false;
+    QAbstractItemView::updateGeometries(); // editors; the table's own would count header rows
+}
+
+QSize GridFlatView::viewportSizeHint() const {
+    const QHeaderView* h = horizontalHeader();
+    const qint64 height = (h->isHidden() ? 0 : h->height()) + qint64(rows()) * m_rowHeight;
+    return QSize(h->length(), int(std::min<qint64>(height, QWIDGETSIZE_MAX)));
+}
+
+int GridFlatView::sizeHintForColumn(int column) const {
+    if (!model())
+        return -1;
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    for (int r = topRow(), end = std::min(rows(), topRow() + rowsShown() + 1); r < end; ++r) {
+        const QModelIndex i = model()->index(r, column, rootIndex());
+        if (QAbstractItemDelegate* d = itemDelegateForIndex(i))
+            hint = std::max(hint, d->sizeHint(option, i).width());
+    }
+    return hint;
+}
+
+QModelIndex GridFlatView::baseMoveCursor(QAbstractItemView::CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const std::vector<int> columns = shownColumns();
+    const int count = rows();
+    if (count == 0 || columns.empty())
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(0, columns.front(), rootIndex());
+    const int lastColumn = int(columns.size()) - 1;
+    int row = current.row();
+    int c = std::min(columnOrdinal(current.column()), lastColumn); // a hidden one counts as the last
+    switch (action) {
+        case MoveUp: row = std::max(0, row - 1); break;
+        case MoveDown: row = std::min(count - 1, row + 1); break;
+        case MoveLeft: c = std::max(0, c - 1); break;
+        case MoveRight: c = std::min(lastColumn, c + 1); break;
+        case MovePrevious:
+            if (--c < 0) { // to the end of the row before, from the first to the last
+                c = lastColumn;
+                row = row > 0 ? row - 1 : count - 1;
+            }
+            break;
+        case MoveNext:
+            if (++c > lastColumn) {
+                c = 0;
+                row = row < count - 1 ? row + 1 : 0;
+            }
+            break;
+        case MoveHome:
+            c = 0;
+            if (modifiers & Qt::ControlModifier)
+                row = 0;
+            break;
+        case MoveEnd:
+            c = lastColumn;
+            if (modifiers & Qt::ControlModifier)
+                row = count - 1;
+            break;
+        case MovePageUp: row = std::max(0, row - rowsShown()); break;
+        case MovePageDown: row = int(std::min<qint64>(count - 1, qint64(row) + rowsShown())); break;
+    }
+    return model()->index(row, columns[c], rootIndex());
+}
+
+void GridFlatView::paintCells(QPaintEvent* e) {
+    const QHeaderView* h = horizontalHeader();
+    const int count = rows();
+    if (count == 0 || h->count() == 0 || !itemDelegate())
+        return;
+    QRect area = e->rect();
+    area.setRight(std::min(area.right(), h->length() - h->offset() - 1));
+    const int first = rowAtY(area.top()), last = rowAtY(area.bottom());
+    if (!area.isValid() || first < 0)
+        return;
+    int left = h->visualIndexAt(area.left()), right = h->visualIndexAt(area.right());
+    left = left < 0 ? 0 : left;
+    right = right < 0 ? h->count() - 1 : right;
+
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const QModelIndex hover =
+        viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
+    const QItemSelectionModel* selection = selectionModel();
+    for (int r = first, end = last < 0 ? count - 1 : last; r <= end; ++r) {
+        const int y = rowY(r);
+        if (alternatingRowColors())
+            option.features.setFlag(QStyleOptionViewItem::Alternate, r & 1);
+        for (int v = left; v <= right; ++v) {
+            const int column = h->logicalIndex(v);
+            if (h->isSectionHidden(column))
+                continue;
+            const QModelIndex index = model()->index(r, column, rootIndex());
+            QStyleOptionViewItem cell = option;
+            cell.rect = QRect(columnViewportPosition(column), y, columnWidth(column), m_rowHeight);
+            if (selection && selection->isSelected(index))
+                cell.state |= QStyle::State_Selected;
+            if (index == hover)
+                cell.state |= QStyle::State_MouseOver;
+            if (option.state & QStyle::State_Enabled) {
+                const bool enabled = index.flags() & Qt::ItemIsEnabled;
+                cell.state.setFlag(QStyle::State_Enabled, enabled);
+                cell.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            if (focused && index == current)
+                cell.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &cell, &painter, this);
+            itemDelegateForIndex(index)->paint(&painter, cell, index);
+        }
+    }
+}
 
 void GridFlatView::paintEvent(QPaintEvent* e) {
     GridItemView::paintEvent(e);
@@ -581,16 +874,12 @@ void GridFlatView::paintEvent(QPaintEvent* e) {
     if ((o.gridLines == 0 && gridPreviewLines(m_grid) == 0) || !model())
         return;
     QPainter painter(viewport());
-    const int rows = model()->rowCount();
     const int width = viewport()->width();
     const int indent = twipsToPixels(o.previewIndent);
-    for (int r = std::max(0, rowAt(e->rect().top())); r >= 0 && r < rows; ++r) {
-        const int y = rowViewportPosition(r);
-        if (y > e->rect().bottom())
-            break;
-        const QRect rect(0, y, width, rowHeight(r));
-        gridPaintRowExtras(&painter, m_grid, horizontalHeader(), palette(), rect, model()->index(r, 0), indent);
-    }
+    const int first = rowAtY(e->rect().top()), last = rowAtY(e->rect().bottom());
+    for (int r = first, end = last < 0 ? rows() - 1 : last; first >= 0 && r <= end; ++r)
+        gridPaintRowExtras(&painter, m_grid, horizontalHeader(), palette(), QRect(0, rowY(r), width, m_rowHeight),
+                           model()->index(r, 0), indent);
 }
 
 int gridPreviewHeight(const GridControl* grid) {

@@ -76,6 +76,13 @@ protected:
     // grid's Delete acts on the selection, which must be the row the user went to.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
 
+    // The base view's painting, scrolling and key moves; the flat view places its rows itself.
+    virtual void paintCells(QPaintEvent* e) { View::paintEvent(e); }
+    virtual void scrollCells(int dx, int dy) { View::scrollContentsBy(dx, dy); }
+    virtual QModelIndex baseMoveCursor(QAbstractItemView::CursorAction action, Qt::KeyboardModifiers modifiers) {
+        return View::moveCursor(action, modifiers);
+    }
+
     GridControl* m_grid;
     bool m_frozen;
     bool m_doubleClickTaken = false; // until the next press of a key or a button
@@ -100,25 +107,51 @@ private:
     bool m_modelResetting = false;
 };
 
-// Table mode without groups. A tree view keeps an item per row and lays all of them out on
-// every reset; a table of fixed-height rows keeps nothing per row, so binding a million
-// records costs no more than its first page.
+// Table mode without groups. Its rows are all one height, so it places them itself: Qt's
+// table keeps an entry a row in its row header and walks them all after each insert, a pause
+// on every batch while millions of rows arrive (and a move of the list each time it doubles).
+// Its row header holds no rows. Scrolling goes a row and a column at a time.
 class GridFlatView : public GridItemView<QTableView> {
 public:
     GridFlatView(GridControl* grid, bool frozen, QWidget* parent);
     // Row height from the delegate (font, preview lines) over the first row.
     void measureRows();
     int rowsBottom() const override;
-    int uniformRowHeight() const override;
+    int uniformRowHeight() const override { return m_rowHeight; }
+    void setModel(QAbstractItemModel* model) override;
     void reset() override;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    int sizeHintForColumn(int column) const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void paintCells(QPaintEvent* e) override;
+    void scrollCells(int dx, int dy) override;
+    QModelIndex baseMoveCursor(QAbstractItemView::CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int verticalOffset() const override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    bool isIndexHidden(const QModelIndex& index) const override { return isColumnHidden(index.column()); }
+    void updateGeometries() override;
+    QSize viewportSizeHint() const override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
 private:
-    void configureRowHeader();
-    int m_headerRows = 0; // the most rows the row header has held since it was made
+    int rows() const;
+    int topRow() const;
+    int rowsShown() const; // rows wholly on show, at least 1
+    // Where a row's top lies in the viewport (clamped far off it), and the row at a height
+    // (-1 off the rows).
+    int rowY(int row) const;
+    int rowAtY(int y) const;
+    // Columns not hidden in their visual order; the count of those left of `logical`.
+    std::vector<int> shownColumns() const;
+    int columnOrdinal(int logical) const;
+    int m_rowHeight = 20;
+    bool m_inGeometries = false;
+    QMetaObject::Connection m_rowsRemoved;
 };
 
 // Card mode: one card per record, flowing left to right, then down.
