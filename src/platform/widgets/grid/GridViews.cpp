@@ -629,8 +629,7 @@ std::vector<int> GridFlatView::shownColumns() const {
     return shown;
 }
 
-int GridFlatView::columnOrdinal(int logical) const {
-    const std::vector<int> shown = shownColumns();
+int GridFlatView::columnOrdinal(const std::vector<int>& shown, int logical) {
     return int(std::find(shown.begin(), shown.end(), logical) - shown.begin());
 }
 
@@ -680,17 +679,17 @@ void GridFlatView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     verticalScrollBar()->setValue(to);
 
     // The column wholly in view where it fits, with as many before it as fit.
-    const int x = columnViewportPosition(index.column()), width = viewport()->width();
-    if (x < 0 || columnWidth(index.column()) > width) {
-        horizontalScrollBar()->setValue(columnOrdinal(index.column()));
-    } else if (x + columnWidth(index.column()) > width) {
-        const std::vector<int> shownColumns = this->shownColumns();
-        int first = columnOrdinal(index.column());
-        for (int used = columnWidth(index.column()); first > 0; --first) {
-            used += columnWidth(shownColumns[first - 1]);
-            if (used > width)
-                break;
-        }
+    const int x = columnViewportPosition(index.column()), w = columnWidth(index.column());
+    const int width = viewport()->width();
+    if (x < 0 || x + w > width) {
+        const std::vector<int> columns = shownColumns();
+        int first = columnOrdinal(columns, index.column());
+        if (x >= 0 && w <= width) // right of the view: it goes last
+            for (int used = w; first > 0; --first) {
+                used += columnWidth(columns[first - 1]);
+                if (used > width)
+                    break;
+            }
         horizontalScrollBar()->setValue(first);
     }
     update(index);
@@ -784,7 +783,7 @@ QModelIndex GridFlatView::baseMoveCursor(QAbstractItemView::CursorAction action,
         return model()->index(0, columns.front(), rootIndex());
     const int lastColumn = int(columns.size()) - 1;
     int row = current.row();
-    int c = std::min(columnOrdinal(current.column()), lastColumn); // a hidden one counts as the last
+    int c = std::min(columnOrdinal(columns, current.column()), lastColumn); // a hidden one counts as the last
     switch (action) {
         case MoveUp: row = std::max(0, row - 1); break;
         case MoveDown: row = std::min(count - 1, row + 1); break;

@@ -146,9 +146,9 @@ private:
     // (-1 off the rows).
     int rowY(int row) const;
     int rowAtY(int y) const;
-    // Columns not hidden in their visual order; the count of those left of `logical`.
+    // Columns not hidden in their visual order; where `logical` stands among them.
     std::vector<int> shownColumns() const;
-    int columnOrdinal(int logical) const;
+    static int columnOrdinal(const std::vector<int>& shown, int logical);
     int m_rowHeight = 20;
     bool m_inGeometries = false;
     QMetaObject::Connection m_rowsRemoved;
