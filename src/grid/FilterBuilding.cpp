@@ -1,5 +1,7 @@
 #include "grid/FilterBuilding.h"
 
+#include "platform/widgets/inputs/TypedValues.h"
+
 #include "catalog/CodeEnvFields.h"
 #include "catalog/GridControlSources.h"
 #include "catalog/Placeholders.h"
@@ -126,17 +128,17 @@ void BuildCriteriaText(const QString& strType, QString strOperator, const QStrin
                 literal = QLatin1Char('\'') + quoted + QLatin1Char('\'');
             }
         } else if (strType == QLatin1String("DATE")) {
-            if (!IsBlank(strValue) && vb::IsDate(strValue)) {
+            if (const auto date = IsBlank(strValue) ? std::nullopt : widgets::TypedDate(strValue)) {
                 // The filter language's own form on every locale: m/d/yyyy, the time when there is one.
-                literal = QLatin1Char('#') + vb::CStr(QVariant(vb::CDate(strValue))) + QLatin1Char('#');
+                literal = QLatin1Char('#') + vb::CStr(QVariant(*date)) + QLatin1Char('#');
             } else {
                 literal = kNoMatchDate;
                 strOperator = QStringLiteral("=");
             }
         } else if (strType == QLatin1String("NUMERIC")) {
-            if (!IsBlank(strValue) && vb::IsNumeric(strValue)) {
+            if (const auto number = IsBlank(strValue) ? std::nullopt : widgets::TypedNumber(strValue)) {
                 // The number itself in the filter's form: "1,234", "$5" or "&H10" as typed would not parse.
-                literal = vb::CStr(QVariant(vb::CDbl(strValue)));
+                literal = vb::CStr(QVariant(*number));
             } else {
                 literal = kNoMatchNumeric;
                 strOperator = QStringLiteral("=");
@@ -166,7 +168,8 @@ void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue
     switch (source->sortType()) {
         case widgets::SortNumeric:
             strType = QStringLiteral("NUMERIC");
-            if (!blank && !vb::IsNumeric(strValue))
+            // Read as every number field of the program reads it ("13,75" is no number).
+            if (!blank && !widgets::TypedNumber(strValue))
                 strMessage = QStringLiteral("Error - Numeric Value Required");
             break;
         case widgets::SortDate:
@@ -176,7 +179,7 @@ void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue
             static const QString messages[3] = {QStringLiteral("Error - Invalid Date"),
                                                 QStringLiteral("Error - Invalid Date / Time"),
                                                 QStringLiteral("Error - Invalid Time")};
-            if (!blank && !vb::IsDate(strValue))
+            if (!blank && !widgets::TypedDate(strValue))
                 strMessage = messages[source->sortType() - widgets::SortDate];
             break;
         }

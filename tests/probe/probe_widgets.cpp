@@ -5,6 +5,8 @@
 #include "platform/widgets/common/Mnemonics.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/inputs/TypedValues.h"
+#include "platform/vb/Format.h"
 
 #include <QLocale>
 
@@ -36,4 +38,22 @@ QZ_PROBE("TypedNumber") {
     const std::optional<double> n =
         widgets::TypedNumber(probe::arg(args, 0), decimal.isEmpty() ? QChar() : decimal[0], group.isEmpty() ? QChar() : group[0]);
     return n ? QVariant(*n) : QVariant(QStringLiteral("refused"));
+}
+
+// TypedDate <typed text> -> the date (and time) a date field or date cell takes for the text,
+// as yyyy-MM-dd[ hh:mm:ss], or the refusal ("is not a date...")
+QZ_PROBE("TypedDate") {
+    const QString typed = probe::arg(args, 0);
+    const std::optional<QDateTime> d = widgets::TypedDate(typed);
+    if (!d)
+        return widgets::DateRefusal(typed);
+    return d->time() == QTime(0, 0) ? d->date().toString(Qt::ISODate) : d->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// FormatShown <number> <format> -> the number as a grid cell or a form field shows it under
+// the format: every decimal it holds, however few the format shows
+QZ_PROBE("FormatShown") {
+    bool ok = false;
+    const double v = probe::arg(args, 0).toDouble(&ok);
+    return vb::FormatShown(ok ? QVariant(v) : QVariant(probe::arg(args, 0)), probe::arg(args, 1));
 }

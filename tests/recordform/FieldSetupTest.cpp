@@ -85,14 +85,16 @@ TEST_F(FieldSetup, TextCaseMaskAndLength) {
     EXPECT_EQ(edit->text(), QString());
 }
 
-TEST_F(FieldSetup, NumbersShowRoundedAndKeepTheExactValue) {
+// A number shows every decimal it holds, however few its format shows: what is shown is what
+// is stored.
+TEST_F(FieldSetup, NumbersShowTheValueHeldAndKeepItExactly) {
     const qint32 f = addField({kindNumeric});
     FieldSetupInput in = withFormat(QString(), QString(), 3);
     in.value.bHasNumber = true;
     in.value.dNumber = 2.34567;
     ASSERT_TRUE(recordform::SetUpFieldControl(form, f, in));
     auto* box = control(f)->as<widgets::NumberEdit>();
-    EXPECT_EQ(box->text(), QStringLiteral("2.346"));
+    EXPECT_EQ(box->text(), QStringLiteral("2.34567"));
     EXPECT_DOUBLE_EQ(box->value().toDouble(), 2.34567);
     // Passing through the field without typing keeps the value.
     window.show();
@@ -103,13 +105,13 @@ TEST_F(FieldSetup, NumbersShowRoundedAndKeepTheExactValue) {
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(box->value().toDouble(), 2.34567);
 
-    // Without a cell format: whole numbers shown, empty clears to Null.
+    // Without a cell format: whole numbers shown, a fraction held too; empty clears to Null.
     const qint32 g = addField({kindNumeric});
     FieldSetupInput plain;
     plain.value.bHasNumber = true;
     plain.value.dNumber = 12.7;
     ASSERT_TRUE(recordform::SetUpFieldControl(form, g, plain));
-    EXPECT_EQ(control(g)->as<widgets::NumberEdit>()->text(), QStringLiteral("13"));
+    EXPECT_EQ(control(g)->as<widgets::NumberEdit>()->text(), QStringLiteral("12.7"));
     EXPECT_FALSE(control(g)->as<widgets::NumberEdit>()->keepsZero());
 
     // Spin limits apply only when both are numbers; otherwise no wrap.

@@ -162,7 +162,8 @@ TEST_P(RecordPreview, EachKindPrintsWhatItsControlShows) {
     const reports::FieldRecord* active = fieldOf(f, pm, "Active");
     ASSERT_TRUE(price && joined && notes && active);
     EXPECT_TRUE(price->blnAlignRight);
-    EXPECT_TRUE(price->varConstVal.toString().contains("2.35")) << price->varConstVal.toString().toStdString();
+    // As the field shows it: the price held, not rounded to the format.
+    EXPECT_TRUE(price->varConstVal.toString().contains("2.34567")) << price->varConstVal.toString().toStdString();
     EXPECT_TRUE(joined->varConstVal.toString().isEmpty()); // no date: nothing
     EXPECT_EQ(notes->FieldDef, reports::FieldHtml);
     EXPECT_TRUE(notes->blnCanGrow);

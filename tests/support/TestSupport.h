@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QPointer>
@@ -51,6 +53,42 @@ public:
         return m_next ? m_next->answer(call) : QVariant();
     }
     QList<bool> hourglass;
+
+private:
+    ui::Answerer* m_next = ui::answerer();
+    ui::ScopedAnswerer m_installed{*this};
+};
+
+// While this lives, every dialog stands in the way a real modal one does: a window of its own
+// takes the activation and the focus, and events run while it is open (an editor losing the
+// focus may close, a deferred delete happens), before the next answerer answers and the
+// focus goes back where it was.
+class ModalDialogs : public ui::Answerer {
+public:
+    QVariant answer(const ui::DialogCall& call) override {
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        const QPointer<QWidget> active = QApplication::activeWindow();
+        {
+            QWidget box;
+            box.setWindowModality(Qt::ApplicationModal);
+            box.setFocusPolicy(Qt::StrongFocus);
+            box.show();
+            box.activateWindow();
+            box.setFocus();
+            QEventLoop open;
+            QTimer::singleShot(20, &open, &QEventLoop::quit);
+            open.exec();
+            ++shown;
+        }
+        const QVariant a = m_next ? m_next->answer(call) : QVariant();
+        if (active)
+            active->activateWindow();
+        if (focused)
+            focused->setFocus();
+        QApplication::processEvents();
+        return a;
+    }
+    int shown = 0;
 
 private:
     ui::Answerer* m_next = ui::answerer();

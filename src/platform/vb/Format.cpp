@@ -3,6 +3,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Decimal.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
 #include <QLocale>
@@ -523,6 +524,93 @@ QString Format(const QVariant& value, const QString& format) {
     if (const auto n = asNumber(value))
         return formatNumber(*n, sections);
     return textOf(value);
+}
+
+int DecimalsHeld(double x) {
+    x = std::fabs(x);
+    if (x == 0 || !std::isfinite(x))
+        return 0;
+    const double held = QString::number(x, 'g', 15).toDouble();
+    for (int d = 0; d < 30; ++d)
+        if (QString::number(held, 'f', d).toDouble() == held)
+            return d;
+    return 30;
+}
+
+namespace {
+
+// The section with room for `more` decimals: placeholders "#" added after its last decimal
+// placeholder, or a point and as many after its last digit placeholder. Empty when the
+// section shows an exponent (its digits then follow the number) or shows no digits.
+QString widened(const QString& section, int more, int* shown) {
+    qsizetype lastInt = -1, lastFrac = -1;
+    bool point = false;
+    int decimals = 0, percents = 0;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = section.indexOf(QLatin1Char('"'), i + 1);
+            i = end < 0 ? section.size() : end;
+        } else if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (point) {
+                lastFrac = i;
+                ++decimals;
+            } else {
+                lastInt = i;
+            }
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else if (c == QLatin1Char('%')) {
+            ++percents;
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && i + 1 < section.size() &&
+                   (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
+            return {};
+        }
+    }
+    *shown = decimals + 2 * percents;
+    if (more <= 0)
+        return section;
+    if (lastFrac >= 0)
+        return section.left(lastFrac + 1) + QString(more, QLatin1Char('#')) + section.mid(lastFrac + 1);
+    if (lastInt < 0)
+        return {};
+    return section.left(lastInt + 1) + QLatin1Char('.') + QString(more, QLatin1Char('#')) + section.mid(lastInt + 1);
+}
+
+} // namespace
+
+QString FormatShown(const QVariant& value, const QString& format) {
+    if (format.isEmpty() || !IsNumeric(value) || IsDate(value) || IsEmpty(value) || IsNull(value) ||
+        value.typeId() == QMetaType::Bool)
+        return Format(value, format);
+    QString user = format;
+    const Named named = namedFormat(format, user);
+    if (named != Named::User && named != Named::None)
+        return Format(value, format);
+    QStringList sections = splitSections(user);
+    if (kindOf(sections) != Kind::Number)
+        return Format(value, format);
+    double x = 0;
+    try {
+        x = CDbl(value);
+    } catch (const Error&) {
+        return Format(value, format);
+    }
+    qsizetype used = 0;
+    if (x < 0 && sections.size() >= 2 && !sections[1].isEmpty())
+        used = 1;
+    else if (x == 0)
+        return Format(value, format);
+    int shown = 0;
+    if (widened(sections[used], 0, &shown).isEmpty())
+        return Format(value, format);
+    const int need = DecimalsHeld(x);
+    if (need <= shown)
+        return Format(value, format);
+    sections[used] = widened(sections[used], need - shown, &shown);
+    return Format(value, sections.join(QLatin1Char(';')));
 }
 
 } // namespace vb

@@ -26,4 +26,11 @@ namespace vb {
 
 QString Format(const QVariant& value, const QString& format = QString());
 
+// Format as the program shows a stored number: a number whose decimals the format would
+// round away shows them (2.5 under "0" is "2.5", 13.755 under "Currency" is "$13.755"), so
+// what is shown is the number held. Everything else is Format's.
+QString FormatShown(const QVariant& value, const QString& format);
+// The decimals a number needs to be shown as held (at most 15 significant digits): 2.5 needs 1.
+int DecimalsHeld(double x);
+
 } // namespace vb

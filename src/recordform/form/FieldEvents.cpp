@@ -29,6 +29,7 @@
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/PictureView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -122,12 +123,14 @@ void frmSingle::ConnectFieldEvents() {
                         [this, c](int key, int shift) { OnFieldKeyUp(c->Index(), key, shift, kindOf(c)); });
             if (auto* text = qobject_cast<widgets::MaskedEdit*>(c->widget()))
                 connect(text, &widgets::MaskedEdit::textTooLong, this, [this, c](int length, int maxLength) {
-                    ui::MsgBox(QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
-                                              "it was not taken.")
-                                   .arg(PromptOf(c))
-                                   .arg(maxLength)
-                                   .arg(length),
-                               ui::vbExclamation, windowTitle());
+                    // Said once the paste is over, never from inside the field's own change.
+                    const QString said =
+                        QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
+                                       "it was not taken.")
+                            .arg(PromptOf(c))
+                            .arg(maxLength)
+                            .arg(length);
+                    SayAfterEvent(said);
                 });
             if (auto* input = qobject_cast<widgets::FieldInput*>(c->widget()))
                 connect(input, &widgets::FieldInput::inputRefused, this, [this, c] {
@@ -295,17 +298,9 @@ bool frmSingle::SayRefusedInput(FormControl* c) {
     if (typed.isEmpty())
         return false;
     const QString prompt = PromptOf(c);
-    QString why = QStringLiteral("is not a date");
-    if (vb::IsDateOutsideYears(typed))
-        why += QStringLiteral(": ") + vb::DateYearsText();
-    if (auto* number = qobject_cast<widgets::NumberEdit*>(input)) {
-        why = QStringLiteral("is not a number");
-        if (number->numberOfText(typed))
-            why = QStringLiteral("is not between %1 and %2")
-                      .arg(QString::number(number->minValue(), 'g', 15), QString::number(number->maxValue(), 'g', 15));
-    }
-    ui::MsgBox(prompt + QStringLiteral(": \"") + typed + QStringLiteral("\" ") + why + QLatin1Char('.'),
-               ui::vbExclamation, windowTitle());
+    const auto* number = qobject_cast<widgets::NumberEdit*>(input);
+    const QString why = number ? number->refusalOf(typed) : widgets::DateRefusal(typed);
+    ui::MsgBox(widgets::RefusalText(prompt, typed, why), ui::vbExclamation, windowTitle());
     // The form is active again before its field takes the focus: a field focused in an
     // inactive window would take keys without ever hearing that it lost the focus.
     activateWindow();
@@ -313,6 +308,18 @@ bool frmSingle::SayRefusedInput(FormControl* c) {
     if (auto* line = input->findChild<QLineEdit*>())
         line->selectAll();
     return true;
+}
+
+void frmSingle::SayAfterEvent(const QString& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            QPointer<QWidget> focused = QApplication::focusWidget();
+            ui::MsgBox(text, ui::vbExclamation, windowTitle());
+            if (focused)
+                focused->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 bool frmSingle::RefusedInputShown() {

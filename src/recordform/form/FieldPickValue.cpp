@@ -174,7 +174,7 @@ void frmSingle::ShowPickList(qint32 Index, qint32 typField) {
             : typField == kindMemo                                                ? QStringLiteral("txMemo")
                                                                                   : QStringLiteral("fldStr");
         if (fi.bReadOnly) {
-            ui::MsgBox(ReadOnlyRefusal(fi.strPrompt), ui::vbExclamation, windowTitle());
+            SayAfterEvent(ReadOnlyRefusal(fi.strPrompt));
             return;
         }
         // The pop-up shapes its columns from the field's pick-list entry.
@@ -220,7 +220,7 @@ void frmSingle::setField(const QString& name, int index, Target target, const QV
     // A key once stored, or a display-only field, takes nothing from a list either.
     const int n = m_env ? m_env->IXGetArrayIndex(index, c->Tag().toInt()) : -1;
     if (n >= 0 && n < m_controls->nFieldInfoCount && m_controls->aFieldInfo[size_t(n)].bReadOnly) {
-        ui::MsgBox(ReadOnlyRefusal(m_controls->aFieldInfo[size_t(n)].strPrompt), ui::vbExclamation, windowTitle());
+        SayAfterEvent(ReadOnlyRefusal(m_controls->aFieldInfo[size_t(n)].strPrompt));
         return;
     }
     const QString text = vb::IsNull(value) ? QString() : value.toString();

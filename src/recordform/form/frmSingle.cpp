@@ -1,5 +1,7 @@
 #include "recordform/form/frmSingle.h"
 
+#include "platform/widgets/common/WheelGuard.h"
+
 #include "grid/CellPictures.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "richtext/LinkDialogs.h"
@@ -78,6 +80,7 @@ bool isRightAlignedType(const QString& t) {
 
 frmSingle::frmSingle(QWidget* owner) : QMainWindow(owner, Qt::Window), m_cycle(std::make_unique<RecordCycle>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    widgets::KeepValuesFromWheel(this);
     setWindowTitle(kDesignCaption);
     m_body = new QWidget(this);
     setCentralWidget(m_body);
@@ -625,8 +628,13 @@ void LimitToColumnType(FormControl* ctl, const ado::Recordset& rs, const QString
         case ado::adUnsignedTinyInt: low = 0, high = 255; break;
         case ado::adSmallInt: low = -32768, high = 32767; break;
         case ado::adInteger: low = -2147483648.0, high = 2147483647.0; break;
+        case ado::adBigInt:
+            // A column of whole numbers takes no fraction: a fraction stored would be shown rounded.
+            box->setWholeNumbers(true);
+            return;
         default: return;
     }
+    box->setWholeNumbers(true);
     box->setLimits(std::max(box->minValue(), low), std::min(box->maxValue(), high));
 }
 

@@ -356,6 +356,9 @@ private:
     // Typed text a date or number field refused: the user is told which field, and the
     // focus goes back to the text as typed. False when the control holds none.
     bool SayRefusedInput(FormControl* c);
+    // A refusal met inside a field's or a list's own key or change: said once that event is
+    // over (a box run from inside it could pull the field or the list away under it).
+    void SayAfterEvent(const QString& text);
     // The prompt of the field a control edits, as a sentence names it.
     QString PromptOf(FormControl* c) const;
     // True (and the user told) when a field still shows text it refused: a save then waits.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,14 +294,26 @@ TEST(GridControl, ACellTakesNoMoreThanItsLengthAndAPasteBeyondItIsSaidAndNotCut)
     QTest::keyClicks(editor, "ABC");
     EXPECT_EQ(editor->text(), "Person 001AB");
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty());
-    // A paste that would pass it is taken back whole and said, the caret where it was.
+    // A paste that would pass it is taken back whole and said once the paste is over (a box
+    // that takes the focus as a real one does), the editor still there with its text.
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QApplication::clipboard()->setText("XYZ");
     qztest::dialogs().expectMsgBox();
-    editor->paste();
+    {
+        qztest::ModalDialogs modal;
+        QPointer<QLineEdit> kept(editor);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(editor->text(), "Person 001");
+        EXPECT_EQ(editor->cursorPosition(), 10);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(kept) << "the box closed the editor";
+        EXPECT_EQ(modal.shown, 1);
+    }
     EXPECT_EQ(editor->text(), "Person 001");
-    EXPECT_EQ(editor->cursorPosition(), 10);
+    EXPECT_EQ(view->indexWidget(view->currentIndex()), editor);
     EXPECT_EQ(qztest::dialogs().messages(),
               QStringList{"Name holds at most 12 characters, and the text pasted would make it 13: it was not taken."});
     // A paste that fits goes in.

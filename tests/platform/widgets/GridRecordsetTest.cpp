@@ -501,7 +501,7 @@ TEST(GridRecordset, ARowAnotherUserChangedIsReadAgainAndKeepsWhatWasTyped) {
 
 // The selected records go together or not at all: a record other rows still use is named
 // and nothing goes; otherwise every selected one goes. A row another user deleted is said
-// to be so, when it is written and when it is deleted.
+// to be so, when it is written and when it is deleted, and leaves the grid.
 TEST(GridRecordset, SelectedRecordsGoTogetherOrNotAtAllAndARowDeletedElsewhereIsSaidToBe) {
     QTemporaryDir dir;
     const QString path = makeDatabase(dir, "kinds.db",
@@ -546,7 +546,7 @@ TEST(GridRecordset, SelectedRecordsGoTogetherOrNotAtAllAndARowDeletedElsewhereIs
     EXPECT_EQ(stored(), 6);
     EXPECT_EQ(g.recordCount(), 6);
 
-    // A row another user deleted: written, and deleted, it is said to be gone.
+    // A row another user deleted: written, it is said to be gone and leaves the grid.
     ado::Connection other;
     other.Open(conn.ConnectionString());
     other.Execute("DELETE FROM Kinds WHERE Id = 6");
@@ -557,22 +557,29 @@ TEST(GridRecordset, SelectedRecordsGoTogetherOrNotAtAllAndARowDeletedElsewhereIs
     QAbstractItemModel* m = view->model();
     ASSERT_TRUE(m->setData(m->index(5, g.column("Name")->index() - 1), "Wheels", Qt::EditRole));
     EXPECT_FALSE(g.updatePendingEdit());
-    QTest::keyClick(view, Qt::Key_Escape); // what was typed is dropped
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"This record was deleted by another user."});
+    EXPECT_EQ(g.recordCount(), 5);
+    EXPECT_FALSE(g.rowChangePending());
+
+    // Deleted here after another user did: said, and gone from the grid too.
+    other.Execute("DELETE FROM Kinds WHERE Id = 5");
+    qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox(ui::vbYes);
     qztest::dialogs().expectMsgBox();
-    selectOnly({6});
+    selectOnly({5});
     EXPECT_FALSE(g.deleteSelectedRows());
+    QCoreApplication::processEvents();
     EXPECT_EQ(qztest::dialogs().messages(),
-              QStringList({"This record was deleted by another user.", "Delete the selected row?",
-                           "This record was deleted by another user."}));
+              QStringList({"Delete the selected row?", "This record was deleted by another user."}));
+    EXPECT_EQ(g.recordCount(), 4);
 
-    // Three nobody uses: all of them go.
+    // The two nobody uses: both go.
     qztest::dialogs().clear();
-    selectOnly({1, 3, 5});
+    selectOnly({1, 3});
     qztest::dialogs().expectMsgBox(ui::vbYes);
     EXPECT_TRUE(g.deleteSelectedRows());
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Delete the 3 selected rows?"});
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Delete the 2 selected rows?"});
     EXPECT_EQ(stored(), 2);
-    g.refetch();
-    EXPECT_EQ(g.recordCount(), 3); // the one another user deleted shows until the rows are read anew
+    EXPECT_EQ(g.recordCount(), 2);
 }

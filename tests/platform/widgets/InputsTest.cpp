@@ -205,7 +205,7 @@ TEST(NumberEdit, DisplayFormatLimitsAndEmptying) {
     other->setFocus();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(n->value().toDouble(), 7.256);
-    EXPECT_EQ(n->text(), QStringLiteral("7.26"));
+    EXPECT_EQ(n->text(), QStringLiteral("7.256")) << "the format rounded away a decimal held";
     EXPECT_EQ(n->refusedText(), QString());
 
     // Emptied: Null, or 0 when the field keeps zero.

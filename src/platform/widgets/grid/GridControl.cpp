@@ -1,4 +1,6 @@
 #include "platform/widgets/grid/GridControl.h"
+
+#include "platform/widgets/common/WheelGuard.h"
 #include "platform/widgets/grid/GridGroupTotals.h"
 
 #include "platform/ui/Dialogs.h"
@@ -44,6 +46,7 @@ void setOwnFont(QWidget& w, const QFont& font) {
 } // namespace
 
 GridControl::GridControl(QWidget* parent) : QWidget(parent) {
+    KeepValuesFromWheel(this);
     m_layout.options.font = font();
     m_layout.options.columnHeaderFont = font();
     m_layout.setObserver(this);
@@ -642,10 +645,18 @@ void GridControl::updateNavigator() {
 }
 
 void GridControl::reportError(const QString& description) {
+    // The data layer names a field by its column; the user knows it by the caption shown.
+    QString said = description;
+    for (int i = 1; i <= m_layout.columnCount(); ++i) {
+        const GridColumn* c = m_layout.column(i);
+        const QString named = QStringLiteral("Field '%1'").arg(c->dataField());
+        if (!c->caption().isEmpty() && !c->dataField().isEmpty() && said.contains(named, Qt::CaseInsensitive))
+            said.replace(named, c->caption(), Qt::CaseInsensitive);
+    }
     bool show = true;
-    emit error(description, &show);
+    emit error(said, &show);
     if (show)
-        ui::MsgBox(description, ui::vbExclamation);
+        ui::MsgBox(said, ui::vbExclamation);
 }
 
 // ---- groups and sort keys ----

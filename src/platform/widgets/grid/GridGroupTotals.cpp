@@ -1,5 +1,7 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 
+#include "platform/vb/Format.h"
+
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridLayout.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -140,10 +142,22 @@ void gridAddRows(GridAggregator& total, const GridTableModel& table, int column,
     }
 }
 
+namespace {
+
+// A count or sum shows every decimal it has, as the values summed do; an average or a
+// deviation, which no record holds, is rounded as its format asks.
+QString totalFormat(int aggregate, const QVariant& total, const QString& format) {
+    if (aggregate == AggAverage || aggregate == AggStdDev)
+        return vb::Format(total, format);
+    return gridFormat(total, format);
+}
+
+} // namespace
+
 QString gridTotalText(const GridColumn& column, const QVariant& total) {
     if (column.aggregate() == AggNone)
         return QString();
-    return column.totalPrefix() + gridFormat(total, column.totalFormat());
+    return column.totalPrefix() + totalFormat(column.aggregate(), total, column.totalFormat());
 }
 
 
@@ -172,7 +186,7 @@ GridRowData groupFooterRow(const GridLayout& layout, int groupColumn, int level,
         if (!col || col->aggregate() == AggNone)
             continue;
         totals[size_t(c - 1)] = gridAggregate(col->aggregate(), count, [&](int i) { return value(i, c); });
-        texts[size_t(c - 1)] = gridFormat(totals[size_t(c - 1)], col->totalFormat());
+        texts[size_t(c - 1)] = totalFormat(col->aggregate(), totals[size_t(c - 1)], col->totalFormat());
     }
     d.setValues(std::move(totals), std::move(texts));
     return d;

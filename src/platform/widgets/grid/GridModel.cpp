@@ -32,12 +32,12 @@ namespace {
 
 bool isNullish(const QVariant& v) { return !v.isValid() || v.metaType().id() == QMetaType::Nullptr; }
 
-// The runtime's Format, but a byte field shows nothing and a number without a format
-// keeps its full precision.
+// The runtime's Format, but a byte field shows nothing and a number shows every decimal it
+// holds, whatever its format.
 QString defaultFormat(const QVariant& v, const QString& format) {
     if (v.metaType().id() == QMetaType::QByteArray)
         return QString();
-    return vb::Format(v, format);
+    return vb::FormatShown(v, format);
 }
 
 GridFormatter& formatter() {

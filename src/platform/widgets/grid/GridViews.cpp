@@ -5,6 +5,9 @@
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridModel.h"
+#include "platform/widgets/common/PopupPlacement.h"
+#include "platform/widgets/inputs/TypedValues.h"
+#include "platform/vb/Format.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +19,8 @@
 #include <QDrag>
 #include <QMetaMethod>
 #include <QMimeData>
-#include <QDateEdit>
+#include <QFrame>
+#include <QToolButton>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -229,6 +233,30 @@ template <class View> void GridItemView<View>::keyReleaseEvent(QKeyEvent* e) {
 }
 
 template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
+    // A press in a row's blank part, right of its last cell, is a press in that row: on its
+    // cell of the current column where that shows, else on its first cell shown.
+    const QPoint p = e->position().toPoint();
+    if (!this->indexAt(p).isValid()) {
+        const QModelIndex first = this->indexAt(QPoint(1, p.y()));
+        if (first.isValid()) {
+            const QModelIndex current = this->currentIndex();
+            QModelIndex cell = first;
+            if (current.isValid() && current.column() != first.column()) {
+                const QModelIndex same = first.sibling(first.row(), current.column());
+                if (this->visualRect(same).intersects(this->viewport()->rect()))
+                    cell = same;
+            }
+            // Not handed on as a press at the cell: that could tick a check box or open a list.
+            m_doubleClickTaken = false;
+            m_grid->endWhenIn(false);
+            e->accept();
+            if (e->button() == Qt::LeftButton && m_grid->mayLeaveRowFor(cell)) {
+                this->selectionModel()->setCurrentIndex(cell, this->selectionCommand(cell, e));
+                emit m_grid->click();
+            }
+            return;
+        }
+    }
     m_doubleClickTaken = false;
     m_grid->endWhenIn(false);
     // A click on a check box edits its row: that row becomes the current one first (the
@@ -1168,6 +1196,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         case EditCalendarCombo: {
             const GridOptions& o = m_grid->layout().options;
             auto* e = new GridDateEditor(o.todayCaption, o.noneCaption, parent);
+            // The keys reach the line edit inside: the grid's keys are taken there.
+            e->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
             // Today or None ends the edit at once.
             connect(e, &GridDateEditor::picked, this, [this, e] {
                 emit const_cast<GridDelegate*>(this)->commitData(e);
@@ -1198,23 +1228,31 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         default: break;
     }
     auto* e = new QLineEdit(parent);
-    if (col->maxLength() > 0)
-        keepWithinLength(e, col->maxLength(), col->caption().isEmpty() ? col->dataField() : col->caption());
+    keepWithinLength(e, col->maxLength(), col->caption().isEmpty() ? col->dataField() : col->caption());
     e->setFrame(false);
     (void)option;
     return e;
 }
 
 // The line edit's own limit would cut a paste without a word: a change that would pass the
-// length is taken back whole, a key beyond it doing nothing and a longer paste saying so.
+// length (0: none) is taken back whole, a key beyond it doing nothing and a longer paste
+// saying so. Lines pasted into the one-line cell are joined first.
 void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const {
     auto taken = std::make_shared<QString>();
     connect(editor, &QLineEdit::textChanged, editor, [editor, taken](const QString& text) {
         if (!editor->isModified()) // the cell's value as loaded, however long
             *taken = text;
     });
-    connect(editor, &QLineEdit::textEdited, editor, [this, editor, taken, maxLength, name](const QString& text) {
-        if (text.size() <= maxLength || text.size() <= taken->size()) {
+    connect(editor, &QLineEdit::textEdited, editor, [this, editor, taken, maxLength, name](const QString& edited) {
+        QString text = edited;
+        if (const QString joined = JoinedLines(edited); joined != edited) {
+            const int caret = int(JoinedLines(edited.left(editor->cursorPosition())).size());
+            text = joined;
+            editor->setText(text);
+            editor->setModified(true);
+            editor->setCursorPosition(std::min(caret, int(text.size())));
+        }
+        if (maxLength <= 0 || text.size() <= maxLength || text.size() <= taken->size()) {
             *taken = text;
             return;
         }
@@ -1223,13 +1261,20 @@ void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QStr
         editor->setText(*taken);
         editor->setModified(true);
         editor->setCursorPosition(qBound(0, caret, int(taken->size())));
-        if (added > 1)
-            ui::MsgBox(QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
-                                      "it was not taken.")
-                           .arg(name)
-                           .arg(maxLength)
-                           .arg(text.size()),
-                       ui::vbExclamation, m_grid->window()->windowTitle());
+        if (added <= 1)
+            return;
+        // Said once the paste is over: a box shown from inside it runs the events that may
+        // close and delete the editor under the paste.
+        const QString said = QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
+                                            "it was not taken.")
+                                 .arg(name)
+                                 .arg(maxLength)
+                                 .arg(text.size());
+        QTimer::singleShot(0, m_grid, [grid = m_grid, said, kept = QPointer<QLineEdit>(editor)] {
+            ui::MsgBox(said, ui::vbExclamation, grid->window()->windowTitle());
+            if (kept)
+                kept->setFocus();
+        });
     });
 }
 
@@ -1327,10 +1372,132 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+namespace {
+
+bool movesRows(const QKeyEvent* k) {
+    const int key = k->key();
+    return (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&
+        !(k->modifiers() & Qt::AltModifier);
+}
+
+bool endsEdit(const QKeyEvent* k) {
+    const int key = k->key();
+    return movesRows(k) || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+        key == Qt::Key_Backtab;
+}
+
+} // namespace
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (object == m_grid->m_customHolder && (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress))
         return false;
+    // The date editor's line edit speaks for the editor.
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (auto* date = editor ? qobject_cast<GridDateEditor*>(editor->parentWidget()) : nullptr)
+        editor = date;
+    auto* view = editor && editor->parentWidget() ? qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget())
+                                                  : nullptr;
+    if (!editor || !view)
+        return QStyledItemDelegate::eventFilter(object, event);
+    QModelIndex index = view->indexAt(editor->geometry().center());
+    if (!index.isValid())
+        index = view->currentIndex();
+    switch (event->type()) {
+        case QEvent::Wheel:
+            // The wheel scrolls the rows; it never changes what the cell holds.
+            QCoreApplication::sendEvent(view->viewport(), event);
+            return true;
+        case QEvent::FocusOut:
+            // A box or a popup of the program's own takes the focus for a while: the edit goes on.
+            if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+                return false;
+            break;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (!endsEdit(k))
+                break;
+            if (const QString why = refusal(editor, index); !why.isEmpty()) {
+                sayRefused(editor, index, why);
+                return true;
+            }
+            if (movesRows(k)) {
+                // The edit ends with the value as typed, then the grid moves as it does without an editor.
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QTimer::singleShot(0, view, [view = QPointer<QAbstractItemView>(view), key = k->key(),
+                                             modifiers = k->modifiers()] {
+                    if (!view)
+                        return;
+                    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+                    QCoreApplication::sendEvent(view, &press);
+                });
+                return true;
+            }
+            break;
+        }
+        default: break;
+    }
+    if (editor != object) {
+        // Keys the line edit would act on itself stay its own; those that end the edit end it.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (endsEdit(k) || k->key() == Qt::Key_Escape) {
+                QStyledItemDelegate::eventFilter(editor, event);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusOut)
+            return QStyledItemDelegate::eventFilter(editor, event);
+        return false;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+int GridDelegate::valueKind(const QModelIndex& index) const {
+    const GridColumn* col = m_grid->column(index.column() + 1);
+    const int field = m_grid->m_table ? m_grid->m_table->fieldOf(index.column()) : -1;
+    if (!col || field < 0 || !m_grid->m_source || col->editType() == EditCustom || col->dropDown())
+        return 0;
+    switch (m_grid->m_source->fieldType(field)) {
+        case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21: return 2;
+        case 4: case 5: case 6: case 14: case 131: case 139: return 1;
+        case 7: case 133: case 135: return 3;
+        default: return 0;
+    }
+}
+
+QString GridDelegate::nameOf(const QModelIndex& index) const {
+    const GridColumn* col = m_grid->column(index.column() + 1);
+    if (!col)
+        return QString();
+    return col->caption().isEmpty() ? col->dataField() : col->caption();
+}
+
+QString GridDelegate::refusal(QWidget* editor, const QModelIndex& index) const {
+    if (auto* d = qobject_cast<GridDateEditor*>(editor))
+        return d->value().isValid() ? QString() : DateRefusal(d->text());
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || !line->isModified() || line->text().trimmed().isEmpty())
+        return QString();
+    switch (valueKind(index)) {
+        case 1: return NumberRefusal(line->text(), false);
+        case 2: return NumberRefusal(line->text(), true);
+        case 3: return DateRefusal(line->text());
+        default: return QString();
+    }
+}
+
+void GridDelegate::sayRefused(QWidget* editor, const QModelIndex& index, const QString& why) const {
+    auto* date = qobject_cast<GridDateEditor*>(editor);
+    auto* line = date ? date->lineEdit() : qobject_cast<QLineEdit*>(editor);
+    const QString said = RefusalText(nameOf(index), line ? line->text() : QString(), why);
+    QTimer::singleShot(0, m_grid, [grid = m_grid, said, kept = QPointer<QLineEdit>(line)] {
+        ui::MsgBox(said, ui::vbExclamation, grid->window()->windowTitle());
+        if (kept) {
+            kept->setFocus();
+            kept->selectAll();
+        }
+    });
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -1353,6 +1520,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         emit m_grid->customEditorEnd(index.column() + 1, QVariant());
         return;
     }
+    // A text the field cannot hold is not taken: the cell keeps its value and the user is told.
+    if (const QString why = refusal(editor, index); !why.isEmpty()) {
+        sayRefused(editor, index, why);
+        return;
+    }
     QVariant v;
     if (auto* d = qobject_cast<GridDateEditor*>(editor)) {
         v = d->value();
@@ -1372,6 +1544,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
                     return;
             }
         }
+        // A number or date typed is read as every field of the program reads it.
+        if (l->isModified() && !l->text().trimmed().isEmpty()) {
+            switch (valueKind(index)) {
+                case 1:
+                case 2: v = *TypedNumber(l->text()); break;
+                case 3: v = *TypedDate(l->text()); break;
+                default: break;
+            }
+        }
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
@@ -1382,50 +1563,80 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 // ---- date editor ----
 
 GridDateEditor::GridDateEditor(const QString& todayCaption, const QString& noneCaption, QWidget* parent)
-    : QWidget(parent), m_edit(new QDateEdit(this)) {
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_popup(new QFrame(this, Qt::Popup)),
+      m_calendar(new QCalendarWidget(m_popup)) {
     setObjectName("dateEditor");
     setAutoFillBackground(true);
-    m_edit->setCalendarPopup(true);
-    m_edit->setDisplayFormat("M/d/yyyy");
     m_edit->setFrame(false);
+    auto* drop = new QToolButton(this);
+    drop->setArrowType(Qt::DownArrow);
+    drop->setFocusPolicy(Qt::NoFocus);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(m_edit);
+    box->setSpacing(0);
+    box->addWidget(m_edit, 1);
+    box->addWidget(drop);
     setFocusProxy(m_edit);
+    connect(drop, &QToolButton::clicked, this, &GridDateEditor::openCalendar);
     // The calendar that drops down carries the two buttons under its days.
-    QCalendarWidget* calendar = m_edit->calendarWidget();
+    m_popup->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto* column = new QVBoxLayout(m_popup);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->addWidget(m_calendar);
     auto* buttons = new QHBoxLayout;
-    auto* today = new QPushButton(todayCaption, calendar);
-    auto* none = new QPushButton(noneCaption, calendar);
+    auto* today = new QPushButton(todayCaption, m_popup);
+    auto* none = new QPushButton(noneCaption, m_popup);
     today->setObjectName("today");
     none->setObjectName("none");
     buttons->addStretch();
     buttons->addWidget(today);
     buttons->addWidget(none);
-    if (auto* layout = qobject_cast<QBoxLayout*>(calendar->layout()))
-        layout->addLayout(buttons);
-    connect(today, &QPushButton::clicked, this, [this, calendar] {
-        m_none = false;
-        m_edit->setDate(QDate::currentDate());
-        calendar->window()->hide();
-        emit picked();
-    });
-    connect(none, &QPushButton::clicked, this, [this, calendar] {
-        m_none = true;
-        calendar->window()->hide();
-        emit picked();
-    });
-    connect(m_edit, &QDateEdit::dateChanged, this, [this] { m_none = false; });
+    column->addLayout(buttons);
+    connect(today, &QPushButton::clicked, this, [this] { pick(QDateTime(QDate::currentDate(), QTime(0, 0))); });
+    connect(none, &QPushButton::clicked, this, [this] { pick(QVariant::fromValue(nullptr)); });
+    connect(m_calendar, &QCalendarWidget::activated, this,
+            [this](QDate d) { pick(QDateTime(d, QTime(0, 0))); });
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { pick(QDateTime(d, QTime(0, 0))); });
 }
 
 void GridDateEditor::setValue(const QVariant& v) {
-    const QDateTime d = v.toDateTime();
-    m_edit->setDate(d.isValid() ? d.date() : QDate::currentDate());
-    m_none = false;
+    m_loaded = v;
+    const bool nullish = !v.isValid() || v.metaType().id() == QMetaType::Nullptr;
+    m_loadedText = nullish ? QString() : vb::Format(v, QStringLiteral("Short Date"));
+    m_edit->setText(m_loadedText);
+    m_edit->setModified(false);
 }
 
+QString GridDateEditor::text() const { return m_edit->text(); }
+
 QVariant GridDateEditor::value() const {
-    return m_none ? QVariant::fromValue(nullptr) : QVariant(QDateTime(m_edit->date(), QTime(0, 0)));
+    const QString t = m_edit->text().trimmed();
+    if (t == m_loadedText.trimmed())
+        return m_loaded.isValid() ? m_loaded : QVariant::fromValue(nullptr);
+    if (t.isEmpty())
+        return QVariant::fromValue(nullptr);
+    const std::optional<QDateTime> d = TypedDate(t);
+    return d ? QVariant(*d) : QVariant();
+}
+
+void GridDateEditor::openCalendar() {
+    const QVariant v = value();
+    const QDateTime shown = v.isValid() && v.metaType().id() != QMetaType::Nullptr ? v.toDateTime() : QDateTime();
+    m_calendar->setSelectedDate(shown.isValid() ? shown.date() : QDate::currentDate());
+    PlacePopup(m_popup, this);
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+void GridDateEditor::pick(const QVariant& v) {
+    m_popup->hide();
+    m_loaded = v;
+    m_loadedText = v.metaType().id() == QMetaType::Nullptr ? QString() : vb::Format(v, QStringLiteral("Short Date"));
+    m_edit->setText(m_loadedText);
+    m_edit->setModified(true);
+    emit picked();
 }
 
 } // namespace widgets

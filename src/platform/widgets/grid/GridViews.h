@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-class QDateEdit;
+class QCalendarWidget;
+class QFrame;
 class QLineEdit;
 
 namespace widgets {
@@ -292,6 +293,13 @@ protected:
 
 private:
     void keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const;
+    // What the cell's field holds: 0 other, 1 numbers, 2 whole numbers, 3 dates.
+    int valueKind(const QModelIndex& index) const;
+    // Why what `editor` holds is no value of the cell's field; empty when it is one.
+    QString refusal(QWidget* editor, const QModelIndex& index) const;
+    // Says so once the editor's own event is over; the editor keeps the text.
+    void sayRefused(QWidget* editor, const QModelIndex& index, const QString& why) const;
+    QString nameOf(const QModelIndex& index) const;
     // What the style measures a cell by: cells alike in all of it measure alike.
     struct CellLook {
         QString text;
@@ -310,21 +318,32 @@ private:
     mutable std::vector<std::pair<CellLook, QSize>> m_cellSizes; // the last cells measured
 };
 
-// The date drop-down's editor: a date with the calendar's Today and None buttons. None
-// leaves the cell empty (Null).
+// The date drop-down's editor: the date typed as in every date field of the program, or
+// picked from a calendar with Today and None buttons. None leaves the cell empty (Null).
+// It has no spin: the arrow keys and the wheel belong to the grid.
 class GridDateEditor : public QWidget {
     Q_OBJECT
 public:
     GridDateEditor(const QString& todayCaption, const QString& noneCaption, QWidget* parent);
     void setValue(const QVariant& v);
+    // The date shown: a QDateTime, Null when emptied or None was pressed, invalid (no
+    // QVariant) for text that is no date.
     QVariant value() const;
+    QString text() const;
+    QLineEdit* lineEdit() const { return m_edit; }
+    void openCalendar();
 
 signals:
     void picked();
 
 private:
-    QDateEdit* m_edit;
-    bool m_none = false;
+    void pick(const QVariant& v);
+
+    QLineEdit* m_edit;
+    QFrame* m_popup;
+    QCalendarWidget* m_calendar;
+    QVariant m_loaded; // the value as loaded, kept exactly while its text is not changed
+    QString m_loadedText;
 };
 
 // The drop-down button at the right of a cell (`cell` in viewport coordinates, the preview

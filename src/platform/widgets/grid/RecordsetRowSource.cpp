@@ -262,10 +262,25 @@ bool RecordsetRowSource::resyncRow(int row, bool* gone) {
         // Gone, or not to be read: the user can still take the change back.
         if (gone)
             *gone = e.number() == ado::detail::ErrRowChanged;
+        if (e.number() == ado::detail::ErrRowChanged)
+            forgetGoneRow(row);
         return false;
     }
     emit rowChanged(row);
     return true;
+}
+
+// A record another user deleted leaves the rows as one deleted here does; the grid reads
+// them again once the refusal that says so is over.
+void RecordsetRowSource::forgetGoneRow(int row) {
+    try {
+        ado::Recordset gone = m_rs.Clone();
+        gone.setFilter(QVariantList{bookmark(row)});
+        gone.Resync(ado::adAffectAll, ado::adResyncAllValues);
+    } catch (const vb::Error&) {
+        // Not to be read now: the row stays until the rows are read again.
+    }
+    QMetaObject::invokeMethod(this, &RecordsetRowSource::refresh, Qt::QueuedConnection);
 }
 
 bool RecordsetRowSource::deleteRow(int row, QString* error) {
@@ -275,6 +290,8 @@ bool RecordsetRowSource::deleteRow(int row, QString* error) {
     } catch (const vb::Error& e) {
         if (error)
             *error = e.number() == ado::detail::ErrRowChanged ? kDeletedElsewhere : e.description();
+        if (e.number() == ado::detail::ErrRowChanged)
+            forgetGoneRow(row);
         return false;
     }
     return true;

@@ -48,6 +48,7 @@ private:
     bool position(int row) const;
     // Its stored values read again; false when it cannot be (`gone`: it is no longer stored).
     bool resyncRow(int row, bool* gone = nullptr);
+    void forgetGoneRow(int row);
     bool atHand(int field, int first, int count) const; // rows the reader can read down in one go
     void takeReader(); // a cursor of its own over the recordset's rows, as they are now
     void takeFields();

@@ -1,5 +1,7 @@
 #include "platform/widgets/inputs/MaskedEdit.h"
 
+#include "platform/widgets/inputs/TypedValues.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -101,7 +103,7 @@ void MaskedEdit::edited() {
         emit change();
         return;
     }
-    const QString t = cased(now);
+    const QString t = cased(m_multiLine ? now : JoinedLines(now));
     const bool tooLong = m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_taken.size();
     const QString shown = tooLong ? m_taken : t;
     if (shown != now) {

@@ -18,66 +18,6 @@
 
 namespace widgets {
 
-namespace {
-
-// Group separators only after one to three digits and before exactly three, all before
-// the decimal character or an exponent.
-bool groupsInPlace(const QString& s, QChar decimalPoint, QChar group) {
-    qsizetype run = 0; // digits since the last separator or other character
-    bool grouped = false, fraction = false;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.isDigit()) {
-            ++run;
-            continue;
-        }
-        if (c == group) {
-            if (fraction || run == 0 || run > 3 || (grouped && run != 3))
-                return false;
-            grouped = true;
-        } else {
-            if (grouped && run != 3)
-                return false;
-            grouped = false;
-            if (c == decimalPoint || c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
-                c == QLatin1Char('D'))
-                fraction = true;
-        }
-        run = 0;
-    }
-    return !grouped || run == 3;
-}
-
-} // namespace
-
-std::optional<double> TypedNumber(const QString& text, QChar decimalPoint, QChar group) {
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (!group.isNull() && group != decimalPoint) {
-        if (!groupsInPlace(t, decimalPoint, group))
-            return std::nullopt;
-        t.remove(group);
-    }
-    if (decimalPoint != QLatin1Char('.')) {
-        // The runtime reads "." as the decimal point: one typed here is no number.
-        if (t.contains(QLatin1Char('.')))
-            return std::nullopt;
-        t.replace(decimalPoint, QLatin1Char('.'));
-    }
-    // Only the decimal point may stand now: "," left would be taken as a group separator.
-    if (t.contains(QLatin1Char(',')))
-        return std::nullopt;
-    try {
-        const double v = vb::CDbl(t);
-        if (std::isfinite(v))
-            return v;
-    } catch (const vb::Error&) {
-        // Not a number by the runtime's rules either.
-    }
-    return std::nullopt;
-}
-
 NumberEdit::NumberEdit(QWidget* parent)
     : FieldInput(parent), m_edit(new QLineEdit), m_dropButton(new QToolButton), m_spinBox(new QWidget) {
     auto* l = new QHBoxLayout(this);
@@ -193,7 +133,7 @@ int NumberEdit::editDecimals() const {
 
 QString NumberEdit::formatted(double v) const {
     // Format speaks en_US; the field's own separators take the place of "," and ".".
-    QString t = vb::Format(v, m_displayFormat);
+    QString t = vb::FormatShown(v, m_displayFormat);
     if (v == 0 && t.isEmpty())
         return QStringLiteral("0"); // a zero held is shown, not an empty box
     for (QChar& c : t) {
@@ -211,8 +151,9 @@ void NumberEdit::refresh() {
     QString t;
     if (m_value) {
         if (m_edit->hasFocus()) {
-            const double v = std::round(*m_value * std::pow(10.0, editDecimals())) / std::pow(10.0, editDecimals());
-            t = QLocale::c().toString(v, 'f', editDecimals());
+            // The number held, never fewer of its decimals than it has.
+            const double v = *m_value;
+            t = QLocale::c().toString(v, 'f', std::max(editDecimals(), vb::DecimalsHeld(v)));
             if (t.contains(QLatin1Char('.'))) {
                 while (t.endsWith(QLatin1Char('0')))
                     t.chop(1);
@@ -242,7 +183,7 @@ bool NumberEdit::commit() {
         ok = setValue(m_keepZero ? QVariant(0.0) : vb::Null());
     } else {
         const std::optional<double> v = numberOfText(m_edit->text());
-        ok = v && setValue(*v);
+        ok = v && !(m_whole && std::trunc(*v) != *v) && setValue(*v);
     }
     if (!ok)
         setRefusedText(m_edit->text());
@@ -310,6 +251,17 @@ void NumberEdit::step(int direction) {
 }
 
 QString NumberEdit::text() const { return m_edit->text(); }
+
+QString NumberEdit::refusalOf(const QString& text) const {
+    QString why = NumberRefusal(text, m_whole, m_decimal, m_group);
+    if (why.isEmpty()) {
+        const double v = *numberOfText(text);
+        if (v < m_min || v > m_max)
+            why = QStringLiteral("is not between %1 and %2")
+                      .arg(QString::number(m_min, 'g', 15), QString::number(m_max, 'g', 15));
+    }
+    return why;
+}
 
 bool NumberEdit::eventFilter(QObject* o, QEvent* e) {
     if (o == m_edit) {

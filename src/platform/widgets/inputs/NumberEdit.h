@@ -10,6 +10,7 @@
 // increment, wrapping between the limits when asked.
 
 #include "platform/widgets/inputs/FieldInput.h"
+#include "platform/widgets/inputs/TypedValues.h"
 #include "platform/win/OleColor.h"
 
 #include <QPointer>
@@ -25,13 +26,6 @@ namespace widgets {
 class Calculator;
 
 enum class NumberDropDown { None, PickList, Calculator };
-
-// The number a text typed into a number field stands for, with the field's decimal
-// character and group separator. Group separators stand only between groups of three
-// digits before the decimal character ("1,250.50"): a text readable only by ignoring a
-// misplaced one ("12,50", "1,2345", "1.5,0") is no number. Otherwise the runtime's rules
-// hold: blanks around, a sign, "$", parentheses, an exponent ("1e3") or "&H10".
-std::optional<double> TypedNumber(const QString& text, QChar decimalPoint, QChar group);
 
 class NumberEdit : public FieldInput {
     Q_OBJECT
@@ -57,6 +51,12 @@ public:
     void setSeparators(QChar decimalPoint, QChar group);
     // What a typed text stands for in this field (TypedNumber with its separators).
     std::optional<double> numberOfText(const QString& text) const { return TypedNumber(text, m_decimal, m_group); }
+    // A field that holds whole numbers refuses a fraction typed into it.
+    bool wholeNumbers() const { return m_whole; }
+    void setWholeNumbers(bool on) { m_whole = on; }
+    // Why a typed text is no value of this field ("is not a number", "is not a whole number",
+    // "is not between 1 and 9999"); empty when it is one.
+    QString refusalOf(const QString& text) const;
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString& format);
     // The edit format; only its decimals count (digits after "." of its first section).
@@ -112,6 +112,7 @@ private:
     QPointer<Calculator> m_calculator;
     std::optional<double> m_value;
     bool m_keepZero = false;
+    bool m_whole = false;
     double m_min = -999999999999999.0;
     double m_max = 999999999999999.0;
     QChar m_decimal = QLatin1Char('.');
