@@ -256,11 +256,13 @@ TEST(GridControl, EditingWritesThroughBeforeUpdateAndReportsFailedStores) {
     EXPECT_EQ(b.src->value(0, 1).toString(), "Ann");
     EXPECT_EQ(after, 1);
 
-    // A failing store raises the error event; without a handler clearing the flag the grid says so.
-    b.src->setFailWrites("Disk full");
+    // A failing store raises the error event; without a handler clearing the flag the grid says
+    // so, naming a field by the caption the user sees.
+    g.column("Name")->setCaption("Full Name");
+    b.src->setFailWrites("Field 'Name' cannot take the value given: Disk full");
     qztest::dialogs().expectMsgBox();
     typeInto(2, "Bob");
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Disk full"});
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Full Name cannot take the value given: Disk full"});
     QObject::connect(&g, &GridControl::error, [](const QString&, bool* show) { *show = false; });
     typeInto(2, "Bob");
     EXPECT_EQ(qztest::dialogs().messages().size(), 1);
@@ -1414,4 +1416,34 @@ TEST(GridControl, APlainClickOnOneOfTheSelectedRowsLeavesOnlyIt) {
     EXPECT_FALSE(g.cellEditing()) << "the row picked out was put into editing";
     click(6, Qt::ControlModifier);
     EXPECT_EQ(g.selectedRows(), (std::vector<int>{2, 6}));
+}
+
+// A press in a row's blank part, right of its last cell, makes that row current: a Shift+Ctrl+End
+// then selects from it, not from the top.
+TEST(GridControl, APressRightOfTheLastColumnMakesThatRowCurrent) {
+    auto b = shownMultiSelect(10);
+    GridControl& g = *b.grid;
+    g.resize(1600, 400); // room right of the last column
+    QAbstractItemView* view = g.tableView();
+    g.setRow(2);
+    const QRect last = view->visualRect(view->model()->index(5, g.columnCount() - 1));
+    ASSERT_LT(last.right() + 20, view->viewport()->width());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 20, last.center().y()));
+    EXPECT_EQ(g.row(), 6);
+    EXPECT_EQ(g.selectedRows(), std::vector<int>{6});
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    const std::vector<int> picked = g.selectedRows();
+    ASSERT_FALSE(picked.empty());
+    EXPECT_EQ(picked.front(), 6);
+    EXPECT_EQ(picked.back(), 10);
+
+    // On the check box column, the press there ticks nothing.
+    g.setRow(3);
+    g.setCol(g.column("Active")->index());
+    const QVariant active = b.src->value(3, 5);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 20, last.center().y() - last.height() * 2));
+    EXPECT_EQ(g.row(), 4);
+    EXPECT_EQ(g.col(), g.column("Active")->index());
+    EXPECT_FALSE(g.editPending());
+    EXPECT_EQ(b.src->value(3, 5), active);
 }

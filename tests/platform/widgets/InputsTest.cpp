@@ -3,6 +3,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "platform/widgets/common/WheelGuard.h"
 #include "platform/widgets/inputs/Calculator.h"
 #include "platform/widgets/inputs/DateEdit.h"
 #include "platform/widgets/inputs/DateTimePicker.h"
@@ -18,6 +19,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -454,4 +460,42 @@ TEST(DateTimePicker, FormatsNullAndLimits) {
     EXPECT_FALSE(p.editor()->calendarPopup());
     p.setUpDown(false);
     EXPECT_TRUE(p.editor()->calendarPopup());
+}
+
+// In a form or a grid the wheel changes no value, focused or not: it scrolls what the editor
+// lies in. Outside them a box takes the wheel as it always does.
+TEST(WheelGuard, TheWheelScrollsPastEditorsOfAFormAndChangesNoValue) {
+    const auto wheel = [](QWidget* w) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    QScrollArea form;
+    widgets::KeepValuesFromWheel(&form);
+    auto* body = new QWidget;
+    body->setMinimumHeight(2000);
+    auto* picker = new widgets::DateTimePicker(body);
+    picker->setValue(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+    auto* list = new QComboBox(body);
+    list->addItems({"One", "Two", "Three"});
+    list->move(0, 60);
+    form.setWidget(body);
+    form.resize(300, 200);
+    form.show();
+    for (bool focused : {false, true}) {
+        if (focused)
+            picker->editor()->setFocus();
+        wheel(picker->editor());
+        wheel(list);
+        EXPECT_EQ(picker->value().toDateTime(), QDateTime(QDate(2025, 3, 5), QTime(10, 0))) << focused;
+        EXPECT_EQ(list->currentIndex(), 0) << focused;
+    }
+    EXPECT_GT(form.verticalScrollBar()->value(), 0) << "the wheel did not scroll the form";
+
+    QComboBox outside;
+    outside.addItems({"One", "Two"});
+    outside.show();
+    wheel(&outside);
+    EXPECT_EQ(outside.currentIndex(), 1);
 }

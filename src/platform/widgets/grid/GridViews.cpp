@@ -246,15 +246,17 @@ template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
                 if (this->visualRect(same).intersects(this->viewport()->rect()))
                     cell = same;
             }
-            // Not handed on as a press at the cell: that could tick a check box or open a list.
-            m_doubleClickTaken = false;
-            m_grid->endWhenIn(false);
-            e->accept();
-            if (e->button() == Qt::LeftButton && m_grid->mayLeaveRowFor(cell)) {
-                this->selectionModel()->setCurrentIndex(cell, this->selectionCommand(cell, e));
-                emit m_grid->click();
+            // Pressed at the cell's left edge: a check box ticks and an edit starts only on a
+            // release there, and a list's button stands at the right.
+            const QRect r = this->visualRect(cell) & this->viewport()->rect();
+            if (r.isValid()) {
+                const QPointF at(r.left() + 1, p.y());
+                QMouseEvent inRow(e->type(), at, this->viewport()->mapToGlobal(at), e->button(), e->buttons(),
+                                  e->modifiers());
+                mousePressEvent(&inRow);
+                e->setAccepted(inRow.isAccepted());
+                return;
             }
-            return;
         }
     }
     m_doubleClickTaken = false;
