@@ -197,7 +197,9 @@ void CatalogGridPane::tlbMain_TextChange(const QString& id) {
 void CatalogGridPane::tlbMain_KeyPress(const QString& id, int keyAscii) {
     if (is(id, "ID_FINDVALUE") && keyAscii == 13) {
         Session().gstrFindValuePrefix.clear();
-        FindNext();
+        // Once the key is over: the find may say the value is refused, and a box shown from
+        // inside the find box's own key would run under it.
+        QMetaObject::invokeMethod(this, &CatalogGridPane::FindNext, Qt::QueuedConnection);
     }
 }
 
