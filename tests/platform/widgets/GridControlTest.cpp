@@ -322,6 +322,14 @@ TEST(GridControl, ACellTakesNoMoreThanItsLengthAndAPasteBeyondItIsSaidAndNotCut)
     QApplication::clipboard()->setText("XY");
     editor->paste();
     EXPECT_EQ(editor->text(), "Person 001XY");
+    // Left and Right move inside the text, also at its ends: the edit goes on in the cell.
+    const int col = g.col();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Home, Qt::Key_Left}) {
+        QTest::keyClick(editor, key);
+        EXPECT_EQ(view->indexWidget(view->currentIndex()), editor) << key;
+        EXPECT_EQ(g.col(), col) << key;
+    }
+    EXPECT_EQ(editor->cursorPosition(), 0);
 }
 
 TEST(GridControl, ACheckBoxClickedIsWrittenWithItsRowOrTakenBackWithEscape) {
