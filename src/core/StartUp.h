@@ -59,6 +59,8 @@ bool TakeNewSessionRequest();
 void SetExitStatus(int status);
 // A "-C" start that opened no record form: the catalog or its record was refused or not found.
 constexpr int kExitDirectStartRefused = 1;
+// A start that ended at the log-on: the database could not be opened or the user not verified.
+constexpr int kExitStartRefused = 2;
 int ExitStatus();
 
 // The two owner windows of the start: frmIDE (hidden owner of an interactive start)

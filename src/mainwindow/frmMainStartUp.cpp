@@ -131,6 +131,7 @@ bool frmMain::LogOn() {
                            ? QStringLiteral("The database server refused the connection - Closing Application")
                            : QStringLiteral("The database could not be opened - Closing Application"),
                        ui::vbCritical);
+            modMain::SetExitStatus(modMain::kExitStartRefused);
             return false;
         }
         const Verdict verdict = open ? verifyUser(m_connection, s) : Verdict::Refused;
@@ -145,6 +146,7 @@ bool frmMain::LogOn() {
     if (m_connection.State() == ado::adStateOpen)
         m_connection.Close();
     ui::MsgBox(QStringLiteral("Verification Failed - Closing Application"), ui::vbCritical);
+    modMain::SetExitStatus(modMain::kExitStartRefused);
     return false;
 }
 

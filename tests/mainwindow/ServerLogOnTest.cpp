@@ -2,6 +2,8 @@
 // says the application user's password failed, which nobody checked.
 #include "LogOnFixture.h"
 
+#include "core/StartUp.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +19,10 @@ TEST_P(ServerLogOn, ARefusedConnectionSaysSoAndEndsWithoutVerifying) {
         : QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_dir.filePath(QStringLiteral("no/app.db"));
     qztest::dialogs().expectMsgBox();
     qztest::dialogs().expectMsgBox();
+    modMain::SetExitStatus(0);
     EXPECT_EQ(qztest::logOnWindow({"-U", "anna", "-P", "pw", "-D", refused}), nullptr);
+    EXPECT_EQ(modMain::ExitStatus(), modMain::kExitStartRefused) << "a refused start ends as if all went well";
+    modMain::SetExitStatus(0);
     const QStringList shown = qztest::dialogs().messages();
     ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Connection Error.\r"))) << shown[0].toStdString();

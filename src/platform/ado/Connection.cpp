@@ -31,13 +31,14 @@ void raiseItemNotFound() {
 }
 
 QString connectionLostText() {
-    return QStringLiteral("The connection to the database server was lost. Your changes are kept in the form; "
-                          "try again when the server is back.");
+    // Said after a save in a form as after F5 or a catalog switch: true wherever it is met.
+    return QStringLiteral("The connection to the database server was lost. Nothing you typed is lost: it stays "
+                          "where you typed it; try again when the server is back.");
 }
 QString connectionLostUnsureText() {
     return QStringLiteral("The connection to the database server was lost while the change was on its way, so it "
-                          "may or may not have been saved. Your changes are kept in the form; when the server is "
-                          "back, look at the record before you save it again.");
+                          "may or may not have been saved. What you typed stays where you typed it; when the server "
+                          "is back, look at the record before you save it again.");
 }
 
 Backend& ConnectionData::engine() {
