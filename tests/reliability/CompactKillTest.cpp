@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Convert.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,13 @@ TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
         ASSERT_EQ(after, before) << points.where(point, delay).toStdString();
     }
     EXPECT_GE(killed, kCompactKillKillPoints) << "the compaction ended before most kill points";
+    // The next compaction takes away the copies the killed ones left.
+    db->restore();
+    const killtest::Outcome next =
+        killtest::runKilledAfter(killtest::probe(), {QStringLiteral("clsJetDb.CompactDatabase"), file}, -1);
+    ASSERT_TRUE(next.output.trimmed().endsWith("True")) << next.output.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
+    EXPECT_EQ(contents(cs), before);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <future>
 #include <optional>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -93,6 +94,12 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         lock.setCommandTimeout(5);
         lock.Open(connect);
         lock.ExecuteNative(QStringLiteral("BEGIN IMMEDIATE"));
+        // Copies an earlier compaction left when it was killed: each is a copy of the file,
+        // which stayed whole, and no other compaction can be writing one while the lock is held.
+        const QDir folder = file.absoluteDir();
+        for (const QString& stale : folder.entryList({file.fileName() + QStringLiteral(".??????.TMP")}, QDir::Files))
+            if (folder.filePath(stale) != tmpPath)
+                QFile::remove(folder.filePath(stale));
         // A damaged file is reported and left as it is: a copy would drop what it cannot read.
         // The check and the copy only read the file, so they run side by side; the copy is
         // used only once the check has passed.
