@@ -505,6 +505,8 @@ std::unique_ptr<Backend> openSqlite(const ConnectionParams& params) {
     const bool readOnly = params.value("MODE").compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
     sqlite3* db = openFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     auto backend = std::make_unique<SqliteBackend>(db);
+    // The open waits its time-out for a writer that is committing, as a statement would.
+    backend->setCommandTimeout(params.connectionTimeout);
     // A file that is not a database fails here rather than on the first statement.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(db, ErrOpen);
