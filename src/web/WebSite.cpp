@@ -1,5 +1,6 @@
 #include "web/WebSite.h"
 
+#include "catalog/SqlText.h"
 #include "catalog/UserPasswords.h"
 #include "core/AnsiText.h"
 #include "core/clsEncodeEncr.h"
@@ -263,6 +264,8 @@ QMap<qsizetype, Picked> pickMaps(const ado::Connection& conn, const QMap<QString
 struct ListQuery {
     QString sql;
     QVariantList bound;
+    QString countSql; // the same rows in no order
+    QVariantList countBound;
     QString title;
     QStringList prompts;
     QStringList names;
@@ -290,8 +293,14 @@ ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v
     QMap<qsizetype, clsGenerateNow::ShownValues> picked;
     for (auto it = q.picks.cbegin(); it != q.picks.cend(); ++it)
         picked.insert(it.key(), it->values);
-    q.sql = clsGenerateNow::BoundSearch(q.sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
+    const QString source = q.sql;
+    q.sql = clsGenerateNow::BoundSearch(source, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
                                         v.value(QStringLiteral("dbSearchFd")), q.bound, picked);
+    // Counting needs no order, and an order keeps an engine from leaving out the columns
+    // the count does not look at (a computed amount, say).
+    q.countSql = clsGenerateNow::BoundSearch(modMain::WithoutOrderBy(source), phrase, types, q.names,
+                                             v.value(QStringLiteral("dbDispList")), v.value(QStringLiteral("dbSearchFd")),
+                                             q.countBound, picked);
     return q;
 }
 
@@ -646,8 +655,18 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
     ado::Recordset rs;
     long count = 0;
     try {
-        rs.Open(q.sql, db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
-        count = rs.RecordCount();
+        // The number of rows, then the rows of the page alone: a page costs about the same
+        // at any size of table.
+        ado::Recordset counted;
+        counted.Open(QStringLiteral("SELECT COUNT(*) FROM (") + q.countSql + QStringLiteral(") qzCount"), db,
+                     ado::adOpenStatic, ado::adLockReadOnly, q.countBound);
+        count = counted.IsEOF() ? 0 : long(counted.Fields(0).Value().toLongLong());
+        counted.Close();
+        if (count > 0 && start > count) // past the end: the last page
+            start = 1 + (count - 1) / perPage * perPage;
+        rs.Open(QStringLiteral("SELECT * FROM (") + q.sql +
+                    QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(perPage).arg(start - 1),
+                db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
     } catch (const std::exception& e) {
         // The engine's words name columns and statements: they go to the host's log only.
         logProblem(QStringLiteral("list of catalog ") + QString::number(catId), QString::fromUtf8(e.what()));
@@ -656,8 +675,6 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         return page(q.title, body + QStringLiteral("<p id=\"failed\" class=\"problem\">The search could not be run. "
                                                    "Try other words.</p>"));
     }
-    if (count > 0 && start > count) // past the end: the last page
-        start = 1 + (count - 1) / perPage * perPage;
     const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString listed = v.value(QStringLiteral("dbDispList"));
     const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
@@ -685,8 +702,6 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         if (listed.mid(i, 1) == QLatin1String("1"))
             body += QStringLiteral("<th>") + text(q.prompts.value(i)) + QStringLiteral("</th>");
     body += QStringLiteral("</tr>\n");
-    if (start > 1)
-        rs.Move(start - 1);
     long n = start - 1;
     for (; !rs.IsEOF() && n < start - 1 + perPage; rs.MoveNext()) {
         ++n;
@@ -709,7 +724,7 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
     markup::PagingRow row;
     row.start = start;
     row.stop = start - 1 + perPage;
-    row.recordsFollow = !rs.IsEOF();
+    row.recordsFollow = start - 1 + perPage < count;
     row.searchPhrase = phrase;
     row.itemsPerPage = perPage;
     row.recordCount = count;
@@ -775,8 +790,11 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
     const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
     if (keyAt < 0)
         return missing;
-    rs.Open(q.sql, db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
     const QString keyName = q.names.value(keyAt);
+    // The item's row alone, whatever the size of the table.
+    rs.Open(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") qzItem WHERE [") + keyName +
+                QStringLiteral("] = ?"),
+            db, ado::adOpenStatic, ado::adLockReadOnly, q.bound + QVariantList{*id});
     while (!rs.IsEOF() && whole(vb::CStr(vb::IsNull(fieldValue(rs, keyName)) ? QVariant(QString())
                                                                                : fieldValue(rs, keyName))) != id)
         rs.MoveNext();

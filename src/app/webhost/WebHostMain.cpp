@@ -167,7 +167,10 @@ int main(int argc, char* argv[]) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    http::Server server([&](const http::Request& req) { return serve(site, req); });
+    http::Options options;
+    // A log-on checks a password hash made to cost time and memory.
+    options.heavy = [](const http::Request& r) { return r.method == "POST" && r.target.rfind("/login.asp", 0) == 0; };
+    http::Server server([&](const http::Request& req) { return serve(site, req); }, options);
     const std::string address = a.listen.toStdString();
     const int port = server.listen(address, a.port);
     if (port <= 0) {

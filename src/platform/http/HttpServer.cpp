@@ -151,8 +151,9 @@ struct Server::Impl {
     std::unordered_map<int, std::unique_ptr<Connection>> connections;
 
     std::mutex lock;
-    std::condition_variable jobReady;
-    std::deque<Job> jobs;
+    // The queue of ordinary requests and that of heavy ones, each with its workers.
+    std::condition_variable jobReady[2];
+    std::deque<Job> jobs[2];
     std::vector<Connection*> returned; // served and kept alive, or to close (fd -1 marks done)
     std::vector<Connection*> finished;
     bool workersEnd = false;
@@ -322,23 +323,24 @@ struct Server::Impl {
         c.busy = true;
         c.sending = false;
         ::epoll_ctl(epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
+        const int kind = options.heavy && options.heavy(r) ? 1 : 0;
         {
             const std::lock_guard<std::mutex> guard(lock);
-            jobs.push_back(Job{&c, std::move(r), keepAlive});
+            jobs[kind].push_back(Job{&c, std::move(r), keepAlive});
         }
-        jobReady.notify_one();
+        jobReady[kind].notify_one();
     }
 
-    void work() {
+    void work(int kind) {
         for (;;) {
             Job job;
             {
                 std::unique_lock<std::mutex> guard(lock);
-                jobReady.wait(guard, [&] { return !jobs.empty() || workersEnd; });
-                if (jobs.empty())
+                jobReady[kind].wait(guard, [&] { return !jobs[kind].empty() || workersEnd; });
+                if (jobs[kind].empty())
                     return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                job = std::move(jobs[kind].front());
+                jobs[kind].pop_front();
             }
             Response r;
             try {
@@ -398,6 +400,8 @@ Server::Server(Handler handler, Options options) : d(std::make_unique<Impl>()) {
     d->options = options;
     if (d->options.workers <= 0)
         d->options.workers = std::max(4, int(std::thread::hardware_concurrency()));
+    if (d->options.heavyWorkers <= 0)
+        d->options.heavyWorkers = std::max(1, d->options.workers / 4);
     d->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     d->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -462,7 +466,9 @@ void Server::run() {
     ::epoll_ctl(d->epollFd, EPOLL_CTL_ADD, d->wakeFd, &e);
     std::vector<std::thread> workers;
     for (int i = 0; i < d->options.workers; ++i)
-        workers.emplace_back([this] { d->work(); });
+        workers.emplace_back([this] { d->work(0); });
+    for (int i = 0; d->options.heavy && i < d->options.heavyWorkers; ++i)
+        workers.emplace_back([this] { d->work(1); });
 
     std::vector<epoll_event> events(256);
     auto nextSweep = Clock::now();
@@ -491,7 +497,8 @@ void Server::run() {
         const std::lock_guard<std::mutex> guard(d->lock);
         d->workersEnd = true;
     }
-    d->jobReady.notify_all();
+    for (std::condition_variable& ready : d->jobReady)
+        ready.notify_all();
     for (std::thread& t : workers)
         t.join();
     d->collect();

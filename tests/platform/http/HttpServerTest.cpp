@@ -149,6 +149,39 @@ TEST(HttpServer, ServesRequestsSideBySide) {
         EXPECT_NE(a.find("together"), std::string::npos) << a;
 }
 
+TEST(HttpServer, HeavyRequestsWaitingOnTheirWorkersHoldUpNoOther) {
+    // Two heavy requests stuck on the one heavy worker; an ordinary one is answered meanwhile.
+    std::atomic<bool> release{false};
+    std::atomic<int> entered{0};
+    http::Options o;
+    o.workers = 1;
+    o.heavyWorkers = 1;
+    o.heavy = [](const http::Request& r) { return r.target == "/heavy"; };
+    Running s(
+        [&](const http::Request& r) {
+            if (r.target == "/heavy")
+                ++entered;
+            while (r.target == "/heavy" && !release)
+                std::this_thread::sleep_for(1ms);
+            return echo(r);
+        },
+        o);
+    std::vector<std::string> heavy(2);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 2; ++i)
+        clients.emplace_back([&, i] { heavy[std::size_t(i)] = get(s.port, "/heavy"); });
+    while (entered == 0)
+        std::this_thread::sleep_for(1ms);
+    const std::string normal = get(s.port, "/normal");
+    EXPECT_NE(normal.find("GET /normal "), std::string::npos) << normal;
+    EXPECT_FALSE(release) << "answered while the heavy ones still wait";
+    release = true;
+    for (std::thread& t : clients)
+        t.join();
+    for (const std::string& a : heavy)
+        EXPECT_NE(a.find("GET /heavy "), std::string::npos) << a;
+}
+
 TEST(HttpServer, IdleHalfSentConnectionsHoldUpNoNormalClient) {
     http::Options o;
     o.workers = 2;

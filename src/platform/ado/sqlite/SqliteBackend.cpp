@@ -472,6 +472,10 @@ private:
 };
 
 sqlite3* openFile(const QString& path, int flags) {
+    // Nothing reads the engine's memory figures, and keeping them takes one lock for every
+    // allocation of every connection: connections on many threads would queue on it.
+    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    Q_UNUSED(configured);
     sqlite3* db = nullptr;
     const QString name = flags & SQLITE_OPEN_MEMORY ? path : QFileInfo(path).absoluteFilePath();
     // A connection is only ever used by one thread at a time: no lock per column read.
