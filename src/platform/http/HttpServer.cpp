@@ -128,6 +128,7 @@ struct Connection {
     std::string buffer; // bytes read and not yet taken by a request
     bool busy = false; // a worker has it
     bool sending = false; // a request has begun to arrive
+    bool refused = false; // answered with a refusal: what still comes is read and dropped
     Clock::time_point since; // accepted, or last request done
     Clock::time_point deadline;
     int served = 0;
@@ -176,11 +177,18 @@ struct Server::Impl {
         connections.erase(fd);
     }
 
-    // Answers a refusal and closes, from the reading thread (the page is small).
+    // Answers a refusal from the reading thread (the page is small), then reads and drops
+    // what the client still sends for a moment before closing: closed at once, the rest
+    // of a large body would reset the connection before the client read why.
     void refuse(Connection& c, int status, const std::string& title, const std::string& why) {
         Response r = refusal(status, title, why);
-        sendAll(c.fd, serialize(r, false, true), std::chrono::milliseconds(20));
-        close(c.fd);
+        if (!sendAll(c.fd, serialize(r, false, true), std::chrono::milliseconds(20)))
+            return close(c.fd);
+        ::shutdown(c.fd, SHUT_WR);
+        c.refused = true;
+        c.sending = false;
+        c.buffer.clear();
+        c.deadline = Clock::now() + std::chrono::seconds(2);
     }
 
     std::string serialize(const Response& r, bool keepAlive, bool withBody) const {
@@ -247,6 +255,8 @@ struct Server::Impl {
         char chunk[16384];
         for (;;) {
             const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
+            if (n > 0 && c.refused)
+                continue;
             if (n > 0) {
                 if (!c.sending) {
                     c.sending = true;
@@ -264,7 +274,8 @@ struct Server::Impl {
             close(c.fd); // closed by the client, or failed
             return;
         }
-        take(c);
+        if (!c.refused)
+            take(c);
     }
 
     // Hands a whole request in the buffer to the workers, or refuses a bad one.
@@ -387,7 +398,7 @@ struct Server::Impl {
             if (!c->busy && c->deadline <= now)
                 late.push_back(c.get());
         for (Connection* c : late) {
-            if (c->sending)
+            if (c->sending && !c->refused)
                 refuse(*c, 408, "Request too slow", "The request did not arrive in time.");
             else
                 close(c->fd);

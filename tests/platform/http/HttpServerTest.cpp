@@ -13,9 +13,11 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,17 +64,27 @@ int connectTo(int port) {
 
 void sendText(int fd, const std::string& text) { ASSERT_EQ(::send(fd, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size())); }
 
-// One whole answer (headers and the body of its Content-Length); "" when the connection closed first.
+// One whole answer (headers and the body of its Content-Length); "" when the connection
+// closed first. Bytes of the answers after it are kept for the next call on that connection.
 std::string answer(int fd) {
+    static std::mutex lock; // clients on many threads
+    static std::map<int, std::string> following;
     std::string got;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        got = std::exchange(following[fd], std::string());
+    }
     char chunk[4096];
     for (;;) {
         const std::size_t end = got.find("\r\n\r\n");
         if (end != std::string::npos) {
             const std::size_t at = got.find("Content-Length: ");
             const std::size_t length = at == std::string::npos ? 0 : std::stoul(got.substr(at + 16));
-            if (got.size() >= end + 4 + length)
+            if (got.size() >= end + 4 + length) {
+                const std::lock_guard<std::mutex> guard(lock);
+                following[fd] = got.substr(end + 4 + length);
                 return got.substr(0, end + 4 + length);
+            }
         }
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n <= 0)
@@ -220,7 +232,9 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
         const char* status;
         const char* says;
     } cases[] = {
-        {"POST / HTTP/1.1\r\nContent-Length: 5000\r\n\r\n", "413", "body of this request is larger"},
+        // The body sent all the same: the refusal still reaches the client.
+        {"POST / HTTP/1.1\r\nContent-Length: 50000\r\n\r\n" + std::string(50000, 'x'), "413",
+         "body of this request is larger"},
         {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\n\r\n", "414", "address of this request is longer"},
         {"GET / HTTP/1.1\r\nX: " + std::string(3000, 'a') + "\r\n\r\n", "431", "headers of this request are larger"},
         {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411", "of a stated length"},
