@@ -391,20 +391,30 @@ void WebSite::giveBack(ado::Connection conn) {
 }
 
 std::optional<WebSite::Session> WebSite::session(const HttpRequest& request) {
-    const std::lock_guard<std::mutex> guard(m_sessionLock);
+    std::unique_lock<std::mutex> guard(m_sessionLock);
     const auto it = m_sessions.find(request.sessionId);
     if (request.sessionId.isEmpty() || it == m_sessions.end())
         return std::nullopt;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (it->lastUse.secsTo(now) > kIdleMinutes * 60) {
         const QString key = it->userKey;
-        m_sessions.erase(it);
-        if (std::none_of(m_sessions.cbegin(), m_sessions.cend(), [&](const Session& o) { return o.userKey == key; }))
-            clsGenerateNow().LogOutUser(m_siteFolder, key);
+        guard.unlock(); // the user's lock comes first
+        endSession(request.sessionId, key);
         return std::nullopt;
     }
     it->lastUse = now;
     return *it;
+}
+
+void WebSite::endSession(const QString& sessionId, const QString& userKey) {
+    // Under the user's lock: a log-on of the same user cannot write the menu page between
+    // the look at the other sessions and the delete.
+    const std::lock_guard<std::mutex> userGuard(userLock(userKey));
+    const std::lock_guard<std::mutex> guard(m_sessionLock);
+    m_sessions.remove(sessionId);
+    // Another session of the same user keeps its menu.
+    if (std::none_of(m_sessions.cbegin(), m_sessions.cend(), [&](const Session& o) { return o.userKey == userKey; }))
+        clsGenerateNow().LogOutUser(m_siteFolder, userKey);
 }
 
 void WebSite::rememberCatalog(const QString& sessionId, qint32 catalogId) {
@@ -512,29 +522,28 @@ HttpResponse WebSite::logOn(ado::Connection& db, const HttpRequest& request) {
         return logOnPage(QStringLiteral("The user name or the password is wrong."), 401);
 
     QVariant conn = QVariant::fromValue(db);
-    QString result;
-    {
-        // Log-ons of one user take turns: each rewrites the same menu page.
-        const std::lock_guard<std::mutex> guard(userLock(clsEncodeEncr().EncodeString(user.toUpper())));
-        result = clsGenerateNow().GenForUser(conn, m_siteFolder, user, password, m_connectionString, m_company,
-                                             QStringLiteral("False"), QString(), QStringLiteral("Log off"));
-    }
-    if (result.startsWith(QLatin1String("GenForUser: "))) {
-        logProblem(QStringLiteral("log-on"), result);
-        return problem(500, QStringLiteral("The menu could not be made"),
-                       QStringLiteral("Your menu could not be made. The details are in the web host's log."));
-    }
-    const QStringList fields = result.split(QLatin1Char(','));
-    Session s;
-    s.user = user;
-    s.userKey = fields.value(0);
-    for (const QString& id : fields.value(1).split(QLatin1Char('-'), Qt::SkipEmptyParts))
-        s.catalogs << id.toInt();
-    s.token = randomId();
-    s.lastUse = QDateTime::currentDateTimeUtc();
     // A new id at every log-on: an id known before it never becomes a logged-on one.
     const QString id = randomId();
     {
+        // Log-ons of one user take turns: each rewrites the same menu page, which stands
+        // from then on for the new session.
+        const std::lock_guard<std::mutex> userGuard(userLock(clsEncodeEncr().EncodeString(user.toUpper())));
+        const QString result =
+            clsGenerateNow().GenForUser(conn, m_siteFolder, user, password, m_connectionString, m_company,
+                                        QStringLiteral("False"), QString(), QStringLiteral("Log off"));
+        if (result.startsWith(QLatin1String("GenForUser: "))) {
+            logProblem(QStringLiteral("log-on"), result);
+            return problem(500, QStringLiteral("The menu could not be made"),
+                           QStringLiteral("Your menu could not be made. The details are in the web host's log."));
+        }
+        const QStringList fields = result.split(QLatin1Char(','));
+        Session s;
+        s.user = user;
+        s.userKey = fields.value(0);
+        for (const QString& catalogId : fields.value(1).split(QLatin1Char('-'), Qt::SkipEmptyParts))
+            s.catalogs << catalogId.toInt();
+        s.token = randomId();
+        s.lastUse = QDateTime::currentDateTimeUtc();
         const std::lock_guard<std::mutex> guard(m_sessionLock);
         if (!request.sessionId.isEmpty())
             m_sessions.remove(request.sessionId);
@@ -547,15 +556,8 @@ HttpResponse WebSite::logOn(ado::Connection& db, const HttpRequest& request) {
 }
 
 HttpResponse WebSite::logOff(const HttpRequest& request) {
-    if (const std::optional<Session> s = session(request)) {
-        const std::lock_guard<std::mutex> userGuard(userLock(s->userKey));
-        const std::lock_guard<std::mutex> guard(m_sessionLock);
-        m_sessions.remove(request.sessionId);
-        // Another session of the same user keeps its menu.
-        const QString& key = s->userKey;
-        if (std::none_of(m_sessions.cbegin(), m_sessions.cend(), [&](const Session& o) { return o.userKey == key; }))
-            clsGenerateNow().LogOutUser(m_siteFolder, key);
-    }
+    if (const std::optional<Session> s = session(request))
+        endSession(request.sessionId, s->userKey);
     HttpResponse r = logOnPage(QStringLiteral("You are logged off."));
     r.setCookie = QString::fromLatin1(kSessionCookie) + QStringLiteral("=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
     return r;

@@ -81,6 +81,8 @@ private:
     // A copy of the request's session, its last use now; nothing when unknown or ended.
     std::optional<Session> session(const HttpRequest& request);
     void rememberCatalog(const QString& sessionId, qint32 catalogId);
+    // Ends a session; its user's menu page goes when no other session of the user is left.
+    void endSession(const QString& sessionId, const QString& userKey);
     HttpResponse logOnPage(const QString& message, int status = 200);
     HttpResponse logOn(ado::Connection& db, const HttpRequest& request);
     HttpResponse logOff(const HttpRequest& request);
