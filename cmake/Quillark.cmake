@@ -4,7 +4,7 @@
 # as soon as it has a CMakeLists.txt.
 set(QZ_FOLDERS
   platform/vb platform/win platform/ui platform/ado platform/com platform/zip
-  platform/crypt platform/mail platform/sheet platform/widgets platform/imaging
+  platform/crypt platform/mail platform/http platform/sheet platform/widgets platform/imaging
   core catalog commands mainwindow grid catalog/build catalog/seed recordform reports schedulelink richtext branding
   controls/shared controls/schedule controls/colour
   tools/querydesigner tools/reportviewer tools/wizard tools/jethelper tools/bulkmail

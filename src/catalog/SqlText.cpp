@@ -10,6 +10,7 @@
 #include "platform/vb/Format.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace modMain {
@@ -139,11 +140,11 @@ bool IsKeyword(QStringView word, std::initializer_list<const char*> words) {
 
 } // namespace
 
-QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target) {
-    if (strCondition.isEmpty())
-        return strSource;
-    const QStringView text(strSource);
-    qsizetype where = -1, tail = -1;
+// Each top-level word of the statement (outside strings, comments and parentheses) with its
+// position, in order, until `visit` returns false.
+void ForTopLevelWords(const QString& sql, ado::SqlTarget target,
+                      const std::function<bool(QStringView word, qsizetype at)>& visit) {
+    const QStringView text(sql);
     int depth = 0;
     for (qsizetype i = 0; i < text.size();) {
         const ado::SqlRunSpan run = ado::SqlRunAt(text, i, target);
@@ -157,18 +158,28 @@ QString LinkedRecordSql(const QString& strSource, const QString& strCondition, a
         } else if (c == QLatin1Char(')')) {
             depth = std::max(0, depth - 1);
         } else if (const qsizetype len = ado::SqlWordAt(text, i, target); len > 0) {
-            const QStringView word = text.mid(i, len);
-            if (depth == 0 && where < 0 && IsKeyword(word, {"WHERE"}))
-                where = i;
-            else if (depth == 0 && IsKeyword(word, {"GROUP", "HAVING", "ORDER", "LIMIT"})) {
-                tail = i;
-                break;
-            }
+            if (depth == 0 && !visit(text.mid(i, len), i))
+                return;
             i += len;
             continue;
         }
         ++i;
     }
+}
+
+QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target) {
+    if (strCondition.isEmpty())
+        return strSource;
+    qsizetype where = -1, tail = -1;
+    ForTopLevelWords(strSource, target, [&](QStringView word, qsizetype at) {
+        if (where < 0 && IsKeyword(word, {"WHERE"})) {
+            where = at;
+        } else if (IsKeyword(word, {"GROUP", "HAVING", "ORDER", "LIMIT"})) {
+            tail = at;
+            return false;
+        }
+        return true;
+    });
     if (where >= 0)
         return strSource.left(where + 5) + QStringLiteral(" (") + strCondition + QStringLiteral(") AND") +
             strSource.mid(where + 5);
@@ -179,6 +190,24 @@ QString LinkedRecordSql(const QString& strSource, const QString& strCondition, a
         return head + QStringLiteral(" WHERE ") + strCondition + QLatin1Char(' ') + strSource.mid(tail);
     }
     return strSource + QStringLiteral(" WHERE ") + strCondition;
+}
+
+QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target) {
+    qsizetype order = -1;
+    bool limited = false;
+    ForTopLevelWords(strSource, target, [&](QStringView word, qsizetype at) {
+        if (IsKeyword(word, {"TOP", "LIMIT", "OFFSET", "FETCH"}))
+            limited = true;
+        else if (order < 0 && IsKeyword(word, {"ORDER"}))
+            order = at;
+        return true;
+    });
+    if (order < 0 || limited)
+        return strSource;
+    QString head = strSource.left(order);
+    while (!head.isEmpty() && head.back().isSpace())
+        head.chop(1);
+    return head;
 }
 
 } // namespace modMain

@@ -41,4 +41,8 @@ QString FormatCellValue(const QString& strFormat, const QVariant& value, bool bB
 QString LinkedRecordSql(const QString& strSource, const QString& strCondition,
                         ado::SqlTarget target = ado::SqlTarget::Sqlite);
 
+// The statement without its top-level ORDER BY, for counting its rows; unchanged when it
+// has none, or when a TOP, LIMIT, OFFSET or FETCH makes its rows depend on the order.
+QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target = ado::SqlTarget::Sqlite);
+
 } // namespace modMain

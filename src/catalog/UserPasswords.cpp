@@ -7,6 +7,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
+#include <exception>
+
 namespace catalog {
 
 namespace {
@@ -36,8 +38,13 @@ bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QStri
         return false;
     // The old plain value served once; from now on only its hash is kept.
     const QString hash = cipher::hashPassword(password);
-    if (!hash.isEmpty())
-        rs.Update({QStringLiteral("qzUserPassword")}, {hash});
+    try {
+        if (!hash.isEmpty())
+            rs.Update({QStringLiteral("qzUserPassword")}, {hash});
+    } catch (const std::exception&) {
+        // Another log-on of the user replaced it first, or it cannot be written now: the
+        // password was right all the same, and the next log-on tries again.
+    }
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <charconv>
+#include <algorithm>
 
 namespace web::markup {
 
@@ -101,6 +101,13 @@ SurveyShares surveyShares(long rows, const std::array<long, 4>& counts) {
     return out;
 }
 
+namespace {
+// A row numbers every page up to this many; beyond, the first, the last and those within
+// kPagesAround of the current one.
+constexpr long kPagesInOneRow = 15;
+constexpr long kPagesAround = 4;
+} // namespace
+
 QString DrawPrevNextLinks(const PagingRow& r) {
     HtmlBuffer b;
     const QString address =
@@ -121,32 +128,29 @@ QString DrawPrevNextLinks(const PagingRow& r) {
     if (r.recordsFollow || previous) {
         if (!previous)
             b.addLine(QStringLiteral("<HR SIZE=1>"));
-        // Without items per page there are no pages to number. A large catalog numbers
-        // thousands of pages: their links are appended piece by piece.
-        QString& out = b.raw();
-        const QString linkOpen = QStringLiteral("\r\n<STRONG><A HREF=") + address;
-        const QString linkMiddle = search + QStringLiteral("><u>");
-        const QLatin1StringView linkClose("</u></A>&nbsp;</STRONG>");
-        const auto appendNumber = [&](long n) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-            out += QLatin1StringView(digits, end - digits);
-        };
-        if (r.itemsPerPage >= 1 && r.recordCount > 0)
-            out.reserve(out.size() +
-                        (r.recordCount / r.itemsPerPage + 1) *
-                            (linkOpen.size() + linkMiddle.size() + linkClose.size() + 16));
-        for (long k = 1, s = 1; r.itemsPerPage >= 1 && s <= r.recordCount; ++k, s += r.itemsPerPage) {
-            if (s == r.start) {
+        // Without items per page there are no pages to number. Where more pages than fit
+        // one row: the first, those around the current one and the last, a gap marked
+        // between them, so that the row weighs the same at any size of table.
+        const long pages = r.itemsPerPage >= 1 && r.recordCount > 0
+            ? (r.recordCount - 1) / r.itemsPerPage + 1 : 0;
+        const long current = r.itemsPerPage >= 1 ? (std::max(1L, r.start) - 1) / r.itemsPerPage + 1 : 1;
+        const bool all = pages <= kPagesInOneRow;
+        const long from = std::clamp(current - kPagesAround, 2L, std::max(2L, pages - 2 * kPagesAround - 1));
+        const long to = std::min(pages - 1, std::max(from + 2 * kPagesAround, current + kPagesAround));
+        long shownBefore = 0;
+        for (long k = 1; k <= pages; ++k) {
+            if (!all && k != 1 && k != pages && (k < from || k > to))
+                continue;
+            if (k != shownBefore + 1)
+                b.addLine(QStringLiteral("<STRONG>&hellip;&nbsp;</STRONG>"));
+            shownBefore = k;
+            const long s = 1 + (k - 1) * r.itemsPerPage;
+            if (s == r.start)
                 b.addLine(QStringLiteral("<STRONG><FONT COLOR=") + bare(r.currentColour) + QLatin1Char('>') +
                           QString::number(k) + QStringLiteral("</FONT>&nbsp;</STRONG>"));
-                continue;
-            }
-            out += linkOpen;
-            appendNumber(s);
-            out += linkMiddle;
-            appendNumber(k);
-            out += linkClose;
+            else
+                b.addLine(QStringLiteral("<STRONG><A HREF=") + address + QString::number(s) + search +
+                          QStringLiteral("><u>") + QString::number(k) + QStringLiteral("</u></A>&nbsp;</STRONG>"));
         }
     }
     if (r.recordsFollow)

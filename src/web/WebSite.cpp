@@ -1,5 +1,6 @@
 #include "web/WebSite.h"
 
+#include "catalog/SqlText.h"
 #include "catalog/UserPasswords.h"
 #include "core/AnsiText.h"
 #include "core/clsEncodeEncr.h"
@@ -221,18 +222,58 @@ QVariant fieldValue(const ado::Recordset& rs, const QString& name) {
     }
 }
 
+// A picked field's lookup: stored value (as text) -> shown value, and the shown text of
+// each stored value for the search.
+struct Picked {
+    QMap<QString, QVariant> shown;
+    clsGenerateNow::ShownValues values;
+};
+
+// Link column value -> replace column value of each pick field, by its position (0-based).
+QMap<qsizetype, Picked> pickMaps(const ado::Connection& conn, const QMap<QString, QString>& v,
+                                 const QStringList& lookups) {
+    QMap<qsizetype, Picked> maps;
+    const QStringList cols = listOf(v.value(QStringLiteral("dbPickCol")));
+    const QStringList reps = listOf(v.value(QStringLiteral("dbPickRep")));
+    const QStringList lnks = listOf(v.value(QStringLiteral("dbPickLnk")));
+    for (qsizetype k = 0; k < cols.size() && k < reps.size() && k < lnks.size() && k < lookups.size(); ++k) {
+        const int col = cols[k].toInt(), rep = reps[k].toInt(), lnk = lnks[k].toInt();
+        if (col < 1 || rep < 1 || lnk < 1)
+            continue;
+        try {
+            ado::Recordset rs;
+            rs.Open(lookups[k], conn, ado::adOpenStatic, ado::adLockReadOnly);
+            Picked picked;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const QVariant stored = rs.Fields(lnk - 1).Value(), shown = rs.Fields(rep - 1).Value();
+                picked.shown.insert(vb::CStr(stored), shown);
+                if (!vb::IsNull(stored) && !vb::IsNull(shown))
+                    picked.values.append({stored, vb::CStr(shown)});
+            }
+            rs.Close();
+            maps.insert(col - 1, picked);
+        } catch (const std::exception&) {
+            // A pick list that cannot be read shows the stored values.
+        }
+    }
+    return maps;
+}
+
 // A catalog's list statement from its page values: decoded, its system variables placed,
 // the search joined in with bound values.
 struct ListQuery {
     QString sql;
     QVariantList bound;
+    QString countSql; // the same rows in no order
+    QVariantList countBound;
     QString title;
     QStringList prompts;
     QStringList names;
-    QStringList lookups;
+    QMap<qsizetype, Picked> picks;
 };
 
-ListQuery listQuery(const QMap<QString, QString>& v, const QString& user, const QString& phrase) {
+ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v, const QString& user,
+                    const QString& phrase) {
     clsGenerateNow gen;
     ListQuery q;
     const QStringList pickRs = listOf(v.value(QStringLiteral("dbPickRs")));
@@ -248,36 +289,27 @@ ListQuery listQuery(const QMap<QString, QString>& v, const QString& user, const 
     q.title = title.toString();
     q.prompts = stringList(prompts);
     q.names = stringList(names);
-    q.lookups = stringList(lookups);
-    q.sql = clsGenerateNow::BoundSearch(q.sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
-                                        v.value(QStringLiteral("dbSearchFd")), q.bound);
+    q.picks = pickMaps(conn, v, stringList(lookups));
+    QMap<qsizetype, clsGenerateNow::ShownValues> picked;
+    for (auto it = q.picks.cbegin(); it != q.picks.cend(); ++it)
+        picked.insert(it.key(), it->values);
+    const QString source = q.sql;
+    q.sql = clsGenerateNow::BoundSearch(source, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
+                                        v.value(QStringLiteral("dbSearchFd")), q.bound, picked);
+    // Counting needs no order, and an order keeps an engine from leaving out the columns
+    // the count does not look at (a computed amount, say).
+    q.countSql = clsGenerateNow::BoundSearch(modMain::WithoutOrderBy(source), phrase, types, q.names,
+                                             v.value(QStringLiteral("dbDispList")), v.value(QStringLiteral("dbSearchFd")),
+                                             q.countBound, picked);
     return q;
 }
 
-// Link column value -> replace column value of each pick field, by its position (0-based).
-QMap<int, QMap<QString, QVariant>> pickMaps(const ado::Connection& conn, const QMap<QString, QString>& v,
-                                            const QStringList& lookups) {
-    QMap<int, QMap<QString, QVariant>> maps;
-    const QStringList cols = listOf(v.value(QStringLiteral("dbPickCol")));
-    const QStringList reps = listOf(v.value(QStringLiteral("dbPickRep")));
-    const QStringList lnks = listOf(v.value(QStringLiteral("dbPickLnk")));
-    for (qsizetype k = 0; k < cols.size() && k < reps.size() && k < lnks.size() && k < lookups.size(); ++k) {
-        const int col = cols[k].toInt(), rep = reps[k].toInt(), lnk = lnks[k].toInt();
-        if (col < 1 || rep < 1 || lnk < 1)
-            continue;
-        try {
-            ado::Recordset rs;
-            rs.Open(lookups[k], conn, ado::adOpenStatic, ado::adLockReadOnly);
-            QMap<QString, QVariant> map;
-            for (; !rs.IsEOF(); rs.MoveNext())
-                map.insert(vb::CStr(rs.Fields(lnk - 1).Value()), rs.Fields(rep - 1).Value());
-            rs.Close();
-            maps.insert(col - 1, map);
-        } catch (const std::exception&) {
-            // A pick list that cannot be read shows the stored values.
-        }
-    }
-    return maps;
+// A listed value as the list shows it: a picked field's shown value for its stored one.
+QVariant shownValue(const ListQuery& q, qsizetype field, const QVariant& value) {
+    const auto pick = q.picks.constFind(field);
+    if (pick == q.picks.cend() || vb::IsNull(value))
+        return value;
+    return pick->shown.value(vb::CStr(value), value);
 }
 
 // One value as its cell's HTML.
@@ -312,13 +344,14 @@ QString itemAddress(qint32 id, qint32 catId, qint32 webPage) {
 
 } // namespace
 
-WebSite::WebSite(ado::Connection conn, QString connectionString, QString siteFolder)
-    : m_conn(std::move(conn)), m_connectionString(std::move(connectionString)), m_siteFolder(std::move(siteFolder)) {
+WebSite::WebSite(ConnectionOpener open, QString connectionString, QString siteFolder)
+    : m_open(std::move(open)), m_connectionString(std::move(connectionString)), m_siteFolder(std::move(siteFolder)) {
     QDir().mkpath(generatedFolder());
     m_company = QStringLiteral("Quillark");
     try {
+        ado::Connection db = takeConnection();
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT qzUserConfigName FROM qzUserConfigSiteInfo"), m_conn, ado::adOpenStatic,
+        rs.Open(QStringLiteral("SELECT qzUserConfigName FROM qzUserConfigSiteInfo"), db, ado::adOpenStatic,
                 ado::adLockReadOnly);
         if (!rs.IsEOF()) {
             const QVariant name = rs.Fields(0).Value();
@@ -326,25 +359,69 @@ WebSite::WebSite(ado::Connection conn, QString connectionString, QString siteFol
                 m_company = name.toString().trimmed();
         }
         rs.Close();
+        giveBack(db);
     } catch (const std::exception&) {
         // Without a site row the site is named after the program.
     }
 }
 
+WebSite::~WebSite() {
+    for (ado::Connection& c : m_idle)
+        if (c.State() == ado::adStateOpen)
+            c.Close();
+}
+
 QString WebSite::generatedFolder() const { return m_siteFolder + QStringLiteral("/generated"); }
 
-WebSite::Session* WebSite::session(const HttpRequest& request) {
+ado::Connection WebSite::takeConnection() {
+    {
+        const std::lock_guard<std::mutex> guard(m_poolLock);
+        if (!m_idle.empty()) {
+            ado::Connection c = m_idle.back();
+            m_idle.pop_back();
+            return c;
+        }
+    }
+    return m_open();
+}
+
+void WebSite::giveBack(ado::Connection conn) {
+    const std::lock_guard<std::mutex> guard(m_poolLock);
+    m_idle.push_back(std::move(conn));
+}
+
+std::optional<WebSite::Session> WebSite::session(const HttpRequest& request) {
+    std::unique_lock<std::mutex> guard(m_sessionLock);
     const auto it = m_sessions.find(request.sessionId);
     if (request.sessionId.isEmpty() || it == m_sessions.end())
-        return nullptr;
+        return std::nullopt;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (it->lastUse.secsTo(now) > kIdleMinutes * 60) {
-        clsGenerateNow().LogOutUser(m_siteFolder, it->userKey);
-        m_sessions.erase(it);
-        return nullptr;
+        const QString key = it->userKey;
+        guard.unlock(); // the user's lock comes first
+        endSession(request.sessionId, key);
+        return std::nullopt;
     }
     it->lastUse = now;
-    return &*it;
+    return *it;
+}
+
+void WebSite::endSession(const QString& sessionId, const QString& userKey) {
+    // Under the user's lock: a log-on of the same user cannot write the menu page between
+    // the look at the other sessions and the delete.
+    const std::lock_guard<std::mutex> userGuard(userLock(userKey));
+    const std::lock_guard<std::mutex> guard(m_sessionLock);
+    m_sessions.remove(sessionId);
+    // Another session of the same user keeps its menu.
+    if (std::none_of(m_sessions.cbegin(), m_sessions.cend(), [&](const Session& o) { return o.userKey == userKey; }))
+        clsGenerateNow().LogOutUser(m_siteFolder, userKey);
+}
+
+void WebSite::rememberCatalog(const QString& sessionId, qint32 catalogId) {
+    const std::lock_guard<std::mutex> guard(m_sessionLock);
+    const auto it = m_sessions.find(sessionId);
+    if (it != m_sessions.end())
+        it->currentCatalog = catalogId;
 }
 
 HttpResponse WebSite::handle(const HttpRequest& request) {
@@ -365,10 +442,10 @@ HttpResponse WebSite::handle(const HttpRequest& request) {
             if (request.query.value(QStringLiteral("lo")) == QLatin1String("t"))
                 return logOff(request);
             if (request.method == QLatin1String("POST"))
-                return logOn(request);
+                return withConnection([&](ado::Connection& db) { return logOn(db, request); });
             return logOnPage(QString());
         }
-        Session* s = session(request);
+        const std::optional<Session> s = session(request);
         if (path == QLatin1String("/") || path == QLatin1String("/default.asp"))
             return redirect(s ? QStringLiteral("/main.asp") : QStringLiteral("/login.asp"));
         if (!s)
@@ -380,19 +457,47 @@ HttpResponse WebSite::handle(const HttpRequest& request) {
         if (path.startsWith(QLatin1String("/generated/")))
             return catalogPage(*s, request, path.mid(11));
         if (path == QLatin1String("/qzGrid.asp"))
-            return listPage(*s, request);
+            return withConnection([&](ado::Connection& db) { return listPage(db, *s, request); });
         if (path == QLatin1String("/") + kItemPage)
-            return itemPage(*s, request);
+            return withConnection([&](ado::Connection& db) { return itemPage(db, *s, request); });
         if (path == QLatin1String("/qzRate.asp"))
-            return rate(*s, request);
+            return withConnection([&](ado::Connection& db) { return rate(db, *s, request); });
         if (path == QLatin1String("/qzComment.asp"))
-            return commentPage(*s, request);
+            return withConnection([&](ado::Connection& db) { return commentPage(db, *s, request); });
         return problem(404, QStringLiteral("Page not found"),
                        QStringLiteral("There is no page ") + path + QStringLiteral(" on this site."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
     } catch (const std::exception& e) {
-        return problem(500, QStringLiteral("Something went wrong"), QString::fromUtf8(e.what()));
+        // The engine's words and statements are for the host's log, never for the page.
+        logProblem(request.path, QString::fromUtf8(e.what()));
+        return problem(500, QStringLiteral("Something went wrong"),
+                       QStringLiteral("This page could not be made. The details are in the web host's log."));
     }
+}
+
+HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Connection&)>& work) {
+    ado::Connection db;
+    try {
+        db = takeConnection();
+    } catch (const std::exception& e) {
+        logProblem(QStringLiteral("database connection"), QString::fromUtf8(e.what()));
+        return problem(503, QStringLiteral("Not available"),
+                       QStringLiteral("The database cannot be reached just now. Try again in a moment."));
+    }
+    try {
+        HttpResponse r = work(db);
+        giveBack(db);
+        return r;
+    } catch (...) {
+        // A connection that failed mid-request may be broken: the next request opens a new one.
+        if (db.State() == ado::adStateOpen)
+            db.Close();
+        throw;
+    }
+}
+
+void WebSite::logProblem(const QString& where, const QString& details) {
+    qWarning("qzwebhost: %s: %s", qUtf8Printable(where), qUtf8Printable(details));
 }
 
 // ---- Log-on and log-off ------------------------------------------------------------------
@@ -401,40 +506,49 @@ HttpResponse WebSite::logOnPage(const QString& message, int status) {
     return page(QStringLiteral("Log on"), logOnForm(m_company, message), status);
 }
 
-HttpResponse WebSite::logOn(const HttpRequest& request) {
+HttpResponse WebSite::logOn(ado::Connection& db, const HttpRequest& request) {
     const QString typed = request.form.value(QStringLiteral("user")).trimmed();
     const QString password = request.form.value(QStringLiteral("password"));
     QString user;
     if (!typed.isEmpty()) {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT qzUserId FROM qzGroupUsers WHERE qzUserId=?"), m_conn, ado::adOpenStatic,
+        rs.Open(QStringLiteral("SELECT qzUserId FROM qzGroupUsers WHERE qzUserId=?"), db, ado::adOpenStatic,
                 ado::adLockReadOnly, QVariantList{typed});
         if (!rs.IsEOF())
             user = rs.Fields(0).Value().toString();
         rs.Close();
     }
-    if (user.isEmpty() || !catalog::CheckUserPassword(m_conn, user, password))
+    if (user.isEmpty() || !catalog::CheckUserPassword(db, user, password))
         return logOnPage(QStringLiteral("The user name or the password is wrong."), 401);
 
-    QVariant conn = QVariant::fromValue(m_conn);
-    const QString result =
-        clsGenerateNow().GenForUser(conn, m_siteFolder, user, password, m_connectionString, m_company,
-                                    QStringLiteral("False"), QString(), QStringLiteral("Log off"));
-    if (result.startsWith(QLatin1String("GenForUser: ")))
-        return problem(500, QStringLiteral("The menu could not be made"), result);
-    const QStringList fields = result.split(QLatin1Char(','));
-    Session s;
-    s.user = user;
-    s.userKey = fields.value(0);
-    for (const QString& id : fields.value(1).split(QLatin1Char('-'), Qt::SkipEmptyParts))
-        s.catalogs << id.toInt();
-    s.token = randomId();
-    s.lastUse = QDateTime::currentDateTimeUtc();
+    QVariant conn = QVariant::fromValue(db);
     // A new id at every log-on: an id known before it never becomes a logged-on one.
-    if (session(request))
-        m_sessions.remove(request.sessionId);
     const QString id = randomId();
-    m_sessions.insert(id, s);
+    {
+        // Log-ons of one user take turns: each rewrites the same menu page, which stands
+        // from then on for the new session.
+        const std::lock_guard<std::mutex> userGuard(userLock(clsEncodeEncr().EncodeString(user.toUpper())));
+        const QString result =
+            clsGenerateNow().GenForUser(conn, m_siteFolder, user, password, m_connectionString, m_company,
+                                        QStringLiteral("False"), QString(), QStringLiteral("Log off"));
+        if (result.startsWith(QLatin1String("GenForUser: "))) {
+            logProblem(QStringLiteral("log-on"), result);
+            return problem(500, QStringLiteral("The menu could not be made"),
+                           QStringLiteral("Your menu could not be made. The details are in the web host's log."));
+        }
+        const QStringList fields = result.split(QLatin1Char(','));
+        Session s;
+        s.user = user;
+        s.userKey = fields.value(0);
+        for (const QString& catalogId : fields.value(1).split(QLatin1Char('-'), Qt::SkipEmptyParts))
+            s.catalogs << catalogId.toInt();
+        s.token = randomId();
+        s.lastUse = QDateTime::currentDateTimeUtc();
+        const std::lock_guard<std::mutex> guard(m_sessionLock);
+        if (!request.sessionId.isEmpty())
+            m_sessions.remove(request.sessionId);
+        m_sessions.insert(id, s);
+    }
     HttpResponse r = redirect(QStringLiteral("/main.asp"));
     r.setCookie = QString::fromLatin1(kSessionCookie) + QLatin1Char('=') + id +
         QStringLiteral("; Path=/; HttpOnly; SameSite=Strict");
@@ -442,13 +556,8 @@ HttpResponse WebSite::logOn(const HttpRequest& request) {
 }
 
 HttpResponse WebSite::logOff(const HttpRequest& request) {
-    if (const Session* s = session(request)) {
-        const QString key = s->userKey;
-        m_sessions.remove(request.sessionId);
-        // Another session of the same user keeps its menu.
-        if (std::none_of(m_sessions.cbegin(), m_sessions.cend(), [&](const Session& o) { return o.userKey == key; }))
-            clsGenerateNow().LogOutUser(m_siteFolder, key);
-    }
+    if (const std::optional<Session> s = session(request))
+        endSession(request.sessionId, s->userKey);
     HttpResponse r = logOnPage(QStringLiteral("You are logged off."));
     r.setCookie = QString::fromLatin1(kSessionCookie) + QStringLiteral("=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
     return r;
@@ -469,10 +578,15 @@ HttpResponse WebSite::framePage(const Session& s) {
 
 HttpResponse WebSite::userMenuScript(const Session& s) {
     QFile file(generatedFolder() + QStringLiteral("/NR") + s.userKey + QStringLiteral(".html"));
-    if (!clsGenerateNow::IsUserKey(s.userKey) || !file.open(QIODevice::ReadOnly))
-        return problem(404, QStringLiteral("No menu"), QStringLiteral("Your menu page is missing: log on again."));
+    QByteArray bytes;
+    {
+        const std::lock_guard<std::mutex> guard(userLock(s.userKey));
+        if (!clsGenerateNow::IsUserKey(s.userKey) || !file.open(QIODevice::ReadOnly))
+            return problem(404, QStringLiteral("No menu"), QStringLiteral("Your menu page is missing: log on again."));
+        bytes = file.readAll();
+    }
     // The menu page is a script element: its lines between the tags are the script.
-    QStringList lines = modMain::AnsiToText(file.readAll()).split(QStringLiteral("\r\n"));
+    QStringList lines = modMain::AnsiToText(bytes).split(QStringLiteral("\r\n"));
     lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("<SCRIPT"), Qt::CaseInsensitive) ||
                                                  l.startsWith(QLatin1String("</SCRIPT"), Qt::CaseInsensitive); });
     HttpResponse r;
@@ -490,7 +604,7 @@ WebSite::Values WebSite::catalogValues(qint32 catalogId) const {
     return parseCatalogPage(modMain::AnsiToText(file.readAll()));
 }
 
-HttpResponse WebSite::catalogPage(Session& s, const HttpRequest& request, const QString& name) {
+HttpResponse WebSite::catalogPage(const Session& s, const HttpRequest& request, const QString& name) {
     static const QRegularExpression menuName(QStringLiteral("^NR([0-9A-F]*)\\.html$"));
     static const QRegularExpression pageName(QStringLiteral("^NS(-?\\d{1,10})\\.asp$"));
     if (const QRegularExpressionMatch m = menuName.match(name); m.hasMatch()) {
@@ -508,13 +622,13 @@ HttpResponse WebSite::catalogPage(Session& s, const HttpRequest& request, const 
     if (values.value(QStringLiteral("dbCat")) != QString::number(*id))
         return problem(404, QStringLiteral("Catalog not built"),
                        QStringLiteral("This catalog has no web page yet: build it in the designer."));
-    s.currentCatalog = *id;
+    rememberCatalog(request.sessionId, *id);
     return redirect(QStringLiteral("/qzGrid.asp?s=") + urlPart(request.query.value(QStringLiteral("s"))) +
                         QStringLiteral("&cat=") + QString::number(*id),
                     302);
 }
 
-HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
+HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
     const std::optional<qint32> asked = whole(request.query.value(QStringLiteral("cat")));
     const qint32 catId = asked ? *asked : s.currentCatalog;
     if (!s.catalogs.contains(catId))
@@ -523,27 +637,46 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
     if (v.isEmpty())
         return problem(404, QStringLiteral("Catalog not built"),
                        QStringLiteral("This catalog has no web page yet: build it in the designer."));
-    s.currentCatalog = catId;
+    rememberCatalog(request.sessionId, catId);
     const QString phrase = request.query.value(QStringLiteral("Search"));
-    const ListQuery q = listQuery(v, s.user, phrase);
+    const ListQuery q = listQuery(db, v, s.user, phrase);
 
     clsParse parse;
-    QVariant conn = QVariant::fromValue(m_conn);
+    QVariant conn = QVariant::fromValue(db);
     const QString settings = parse.BuildCatInfo(conn, catId, 0, QString(), kFont, QString());
     const bool webSettings = !settings.isEmpty() && !settings.startsWith(QLatin1String("BuildCatInfo"));
     const long perPage = webSettings ? parse.lngItemsPerPage() : kListRows;
     long start = std::max<long>(1, whole(request.query.value(QStringLiteral("Start"))).value_or(1));
 
+    const QString searchForm =
+        QStringLiteral("<form method=\"GET\" action=\"qzGrid.asp\"><input type=\"hidden\" name=\"cat\" value=\"") +
+        QString::number(catId) + QStringLiteral("\"><input id=\"search\" name=\"Search\" value=\"") + text(phrase) +
+        QStringLiteral("\"> <input id=\"find\" type=\"submit\" value=\"Find\"></form>\n");
+    QString body = QStringLiteral("<h1 id=\"title\">") + text(q.title) + QStringLiteral("</h1>\n") + searchForm;
+
     ado::Recordset rs;
+    long count = 0;
     try {
-        rs.Open(q.sql, m_conn, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
+        // The number of rows, then the rows of the page alone: a page costs about the same
+        // at any size of table.
+        ado::Recordset counted;
+        counted.Open(QStringLiteral("SELECT COUNT(*) FROM (") + q.countSql + QStringLiteral(") qzCount"), db,
+                     ado::adOpenStatic, ado::adLockReadOnly, q.countBound);
+        count = counted.IsEOF() ? 0 : long(counted.Fields(0).Value().toLongLong());
+        counted.Close();
+        if (count > 0 && start > count) // past the end: the last page
+            start = 1 + (count - 1) / perPage * perPage;
+        rs.Open(QStringLiteral("SELECT * FROM (") + q.sql +
+                    QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(perPage).arg(start - 1),
+                db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
     } catch (const std::exception& e) {
-        return problem(500, q.title, QStringLiteral("This catalog cannot be listed: ") + QString::fromUtf8(e.what()));
+        // The engine's words name columns and statements: they go to the host's log only.
+        logProblem(QStringLiteral("list of catalog ") + QString::number(catId), QString::fromUtf8(e.what()));
+        if (phrase.trimmed().isEmpty())
+            return problem(500, q.title, QStringLiteral("This catalog cannot be listed just now."));
+        return page(q.title, body + QStringLiteral("<p id=\"failed\" class=\"problem\">The search could not be run. "
+                                                   "Try other words.</p>"));
     }
-    const long count = rs.RecordCount();
-    if (count > 0 && start > count) // past the end: the last page
-        start = 1 + (count - 1) / perPage * perPage;
-    const QMap<int, QMap<QString, QVariant>> picks = pickMaps(m_conn, v, q.lookups);
     const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString listed = v.value(QStringLiteral("dbDispList"));
     const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
@@ -556,10 +689,6 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
     const QString linkText = webSettings && !parse.strLinkText().trimmed().isEmpty() ? parse.strLinkText().trimmed()
                                                                                      : QStringLiteral("Open");
 
-    QString body = QStringLiteral("<h1 id=\"title\">") + text(q.title) + QStringLiteral("</h1>\n");
-    body += QStringLiteral("<form method=\"GET\" action=\"qzGrid.asp\"><input type=\"hidden\" name=\"cat\" value=\"") +
-        QString::number(catId) + QStringLiteral("\"><input id=\"search\" name=\"Search\" value=\"") + text(phrase) +
-        QStringLiteral("\"> <input id=\"find\" type=\"submit\" value=\"Find\"></form>\n");
     if (count <= 0) {
         body += QStringLiteral("<p id=\"empty\">No records") +
             (phrase.trimmed().isEmpty() ? QString() : QStringLiteral(" match ") + QStringLiteral("&quot;") + text(phrase) +
@@ -575,8 +704,6 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
         if (listed.mid(i, 1) == QLatin1String("1"))
             body += QStringLiteral("<th>") + text(q.prompts.value(i)) + QStringLiteral("</th>");
     body += QStringLiteral("</tr>\n");
-    if (start > 1)
-        rs.Move(start - 1);
     long n = start - 1;
     for (; !rs.IsEOF() && n < start - 1 + perPage; rs.MoveNext()) {
         ++n;
@@ -591,9 +718,7 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
         for (qsizetype i = 0; i < types.size(); ++i) {
             if (listed.mid(i, 1) != QLatin1String("1"))
                 continue;
-            QVariant value = fieldValue(rs, q.names.value(i));
-            if (picks.contains(int(i)) && !vb::IsNull(value))
-                value = picks[int(i)].value(vb::CStr(value), value);
+            const QVariant value = shownValue(q, i, fieldValue(rs, q.names.value(i)));
             body += QStringLiteral("<td>") + cellHtml(types.mid(i, 1), masks.value(i), value) + QStringLiteral("</td>");
         }
         body += QStringLiteral("</tr>\n");
@@ -601,7 +726,7 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
     markup::PagingRow row;
     row.start = start;
     row.stop = start - 1 + perPage;
-    row.recordsFollow = !rs.IsEOF();
+    row.recordsFollow = start - 1 + perPage < count;
     row.searchPhrase = phrase;
     row.itemsPerPage = perPage;
     row.recordCount = count;
@@ -619,7 +744,7 @@ HttpResponse WebSite::listPage(Session& s, const HttpRequest& request) {
 
 // ---- Items and ratings -------------------------------------------------------------------
 
-HttpResponse WebSite::itemPage(Session& s, const HttpRequest& request) {
+HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
     const std::optional<qint32> id = whole(request.query.value(QStringLiteral("id")));
     const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.query.value(QStringLiteral("pg"), QStringLiteral("0")));
@@ -637,11 +762,11 @@ HttpResponse WebSite::itemPage(Session& s, const HttpRequest& request) {
                                          QStringLiteral("qzGrid.asp?cat=") + QString::number(*catId));
 
     clsParse parse;
-    QVariant conn = QVariant::fromValue(m_conn);
+    QVariant conn = QVariant::fromValue(db);
     const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QStringLiteral("images/"));
     ado::Recordset rs;
     if (hasSettings(source)) {
-        if (!openItem(parse, source, m_conn, *id, rs))
+        if (!openItem(parse, source, db, *id, rs))
             return missing;
         const QString title = clsParse::readAlpha(rs, parse.strTitleFld());
         QVariant current = QVariant::fromValue(rs);
@@ -663,18 +788,20 @@ HttpResponse WebSite::itemPage(Session& s, const HttpRequest& request) {
 
     // Without web settings the item shows the listed fields of its catalog.
     const Values v = catalogValues(*catId);
-    const ListQuery q = listQuery(v, s.user, QString());
+    const ListQuery q = listQuery(db, v, s.user, QString());
     const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
     if (keyAt < 0)
         return missing;
-    rs.Open(q.sql, m_conn, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
     const QString keyName = q.names.value(keyAt);
+    // The item's row alone, whatever the size of the table.
+    rs.Open(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") qzItem WHERE [") + keyName +
+                QStringLiteral("] = ?"),
+            db, ado::adOpenStatic, ado::adLockReadOnly, q.bound + QVariantList{*id});
     while (!rs.IsEOF() && whole(vb::CStr(vb::IsNull(fieldValue(rs, keyName)) ? QVariant(QString())
                                                                                : fieldValue(rs, keyName))) != id)
         rs.MoveNext();
     if (rs.IsEOF())
         return missing;
-    const QMap<int, QMap<QString, QVariant>> picks = pickMaps(m_conn, v, q.lookups);
     const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString listed = v.value(QStringLiteral("dbDispList"));
     const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
@@ -683,9 +810,7 @@ HttpResponse WebSite::itemPage(Session& s, const HttpRequest& request) {
     for (qsizetype i = 0; i < types.size(); ++i) {
         if (listed.mid(i, 1) != QLatin1String("1"))
             continue;
-        QVariant value = fieldValue(rs, q.names.value(i));
-        if (picks.contains(int(i)) && !vb::IsNull(value))
-            value = picks[int(i)].value(vb::CStr(value), value);
+        const QVariant value = shownValue(q, i, fieldValue(rs, q.names.value(i)));
         body += QStringLiteral("<tr><th>") + text(q.prompts.value(i)) + QStringLiteral("</th><td>") +
             cellHtml(types.mid(i, 1), masks.value(i), value) + QStringLiteral("</td></tr>\n");
     }
@@ -693,7 +818,8 @@ HttpResponse WebSite::itemPage(Session& s, const HttpRequest& request) {
     return page(q.title, body + QStringLiteral("</table>"));
 }
 
-std::optional<HttpResponse> WebSite::checkedItem(const Session& s, const HttpRequest& request, ItemForm& item) {
+std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Session& s, const HttpRequest& request,
+                                                 ItemForm& item) {
     if (request.method != QLatin1String("POST"))
         return problem(405, QStringLiteral("Not saved"), QStringLiteral("Send this page from its form."));
     if (request.form.value(QStringLiteral("t")) != s.token)
@@ -710,13 +836,13 @@ std::optional<HttpResponse> WebSite::checkedItem(const Session& s, const HttpReq
     if (!s.catalogs.contains(*catId))
         return notYours(QStringLiteral("Your menu does not offer this catalog. Nothing was saved."));
     clsParse parse;
-    QVariant conn = QVariant::fromValue(m_conn);
+    QVariant conn = QVariant::fromValue(db);
     const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QString());
     if (!hasSettings(source) || !parse.blnShowSurvey() || parse.lngQuestionId() != *question)
         return problem(400, QStringLiteral("Not saved"),
                        QStringLiteral("This catalog asks no such question. Nothing was saved."));
     ado::Recordset rs;
-    if (!openItem(parse, source, m_conn, *id, rs))
+    if (!openItem(parse, source, db, *id, rs))
         return problem(404, QStringLiteral("Not saved"),
                        QStringLiteral("There is no item ") + QString::number(*id) +
                            QStringLiteral(" in this catalog. Nothing was saved."));
@@ -728,9 +854,9 @@ std::optional<HttpResponse> WebSite::checkedItem(const Session& s, const HttpReq
     return std::nullopt;
 }
 
-HttpResponse WebSite::rate(Session& s, const HttpRequest& request) {
+HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequest& request) {
     ItemForm item;
-    if (const std::optional<HttpResponse> refused = checkedItem(s, request, item))
+    if (const std::optional<HttpResponse> refused = checkedItem(db, s, request, item))
         return *refused;
     static const QStringList answers{QStringLiteral("RateFirst"), QStringLiteral("RateSecond"),
                                      QStringLiteral("RateThird"), QStringLiteral("RateFourth")};
@@ -741,7 +867,7 @@ HttpResponse WebSite::rate(Session& s, const HttpRequest& request) {
     for (qsizetype i = 0; i < answers.size(); ++i)
         values << (i == answer ? 1 : 0);
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebRate WHERE 1=0"), m_conn, ado::adOpenKeyset,
+    rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebRate WHERE 1=0"), db, ado::adOpenKeyset,
             ado::adLockOptimistic);
     rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
                QStringLiteral("qzRateFirst"), QStringLiteral("qzRateSecond"), QStringLiteral("qzRateThird"),
@@ -751,17 +877,17 @@ HttpResponse WebSite::rate(Session& s, const HttpRequest& request) {
     return redirect(itemAddress(item.id, item.catId, item.webPage));
 }
 
-HttpResponse WebSite::commentPage(Session& s, const HttpRequest& request) {
+HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
     if (request.method == QLatin1String("POST")) {
         ItemForm item;
-        if (const std::optional<HttpResponse> refused = checkedItem(s, request, item))
+        if (const std::optional<HttpResponse> refused = checkedItem(db, s, request, item))
             return *refused;
         const QString comment = request.form.value(QStringLiteral("comment")).trimmed();
         if (comment.isEmpty() || comment.size() > 4000)
             return problem(400, QStringLiteral("Not saved"),
                            QStringLiteral("Write a comment of at most 4000 characters. Nothing was saved."));
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), m_conn, ado::adOpenKeyset,
+        rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
         rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
                    QStringLiteral("qzName"), QStringLiteral("qzComment"), QStringLiteral("qzDateAdded")},
@@ -783,7 +909,7 @@ HttpResponse WebSite::commentPage(Session& s, const HttpRequest& request) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT qzName, qzComment, qzDateAdded FROM qzZSystemWebComment WHERE qzContentId = ? AND "
                            "qzCatalogId = ? AND qzQuestionId = ? ORDER BY qzDateAdded"),
-            m_conn, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{*id, *catId, *question});
+            db, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{*id, *catId, *question});
     for (; !rs.IsEOF(); rs.MoveNext())
         body += QStringLiteral("<div class=\"comment\"><p><b>") + text(clsParse::readAlpha(rs, QStringLiteral("qzName"))) +
             QStringLiteral("</b>, ") + text(clsParse::readAlpha(rs, QStringLiteral("qzDateAdded"))) +

@@ -6,18 +6,24 @@
 // classes; every value is escaped for where it lands.
 //
 // A session is a random id in a cookie, bound to the user who logged on; forms that change
-// data carry the session's own token as well. Not thread-safe: the host serves one
-// request at a time.
+// data carry the session's own token as well. handle() may run on many threads at once:
+// each request works on a connection of its own from the site's pool, and the sessions are
+// kept under a lock.
 
 #include "platform/ado/Connection.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <array>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace web {
 
@@ -41,8 +47,14 @@ struct HttpResponse {
 
 class WebSite {
 public:
+    // Opens a new connection to the application database; throws when it cannot.
+    using ConnectionOpener = std::function<ado::Connection()>;
     // `siteFolder` holds the files GenForUser writes (its sub-folder generated is made here).
-    WebSite(ado::Connection conn, QString connectionString, QString siteFolder);
+    // The site opens connections as requests need them and keeps them for the next ones.
+    WebSite(ConnectionOpener open, QString connectionString, QString siteFolder);
+    ~WebSite();
+    WebSite(const WebSite&) = delete;
+    WebSite& operator=(const WebSite&) = delete;
 
     HttpResponse handle(const HttpRequest& request);
 
@@ -66,30 +78,47 @@ private:
         qint32 question = 0;
     };
 
-    Session* session(const HttpRequest& request);
+    // A copy of the request's session, its last use now; nothing when unknown or ended.
+    std::optional<Session> session(const HttpRequest& request);
+    void rememberCatalog(const QString& sessionId, qint32 catalogId);
+    // Ends a session; its user's menu page goes when no other session of the user is left.
+    void endSession(const QString& sessionId, const QString& userKey);
     HttpResponse logOnPage(const QString& message, int status = 200);
-    HttpResponse logOn(const HttpRequest& request);
+    HttpResponse logOn(ado::Connection& db, const HttpRequest& request);
     HttpResponse logOff(const HttpRequest& request);
     HttpResponse framePage(const Session& s);
     HttpResponse userMenuScript(const Session& s);
-    HttpResponse catalogPage(Session& s, const HttpRequest& request, const QString& name);
-    HttpResponse listPage(Session& s, const HttpRequest& request);
-    HttpResponse itemPage(Session& s, const HttpRequest& request);
-    HttpResponse rate(Session& s, const HttpRequest& request);
-    HttpResponse commentPage(Session& s, const HttpRequest& request);
+    HttpResponse catalogPage(const Session& s, const HttpRequest& request, const QString& name);
+    HttpResponse listPage(ado::Connection& db, const Session& s, const HttpRequest& request);
+    HttpResponse itemPage(ado::Connection& db, const Session& s, const HttpRequest& request);
+    HttpResponse rate(ado::Connection& db, const Session& s, const HttpRequest& request);
+    HttpResponse commentPage(ado::Connection& db, const Session& s, const HttpRequest& request);
     // The refusal of a rating or comment form, or nothing when its session token, item,
     // catalog and question hold.
-    std::optional<HttpResponse> checkedItem(const Session& s, const HttpRequest& request, ItemForm& item);
+    std::optional<HttpResponse> checkedItem(ado::Connection& db, const Session& s, const HttpRequest& request,
+                                            ItemForm& item);
+    // `work` on a connection of the pool; a page that says so when none can be opened.
+    HttpResponse withConnection(const std::function<HttpResponse(ado::Connection&)>& work);
+    ado::Connection takeConnection();
+    void giveBack(ado::Connection conn);
+    // The lock of a user key: its menu page is written, read and deleted under it.
+    std::mutex& userLock(const QString& userKey) { return m_userLocks[qHash(userKey) % m_userLocks.size()]; }
+    // Details of a failure for the host's log (standard error), never for a page.
+    static void logProblem(const QString& where, const QString& details);
 
     // The session values a catalog page sets; empty when the page is missing.
     Values catalogValues(qint32 catalogId) const;
     QString generatedFolder() const;
 
-    ado::Connection m_conn;
+    ConnectionOpener m_open;
+    std::mutex m_poolLock;
+    std::vector<ado::Connection> m_idle;
     QString m_connectionString;
     QString m_siteFolder;
     QString m_company;
+    std::mutex m_sessionLock;
     QMap<QString, Session> m_sessions;
+    std::array<std::mutex, 64> m_userLocks;
 };
 
 } // namespace web

@@ -7,6 +7,7 @@
 #include "core/clsEncodeEncr.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/crypt/Cipher.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
@@ -26,6 +27,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -371,7 +373,15 @@ QString fieldCondition(QChar type, const QString& name, const QString& phrase, Q
             if (!vb::IsNumeric(QVariant(phrase)))
                 return {};
             const double number = vb::CDbl(QVariant(phrase));
-            return column + QStringLiteral("= ") + place(number, vb::CStr(number));
+            // A whole number is bound as one, which every numeric column takes; a server
+            // reads a bound 12.5 as the column's type and refuses it for a whole-number
+            // column, so a fraction is written as the number it parsed to.
+            const bool whole = std::trunc(number) == number && std::abs(number) < 9007199254740992.0;
+            if (!whole && type == QLatin1Char('B'))
+                return {}; // a check box holds no fraction
+            if (!whole)
+                return column + QStringLiteral("= ") + ado::SqlLiteral(number, ado::SqlTarget::Sqlite);
+            return column + QStringLiteral("= ") + place(qlonglong(number), vb::CStr(number));
         }
         case 'D':
         case 'T':
@@ -399,24 +409,43 @@ QString fieldCondition(QChar type, const QString& name, const QString& phrase, Q
                 typed += c;
             }
             const QString escape = typed == phrase ? QString() : QStringLiteral(" ESCAPE '\\'");
+            const QString pattern = QLatin1Char('%') + typed + QLatin1Char('%');
             return column + QStringLiteral("LIKE ") +
-                place(QLatin1Char('%') + typed + QLatin1Char('%'), QStringLiteral("'%") + typed + QStringLiteral("%'")) +
-                escape;
+                place(pattern, ado::SqlLiteral(QVariant(pattern), ado::SqlTarget::Sqlite)) + escape;
         }
         default: return {};
     }
 }
 
+// A picked field shows its lookup's text: it matches the stored values whose shown text
+// holds the phrase (any case), or nothing.
+QString pickedCondition(const QString& name, const QString& phrase, const clsGenerateNow::ShownValues& shown,
+                        QVariantList& bound) {
+    QStringList marks;
+    for (const auto& [stored, text] : shown)
+        if (text.contains(phrase, Qt::CaseInsensitive)) {
+            bound.append(stored);
+            marks << QStringLiteral("?");
+        }
+    if (marks.isEmpty())
+        return {};
+    return QStringLiteral(" [") + name + QStringLiteral("] IN (") + marks.join(QStringLiteral(", ")) +
+        QLatin1Char(')');
+}
+
 // The conditions of the listed, searchable fields joined by " OR ".
 QString searchConditions(const QString& phrase, const QString& types, const std::function<QString(qsizetype)>& name,
-                         const QString& listed, const QString& searchable, QVariantList* bound) {
+                         const QString& listed, const QString& searchable, QVariantList* bound,
+                         const QMap<qsizetype, clsGenerateNow::ShownValues>& picked = {}) {
     QStringList conditions;
     for (qsizetype i = 0; i < types.size(); ++i) {
         if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1"))
             continue;
         try {
             const qsizetype before = bound ? bound->size() : 0;
-            const QString condition = fieldCondition(types[i], name(i), phrase, bound);
+            const auto shown = picked.constFind(i);
+            const QString condition = bound && shown != picked.cend() ? pickedCondition(name(i), phrase, *shown, *bound)
+                                                                       : fieldCondition(types[i], name(i), phrase, bound);
             if (!condition.isEmpty())
                 conditions << condition;
             else if (bound)
@@ -615,11 +644,8 @@ QString clsGenerateNow::LookUpSource(const QString& source) {
 }
 
 QString clsGenerateNow::NormalizeSearchPhrase(const QString& phrase) {
+    // Quotes, ampersands and the like stay: the phrase is bound, or placed as a literal.
     QString s = modMain::NormalizeWhitespace(phrase);
-    for (const char c : {';', ',', '&', '"', '/'})
-        s.remove(QLatin1Char(c));
-    s.remove(QStringLiteral("\\\\"));
-    s.remove(QLatin1Char('\''));
     for (const char* word : {" and ", " And ", " ANd ", " AND ", " or ", " Or ", " OR "})
         s.replace(QLatin1String(word), QLatin1String(" "));
     while (s.contains(QLatin1String("  ")))
@@ -677,14 +703,18 @@ QString clsGenerateNow::PreProcess(const QVariant& varRs, const QVariant& varPhr
 
 QString clsGenerateNow::BoundSearch(const QString& sql, const QString& phrase, const QString& types,
                                     const QStringList& names, const QString& listed, const QString& searchable,
-                                    QVariantList& bound) {
+                                    QVariantList& bound, const QMap<qsizetype, ShownValues>& picked) {
     const QString normal = NormalizeSearchPhrase(phrase).trimmed();
     if (normal.isEmpty())
         return sql;
-    return modMain::LinkedRecordSql(
-        sql, searchConditions(
-                 normal, types, [&](qsizetype i) { return i < names.size() ? names[i] : QString(); }, listed,
-                 searchable, &bound));
+    QString conditions = searchConditions(
+        normal, types, [&](qsizetype i) { return i < names.size() ? names[i] : QString(); }, listed, searchable,
+        &bound, picked);
+    if (conditions.isEmpty())
+        conditions = QStringLiteral("1 = 0"); // no column can hold the phrase: nothing matches
+    // The names are those of the statement's result (a computed column too), so the search
+    // stands outside it; its order stays.
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") qzList WHERE ") + conditions;
 }
 
 // ---- Value display ---------------------------------------------------------------------------

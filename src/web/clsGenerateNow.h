@@ -5,9 +5,13 @@
 // value into its cell's HTML. Every member returns a text (or fills its by-reference
 // arguments) and throws nothing; it keeps no state between calls.
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <utility>
 
 namespace web {
 
@@ -41,12 +45,15 @@ public:
                                    const QVariant& varSearchFd, const QVariant& intLookUpTop, QVariant& varrLookUpSQL,
                                    QVariant& varrFieldPrompts, QVariant& varrFieldNames, QVariant& varPageTitle);
 
-    // PreProcess's search for a statement run with bound values: the conditions of the
-    // listed, searchable fields joined into `sql` with markers, their values appended to
-    // `bound`; `names` are the decoded column names.
+    // The stored values of a picked field with the text the list shows for each.
+    using ShownValues = QList<std::pair<QVariant, QString>>;
+    // PreProcess's search for a statement run with bound values: `sql` wrapped and filtered
+    // by the conditions of the listed, searchable fields on its result columns (`names`,
+    // decoded), their values appended to `bound`. A picked field (by its position) is
+    // searched in the text it shows. A phrase no field can hold matches no row.
     static QString BoundSearch(const QString& sql, const QString& phrase, const QString& types,
                                const QStringList& names, const QString& listed, const QString& searchable,
-                               QVariantList& bound);
+                               QVariantList& bound, const QMap<qsizetype, ShownValues>& picked = {});
     // A lookup source as a statement: a table or view name becomes "SELECT * FROM [name]".
     static QString LookUpSource(const QString& source);
     // The search phrase on one line, without the characters and words a search ignores.

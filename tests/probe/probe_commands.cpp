@@ -21,6 +21,8 @@ QZ_PROBE("modMain.ParseLink") {
 
 // links.LinkedRecordSql <record source> <condition>: the statement before expansion.
 QZ_PROBE("links.LinkedRecordSql") { return modMain::LinkedRecordSql(probe::arg(args, 0), args.value(1)); }
+// links.WithoutOrderBy <record source>: the statement its rows are counted by.
+QZ_PROBE("links.WithoutOrderBy") { return modMain::WithoutOrderBy(probe::arg(args, 0)); }
 
 // links.Execute <link text>: the link with no form and no catalog, launching nothing:
 // "Launch: <mode> <what would open>" and one "Arg: <argument>" line per argument.

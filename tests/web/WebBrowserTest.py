@@ -86,6 +86,20 @@ class WebDriver:
     def click(self, element):
         self.s("POST", "/element/%s/click" % element)
 
+    def follow(self, element, seconds=10):
+        """Clicks a link or button that loads a page and waits for that page: an element that
+        both pages hold would otherwise be found on the one before."""
+        self.run("window.qzLeft = true;")
+        self.click(element)
+        end = time.time() + seconds
+        while time.time() < end:
+            try:
+                if self.run("return window.qzLeft !== true && document.readyState === 'complete';"):
+                    return
+            except RuntimeError:
+                pass  # between the pages
+            time.sleep(0.05)
+
     def text(self, css="body"):
         return self.s("GET", "/element/%s/text" % self.find(css))
 
@@ -296,17 +310,17 @@ def walk(b, base, db, password, shots):
     rows = b.find_all("#list tr")
     check(len(rows) == 1 + 10 + 1, "the first page lists 10 products (got %d rows)" % (len(rows) - 2))
     first_page = b.text("#list")
-    b.click(b.find_link("2"))
+    b.follow(b.find_link("2"))
     b.wait_for("#list")
     check(b.text("#list") != first_page and "Items 11 to 20 of 25" in b.text("#list"),
           "page 2 lists the next products")
-    b.click(b.s("POST", "/element", {"using": "partial link text", "value": "Next"})[ELEMENT])
+    b.follow(b.s("POST", "/element", {"using": "partial link text", "value": "Next"})[ELEMENT])
     b.wait_for("#list")
     check("Items 21 to 25 of 25" in b.text("#list"), "the last page lists the rest")
 
     # Script text and quotes in the data: shown as the data holds them, nothing runs.
     b.type(b.find("#search"), "Sons")
-    b.click(b.find("#find"))
+    b.follow(b.find("#find"))
     b.wait_for("#list")
     cells = b.run("return Array.from(document.querySelectorAll('#list td')).map(function(c){return c.textContent;});")
     check(SCRIPT_NAME in cells, "a name holding script text shows as written: %r" % cells[:3])
@@ -317,7 +331,7 @@ def walk(b, base, db, password, shots):
     # "%" and "_" are characters to find, not wildcards: each finds the one name holding it.
     for phrase, name in (("100%", "100% pure"), ("%", "100% pure"), ("_", "gift_box")):
         b.type(b.find("#search"), phrase)
-        b.click(b.find("#find"))
+        b.follow(b.find("#find"))
         b.wait_for("#list")
         check(name in b.text("#list") and len(b.find_all("#list tr")) == one_row,
               "the search for %r lists only the name holding it" % phrase)
@@ -325,7 +339,7 @@ def walk(b, base, db, password, shots):
     # Script text and quotes in the search box: escaped back, nothing runs, nothing found.
     phrase = '"><script>alert(1)</script>\''
     b.type(b.find("#search"), phrase)
-    b.click(b.find("#find"))
+    b.follow(b.find("#find"))
     b.wait_for("#search")
     check(b.run("return document.getElementById('search').value;") == phrase and not b.alert_open(),
           "a search phrase with script and quotes is shown back as typed")
@@ -333,18 +347,19 @@ def walk(b, base, db, password, shots):
     # An item opens with its rating form; a rating is stored once and shown.
     b.go(base + "/qzGrid.asp?cat=2")
     b.wait_for("#list")
-    b.click(b.find("#list tr:nth-child(2) a"))
+    b.follow(b.find("#list tr:nth-child(2) a"))
     b.wait_for("#rating form")
     item_url = b.url()
     check("How good is this product?" in b.text("#rating"), "the item page asks the rating question")
     before = count(db, rates)
     b.click(b.find("input[name=Rate][value=RateSecond]"))
-    b.click(b.find("input[name=B1]"))
-    b.wait_for("#rating form")
+    b.follow(b.find("input[name=B1]"))
+    # The page before the answer has a rating form too: wait for the answer's own text.
+    rated = b.text_once("#rating", "Rated by 1 user.")
     check(count(db, rates) == before + 1 and
           count(db, "SELECT COUNT(*) FROM qzZSystemWebRate WHERE qzCatalogId = 2 AND qzRateSecond = 1") == 1,
           "a rating is stored with its answer")
-    check("Rated by 1 user." in b.text("#rating") and "100%" in b.text("#rating"), "the item shows the rating")
+    check("Rated by 1 user." in rated and "100%" in rated, "the item shows the rating")
     if shots:
         os.makedirs(shots, exist_ok=True)
         b.screenshot(os.path.join(shots, "web_item_rated.png"))
@@ -356,16 +371,16 @@ def walk(b, base, db, password, shots):
     check(b.text("#title") == "Regions", "the designer's catalog lists its rows")
     links = b.run("return Array.from(document.querySelectorAll('#list a')).map(function(a){return a.textContent;});")
     check(links.count("Details") == 3, "each row of the designer's catalog links to its item: %r" % links)
-    b.click(b.find_link("Details"))
+    b.follow(b.find_link("Details"))
     b.wait_for("#rating form")
     check("How useful is this entry?" in b.text("#rating") and "France" in b.text("#item"),
           "the designer's item page shows the item and asks its question")
     before = count(db, "SELECT COUNT(*) FROM qzZSystemWebRate WHERE qzCatalogId = 60")
     b.click(b.find("input[name=Rate][value=RateFirst]"))
-    b.click(b.find("input[name=B1]"))
-    b.wait_for("#rating form")
+    b.follow(b.find("input[name=B1]"))
+    rated = b.text_once("#rating", "Rated by 1 user.")
     check(count(db, "SELECT COUNT(*) FROM qzZSystemWebRate WHERE qzCatalogId = 60 AND qzContentId = 250 "
-                    "AND qzRateFirst = 1") == before + 1 and "Rated by 1 user." in b.text("#rating"),
+                    "AND qzRateFirst = 1") == before + 1 and "Rated by 1 user." in rated,
           "a rating of the designer's item is stored and shown")
     if shots:
         b.screenshot(os.path.join(shots, "web_designer_item_rated.png"))
@@ -388,7 +403,7 @@ def walk(b, base, db, password, shots):
     b.wait_for("#rating form")
     before = count(db, rates)
     b.run("document.querySelector('#rating input[name=t]').value = arguments[0];", other_session)
-    b.click(b.find("input[name=B1]"))
+    b.follow(b.find("input[name=B1]"))
     foreign = "This form does not belong to your session. Nothing was saved."
     check(foreign in b.text_once("#message", foreign) and
           count(db, rates) == before, "a rating form with another session's id is refused and stores nothing")

@@ -331,14 +331,15 @@ TEST(WebRequests, PreProcessJoinsTheSearchConditionWhereTheStatementTakesIt) {
          "SELECT * FROM T WHERE  [At] = #3/5/2024 13:30:00#"},
         // Only fields both listed and searchable; an empty phrase after normalising.
         {{"SELECT * FROM T", "x", "AA", "10", "01", idName}, "SELECT * FROM T"},
-        {{"SELECT * FROM T", " ; & ", "A", "1", "1", {"N"}}, "SELECT * FROM T"},
+        {{"SELECT * FROM T", " \t ", "A", "1", "1", {"N"}}, "SELECT * FROM T"},
         // The phrase's own wildcards and escape character are characters to find.
         {{"SELECT * FROM T", "100%", "A", "1", "1", {"N"}}, "SELECT * FROM T WHERE  [N] LIKE '%100\\%%' ESCAPE '\\'"},
         {{"SELECT * FROM T", "a_b\\c", "A", "1", "1", {"N"}},
          "SELECT * FROM T WHERE  [N] LIKE '%a\\_b\\\\c%' ESCAPE '\\'"},
-        // The phrase can never end its string.
+        // The phrase is taken as typed, and can never end its string.
         {{"SELECT * FROM T", "o'neil\" OR 1=1 --", "A", "1", "1", {"N"}},
-         "SELECT * FROM T WHERE  [N] LIKE '%oneil 1=1 --%'"},
+         "SELECT * FROM T WHERE  [N] LIKE '%o''neil\" 1=1 --%'"},
+        {{"SELECT * FROM T", "; & /", "A", "1", "1", {"N"}}, "SELECT * FROM T WHERE  [N] LIKE '%; & /%'"},
         // System variables placed where they stand; other placeholders dropped.
         {{"SELECT * FROM T WHERE U = {@USER} AND V = '{{{@User}}}' AND W = {CustomerId}1", "", "", "", "", {}},
          "SELECT * FROM T WHERE U = 'anna' AND V = 'anna' AND W = 1"},
@@ -378,18 +379,20 @@ TEST(WebRequests, PreProcessDecodesTheListValuesInPlaceAndPlacesTheClock) {
     EXPECT_EQ(title.toString(), QStringLiteral("Orders"));
 }
 
-TEST(WebRequests, NormalizeSearchPhraseDropsSeparatorsAndConnectives) {
+TEST(WebRequests, NormalizeSearchPhraseKeepsWhatWasTypedOnOneLine) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"a;b", "ab"},
-                 {"a,b", "ab"},
-                 {"a&b", "ab"},
+    } cases[] = {{"a;b", "a;b"},
+                 {"a,b", "a,b"},
+                 {"a&b", "a&b"},
+                 {"d'Ivoire", "d'Ivoire"},
+                 {"\"quoted\"", "\"quoted\""},
                  {"red and blue", "red blue"},
                  {"red AND blue OR green", "red blue green"},
-                 {"a\\\\b\\c", "ab\\c"},
+                 {"a\\\\b\\c", "a\\\\b\\c"},
                  {"x\r\ny\tz\x0bw", "x y z w"},
-                 {"a  /  b", "a b"}};
+                 {"a  /  b", "a / b"}};
     for (const auto& c : cases)
         EXPECT_EQ(web::clsGenerateNow::NormalizeSearchPhrase(QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
             << c.in;

@@ -6,6 +6,7 @@
 // folder, removed at the end, when --site is not given). A database server's log-on
 // password comes from QZ_DB_PASSWORD. Ends on Ctrl+C or SIGTERM.
 #include "platform/ado/Connection.h"
+#include "platform/http/HttpServer.h"
 #include "web/WebSite.h"
 #include "web/clsDb.h"
 
@@ -14,11 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <httplib.h>
-
 #include <csignal>
 #include <cstdio>
-#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -77,38 +76,58 @@ QString cookie(const std::string& header, const char* name) {
     return {};
 }
 
-void serve(web::WebSite& site, std::mutex& lock, const httplib::Request& req, httplib::Response& res) {
+http::Response serve(web::WebSite& site, const http::Request& req) {
     web::HttpRequest r;
     r.method = QString::fromStdString(req.method);
-    r.path = QString::fromStdString(req.path);
     const size_t q = req.target.find('?');
+    r.path = QUrl::fromPercentEncoding(QByteArray::fromStdString(req.target.substr(0, q)));
     if (q != std::string::npos)
         r.query = decodeFields(req.target.substr(q + 1));
-    if (req.method == "POST" &&
-        req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+    if (req.method == "POST" && req.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
         r.form = decodeFields(req.body);
-    r.sessionId = cookie(req.get_header_value("Cookie"), web::WebSite::kSessionCookie);
-    r.origin = QString::fromStdString(req.get_header_value("Origin"));
-    r.host = QString::fromStdString(req.get_header_value("Host"));
-    web::HttpResponse out;
-    {
-        // One request at a time: the pages share the one connection and the sessions.
-        const std::lock_guard<std::mutex> guard(lock);
-        out = site.handle(r);
+    r.sessionId = cookie(req.header("Cookie"), web::WebSite::kSessionCookie);
+    r.origin = QString::fromStdString(req.header("Origin"));
+    r.host = QString::fromStdString(req.header("Host"));
+    if (req.method != "GET" && req.method != "HEAD" && req.method != "POST") {
+        http::Response refused = http::Server::refusal(405, "Not allowed", "This site takes GET and POST requests only.");
+        refused.headers.emplace_back("Allow", "GET, HEAD, POST");
+        return refused;
     }
+    if (r.method == QLatin1String("HEAD"))
+        r.method = QStringLiteral("GET");
+    const web::HttpResponse out = site.handle(r);
+    http::Response res;
     res.status = out.status;
+    res.contentType = out.contentType.toStdString();
     if (!out.location.isEmpty())
-        res.set_header("Location", out.location.toStdString());
+        res.headers.emplace_back("Location", out.location.toStdString());
     if (!out.setCookie.isEmpty())
-        res.set_header("Set-Cookie", out.setCookie.toStdString());
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("X-Frame-Options", "SAMEORIGIN");
-    res.set_header("Referrer-Policy", "same-origin");
-    res.set_header("Content-Security-Policy",
-                   "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
-                   "frame-ancestors 'self'; form-action 'self'; base-uri 'none'; object-src 'none'");
-    res.set_content(out.body.toStdString(), out.contentType.toStdString());
+        res.headers.emplace_back("Set-Cookie", out.setCookie.toStdString());
+    res.headers.emplace_back("Cache-Control", "no-store");
+    res.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    res.headers.emplace_back("X-Frame-Options", "SAMEORIGIN");
+    res.headers.emplace_back("Referrer-Policy", "same-origin");
+    res.headers.emplace_back(
+        "Content-Security-Policy",
+        "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
+        "frame-ancestors 'self'; form-action 'self'; base-uri 'none'; object-src 'none'");
+    res.body = out.body.toStdString();
+    return res;
+}
+
+// A new connection to the application database, as the host was told to open it.
+ado::Connection openDatabase(const QString& connection) {
+    const QString password = qEnvironmentVariable("QZ_DB_PASSWORD");
+    if (password.isEmpty()) {
+        QVariant holder;
+        const QString failed = web::clsDb().OpenDbConnection(holder, connection);
+        if (!failed.isEmpty())
+            throw std::runtime_error(failed.toStdString());
+        return holder.value<ado::Connection>();
+    }
+    ado::Connection conn;
+    conn.Open(connection, QString(), password);
+    return conn;
 }
 
 } // namespace
@@ -126,23 +145,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    ado::Connection conn;
-    QString failed;
-    const QString password = qEnvironmentVariable("QZ_DB_PASSWORD");
-    if (password.isEmpty()) {
-        QVariant holder;
-        failed = web::clsDb().OpenDbConnection(holder, a.connection);
-        if (failed.isEmpty())
-            conn = holder.value<ado::Connection>();
-    } else {
-        try {
-            conn.Open(a.connection, QString(), password);
-        } catch (const std::exception& e) {
-            failed = QString::fromUtf8(e.what());
-        }
-    }
-    if (!failed.isEmpty()) {
-        std::fprintf(stderr, "qzwebhost: the database cannot be opened: %s\n", failed.toLocal8Bit().constData());
+    try {
+        openDatabase(a.connection).Close(); // a wrong connection is said before the site starts
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qzwebhost: the database cannot be opened: %s\n", e.what());
         return 1;
     }
 
@@ -152,7 +158,7 @@ int main(int argc, char* argv[]) {
         std::fputs("qzwebhost: no temporary folder can be made for the site's files\n", stderr);
         return 1;
     }
-    web::WebSite site(conn, a.connection, siteFolder);
+    web::WebSite site([&] { return openDatabase(a.connection); }, a.connection, siteFolder);
 
     // Ctrl+C and SIGTERM end the serving; a thread of its own waits for them.
     sigset_t stopSignals;
@@ -161,14 +167,12 @@ int main(int argc, char* argv[]) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    httplib::Server server;
-    std::mutex lock;
-    const auto handler = [&](const httplib::Request& req, httplib::Response& res) { serve(site, lock, req, res); };
-    server.Get(".*", handler);
-    server.Post(".*", handler);
-    server.set_payload_max_length(1 << 20);
+    http::Options options;
+    // A log-on checks a password hash made to cost time and memory.
+    options.heavy = [](const http::Request& r) { return r.method == "POST" && r.target.rfind("/login.asp", 0) == 0; };
+    http::Server server([&](const http::Request& req) { return serve(site, req); }, options);
     const std::string address = a.listen.toStdString();
-    const int port = a.port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, a.port) ? a.port : -1);
+    const int port = server.listen(address, a.port);
     if (port <= 0) {
         std::fprintf(stderr, "qzwebhost: cannot listen on %s port %d\n", address.c_str(), a.port);
         return 1;
@@ -180,10 +184,9 @@ int main(int argc, char* argv[]) {
         sigwait(&stopSignals, &signal);
         server.stop();
     });
-    server.listen_after_bind();
+    server.run();
     // A stop that came from elsewhere leaves the waiting thread: wake it.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    conn.Close();
     return 0;
 }

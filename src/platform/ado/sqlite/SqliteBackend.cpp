@@ -472,6 +472,10 @@ private:
 };
 
 sqlite3* openFile(const QString& path, int flags) {
+    // Nothing reads the engine's memory figures, and keeping them takes one lock for every
+    // allocation of every connection: connections on many threads would queue on it.
+    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    Q_UNUSED(configured);
     sqlite3* db = nullptr;
     const QString name = flags & SQLITE_OPEN_MEMORY ? path : QFileInfo(path).absoluteFilePath();
     // A connection is only ever used by one thread at a time: no lock per column read.
@@ -505,6 +509,8 @@ std::unique_ptr<Backend> openSqlite(const ConnectionParams& params) {
     const bool readOnly = params.value("MODE").compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
     sqlite3* db = openFile(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     auto backend = std::make_unique<SqliteBackend>(db);
+    // The open waits its time-out for a writer that is committing, as a statement would.
+    backend->setCommandTimeout(params.connectionTimeout);
     // A file that is not a database fails here rather than on the first statement.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(db, ErrOpen);

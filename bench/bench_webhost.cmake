@@ -1,0 +1,2 @@
+target_link_libraries(bench_webhost PRIVATE qz_catalog_seed qz_platform_ado qz_platform_crypt)
+add_dependencies(bench_webhost qzwebhost)

@@ -1,0 +1,344 @@
+// The web host under many users at once: qzwebhost over the demo with its Orders grown
+// (100,000 by default), and 1, 10 and 50 clients, each logging on as Demo (one in five as
+// SYSTEM, who is refused Orders) and walking the Orders list, its pages, a search and an
+// order's page, on kept-alive connections, for a
+// few seconds a level. Measured in the same run, on SQLite and (when a server is named,
+// source <(scripts/services start)) on PostgreSQL:
+//   requests a second at 50 clients against one client      goal >= 5
+//   the slowest 1 % of answers at 50 clients                  goal <= 1 s
+//   a log-on against a list page, one client                   goal <= 2
+//   a list page beside 100 idle half-sent connections, added   goal <= 0.1 s
+//
+//   bench_webhost [--orders N] [--seconds S]
+// Exits non-zero when it cannot measure (no host, a failed answer).
+
+#include "BenchDemoOrders.h"
+#include "BenchPostgres.h"
+#include "catalog/seed/DemoApplication.h"
+#include "platform/crypt/PasswordHash.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const QString kPassword = QStringLiteral("Bench-Web1");
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// One kept-alive connection of a client, reconnecting when the host closes it.
+class Client {
+public:
+    explicit Client(int port) : m_port(port) {}
+    ~Client() { drop(); }
+    // The status of the answer (0 when none came); the body in `body`.
+    int request(const std::string& method, const std::string& target, const std::string& form, std::string* body = nullptr) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (m_fd < 0 && !connectNow())
+                return 0;
+            std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+            if (!m_cookie.empty())
+                text += "Cookie: " + m_cookie + "\r\n";
+            if (method == "POST")
+                text += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                    std::to_string(form.size()) + "\r\n";
+            text += "\r\n" + form;
+            if (::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) != ssize_t(text.size())) {
+                drop(); // a kept-alive connection the host had closed: once more on a new one
+                continue;
+            }
+            const int status = readAnswer(body);
+            if (status > 0)
+                return status;
+            drop();
+        }
+        return 0;
+    }
+
+private:
+    bool connectNow() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(m_port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int on = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        timeval limit{60, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            drop();
+            return false;
+        }
+        return true;
+    }
+    void drop() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int readAnswer(std::string* body) {
+        std::string got;
+        char chunk[65536];
+        for (;;) {
+            const std::size_t end = got.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                const std::size_t at = got.find("Content-Length: ");
+                const std::size_t length = at == std::string::npos ? 0 : std::stoul(got.substr(at + 16));
+                if (got.size() >= end + 4 + length) {
+                    if (const std::size_t c = got.find("Set-Cookie: qzsession="); c != std::string::npos && c < end)
+                        m_cookie = got.substr(c + 12, got.find_first_of(";\r", c + 12) - c - 12);
+                    if (body)
+                        *body = got.substr(end + 4, length);
+                    if (got.find("Connection: close") < end)
+                        drop();
+                    return std::atoi(got.c_str() + 9);
+                }
+            }
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                return 0;
+            got.append(chunk, std::size_t(n));
+        }
+    }
+    int m_port;
+    int m_fd = -1;
+    std::string m_cookie;
+};
+
+struct Timed {
+    std::vector<double> logOns, pages;
+    long requests = 0;
+    long failures = 0;
+    std::string firstFailure;
+    double seconds = 0;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+// A client's walk: log on, the Orders list, a later page, a search for a customer's name
+// and an order's page; repeated with a new log-on every tenth walk.
+void walk(int port, int index, Clock::time_point until, Timed& out, std::mutex& lock) {
+    Client c(port);
+    Timed mine;
+    // Every fifth client is SYSTEM, whose menu does not offer Orders: refused, never shown.
+    const bool system = index % 5 == 4;
+    const std::string user = system ? "SYSTEM" : "Demo";
+    const int expected = system ? 403 : 200;
+    const std::string form = "user=" + user + "&password=" + kPassword.toStdString();
+    const std::vector<std::string> pages{"/qzGrid.asp?cat=3", "/qzGrid.asp?cat=3&Start=" + std::to_string(1 + 20 * (index + 7)),
+                                         "/qzGrid.asp?cat=3&Search=Calanton",
+                                         "/qzWebStyle1.asp?id=" + std::to_string(1 + 97 * index) + "&catid=3&pg=0"};
+    for (int round = 0; Clock::now() < until; ++round) {
+        if (round % 10 == 0) {
+            const auto t = Clock::now();
+            std::string body;
+            const int status = c.request("POST", "/login.asp", form, &body);
+            mine.logOns.push_back(msSince(t));
+            ++mine.requests;
+            if (status != 303 && mine.failures++ == 0)
+                mine.firstFailure = "log-on: " + std::to_string(status) + " " + body.substr(0, 400);
+        }
+        for (const std::string& p : pages) {
+            const auto t = Clock::now();
+            std::string body;
+            const int status = c.request("GET", p, std::string(), &body);
+            if (!system)
+                mine.pages.push_back(msSince(t));
+            ++mine.requests;
+            if (status != expected && mine.failures++ == 0)
+                mine.firstFailure = p + ": " + std::to_string(status) + " " + body.substr(0, 400);
+        }
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    out.logOns.insert(out.logOns.end(), mine.logOns.begin(), mine.logOns.end());
+    out.pages.insert(out.pages.end(), mine.pages.begin(), mine.pages.end());
+    out.requests += mine.requests;
+    out.failures += mine.failures;
+    if (out.firstFailure.empty())
+        out.firstFailure = mine.firstFailure;
+}
+
+Timed level(int port, int clients, double seconds) {
+    Timed out;
+    std::mutex lock;
+    const auto start = Clock::now();
+    const auto until = start + std::chrono::milliseconds(long(seconds * 1000));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back([&, i] { walk(port, i, until, out, lock); });
+    for (std::thread& t : threads)
+        t.join();
+    out.seconds = msSince(start) / 1000;
+    return out;
+}
+
+// The median of a page (by default the first of Orders) for one client, `n` times.
+double listPageMedian(int port, int n, const std::string& target = "/qzGrid.asp?cat=3") {
+    Client c(port);
+    c.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString());
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        const auto t = Clock::now();
+        if (c.request("GET", target, std::string()) != 200)
+            return -1;
+        times.push_back(msSince(t));
+    }
+    return percentile(times, 0.5);
+}
+
+std::vector<int> halfSent(int port, int n) {
+    std::vector<int> fds;
+    for (int i = 0; i < n; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const std::string part = "GET /qzGrid.asp?cat=3 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+            ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+        }
+        fds.push_back(fd);
+    }
+    return fds;
+}
+
+// One engine's run; false when it could not measure.
+bool run(const char* engine, const QString& cs, long orders, double seconds, bool& goalsMet) {
+    std::printf("\n%s, Orders at %ld rows, %.0f s a level\n", engine, orders, seconds);
+    try {
+        catalog::CreateDemoDatabase(cs, kPassword);
+        ado::Connection conn;
+        conn.Open(cs);
+        bench::addOrders(conn, orders);
+        conn.Close();
+    } catch (const std::exception& e) {
+        std::printf("  the demo cannot be made: %s\n", e.what());
+        return false;
+    }
+    QProcess host;
+    host.setStandardErrorFile(QDir::tempPath() + QStringLiteral("/bench_webhost.log"));
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qzwebhost"), {QStringLiteral("--port"), QStringLiteral("0"), cs});
+    if (!host.waitForReadyRead(30000)) {
+        std::printf("  qzwebhost did not start (its log: %s/bench_webhost.log)\n", qPrintable(QDir::tempPath()));
+        return false;
+    }
+    const QString line = QString::fromUtf8(host.readLine());
+    const int port = line.section(QLatin1Char(':'), 2).section(QLatin1Char('/'), 0, 0).toInt();
+    if (port <= 0) {
+        std::printf("  qzwebhost said: %s\n", qPrintable(line));
+        return false;
+    }
+    bool measured = true;
+    std::vector<Timed> levels;
+    for (const int clients : {1, 10, 50}) {
+        levels.push_back(level(port, clients, seconds));
+        const Timed& t = levels.back();
+        std::printf("  %2d clients: %7.1f requests/s, p50 %6.1f ms, p99 %7.1f ms, log-on p50 %6.1f ms, %ld failed\n",
+                    clients, double(t.requests) / t.seconds, percentile(t.pages, 0.5), percentile(t.pages, 0.99),
+                    percentile(t.logOns, 0.5), t.failures);
+        if (t.failures > 0 || t.requests == 0) {
+            std::printf("  the first failed answer: %s\n", t.firstFailure.c_str());
+            measured = false;
+        }
+    }
+    // A number searched in Orders looks at every order's computed amount: shown, not judged.
+    std::printf("  a number searched in Orders, one client: %.1f ms\n", listPageMedian(port, 5, "/qzGrid.asp?cat=3&Search=4711"));
+    const double quiet = listPageMedian(port, 20);
+    const std::vector<int> idle = halfSent(port, 100);
+    const double beside = listPageMedian(port, 20);
+    for (const int fd : idle)
+        ::close(fd);
+    host.terminate();
+    host.waitForFinished(15000);
+    if (!measured || quiet < 0 || beside < 0) {
+        std::printf("  cannot judge: answers failed (the host's log: %s/bench_webhost.log)\n", qPrintable(QDir::tempPath()));
+        return false;
+    }
+    const double speedUp = (double(levels[2].requests) / levels[2].seconds) / (double(levels[0].requests) / levels[0].seconds);
+    const double p99 = percentile(levels[2].pages, 0.99) / 1000;
+    const double logOnRatio = percentile(levels[0].logOns, 0.5) / percentile(levels[0].pages, 0.5);
+    const double added = (beside - quiet) / 1000;
+    const auto judged = [&](bool met) {
+        goalsMet = goalsMet && met;
+        return met ? "met" : "NOT MET";
+    };
+    std::printf("  requests/s at 50 clients / 1 client: %.2f (goal >= 5: %s)\n", speedUp, judged(speedUp >= 5));
+    std::printf("  p99 at 50 clients: %.3f s (goal <= 1: %s)\n", p99, judged(p99 <= 1));
+    std::printf("  log-on / list page, one client: %.2f (goal <= 2: %s)\n", logOnRatio, judged(logOnRatio <= 2));
+    // The log-on checks an Argon2id hash, made to cost time: what is left beside it.
+    const QString hash = cipher::hashPassword(kPassword);
+    std::vector<double> checks;
+    for (int i = 0; i < 5; ++i) {
+        const auto t = Clock::now();
+        cipher::verifyPassword(kPassword, hash);
+        checks.push_back(msSince(t));
+    }
+    const double check = percentile(checks, 0.5);
+    std::printf("    of it the password check %.1f ms; the rest %.1f ms, %.2f list pages\n", check,
+                percentile(levels[0].logOns, 0.5) - check,
+                (percentile(levels[0].logOns, 0.5) - check) / percentile(levels[0].pages, 0.5));
+    std::printf("  a list page beside 100 idle half-sent connections: %.1f ms against %.1f ms, added %.3f s (goal <= 0.1: %s)\n",
+                beside, quiet, added, judged(added <= 0.1));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    long orders = 100000;
+    double seconds = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--orders")
+            orders = std::atol(argv[i + 1]);
+        else if (std::string(argv[i]) == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+    }
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("bench_webhost: load %.1f on %u cores before the run\n", load[0], std::thread::hardware_concurrency());
+    bool goalsMet = true;
+    QTemporaryDir dir;
+    if (!run("SQLite", QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath(QStringLiteral("web.db")),
+             orders, seconds, goalsMet))
+        return 1;
+    if (const QString pg = bench::postgresDatabase(); !pg.isEmpty()) {
+        const bool ok = run("PostgreSQL", pg, orders, seconds, goalsMet);
+        try {
+            ado::Connection::DropDatabase(pg);
+        } catch (const std::exception&) {
+            // A database left behind goes with the test server's folder.
+        }
+        if (!ok)
+            return 1;
+    }
+    getloadavg(load, 1);
+    std::printf("\nload %.1f after the run; goals %s\n", load[0], goalsMet ? "met" : "NOT all met");
+    return 0;
+}

@@ -1,0 +1,259 @@
+// The generated site's list page as a logged-on user meets it, on SQLite and PostgreSQL:
+// the search looks in the columns the list shows (a picked customer's name, a computed
+// amount, text with quotes and ampersands) and takes the text as typed; a search that
+// cannot be run says so without the engine's words; requests from many threads at once.
+#include "../platform/ado/AdoTestDatabase.h"
+#include "WebFixture.h"
+#include "core/CEncr.h"
+#include "core/clsEncodeEncr.h"
+#include "platform/crypt/Cipher.h"
+#include "web/WebSite.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: the test files are compiled together.
+namespace sitetest {
+
+using adotest::Engine;
+
+QString enc(const QString& text) { return clsEncodeEncr().EncodeString(text); }
+
+QString encList(const QStringList& list) {
+    QStringList out;
+    for (const QString& s : list)
+        out << (s.isEmpty() ? QString() : enc(s));
+    return out.join(QLatin1Char(','));
+}
+
+// Catalog 3 lists Orders with the customer's name picked from Customers and a computed
+// amount; catalog 4 names a column its statement does not give.
+constexpr int kOrders = 3;
+constexpr int kBroken = 4;
+
+struct Customer {
+    const char* name;
+    const char* notes;
+    double amount;
+};
+// Order n belongs to customer n.
+const Customer kCustomers[] = {
+    {"Calanton", "first order", 10},
+    {"C\xc3\xb4te d'Ivoire Traders", "its fine", 20},
+    {"It's Yours", "second", 30},
+    {"Quote \"Q\" Ltd", "third", 40},
+    {"Amp & Co", "fourth", 50},
+    {"100% Pure", "fifth", 60},
+    {"Snake_Case", "sixth", 70},
+    {"Plain", "seventh", 12.5},
+};
+
+QString pageData(int id, const QString& sql, const QStringList& names, const QString& types, bool pick) {
+    QStringList lines{
+        QStringLiteral("<%"),
+        QStringLiteral("Session(\"dbTitle\") = \"%1\"").arg(enc(QStringLiteral("Orders"))),
+        QStringLiteral("Session(\"dbRs\") = \"%1\"").arg(enc(sql)),
+        QStringLiteral("Session(\"dbFieldPrompts\") = \"%1\"").arg(encList(names)),
+        QStringLiteral("Session(\"dbFieldNames\") = \"%1\"").arg(encList(names)),
+        QStringLiteral("Session(\"dbCat\") = %1").arg(id),
+        QStringLiteral("Session(\"dbKeysList\") = \"1%1\"").arg(QString(types.size() - 1, QLatin1Char('0'))),
+        QStringLiteral("Session(\"dbDataType\") = \"%1\"").arg(types),
+        QStringLiteral("Session(\"dbTypeShow\") = \"%1\"").arg(QString(types).replace(1, 1, QLatin1Char('A'))),
+        QStringLiteral("Session(\"dbDispList\") = \"%1\"").arg(QString(types.size(), QLatin1Char('1'))),
+        QStringLiteral("Session(\"dbSearchFd\") = \"%1\"").arg(QString(types.size(), QLatin1Char('1'))),
+        QStringLiteral("Session(\"dbMaskList\") = \"%1\"").arg(QString(types.size() - 1, QLatin1Char(','))),
+        QStringLiteral("Session(\"dbPickCol\") = \"%1\"").arg(pick ? QStringLiteral("2") : QString()),
+        QStringLiteral("Session(\"dbPickRep\") = \"%1\"").arg(pick ? QStringLiteral("2") : QString()),
+        QStringLiteral("Session(\"dbPickLnk\") = \"%1\"").arg(pick ? QStringLiteral("1") : QString()),
+        QStringLiteral("Session(\"dbPickRs\") = \"%1\"").arg(pick ? enc(QStringLiteral("Customers")) : QString()),
+        QStringLiteral("%>"),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+struct Site {
+    explicit Site(Engine engine) : db(engine) {
+        cipher::setKeyFile(keyDir.filePath(QStringLiteral("cipher.key")));
+        CEncr().EncryptString(QStringLiteral("make the key"));
+        if (db.connectionString().isEmpty())
+            return;
+        const QString cs = db.connectionString();
+        conn.Open(cs);
+        webtest::CreateWebFixture(conn);
+        const QString textType = db.pick(QStringLiteral("VARCHAR(80)"), QStringLiteral("CITEXT"));
+        conn.Execute(QStringLiteral("CREATE TABLE Customers (CustomerId INTEGER PRIMARY KEY, Name %1)").arg(textType));
+        conn.Execute(
+            QStringLiteral("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY, CustomerId INTEGER, Notes %1)").arg(textType));
+        conn.Execute(QStringLiteral("CREATE TABLE OrderLines (LineId INTEGER PRIMARY KEY, OrderId INTEGER, Quantity "
+                                    "INTEGER, UnitPrice DOUBLE PRECISION)"));
+        int n = 0;
+        for (const Customer& c : kCustomers) {
+            ++n;
+            webtest::AddRow(conn, QStringLiteral("Customers"), {QStringLiteral("CustomerId"), QStringLiteral("Name")},
+                            {n, QString::fromUtf8(c.name)});
+            webtest::AddRow(conn, QStringLiteral("Orders"),
+                            {QStringLiteral("OrderId"), QStringLiteral("CustomerId"), QStringLiteral("Notes")},
+                            {n, n, QString::fromUtf8(c.notes)});
+            webtest::AddRow(conn, QStringLiteral("OrderLines"),
+                            {QStringLiteral("LineId"), QStringLiteral("OrderId"), QStringLiteral("Quantity"),
+                             QStringLiteral("UnitPrice")},
+                            {n, n, 1, c.amount});
+        }
+        const QString orders = QStringLiteral(
+            "SELECT OrderId, CustomerId, (SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderLines.OrderId = "
+            "Orders.OrderId) AS Amount, Notes FROM Orders ORDER BY OrderId");
+        const QStringList names{QStringLiteral("OrderId"), QStringLiteral("CustomerId"), QStringLiteral("Amount"),
+                                QStringLiteral("Notes")};
+        page(kOrders, pageData(kOrders, orders, names, QStringLiteral("NNNA"), true));
+        page(kBroken, pageData(kBroken, QStringLiteral("SELECT OrderId, Notes FROM Gone"),
+                               {QStringLiteral("OrderId"), QStringLiteral("Notes")}, QStringLiteral("NA"), false));
+        page(-1, QStringLiteral("SC,1,2,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5\r\nSI,1,2")
+                     .arg(kOrders)
+                     .arg(enc(QStringLiteral("Sales")), enc(QStringLiteral("Orders")))
+                     .arg(kBroken)
+                     .arg(enc(QStringLiteral("Broken"))));
+        webtest::AddRow(conn, QStringLiteral("qzGroupUsers"), {QStringLiteral("qzUserId"), QStringLiteral("qzUserPassword")},
+                        {QStringLiteral("anna"), QStringLiteral("pw")});
+        webtest::AddRow(conn, QStringLiteral("qzGroupUsersContainer"), {QStringLiteral("qzUserId"), QStringLiteral("qzGroup")},
+                        {QStringLiteral("anna"), QStringLiteral("Staff")});
+        for (const int id : {kOrders, kBroken})
+            webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogViews"),
+                            {QStringLiteral("qzCatalogId"), QStringLiteral("qzGroup")}, {id, QStringLiteral("Staff")});
+        site = std::make_unique<web::WebSite>(
+            [cs] {
+                ado::Connection c;
+                c.Open(cs);
+                return c;
+            },
+            cs, siteDir.path());
+    }
+    ~Site() {
+        site.reset();
+        if (conn.State() == ado::adStateOpen)
+            conn.Close();
+        cipher::setKeyFile(QString());
+    }
+    void page(int id, const QString& text) {
+        webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogXe"), {QStringLiteral("qzCatalogId"), QStringLiteral("qzPage")},
+                        {id, text});
+    }
+    // A new session of anna; its id.
+    QString logOn() {
+        web::HttpRequest r;
+        r.method = QStringLiteral("POST");
+        r.path = QStringLiteral("/login.asp");
+        r.form = {{QStringLiteral("user"), QStringLiteral("anna")}, {QStringLiteral("password"), QStringLiteral("pw")}};
+        const web::HttpResponse out = site->handle(r);
+        EXPECT_EQ(out.status, 303) << out.body.toStdString();
+        return out.setCookie.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('='), 1);
+    }
+    web::HttpResponse list(const QString& session, int catalog, const QString& search) {
+        web::HttpRequest r;
+        r.method = QStringLiteral("GET");
+        r.path = QStringLiteral("/qzGrid.asp");
+        r.query = {{QStringLiteral("cat"), QString::number(catalog)}, {QStringLiteral("Search"), search}};
+        r.sessionId = session;
+        return site->handle(r);
+    }
+
+    adotest::TestDatabase db;
+    QTemporaryDir keyDir;
+    QTemporaryDir siteDir;
+    ado::Connection conn;
+    std::unique_ptr<web::WebSite> site;
+};
+
+// The order numbers a list page shows, in its order.
+QList<int> shownOrders(const QByteArray& body) {
+    static const QRegularExpression link(QStringLiteral("[?]id=(\\d+)&"));
+    QList<int> ids;
+    for (auto it = link.globalMatch(QString::fromUtf8(body)); it.hasNext();)
+        ids << it.next().captured(1).toInt();
+    return ids;
+}
+
+class WebSiteSearch : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(WebSiteSearch, FindsWhatTheListShowsAsTyped) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const struct {
+        const char* search;
+        QList<int> orders;
+    } cases[] = {
+        {"", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"d'Ivoire", {2}},
+        {"it's", {3}}, // not "its fine"
+        {"'", {2, 3}},
+        {"\"", {4}},
+        {"&", {5}},
+        {"%", {6}},
+        {"_", {7}},
+        {"calanton", {1}}, // the customer's name the list shows in place of its number
+        {"30", {3}}, // the computed amount
+        {"12.5", {8}},
+        {"8", {8}}, // the order's number
+        {"seventh", {8}},
+        {"no such thing", {}},
+    };
+    for (const auto& c : cases) {
+        const web::HttpResponse page = s.list(session, kOrders, QString::fromUtf8(c.search));
+        EXPECT_EQ(page.status, 200) << c.search << ": " << page.body.toStdString();
+        EXPECT_EQ(shownOrders(page.body), c.orders) << c.search;
+        EXPECT_EQ(page.body.contains("<p id=\"empty\">No records match"), c.orders.isEmpty()) << c.search;
+    }
+    // What was typed comes back escaped in the search box.
+    EXPECT_TRUE(s.list(session, kOrders, QStringLiteral("\"<b>&")).body.contains("value=\"&quot;&lt;b&gt;&amp;\""));
+}
+
+TEST_P(WebSiteSearch, ASearchThatCannotRunSaysSoWithoutTheEnginesWords) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    // A catalog over a table that is gone: searched, then listed.
+    const web::HttpResponse searched = s.list(session, kBroken, QStringLiteral("first"));
+    EXPECT_EQ(searched.status, 200);
+    EXPECT_TRUE(searched.body.contains("The search could not be run.")) << searched.body.toStdString();
+    const web::HttpResponse listed = s.list(session, kBroken, QString());
+    EXPECT_TRUE(listed.body.contains("This catalog cannot be listed just now.")) << listed.body.toStdString();
+    for (const web::HttpResponse* page : {&searched, &listed})
+        for (const char* engineWords : {"SELECT", "qzList", "Gone", "no such table", "does not exist"})
+            EXPECT_FALSE(page->body.contains(engineWords)) << engineWords << ": " << page->body.toStdString();
+}
+
+TEST_P(WebSiteSearch, ManyThreadsServeTheirOwnSessions) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    // Each thread logs on and searches for its own customer: every answer is its own.
+    std::vector<std::thread> threads;
+    std::vector<QString> failures(8);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            const QString session = s.logOn();
+            const int order = t + 1;
+            const QString search = QString::fromUtf8(kCustomers[t].notes);
+            for (int round = 0; round < 5; ++round) {
+                const web::HttpResponse page = s.list(session, kOrders, search);
+                const QList<int> shown = shownOrders(page.body);
+                if (page.status != 200 || shown.isEmpty() || !shown.contains(order))
+                    failures[std::size_t(t)] = search + QStringLiteral(": ") + QString::fromUtf8(page.body.left(300));
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const QString& f : failures)
+        EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WebSiteSearch, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+} // namespace sitetest
