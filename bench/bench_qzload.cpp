@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         },
         result);
     const double repairMs = bench::bestOf(
-        5, [&] { return long(qzload::RunInstall(s, nullptr)); }, result);
+        5, [&] { return long(qzload::RunInstall(s, nullptr).ran); }, result);
     int copied = 0;
     for (const QString& t : targets) {
         QFile f(t);

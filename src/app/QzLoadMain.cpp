@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
         return 0;
     if (!qzload::ShowMainForm(s))
         return 0;
-    return app.exec();
+    const int code = app.exec();
+    return s.gblnRunFailed ? 1 : code;
 }

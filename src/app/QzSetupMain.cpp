@@ -1,7 +1,8 @@
 // qzsetup: the setup bootstrap, carried in every setup as "setup.exe". The self-extractor
 // starts it in the folder it unpacked the setup into, the installation folder. It shows
 // the licence, unpacks the Quillark RunTime there when the setup carries it, unpacks the
-// database files (_qzdb.exe) and hands over to the installation helper _qzLoad.
+// database files (_qzdb.exe, kept in the distribution sub-folder for repairs) and hands
+// over to the installation helper _qzLoad.
 // Started with a folder (the uninstall entry's repair command) it hands that installation
 // to the helper to be repaired.
 // The texts come from the setup's "_lang.ini", written by Kitwright.
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
     }
 
     // The database files unpack into the installation folder, one sub-folder per package.
-    const QString databaseFiles = QDir(folder).filePath(QStringLiteral("_qzdb.exe"));
+    // The installation keeps their program in its distribution sub-folder: a repair puts
+    // back from it what went missing.
+    const QString databaseFiles = QDir(folder).filePath(QLatin1String(setupdat::kDatabaseFilesProgram));
     if (QFileInfo(databaseFiles).isFile()) {
         if (runAndWait(databaseFiles, {}, folder) != 0) {
             ui::MsgBox(QStringLiteral("The application's files could not be unpacked into ") +
@@ -143,7 +146,18 @@ int main(int argc, char** argv) {
                        ui::vbCritical);
             return 1;
         }
-        QFile::remove(databaseFiles); // unpacked: the installation keeps the files, not the archive
+        const QString distName = lang.value(QStringLiteral("distdir"));
+        const QString kept = QDir(dist).filePath(QLatin1String(setupdat::kDatabaseFilesProgram));
+        const bool plainName = !distName.isEmpty() && distName != QLatin1String(".") &&
+            distName != QLatin1String("..") && !distName.contains(QLatin1Char('/')) &&
+            !distName.contains(QLatin1Char('\\'));
+        QFile::remove(kept);
+        if (!plainName || !QDir().mkpath(dist) || !QFile::rename(databaseFiles, kept)) {
+            QFile::remove(databaseFiles);
+            ui::MsgBox(QStringLiteral("The application's files are installed, but no copy of them could be kept in ") +
+                           QDir::toNativeSeparators(dist) + QStringLiteral(": a repair cannot put them back."),
+                       ui::vbExclamation);
+        }
     }
 
     const QString helper = findHelper(folder);

@@ -10,6 +10,11 @@
 
 namespace setupdat {
 
+// The database-files program: the setup unpacks the packages' files from it, and the
+// installation keeps it in its distribution sub-folder, from where a repair puts back
+// what is missing.
+inline constexpr const char kDatabaseFilesProgram[] = "_qzdb.exe";
+
 // The keys (lower case) of `section` in the file at `path`; empty when the file cannot
 // be read or has no such section.
 inline QHash<QString, QString> readProfileSection(const QString& path, const QString& section) {

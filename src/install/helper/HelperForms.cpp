@@ -85,6 +85,21 @@ void makeBold(QWidget* w, int points = 0) {
     w->setFont(f);
 }
 
+QString notCompleteText(bool repair, qsizetype files) {
+    return (repair ? QStringLiteral("The repair is not complete: ") : QStringLiteral("The installation is not complete: ")) +
+        (files == 1 ? QStringLiteral("1 file could not be put in place.")
+                    : QStringLiteral("%1 files could not be put in place.").arg(files));
+}
+
+// The files a run could not put in place, with why; a long list ends with how many more.
+QString problemList(const QStringList& problems) {
+    constexpr qsizetype kShown = 20;
+    QString text = problems.mid(0, kShown).join(QLatin1Char('\r'));
+    if (problems.size() > kShown)
+        text += QStringLiteral("\r... and %1 more.").arg(problems.size() - kShown);
+    return text;
+}
+
 } // namespace
 
 void setRebootRequester(RebootRequester requester) { rebootRequester() = std::move(requester); }
@@ -163,6 +178,8 @@ void frmConfirm::ShowForm() {
     CForms().FormOnTop(this, true);
 }
 
+QString frmConfirm::finalText() const { return m_final->text(); }
+
 void frmConfirm::okClicked() {
     const QString runCaption = m_modify ? m_s.gstrRepairButton : m_s.gstrFinalOk;
     if (m_ok->text() != runCaption) {
@@ -181,13 +198,17 @@ void frmConfirm::okClicked() {
     m_groups->setEnabled(false);
     m_desktop->hide();
     makeBold(m_final, 12);
+    // A run that left files out never says it is complete.
+    const QString undone = m_problems.isEmpty() ? QString() : notCompleteText(m_modify, m_problems.size());
+    if (!m_problems.isEmpty())
+        ui::MsgBox(undone + QStringLiteral("\r\r") + problemList(m_problems), ui::vbExclamation);
     if (!m_modify) {
-        m_final->setText(m_s.gstrFinalPostInst);
+        m_final->setText(undone.isEmpty() ? m_s.gstrFinalPostInst : undone);
         m_ok->setText(m_s.gstrFinalClose);
         makeBold(m_ok);
         m_ok->setEnabled(true);
     } else {
-        m_final->setText(m_s.gstrRepairPostStatus);
+        m_final->setText(undone.isEmpty() ? m_s.gstrRepairPostStatus : undone);
         m_cancel->setText(m_s.gstrRepairCompleteButton);
         makeBold(m_cancel);
         m_cancel->setEnabled(true);
@@ -210,7 +231,11 @@ void frmConfirm::runInstall() {
     const QString group = m_group->text().trimmed();
     if (!group.isEmpty() && IsSingleSegment(group))
         m_s.gstrStartMenuGroup = group;
-    m_ran = RunInstall(m_s, this);
+    const RunOutcome outcome = RunInstall(m_s, this);
+    m_ran = outcome.ran;
+    m_problems = outcome.problems;
+    if (!m_ran || !m_problems.isEmpty())
+        m_s.gblnRunFailed = true;
     if (m_movie)
         m_movie->stop();
     m_wait->hide();

@@ -5,6 +5,7 @@
 #include "install/helper/HelperState.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,6 +32,7 @@ public:
     QPushButton* cmdCancel() const { return m_cancel; }
     QCheckBox* chkDesktopIcons() const { return m_desktop; }
     QLineEdit* groupEdit() const { return m_group; }
+    QString finalText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,6 +47,7 @@ private:
     bool m_ran = false;
     bool m_running = false;
     bool m_finished = false;
+    QStringList m_problems; // what the run could not put in place
     QLabel* m_msg;
     QLabel* m_groupHelp;
     QLineEdit* m_group;

@@ -303,6 +303,9 @@ void LoadUninstallValues(HelperState& s, RegistryValueTable& table) {
     s.gstrStartMenuGroup = table.size() > 15 ? table[15][1].toString() : QString();
     if (s.gstrStartMenuGroup.isEmpty()) {
         s.gstrStartMenuGroup = s.gudtSetupDat.text(setupdat::kInstallGroup);
+        // No default group in the settings: the application's name is the group a user expects.
+        if (s.gstrStartMenuGroup.isEmpty() && IsSingleSegment(s.gstrDisplayName))
+            s.gstrStartMenuGroup = s.gstrDisplayName;
         s.gblnDesktopIcons = false;
         return;
     }

@@ -69,6 +69,7 @@ struct HelperState {
     QString gstrCommonFilesDir; // ends in "/"
     QString gstrDesktopDir; // "" when no desktop links are made
     QString gstrHelperPath; // this program, for the uninstall command
+    bool gblnRunFailed = false; // an install or repair run left something undone: the exit code says so
 
     RegistryValueTable UninstallValues;
     QString gstrUninstallString;

@@ -17,8 +17,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -181,36 +183,174 @@ bool lastEntryGone() {
         .isEmpty();
 }
 
+
+const QLatin1String kPackageFileName("dblic.qzl");
+
+bool isPackageFileName(const QString& name) { return name.compare(kPackageFileName, Qt::CaseInsensitive) == 0; }
+
+// Every SQLite database begins with these 16 bytes (the text and its NUL).
+bool isDatabase(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// A file that holds what the user did with the application: once there, it is theirs,
+// and no run puts the shipped copy over it ("Repairing will not alter any data files").
+bool holdsUserData(const QString& path) { return isPackageFileName(GetNamePart(path)) || isDatabase(path); }
+
+QString problemLine(const QString& file, const QString& why) { return file + QStringLiteral(": ") + why; }
+
+using ArchivePtr = std::unique_ptr<zip::ZipArchive, int (*)(zip::ZipArchive*)>;
+
+ArchivePtr openArchive(const QString& path) { return ArchivePtr(zip::ZipOpenArchive(path), zip::ZipCloseArchive); }
+
+// Writes `target` anew: into a temporary file beside it, given its mode and time, then
+// renamed over it, so that a running program or a reader never meets half a file. ""
+// when it is in place, else why not.
+QString writeReplacing(const QString& target, mode_t mode, const QDateTime& time,
+                       const std::function<QString(QFile&)>& fill) {
+    const QString temp =
+        win::createUniqueFile(QFileInfo(target).absolutePath(), QStringLiteral("~qz"), QStringLiteral(".tmp"));
+    if (temp.isEmpty())
+        return QStringLiteral("its folder cannot be written");
+    QFile out(temp);
+    QString error = out.open(QIODevice::WriteOnly | QIODevice::Truncate) ? fill(out) : out.errorString();
+    if (error.isEmpty() && !out.flush())
+        error = out.errorString();
+    if (error.isEmpty() && ::fchmod(out.handle(), mode & 0777) != 0)
+        error = qt_error_string(errno);
+    if (error.isEmpty() && time.isValid() && !out.setFileTime(time, QFileDevice::FileModificationTime))
+        error = out.errorString();
+    out.close();
+    if (error.isEmpty() && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        error = qt_error_string(errno);
+    if (!error.isEmpty())
+        QFile::remove(temp);
+    return error;
+}
+
+// Puts the archive's entry in place of `target` when the target is missing or differs
+// from it in size or time; a file holding the user's data stays. "" when the target is
+// as the archive has it, else why it is not.
+QString restoreEntry(zip::ZipArchive* archive, const zip::ZipEntryInfo& info, const QString& installDir,
+                     const QString& target) {
+    const qint64 time = zip::ZipEntryFileTime(info);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("not a plain file; left as it is");
+        if ((st.st_size == qint64(info.uncompressedSize) && st.st_mtime == time) || holdsUserData(target))
+            return QString();
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    const auto inside = [&] { return folder == QDir::cleanPath(installDir) || IsInside(installDir, folder); };
+    if (!inside())
+        return QStringLiteral("it would lie outside the installation folder");
+    if (!QDir().mkpath(folder) || !inside())
+        return QStringLiteral("its folder cannot be made");
+    if (info.encrypted() || zip::ZipOpenEntry(archive, QByteArray()) != zip::ZipOk)
+        return QStringLiteral("the installation's copy of it cannot be read");
+    const QString error = writeReplacing(
+        target, zip::ZipEntryFileMode(info), time >= 0 ? QDateTime::fromSecsSinceEpoch(time) : QDateTime(),
+        [&](QFile& out) {
+            std::vector<char> chunk(1 << 16);
+            qint64 total = 0;
+            int n = 0;
+            while ((n = zip::ZipReadEntry(archive, chunk.data(), int(chunk.size()))) > 0) {
+                if (out.write(chunk.data(), n) != n)
+                    return out.errorString();
+                total += n;
+            }
+            const int closed = zip::ZipCloseEntry(archive);
+            if (n < 0 || total != qint64(info.uncompressedSize) || closed != zip::ZipOk)
+                return QStringLiteral("the installation's copy of it is damaged");
+            return QString();
+        });
+    zip::ZipCloseEntry(archive); // left open when the temporary file could not be made
+    return error;
+}
+
+// Brings the files the archive at `archivePath` holds up to date: `targetOf` gives each
+// stored name's installed path ("" leaves the entry out). The names met go to `found`;
+// what could not be put in place goes to `problems`.
+void restoreFromArchive(const QString& archivePath, const QString& installDir,
+                        const std::function<QString(const QString&)>& targetOf, QSet<QString>& found,
+                        QStringList& problems) {
+    const ArchivePtr archive = openArchive(archivePath);
+    if (!archive) {
+        problems << problemLine(archivePath, QStringLiteral("the installation's copy cannot be read"));
+        return;
+    }
+    int rc = zip::ZipGoToFirstEntry(archive.get());
+    for (; rc == zip::ZipOk; rc = zip::ZipGoToNextEntry(archive.get())) {
+        zip::ZipEntryInfo info;
+        QByteArray stored;
+        if ((rc = zip::ZipGetEntryInfo(archive.get(), &info, &stored)) != zip::ZipOk)
+            break;
+        const QString name = QString::fromUtf8(stored);
+        // Names the self-extractor refuses were never unpacked.
+        if (name.endsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !zip::isSafeEntryName(name))
+            continue;
+        const QString target = targetOf(name);
+        if (target.isEmpty())
+            continue;
+        found.insert(name);
+        if (const QString why = restoreEntry(archive.get(), info, installDir, target); !why.isEmpty())
+            problems << problemLine(target, why);
+    }
+    if (rc != zip::ZipNoMoreEntries)
+        problems << problemLine(archivePath, QStringLiteral("the installation's copy is damaged"));
+}
+
+// The folder the RunTime program in `distFolder` unpacked into, inside `installDir`;
+// "" when the installation carries no RunTime or its answer file names another place.
+QString runtimeFolder(const QString& installDir, const QString& distFolder) {
+    if (!isPlainFile(distFolder + QStringLiteral("/zBase.exe")))
+        return QString();
+    const QString answer =
+        setupdat::readProfileSection(distFolder + QStringLiteral("/Setup.iss"), QStringLiteral("Runtime"))
+            .value(QStringLiteral("folder"), QStringLiteral("."));
+    const QString target = QDir::cleanPath(QDir(installDir).filePath(answer));
+    return target == QDir::cleanPath(installDir) || IsInside(installDir, target) ? target : QString();
+}
+
+// The self-extractor's settings are never unpacked.
+bool isSettingsEntry(const QString& name) { return name.compare(QLatin1String("sfx.ini"), Qt::CaseInsensitive) == 0; }
+
 } // namespace
 
-bool CopyIfChanged(const QString& source, const QString& target) {
+namespace {
+
+enum class CopyResult { NoSource, Unchanged, Copied, Failed };
+
+CopyResult copyRule(const QString& source, const QString& target, QString* error) {
     // Plain stat calls: a repair compares thousands of unchanged files.
     struct stat src {};
     if (::stat(QFile::encodeName(source).constData(), &src) != 0 || !S_ISREG(src.st_mode))
-        return false;
+        return CopyResult::NoSource;
     struct stat tgt {};
     if (::lstat(QFile::encodeName(target).constData(), &tgt) == 0 && S_ISREG(tgt.st_mode) &&
-        tgt.st_mtime == src.st_mtime)
-        return false;
-    const QFileInfo ti(target);
-    const QDateTime sourceTime = QFileInfo(source).lastModified();
-    const QString temp = win::createUniqueFile(ti.absolutePath(), QStringLiteral("~qz"), QStringLiteral(".tmp"));
-    if (temp.isEmpty())
-        return false;
-    QFile in(source);
-    QFile out(temp);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QByteArray chunk;
-    while (ok && !(chunk = in.read(1 << 20)).isEmpty())
-        ok = out.write(chunk) == chunk.size();
-    ok = ok && in.error() == QFileDevice::NoError && out.flush() && out.setPermissions(in.permissions()) &&
-        out.setFileTime(sourceTime, QFileDevice::FileModificationTime);
-    out.close();
-    if (!ok || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+        (tgt.st_mtime == src.st_mtime || holdsUserData(target)))
+        return CopyResult::Unchanged;
+    const QString why = writeReplacing(target, src.st_mode, QFileInfo(source).lastModified(), [&](QFile& out) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return in.errorString();
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty())
+            if (out.write(chunk) != chunk.size())
+                return out.errorString();
+        return in.error() == QFileDevice::NoError ? QString() : in.errorString();
+    });
+    if (error)
+        *error = why;
+    return why.isEmpty() ? CopyResult::Copied : CopyResult::Failed;
+}
+
+} // namespace
+
+bool CopyIfChanged(const QString& source, const QString& target, QString* error) {
+    return copyRule(source, target, error) == CopyResult::Copied;
 }
 
 QString DesktopExec(const QStringList& arguments) {
@@ -307,27 +447,70 @@ void CheckDatabaseLibraries() {
                    ui::vbInformation);
 }
 
-bool RunInstall(HelperState& s, QWidget*) {
+RunOutcome RunInstall(HelperState& s, QWidget*) {
+    RunOutcome outcome;
     if (!SaveUninstallValues(s))
-        return false;
+        return outcome;
     if (IsSingleSegment(s.gstrStartMenuGroup))
         QDir().mkpath(s.gstrProgramsDir + s.gstrStartMenuGroup);
     writeUninstallLauncher(s);
     const QString dist = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/');
     const bool distSafe = IsSingleSegment(s.gstrInstallDistSubDir) && IsInside(s.gstrInstallDir, dist);
+    const QString kept = dist + QLatin1String(setupdat::kDatabaseFilesProgram);
+    const bool haveKept = distSafe && isPlainFile(kept);
+    if (distSafe)
+        RestoreRuntimeFiles(s.gstrInstallDir, s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir,
+                            outcome.problems);
     for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
         Package p;
-        if (!openPackage(s, slot, p))
-            continue;
+        if (!openPackage(s, slot, p)) {
+            // A package file that went missing comes back from the kept copy first: the
+            // package's files, links and what to uninstall are all read from it.
+            const QString file = GetNamePart(slotText(s, setupdat::packagePath(slot)));
+            if (!haveKept || p.folder.isEmpty() || !IsSingleSegment(file) ||
+                QFileInfo(p.folder + QLatin1Char('/') + file).exists())
+                continue;
+            QSet<QString> found;
+            const QString stored = p.name + QLatin1Char('/') + file;
+            restoreFromArchive(
+                kept, s.gstrInstallDir,
+                [&](const QString& name) { return name == stored ? p.folder + QLatin1Char('/') + file : QString(); },
+                found, outcome.problems);
+            if (found.isEmpty())
+                outcome.problems << problemLine(p.folder + QLatin1Char('/') + file,
+                                                QStringLiteral("missing, and the installation keeps no copy of it"));
+            if (!openPackage(s, slot, p))
+                continue;
+        }
+        // The distribution sub-folder's copy of a file comes first; the packages' files
+        // themselves come from the database-files program kept there.
         const bool copies = distSafe && p.name.compare(s.gstrInstallDistSubDir, Qt::CaseInsensitive) != 0;
+        QHash<QString, QString> fromKept; // stored name -> installed path
         for (const PackageFileEntry& e : s.gPackageFiles) {
             const QString target = targetOf(p, e);
-            if (target.isEmpty())
+            if (target.isEmpty() || !copies)
                 continue;
             const QString name = GetNamePart(target);
-            if (copies && name.compare(QLatin1String("dblic.qzl"), Qt::CaseInsensitive) != 0)
-                CopyIfChanged(dist + name, target);
-            if (!(e.blnFileSelfReg || e.blnFileStartMenu) || !isPlainFile(target))
+            QString error;
+            const CopyResult copied =
+                isPackageFileName(name) ? CopyResult::NoSource : copyRule(dist + name, target, &error);
+            if (copied == CopyResult::NoSource)
+                fromKept.insert(p.name + QLatin1Char('/') + name, target);
+            else if (copied == CopyResult::Failed)
+                outcome.problems << problemLine(target, error);
+        }
+        QSet<QString> found;
+        if (haveKept && !fromKept.isEmpty())
+            restoreFromArchive(
+                kept, s.gstrInstallDir, [&](const QString& name) { return fromKept.value(name); }, found,
+                outcome.problems);
+        for (auto it = fromKept.cbegin(); it != fromKept.cend(); ++it)
+            if (!found.contains(it.key()) && !QFileInfo(it.value()).exists() && !QFileInfo(it.value()).isSymLink())
+                outcome.problems << problemLine(it.value(),
+                                                QStringLiteral("missing, and the installation keeps no copy of it"));
+        for (const PackageFileEntry& e : s.gPackageFiles) {
+            const QString target = targetOf(p, e);
+            if (target.isEmpty() || !(e.blnFileSelfReg || e.blnFileStartMenu) || !isPlainFile(target))
                 continue;
             if (e.blnFileSelfReg)
                 RegisterFile(target);
@@ -337,21 +520,28 @@ bool RunInstall(HelperState& s, QWidget*) {
     }
     if (s.gudtSetupDat.flag(setupdat::kIncludeMdac))
         CheckDatabaseLibraries();
-    return true;
+    outcome.ran = true;
+    return outcome;
+}
+
+void RestoreRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList& problems) {
+    const QString target = runtimeFolder(installDir, distFolder);
+    if (target.isEmpty())
+        return;
+    QSet<QString> found;
+    restoreFromArchive(
+        distFolder + QStringLiteral("/zBase.exe"), installDir,
+        [&](const QString& name) {
+            return isSettingsEntry(name) ? QString() : target + QLatin1Char('/') + name;
+        },
+        found, problems);
 }
 
 void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder) {
-    const QString runtime = distFolder + QStringLiteral("/zBase.exe");
-    if (!isPlainFile(runtime))
+    const QString target = runtimeFolder(installDir, distFolder);
+    if (target.isEmpty())
         return;
-    const QString answer =
-        setupdat::readProfileSection(distFolder + QStringLiteral("/Setup.iss"), QStringLiteral("Runtime"))
-            .value(QStringLiteral("folder"), QStringLiteral("."));
-    const QString target = QDir::cleanPath(QDir(installDir).filePath(answer));
-    if (target != QDir::cleanPath(installDir) && !IsInside(installDir, target))
-        return;
-    std::unique_ptr<zip::ZipArchive, int (*)(zip::ZipArchive*)> archive(zip::ZipOpenArchive(runtime),
-                                                                         zip::ZipCloseArchive);
+    const ArchivePtr archive = openArchive(distFolder + QStringLiteral("/zBase.exe"));
     if (!archive)
         return;
     QSet<QString> folders;
@@ -364,9 +554,8 @@ void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder) {
         const bool folder = name.endsWith(QLatin1Char('/'));
         while (name.endsWith(QLatin1Char('/')))
             name.chop(1);
-        // The self-extractor's settings are never unpacked; an unsafe name was never written.
-        if (name.isEmpty() || name.compare(QLatin1String("sfx.ini"), Qt::CaseInsensitive) == 0 ||
-            !zip::isSafeEntryName(name))
+        // An unsafe name was never written.
+        if (name.isEmpty() || isSettingsEntry(name) || !zip::isSafeEntryName(name))
             continue;
         for (qsizetype at = name.indexOf(QLatin1Char('/')); at > 0; at = name.indexOf(QLatin1Char('/'), at + 1))
             folders.insert(name.left(at));
@@ -429,8 +618,10 @@ void RunUninstall(HelperState& s, QWidget* window) {
         if (IsSingleSegment(s.gstrInstallDistSubDir)) {
             const QString dist = dir + QLatin1Char('/') + s.gstrInstallDistSubDir;
             RemoveRuntimeFiles(dir, dist);
-            for (const char* name : {"/zBase.exe", "/Setup.exe", "/Setup.iss"})
-                removeEntry(dist + QLatin1String(name));
+            for (const QLatin1String name : {QLatin1String("zBase.exe"), QLatin1String("Setup.exe"),
+                                             QLatin1String("Setup.iss"),
+                                             QLatin1String(setupdat::kDatabaseFilesProgram)})
+                removeEntry(dist + QLatin1Char('/') + name);
             for (const QString& name : {readMe, icon})
                 if (IsSingleSegment(name))
                     removeEntry(dist + QLatin1Char('/') + name);
@@ -457,9 +648,12 @@ void RunUninstall(HelperState& s, QWidget* window) {
         }
     }
     DeleteUninstallEntry(s);
-    // The shared folder (the wait picture) goes with the last application of ours.
-    if (lastEntryGone())
+    // The shared folder (the wait picture) goes with the last application of ours, and so
+    // does the file that listed them.
+    if (lastEntryGone()) {
         removeTree(s.gstrCommonFilesDir + QStringLiteral("Brackenfold"));
+        win::RegistryKey::removeScopeIfEmpty(win::RegistryRoot::LocalMachine);
+    }
     ui::DoEvents();
 }
 

@@ -6,14 +6,18 @@
 
 #include "install/helper/HelperState.h"
 
+#include <QStringList>
+
 class QWidget;
 
 namespace qzload {
 
 // Copies the source over the target when the target is missing or the two times
 // differ to the second: through a temporary name in the target's folder, keeping the
-// source's time and mode, renamed over the target. True when it copied.
-bool CopyIfChanged(const QString& source, const QString& target);
+// source's time and mode, renamed over the target. A target holding the user's data (a
+// database, a package file) stays. True when it copied; false when there was nothing to
+// copy, or, with `error` set, when the copy failed.
+bool CopyIfChanged(const QString& source, const QString& target, QString* error = nullptr);
 
 // The Exec value of a desktop entry that runs `arguments`, escaped for it.
 QString DesktopExec(const QStringList& arguments);
@@ -40,9 +44,23 @@ void UnregisterFile(const QString& file);
 // Names the Debian packages of database libraries that do not load, in a box.
 void CheckDatabaseLibraries();
 
+// What an install or repair run did.
+struct RunOutcome {
+    bool ran = false; // the uninstall entry was written and every package handled
+    QStringList problems; // each file the run could not put in place, and why
+};
+
 // The install (and modify) run with the group and desktop choice already in the state.
-// False when the uninstall entry could not be written: then nothing was installed.
-bool RunInstall(HelperState& s, QWidget* window);
+// It brings every file the setup installed up to date: the packages' files from the
+// distribution sub-folder, else from the database-files program the installation keeps
+// there, and the Quillark RunTime's files from the RunTime program there. A database
+// file or package file that exists holds the user's data and is never replaced.
+// Not ran when the uninstall entry could not be written: then nothing was installed.
+RunOutcome RunInstall(HelperState& s, QWidget* window);
+// Puts back each file of the Quillark RunTime program in `distFolder` that is missing
+// from the folder its answer file names, or differs from the RunTime's in size or time;
+// what could not be put back goes to `problems`.
+void RestoreRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList& problems);
 // Removes the files the Quillark RunTime program in `distFolder` unpacked (into the
 // folder its answer file names, inside `installDir`), and the folders it made when they
 // are left empty.

@@ -4,7 +4,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/zip/ZipReader.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,23 +43,12 @@ bool isFolderEntry(const zip::ZipEntryInfo& info, const QString& name) {
         (info.madeByHost() == 3 && ((info.externalAttributes >> 16) & kUnixTypeMask) == 0040000);
 }
 
-// The file's permissions: the Unix mode without set-id bits, or the DOS read-only bit.
-mode_t fileMode(const zip::ZipEntryInfo& info) {
-    const mode_t unixMode = (info.externalAttributes >> 16) & 0777;
-    if (info.madeByHost() == 3 && unixMode)
-        return unixMode;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ((info.externalAttributes & 0x01u) ? 0444 : 0666) & ~mask;
-}
-
 void setFileTimes(int fd, const zip::ZipEntryInfo& info) {
-    const QDateTime when(QDate(info.year, info.month + 1, info.day), QTime(info.hour, info.minute, info.second),
-                         Qt::LocalTime);
-    if (!when.isValid())
+    const qint64 when = zip::ZipEntryFileTime(info);
+    if (when < 0)
         return;
     timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(when.toSecsSinceEpoch());
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(when);
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ::futimens(fd, times);
 }
@@ -308,7 +296,7 @@ int SfxSession::extractAll() {
             written += n;
             entryBytes += n;
         }
-        ::fchmod(fd, fileMode(info));
+        ::fchmod(fd, static_cast<mode_t>(zip::ZipEntryFileMode(info)));
         setFileTimes(fd, info);
         ::close(fd);
         const int closed = zip::ZipCloseEntry(a);

@@ -1,5 +1,8 @@
 #include "platform/win/Registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -45,6 +48,16 @@ QString RegistryKey::fileOf(RegistryRoot root) {
             QStringLiteral("/Quillark/registry") + name;
     const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     return (all.size() > 1 ? all.last() : QStringLiteral("/etc/xdg")) + QStringLiteral("/Quillark/registry") + name;
+}
+
+void RegistryKey::removeScopeIfEmpty(RegistryRoot root) {
+    const QFileInfo file(fileOf(root));
+    if (!file.isFile() || file.isSymLink() || !QSettings(file.filePath(), QSettings::IniFormat).allKeys().isEmpty())
+        return;
+    QFile::remove(file.filePath());
+    const QString folder = file.absolutePath();
+    if (QDir().rmdir(folder) && QFileInfo(QFileInfo(folder).path()).fileName() == QLatin1String("Quillark"))
+        QDir().rmdir(QFileInfo(folder).path());
 }
 
 RegistryKey::RegistryKey(RegistryRoot root, const QString& path)

@@ -29,6 +29,9 @@ public:
     // configuration folder for the user, the system's for the machine).
     static void setRootFolder(const QString& folder);
     static QString fileOf(RegistryRoot root);
+    // Deletes the scope's file once it holds no key, then its folder and the "Quillark"
+    // folder above it when that leaves them empty.
+    static void removeScopeIfEmpty(RegistryRoot root);
 
     RegistryKey(RegistryRoot root, const QString& path);
     ~RegistryKey();

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <QDateTime>
 #include <QFile>
 
 #include <fcntl.h>
@@ -373,6 +374,21 @@ int ZipCloseEntry(ZipArchive* archive) {
     const int rc = e.uncompressedLeft == 0 && e.crc != e.expectedCrc ? ZipCrcMismatch : ZipOk;
     archive->open.reset();
     return rc;
+}
+
+qint64 ZipEntryFileTime(const ZipEntryInfo& info) {
+    const QDateTime when(QDate(info.year, info.month + 1, info.day), QTime(info.hour, info.minute, info.second),
+                         Qt::LocalTime);
+    return when.isValid() ? when.toSecsSinceEpoch() : -1;
+}
+
+unsigned ZipEntryFileMode(const ZipEntryInfo& info) {
+    const mode_t unixMode = (info.externalAttributes >> 16) & 0777;
+    if (info.madeByHost() == 3 && unixMode)
+        return unixMode;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ((info.externalAttributes & 0x01u) ? 0444 : 0666) & ~mask;
 }
 
 } // namespace zip

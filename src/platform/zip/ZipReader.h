@@ -49,6 +49,13 @@ struct ZipEntryInfo {
     int madeByHost() const { return static_cast<int>(versionMadeBy >> 8); }
 };
 
+// The time an extracted file of the entry is stamped with: its DOS date and time taken
+// as local time, in seconds since the epoch; -1 when that date is no date.
+qint64 ZipEntryFileTime(const ZipEntryInfo& info);
+// The permissions an extracted file of the entry gets: its Unix mode without set-id bits,
+// else 0444 or 0666 by the DOS read-only bit, less the umask.
+unsigned ZipEntryFileMode(const ZipEntryInfo& info);
+
 struct ZipGlobalInfo {
     uint32_t entries = 0;
     uint32_t commentLength = 0;

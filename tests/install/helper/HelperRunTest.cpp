@@ -253,6 +253,129 @@ TEST_F(HelperRunTest, UninstallTakesTheRuntimeTheSetupUnpackedAndItsTexts) {
               QStringList{QStringLiteral("mine.so")});
 }
 
+// Packs the files under `from` into an archive as the setup's programs hold them, each
+// under `prefix` and its name.
+void keep(const QString& archive, const QString& from, const QString& prefix, const QStringList& names) {
+    zip::ZipFileWriter zip;
+    ASSERT_TRUE(zip.create(archive, 6));
+    QString stored;
+    zip.setStoredNameHook([&](const QString&) { return stored; });
+    for (const QString& name : names) {
+        stored = prefix + name;
+        ASSERT_TRUE(zip.addFile(from + QLatin1Char('/') + name)) << zip.error().toStdString();
+    }
+    ASSERT_TRUE(zip.close());
+}
+
+// The installation keeps the database-files program and the RunTime in its distribution
+// sub-folder. Install and repair bring every file up to date from them: what is missing
+// or damaged comes back as it was packed, the database the user works in stays as it is,
+// and what cannot come back is named with why, and the run never calls itself complete.
+TEST_F(HelperRunTest, RepairPutsBackWhatIsMissingFromTheKeptProgramsAndNamesWhatItCannot) {
+    const QList<FileEntry> files{{QStringLiteral("orders.bin"), false, true, QStringLiteral("Acme Orders")},
+                                 {QStringLiteral("notes.txt")},
+                                 {QStringLiteral("world.db")},
+                                 {QStringLiteral("dblic.qzl")}};
+    writePackageFile(installed("dblic.qzl"), files);
+    for (const char* name : {"orders.bin", "notes.txt", "dblic.qzl", "victim", "plugin.so"})
+        QFile::remove(setup(QLatin1String(name)));
+    const QDateTime packed(QDate(2025, 3, 14), QTime(9, 26, 54)); // a time the archive holds exactly
+    const QByteArray sqlite("SQLite format 3", 16);
+    writeFile(path("staged/orders.bin"), "#!/bin/sh\n", packed);
+    writeFile(path("staged/notes.txt"), "notes", packed);
+    writeFile(path("staged/world.db"), sqlite + "shipped rows", packed);
+    writeFile(path("runtime/bin/qzcreatedb"), "#!/bin/sh\n", packed);
+    writeFile(path("runtime/lib/libqz_core.so"), "library", packed);
+    for (const QString& program : {path("staged/orders.bin"), path("runtime/bin/qzcreatedb")})
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    QFile::copy(installed("dblic.qzl"), path("staged/dblic.qzl"));
+    keep(setup("_qzdb.exe"), path("staged"), QStringLiteral("Orders/"),
+         {QStringLiteral("orders.bin"), QStringLiteral("notes.txt"), QStringLiteral("world.db"),
+          QStringLiteral("dblic.qzl")});
+    keep(setup("zBase.exe"), path("runtime"), QString(),
+         {QStringLiteral("bin/qzcreatedb"), QStringLiteral("lib/libqz_core.so")});
+    writeFile(setup("Setup.iss"), "[Runtime]\r\nFolder=.\r\n");
+
+    // The window's run, and the text it ends with.
+    const auto runWindow = [&](const QString& arguments) {
+        s = qzload::HelperState();
+        EXPECT_NE(qzload::StartUp(s, arguments, {false, QStringLiteral("/opt/helper/_qzLoad"), systemShare()}),
+                  qzload::Mode::End);
+        auto* form = qobject_cast<qzload::frmConfirm*>(qzload::ShowMainForm(s));
+        if (!form)
+            return QString();
+        form->cmdOK()->click();
+        const QString text = form->finalText();
+        (s.mode == qzload::Mode::Modify ? form->cmdCancel() : form->cmdOK())->click();
+        return text;
+    };
+    const QString runtimeProgram = dir + QStringLiteral("/bin/qzcreatedb");
+    const auto asPacked = [&](const QString& file, const QByteArray& content) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(readFile(file), content);
+        EXPECT_EQ(QFileInfo(file).lastModified(), packed);
+    };
+
+    // The install unpacks nothing itself here: the kept programs give it every file.
+    EXPECT_EQ(runWindow(QStringLiteral("-first INSTALL:") + dir), QStringLiteral("Acme Orders is installed."));
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(s.gblnRunFailed);
+    asPacked(installed("orders.bin"), "#!/bin/sh\n");
+    asPacked(dir + QStringLiteral("/lib/libqz_core.so"), "library");
+    EXPECT_TRUE(QFileInfo(runtimeProgram).isExecutable());
+
+    // A file gone, one damaged, a RunTime program and folder gone, the package file gone,
+    // and the user's rows in the database.
+    QFile::remove(installed("notes.txt"));
+    writeFile(installed("orders.bin"), "#!/bin/sh\nbroken");
+    QFile::remove(installed("dblic.qzl"));
+    QFile::remove(runtimeProgram);
+    QDir(dir + QStringLiteral("/lib")).removeRecursively();
+    writeFile(installed("world.db"), sqlite + "the user's rows");
+    EXPECT_EQ(runWindow(QStringLiteral("MODIFY:") + dir), QStringLiteral("Acme Orders is repaired."));
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(s.gblnRunFailed);
+    asPacked(installed("notes.txt"), "notes");
+    asPacked(installed("orders.bin"), "#!/bin/sh\n");
+    asPacked(runtimeProgram, "#!/bin/sh\n");
+    asPacked(dir + QStringLiteral("/lib/libqz_core.so"), "library");
+    EXPECT_TRUE(QFileInfo(installed("orders.bin")).isExecutable());
+    EXPECT_TRUE(QFileInfo(runtimeProgram).isExecutable());
+    EXPECT_EQ(readFile(installed("dblic.qzl")), readFile(path("staged/dblic.qzl")));
+    EXPECT_EQ(readFile(installed("world.db")), sqlite + "the user's rows");
+    EXPECT_TRUE(QDir(installed("")).entryList({QStringLiteral("~qz*")}).isEmpty()) << "no temporary file left";
+
+    // What cannot come back is said, file by file.
+    writePackageFile(installed("dblic.qzl"), files + QList<FileEntry>{{QStringLiteral("gone.txt")}});
+    QFile::remove(installed("notes.txt"));
+    QDir().mkpath(installed("notes.txt"));
+    const QString undone = QStringLiteral("The repair is not complete: 2 files could not be put in place.");
+    EXPECT_EQ(runWindow(QStringLiteral("MODIFY:") + dir), undone);
+    EXPECT_EQ(answers.boxes, QStringList{undone + QStringLiteral("\r\r") + installed("notes.txt") +
+                                         QStringLiteral(": not a plain file; left as it is\r") + installed("gone.txt") +
+                                         QStringLiteral(": missing, and the installation keeps no copy of it")});
+    EXPECT_TRUE(s.gblnRunFailed);
+
+    // The uninstall takes the kept programs with the rest, and the registry file that
+    // listed the application.
+    QDir().rmdir(installed("notes.txt"));
+    answers.boxes.clear();
+    run(QStringLiteral("UNINSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dir)) << QDir(dir).entryList().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("registry"))) << "an empty registry goes with its folder";
+}
+
+TEST_F(HelperRunTest, WithoutADefaultGroupTheApplicationsNameIsOffered) {
+    setupdat::SetupDatRecord r;
+    ASSERT_EQ(r.load(dir + QStringLiteral("/_qzInfo.dat")), setupdat::SetupDatRecord::Loaded);
+    r.setText(setupdat::kInstallGroup, QString());
+    ASSERT_TRUE(r.save(dir + QStringLiteral("/_qzInfo.dat")));
+    run(QStringLiteral("-first INSTALL:") + dir);
+    EXPECT_EQ(entry().value(QStringLiteral("StartMenuGroup")), QStringLiteral("Acme Orders"));
+    EXPECT_TRUE(QFileInfo::exists(programs() + QStringLiteral("Acme Orders/Notes.desktop")));
+}
+
 TEST_F(HelperRunTest, AForeignFileBringsTheQuestionAndNoKeepsTheFolder) {
     run(QStringLiteral("-first INSTALL:") + dir);
     writeFile(installed("mine.doc"), "the user's");

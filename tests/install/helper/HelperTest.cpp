@@ -10,30 +10,44 @@ namespace {
 TEST_F(HelperTest, CopyRuleComparesTimesToTheSecondAndReplacesAtomically) {
     const QDateTime older = QDateTime::currentDateTime().addDays(-2);
     const QDateTime newer = QDateTime::currentDateTime().addDays(-1);
+    const QByteArray database = QByteArray("SQLite format 3", 16) + "the user's rows";
     struct Case {
         const char* name;
         QDateTime source, target; // invalid target: none
         bool copies;
+        QByteArray before = "target";
+        const char* file = "dst.bin";
     } cases[] = {
         {"missing target", older, {}, true},
         {"older source over newer target", older, newer, true},
         {"newer source over older target", newer, older, true},
         {"equal times", older, older.addMSecs(400 - older.time().msec()), false},
+        {"a database the user works in", older, newer, false, database},
+        {"a package file", older, newer, false, "package", "DBLIC.qzl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString src = path("copy/src.bin"), dst = path("copy/dst.bin");
-        QFile::remove(dst);
+        const QString src = path("copy/src.bin"), dst = path("copy/") + QLatin1String(c.file);
+        QDir(path("copy")).removeRecursively();
         writeFile(src, "source", c.source);
         if (c.target.isValid())
-            writeFile(dst, "target", c.target);
-        EXPECT_EQ(qzload::CopyIfChanged(src, dst), c.copies);
-        EXPECT_EQ(readFile(dst), c.copies ? QByteArray("source") : QByteArray("target"));
+            writeFile(dst, c.before, c.target);
+        QString error = QStringLiteral("untouched");
+        EXPECT_EQ(qzload::CopyIfChanged(src, dst, &error), c.copies);
+        EXPECT_EQ(error, c.copies ? QString() : QStringLiteral("untouched"));
+        EXPECT_EQ(readFile(dst), c.copies ? QByteArray("source") : c.before);
         if (c.copies) {
             EXPECT_EQ(QFileInfo(dst).lastModified().toSecsSinceEpoch(), c.source.toSecsSinceEpoch());
         }
         EXPECT_EQ(QDir(path("copy")).entryList(QDir::Files).size(), 2) << "no temporary file left";
     }
+    // A copy that cannot be put in place says why, and leaves nothing behind.
+    QFile::remove(path("copy/DBLIC.qzl"));
+    QDir().mkpath(path("copy/folder.bin"));
+    QString error;
+    EXPECT_FALSE(qzload::CopyIfChanged(path("copy/src.bin"), path("copy/folder.bin"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(path("copy")).entryList(QDir::Files), QStringList{QStringLiteral("src.bin")});
 }
 
 TEST_F(HelperTest, DesktopExecQuotesAndEscapesEveryArgument) {
