@@ -10,8 +10,10 @@
 
 #include "branding/CPackageInfo.h"
 #include "catalog/seed/CreateDatabase.h"
+#include "install/builder/SetupPrograms.h"
 #include "install/builder/frmExeMaker.h"
 #include "install/stub/SfxSession.h"
+#include "platform/win/Registry.h"
 #include "support/TestSupport.h"
 
 #include <QDirIterator>
@@ -123,13 +125,22 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     }
     ASSERT_TRUE(package.SavePackage(app));
 
-    // Kitwright as built, writing only into its own folder.
-    const QStringList programFolder = filesUnder(kBin);
+    // Kitwright beside the programs the build made for it, in a folder of its own: build/bin
+    // is shared with every other test and with the build itself, whose links put temporary
+    // files there at any moment. Kitwright writes only into its own work folder.
+    const QString kitBin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(kitBin);
+    QStringList carried{QStringLiteral("zipstub")};
+    for (const setupdat::SetupProgram& p : setupdat::kSetupPrograms)
+        carried << QLatin1String(p.buildName);
+    for (const QString& name : carried)
+        ASSERT_TRUE(QFile::copy(kBin + QLatin1Char('/') + name, kitBin + QLatin1Char('/') + name)) << name.toStdString();
+    const QStringList programFolder = filesUnder(kitBin);
     const QString kit = dir.filePath(QStringLiteral("kitwright"));
     const QString folder = dir.filePath(QStringLiteral("apps/World"));
     qztest::dialogs().clear();
     {
-        kitwright::frmExeMaker w(kBin, nullptr, kit);
+        kitwright::frmExeMaker w(kitBin, nullptr, kit);
         w.ShowForm();
         w.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("World Reference"));
         w.setBoxText(QStringLiteral("txtInstallGroup"), QStringLiteral("World"));
@@ -140,7 +151,7 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         w.close();
     }
     EXPECT_EQ(qztest::dialogs().messages(), QStringList()) << "every program a setup packs is built";
-    EXPECT_EQ(filesUnder(kBin), programFolder) << "nothing is written into the program folder";
+    EXPECT_EQ(filesUnder(kitBin), programFolder) << "nothing is written into the program folder";
     const QString setup = QDir(kit).filePath(QStringLiteral("dbsetup.exe"));
     ASSERT_TRUE(QFileInfo(setup).isExecutable());
     EXPECT_EQ(filesUnder(kit), (QStringList{QDir(kit).filePath(QStringLiteral("_qzInfo.dat")), setup}));
@@ -189,6 +200,33 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("usage: qzcreatedb"))) << output.toStdString();
 
+    // The uninstall entry's modify command repairs: a file of the package and a program of
+    // the RunTime, deleted, come back from what the installation keeps.
+    win::RegistryKey::setRootFolder(home + QStringLiteral("/.config/Quillark/registry"));
+    const QString modify = win::RegistryKey(win::RegistryRoot::LocalMachine,
+                                            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                                                           "World Reference"))
+                               .value(QStringLiteral("ModifyPath"))
+                               .data.toString();
+    win::RegistryKey::setRootFolder(QString());
+    ASSERT_EQ(modify, folder + QStringLiteral("/setup.exe \"") + folder + QLatin1Char('"'));
+    const QString trusted = QDir(folder).filePath(QStringLiteral("World/qzTrusted.txt"));
+    const QByteArray trustedText = readFile(trusted);
+    ASSERT_FALSE(trustedText.isEmpty());
+    ASSERT_TRUE(QFile::remove(trusted));
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("bin/qzcreatedb"))));
+    ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Repair\n_qzLoad: click Close\n").toUtf8());
+    walk.close();
+    output.clear();
+    EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("setup.exe")), {folder}, folder, env, output), 0)
+        << output.toStdString();
+    EXPECT_EQ(walkLines(output).size(), 3) << output.toStdString();
+    EXPECT_EQ(readFile(trusted), trustedText);
+    output.clear();
+    EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("bin/qzcreatedb")), {}, folder, env, output), 2)
+        << output.toStdString();
+
     // The uninstall entry's command takes it all away again, the RunTime and the setup's
     // own files with it: nothing is left that the setup did not put there, so nothing is asked.
     ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -203,6 +241,8 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     EXPECT_FALSE(output.contains(QLatin1String("Files or Sub Folders Exist"))) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder)) << filesUnder(folder).join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(link));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.config/Quillark")))
+        << filesUnder(home + QStringLiteral("/.config")).join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
