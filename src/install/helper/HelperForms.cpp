@@ -85,10 +85,11 @@ void makeBold(QWidget* w, int points = 0) {
     w->setFont(f);
 }
 
-QString notCompleteText(bool repair, qsizetype files) {
+QString notCompleteText(bool repair, bool ran, qsizetype files) {
     return (repair ? QStringLiteral("The repair is not complete: ") : QStringLiteral("The installation is not complete: ")) +
-        (files == 1 ? QStringLiteral("1 file could not be put in place.")
-                    : QStringLiteral("%1 files could not be put in place.").arg(files));
+        (!ran         ? QStringLiteral("the uninstall entry could not be written.")
+             : files == 1 ? QStringLiteral("1 file could not be put in place.")
+                          : QStringLiteral("%1 files could not be put in place.").arg(files));
 }
 
 // The files a run could not put in place, with why; a long list ends with how many more.
@@ -198,8 +199,9 @@ void frmConfirm::okClicked() {
     m_groups->setEnabled(false);
     m_desktop->hide();
     makeBold(m_final, 12);
-    // A run that left files out never says it is complete.
-    const QString undone = m_problems.isEmpty() ? QString() : notCompleteText(m_modify, m_problems.size());
+    // A run that stopped or left files out never says it is complete.
+    const QString undone =
+        m_ran && m_problems.isEmpty() ? QString() : notCompleteText(m_modify, m_ran, m_problems.size());
     if (!m_problems.isEmpty())
         ui::MsgBox(undone + QStringLiteral("\r\r") + problemList(m_problems), ui::vbExclamation);
     if (!m_modify) {

@@ -403,7 +403,17 @@ TEST_F(HelperRunTest, UninstallOfAnInstallationItDidNotMakeRemovesOnlyLinksAndEn
 TEST_F(HelperRunTest, AnEntryThatCannotBeWrittenStopsTheRunWithABox) {
     writeFile(path("blocked"), "a file where the registry folder would be");
     win::RegistryKey::setRootFolder(path("blocked/registry"));
-    run(QStringLiteral("-reboot -first INSTALL:") + dir);
+    s = qzload::HelperState();
+    ASSERT_EQ(qzload::StartUp(s, QStringLiteral("-reboot -first INSTALL:") + dir,
+                              {false, QStringLiteral("/opt/helper/_qzLoad"), systemShare()}),
+              qzload::Mode::Install);
+    auto* form = qobject_cast<qzload::frmConfirm*>(qzload::ShowMainForm(s));
+    ASSERT_TRUE(form);
+    form->cmdOK()->click();
+    EXPECT_EQ(form->finalText(),
+              QStringLiteral("The installation is not complete: the uninstall entry could not be written."));
+    EXPECT_TRUE(s.gblnRunFailed);
+    form->cmdOK()->click();
     ASSERT_EQ(answers.boxes.size(), 1);
     EXPECT_TRUE(answers.boxes[0].startsWith(
         QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r")));
