@@ -125,6 +125,10 @@ public:
     virtual bool lostBeforeRunning() const { return false; }
     // The schema rowsets of the engine this backend reaches.
     virtual const SchemaHooks& schema() const = 0;
+    // Adds rows to a table, one value per named column each, all or none (a refused row
+    // fails the call; the caller undoes what went in). Default: one prepared INSERT run for
+    // each row; an engine with a faster way in overrides it.
+    virtual void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
 };
 
 std::unique_ptr<Backend> openSqlite(const ConnectionParams& params);

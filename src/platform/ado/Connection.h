@@ -67,6 +67,11 @@ public:
     // code made for the engine (names quoted as they must be stored, functions, triggers).
     void ExecuteNative(const QString& engineText);
 
+    // Adds `rows` (one value per name of `columns`) to `table`, named as stored: all of them
+    // or, when the engine refuses one, none (throws), in a transaction or savepoint of its
+    // own. PostgreSQL takes them in one COPY, the others by one prepared INSERT.
+    void InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+
     // The result columns of a statement, found by preparing it (translated) without running
     // it: names, types, sizes, base table and column, key and auto-increment flags. An
     // expression whose type only its values would show is reported as text of 255.
