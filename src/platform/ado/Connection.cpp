@@ -532,7 +532,8 @@ void Connection::ExecuteNative(const QString& engineText) {
     }
 }
 
-void detail::Backend::insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+void detail::Backend::insertRows(const QString& table, const QStringList& columns,
+                                 const std::function<bool(QVariantList&)>& next) {
     QStringList names, markers;
     for (int i = 0; i < columns.size(); ++i) {
         names << QuoteIdentifier(columns[i], target());
@@ -541,18 +542,30 @@ void detail::Backend::insertRows(const QString& table, const QStringList& column
     auto st = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(QuoteIdentifier(table, target()), names.join(QStringLiteral(", ")),
                                markers.join(QStringLiteral(", "))));
-    for (const QVariantList& row : rows)
+    for (QVariantList row; next(row); row.clear())
         st->execute(row);
 }
 
 void Connection::InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
-    d->engine();
     if (rows.isEmpty())
         return;
+    qsizetype at = 0;
+    InsertRows(table, columns, [&](QVariantList& row) {
+        if (at == rows.size())
+            return false;
+        row = rows[at++];
+        return true;
+    });
+}
+
+void Connection::InsertRows(const QString& table, const QStringList& columns,
+                            const std::function<bool(QVariantList&)>& next) {
+    d->engine();
     // A transaction (or savepoint) of its own: a refused row takes the others back with it.
     BeginTrans();
     try {
-        d->retrying(true, [&](Backend& engine) { engine.insertRows(table, columns, rows); });
+        // Inside its own transaction: never run twice, whatever happens to the link.
+        d->retrying(true, [&](Backend& engine) { engine.insertRows(table, columns, next); });
     } catch (const vb::Error& e) {
         try {
             RollbackTrans();

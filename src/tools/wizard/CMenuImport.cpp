@@ -403,12 +403,12 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
     return failedRows;
 }
 
-// The rows in batches, each in one InsertRows (PostgreSQL's COPY), all or nothing: a
-// batch the target refuses is halved until the parts go in, and a small part goes row by row
-// so that each refused row is that row alone, said and noted. What a refusal costs depends
-// on the batch it is in, never on how many came before.
+// The rows in batches, each in one InsertRows (PostgreSQL's COPY) fed as the rows are read,
+// all or nothing: a batch the target refuses goes again in parts, and a refused small part
+// row by row, so that each refused row is that row alone, said and noted. What a refusal
+// costs depends on the parts it is in, never on how many came before.
 struct RowBatches {
-    static constexpr qsizetype kBatch = 8192, kSmall = 32;
+    static constexpr qsizetype kBatch = 32768, kPart = 512, kSmall = 32;
 
     ado::Connection& conn;
     ado::Recordset& rsTarget;
@@ -440,52 +440,73 @@ struct RowBatches {
         }
         if (names.isEmpty())
             return 0;
+        std::vector<ado::Field> fields;
+        for (int i : sourceIndex)
+            fields.push_back(from.Item(i));
         const qint64 total = rsSource.RecordCount();
         qint64 done = 0;
-        QList<QVariantList> batch;
-        qint32 first = 1, rowNumber = 1;
-        for (; !rsSource.IsEOF(); ++rowNumber, rsSource.MoveNext()) {
+        qint32 rowNumber = 1;
+        const auto readRow = [&] {
             QVariantList values;
-            values.reserve(qsizetype(sourceIndex.size()));
-            for (size_t c = 0; c < sourceIndex.size(); ++c) {
-                QVariant v = from.Item(sourceIndex[c]).Value();
+            values.reserve(qsizetype(fields.size()));
+            for (size_t c = 0; c < fields.size(); ++c) {
+                QVariant v = fields[c].Value();
                 if (falseForNull[c] && (vb::IsNull(v) || vb::IsEmpty(v)))
                     v = false;
                 values << v;
             }
-            batch << values;
-            if (batch.size() == kBatch) {
-                put(batch, 0, batch.size(), first);
-                done += batch.size();
-                batch.clear();
-                first = rowNumber + 1;
-                if (progress)
-                    progress(done, total);
-                if (cancelled && cancelled())
-                    return failed;
+            rsSource.MoveNext();
+            ++rowNumber;
+            return values;
+        };
+        while (!rsSource.IsEOF()) {
+            // The rows go to the server as they are read; they are kept for a second go
+            // should it refuse one of them.
+            QList<QVariantList> batch;
+            const qint32 first = rowNumber;
+            bool refused = false;
+            try {
+                conn.InsertRows(table, names, [&](QVariantList& row) {
+                    if (batch.size() == kBatch || rsSource.IsEOF())
+                        return false;
+                    row = readRow();
+                    batch << row;
+                    return true;
+                });
+            } catch (const vb::Error&) {
+                refused = true;
             }
+            attempts += batch.size();
+            if (refused) {
+                while (batch.size() < kBatch && !rsSource.IsEOF())
+                    batch << readRow();
+                put(batch, 0, batch.size(), first, kPart);
+            }
+            done += batch.size();
+            if (progress)
+                progress(done, total);
+            if (cancelled && cancelled())
+                return failed;
         }
-        put(batch, 0, batch.size(), first);
-        if (progress)
-            progress(total, total);
         return failed;
     }
 
-    // Rows [at, at + count) of the batch, whose first is source row `first`.
-    void put(const QList<QVariantList>& batch, qsizetype at, qsizetype count, qint32 first) {
-        if (count <= 0)
-            return;
-        if (count <= kSmall) {
-            for (qsizetype i = at; i < at + count; ++i)
-                putOne(batch[i], first + qint32(i));
-            return;
-        }
-        attempts += count;
-        try {
-            conn.InsertRows(table, names, count == batch.size() ? batch : batch.mid(at, count));
-        } catch (const vb::Error&) {
-            put(batch, at, count / 2, first);
-            put(batch, at + count / 2, count - count / 2, first);
+    // Rows [at, at + count) of a refused batch, whose first is source row `first`, again in
+    // parts of `part` rows (512, then 32, then one by one): a refusal costs its part of 512
+    // and of 32 rows, however large the batch and however many were refused before.
+    void put(const QList<QVariantList>& batch, qsizetype at, qsizetype count, qint32 first, qsizetype part) {
+        for (qsizetype from = at; from < at + count; from += part) {
+            const qsizetype n = std::min(part, at + count - from);
+            if (part == 1) {
+                putOne(batch[from], first + qint32(from));
+                continue;
+            }
+            attempts += n;
+            try {
+                conn.InsertRows(table, names, batch.mid(from, n));
+            } catch (const vb::Error&) {
+                put(batch, from, n, first, part > kSmall ? kSmall : 1);
+            }
         }
     }
 

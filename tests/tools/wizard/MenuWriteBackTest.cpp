@@ -4,6 +4,7 @@
 #include "WizardFixture.h"
 
 #include "catalog/CatalogTestDb.h"
+#include "catalog/build/frmBuild.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
@@ -298,6 +299,40 @@ TEST_P(MenuWriteBackTest, FinishWritesTheDesignedMenuAndASecondFinishChangesNoth
 
 // Renaming a generator in the item editor takes the old name out of the model; a catalog that
 // still names it keeps it in the table with its settings, while one no catalog names goes.
+// The road the README gives: the wizard's catalog over a table, then Build Layouts with Add
+// All lists it and builds it, on either engine.
+TEST_P(MenuWriteBackTest, BuildLayoutsListsAndBuildsTheWizardsCatalogs) {
+    exec({GetParam() == ado::SqlTarget::Postgres
+              ? "CREATE TABLE \"People\" (\"Id\" INTEGER PRIMARY KEY, \"Name\" VARCHAR(40))"
+              : "CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(40))"});
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(qzWizardDB::TheMenu()->GroupAdd(QStringLiteral("Sales")));
+    addItem(w, tableItem(QStringLiteral("People"), QStringLiteral("People"), {QStringLiteral("Sales")}));
+    w->Finish();
+    ASSERT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    const QStringList made =
+        rows(QStringLiteral("SELECT qzCatalogId FROM qzUserConfigCatalog WHERE qzDisplayName = 'People'"));
+    ASSERT_EQ(made.size(), 1);
+
+    ado::Connection c;
+    c.Open(m_conn);
+    catalog::build::frmBuild f;
+    f.Build(c, false, false);
+    f.AddAllCatalogs();
+    const QList<long> listed = f.listedIds();
+    EXPECT_TRUE(listed.contains(made[0].toLong())) << listed.size();
+    EXPECT_EQ(f.listGrid()->recordCount(), listed.size()) << "the grid shows the list";
+    qztest::dialogs().expectMsgBox(); // what the build has to say at its end, if anything
+    f.BuildSelected();
+    EXPECT_EQ(f.statusText(), QStringLiteral("Build complete. Users see the changes at their next log-on."))
+        << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(f.listedIds().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId = ") + made[0]),
+              QStringList{QStringLiteral("1")});
+    c.Close();
+}
+
 TEST_P(MenuWriteBackTest, AGeneratorACatalogStillNamesIsKept) {
     add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzMemoRows"}, {QStringLiteral("Default"), 5});
     add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzMemoRows"}, {QStringLiteral("Spare"), 6});

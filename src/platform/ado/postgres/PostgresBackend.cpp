@@ -10,6 +10,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
@@ -192,18 +193,26 @@ bool appendCopyValue(QByteArray& out, const QVariant& v) {
             return true;
         default: break;
     }
-    const QByteArray text = v.toString().toUtf8();
-    out.reserve(out.size() + text.size());
-    for (const char c : text) {
-        switch (c) {
+    const QByteArray text = v.metaType().id() == QMetaType::QString
+        ? static_cast<const QString*>(v.constData())->toUtf8()
+        : v.toString().toUtf8();
+    // Most texts hold none of the characters that need a backslash: they go whole.
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; };
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* from = begin;
+    for (const char* at = std::find_if(from, end, special); at != end; at = std::find_if(from, end, special)) {
+        out.append(from, at - from);
+        switch (*at) {
             case '\0': return false;
             case '\\': out += "\\\\"; break;
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            default: out += "\\r"; break;
         }
+        from = at + 1;
     }
+    out.append(from, end - from);
     return true;
 }
 
@@ -305,7 +314,8 @@ public:
     }
 
     // The rows in one COPY ... FROM STDIN, as its text format writes them.
-    void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) override {
+    void insertRows(const QString& table, const QStringList& columns,
+                    const std::function<bool(QVariantList&)>& next) override {
         QStringList names;
         for (const QString& c : columns)
             names << QuoteIdentifier(c, SqlTarget::Postgres);
@@ -325,7 +335,7 @@ public:
                 refusal = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
             buffer.clear();
         };
-        for (const QVariantList& row : rows) {
+        for (QVariantList row; refusal.isEmpty() && next(row); row.clear()) {
             for (qsizetype i = 0; i < row.size() && refusal.isEmpty(); ++i) {
                 if (i > 0)
                     buffer += '\t';
