@@ -905,6 +905,10 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
         PQfinish(conn);
         fail(message, ErrOpen);
     }
+    // The server's notices (an extension or a table already there, a long name cut) are
+    // for its log, not for the user's terminal, where libpq would print them.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 
