@@ -177,6 +177,11 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                     mailFile(objCon, request, opened, pm);
                 else
                     RunReportLink(frmParent, QStringLiteral("DOC,") + opened);
+                // The file stays in the archive: the user is told where, to find it again.
+                if (!request.mailsFile() || typView == ReportOutputType::Html)
+                    ui::MsgBox(QStringLiteral("The report was saved as ") + QDir::toNativeSeparators(opened) +
+                                   QLatin1Char('.'),
+                               ui::vbInformation);
             } else {
                 m_preview->setDocument(m_doc.get());
                 m_preview->setDocumentName(pm.strHeader1Center);

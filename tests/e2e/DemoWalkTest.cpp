@@ -428,11 +428,15 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     {
         const ChooserAnswer chooser(ChooserAnswer::Pdf, false,
                                     [this](QWidget* d) { shot(d, QStringLiteral("report-as-pdf")); });
+        qztest::dialogs().expectMsgBox(); // where the file was saved
         QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(chooser.answered) << "no output chooser";
     }
     ASSERT_EQ(opened.size(), 1) << "no PDF was opened";
+    EXPECT_TRUE(qztest::dialogs().messages().contains(QStringLiteral("The report was saved as ") + opened.first().mid(4) +
+                                                      QLatin1Char('.')))
+        << qztest::dialogs().messages().join('|').toStdString();
     // The link names the kind of file and its path.
     ASSERT_TRUE(opened.first().startsWith(QLatin1String("DOC,"))) << opened.first().toStdString();
     QFile pdf(opened.first().mid(4));
