@@ -407,7 +407,10 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     pickWithKeys(views, QStringLiteral("Users: By Customer"));
     EXPECT_EQ(grid->groupCount(), 1);
     QStringList opened;
-    reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) { opened << link; });
+    reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) {
+        opened << link;
+        return false;
+    });
     EXPECT_TRUE(previewAs(main, ChooserAnswer::Regular)) << "no output chooser";
     reports::frmPrintPreview2* preview = shownWindow<reports::frmPrintPreview2>();
     ASSERT_NE(preview, nullptr) << "no report preview";

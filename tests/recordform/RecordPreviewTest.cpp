@@ -240,7 +240,10 @@ TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedCh
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
     QStringList links;
-    reports::SetReportLinkRunner([&links](QWidget*, const QString& link) { links << link; });
+    reports::SetReportLinkRunner([&links](QWidget*, const QString& link) {
+        links << link;
+        return false;
+    });
 
     // A format override makes a PDF; the remembered choice stays.
     Session().glngLastOutputType = int(reports::ReportOutputType::Html);

@@ -93,7 +93,10 @@ struct DriverRun {
         pm.strExportPrefix = QStringLiteral("Report");
         pm.strHeader1Center = QStringLiteral("Open Orders");
         pm.strHeader2Center = QStringLiteral("March");
-        reports::SetReportLinkRunner([this](QWidget*, const QString& link) { links << link; });
+        reports::SetReportLinkRunner([this](QWidget*, const QString& link) {
+            links << link;
+            return false;
+        });
     }
     ~DriverRun() { reports::SetReportLinkRunner({}); }
     QString base() { return dir.path() + QStringLiteral("/B%1").arg(n); }

@@ -509,13 +509,9 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
             m_progress->lblShow->setText(QStringLiteral("This database wizard has completed the requested changes."));
             m_progress->lblTable->setText(
                 QStringLiteral("You will need to 'Build Layouts' before the changes will take affect."));
-            if (m_failed) {
+            if (m_failed)
                 m_progress->lblShow->setText(
-                    QStringLiteral("The database wizard has finished, but some of the requested changes failed."));
-                m_progress->lblTable->setText(QStringLiteral(
-                    "View Details names each failure and its reason. You will need to 'Build Layouts' before the "
-                    "changes will take affect."));
-            }
+                    QStringLiteral("Some of the requested changes failed: see View Details."));
             if (m_importCancelled) {
                 m_progress->lblShow->setText(QStringLiteral("The import was cancelled."));
                 m_progress->lblTable->setText(

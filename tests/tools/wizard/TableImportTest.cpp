@@ -658,7 +658,7 @@ TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
     EXPECT_FALSE(progress->cmdViewDetails->isHidden());
     // A refused row is a failure: the run does not end saying all went well.
     EXPECT_EQ(progress->lblShow->text(),
-              QStringLiteral("The database wizard has finished, but some of the requested changes failed."));
+              QStringLiteral("Some of the requested changes failed: see View Details."));
     shot(progress, QStringLiteral("wizard-import-progress"));
     ado::Connection c;
     c.Open(jet(m_appDb));
