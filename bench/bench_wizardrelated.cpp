@@ -5,20 +5,28 @@
 // phase as the update run calls it (tables, rows, then the field properties), against a
 // plain copy of the same rows through the sqlite3 C API (the tables made from the source's
 // own statements, every row read and inserted with prepared statements in one
-// transaction), in the same run. Every round starts from a new target file (untimed).
-// Goal: at most 1.5 times, judged on the median of interleaved rounds.
+// transaction), in the same run. Then the same import into a PostgreSQL database, against
+// a plain COPY through libpq of the same rows, read through the sqlite3 C API, into the
+// same tables with the same keys (primary keys with the tables, foreign keys after the
+// rows, as a dump loads them) on the same server, in one transaction. Every round starts
+// from a new target file or database (untimed).
+// Goal: at most 1.5 times on each engine, judged on the median of interleaved rounds.
 //   bench_wizardrelated [rounds] [packages]   (default and least 7 rounds, 63712 packages)
+// PostgreSQL is measured when a server is named (source <(scripts/services start)).
 
+#include "BenchPostgres.h"
 #include "BenchStart.h"
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Error.h"
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -128,6 +136,123 @@ long plainCopy(const QByteArray& source, const QByteArray& target) {
     return good ? copied : -1;
 }
 
+// The plain load into PostgreSQL: the four tables with their primary keys, each one's rows
+// read through sqlite3 and sent in one COPY, then the foreign keys, in one transaction.
+// The rows copied, or -1.
+long plainPostgresCopy(const QByteArray& source, const QByteArray& conninfo) {
+    sqlite3* from = nullptr;
+    if (sqlite3_open_v2(source.constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    PGconn* pg = PQconnectdb(conninfo.constData());
+    bool good = PQstatus(pg) == CONNECTION_OK;
+    const auto run = [&](const QByteArray& sql) {
+        PGresult* r = PQexec(pg, sql.constData());
+        good = good && (PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK);
+        PQclear(r);
+    };
+    run("BEGIN");
+    run("CREATE TABLE \"Sections\" (\"name\" TEXT NOT NULL PRIMARY KEY, \"description\" TEXT)");
+    run("CREATE TABLE \"Maintainers\" (\"id\" INTEGER NOT NULL PRIMARY KEY, \"name\" TEXT NOT NULL, \"email\" "
+        "TEXT)");
+    run("CREATE TABLE \"Packages\" (\"name\" TEXT NOT NULL PRIMARY KEY, \"version\" TEXT, \"section\" TEXT, "
+        "\"maintainer_id\" INTEGER, \"installed_size\" INTEGER, \"summary\" TEXT)");
+    run("CREATE TABLE \"Depends\" (\"package\" TEXT, \"depends_on\" TEXT, \"relation\" TEXT, \"version\" TEXT)");
+    long copied = 0;
+    for (const char* table : kTables) {
+        sqlite3_stmt* in = nullptr;
+        const QByteArray select = QByteArray("SELECT * FROM ") + table;
+        good = good && ok(sqlite3_prepare_v2(from, select.constData(), -1, &in, nullptr), from);
+        PGresult* start = good ? PQexec(pg, QByteArray("COPY \"") + table + "\" FROM STDIN") : nullptr;
+        good = good && PQresultStatus(start) == PGRES_COPY_IN;
+        PQclear(start);
+        QByteArray buffer;
+        const int columns = good ? sqlite3_column_count(in) : 0;
+        while (good && sqlite3_step(in) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0)
+                    buffer += '\t';
+                const unsigned char* text = sqlite3_column_text(in, c);
+                if (!text) {
+                    buffer += "\\N";
+                    continue;
+                }
+                for (const unsigned char* t = text; *t; ++t) {
+                    switch (*t) {
+                        case '\\': buffer += "\\\\"; break;
+                        case '\t': buffer += "\\t"; break;
+                        case '\n': buffer += "\\n"; break;
+                        case '\r': buffer += "\\r"; break;
+                        default: buffer += char(*t);
+                    }
+                }
+            }
+            buffer += '\n';
+            ++copied;
+            if (buffer.size() >= (1 << 20)) {
+                good = PQputCopyData(pg, buffer.constData(), int(buffer.size())) == 1;
+                buffer.clear();
+            }
+        }
+        sqlite3_finalize(in);
+        if (good && !buffer.isEmpty())
+            good = PQputCopyData(pg, buffer.constData(), int(buffer.size())) == 1;
+        good = good && PQputCopyEnd(pg, nullptr) == 1;
+        PGresult* end = PQgetResult(pg);
+        good = good && PQresultStatus(end) == PGRES_COMMAND_OK;
+        PQclear(end);
+        while (PGresult* more = PQgetResult(pg))
+            PQclear(more);
+    }
+    run("ALTER TABLE \"Packages\" ADD FOREIGN KEY (\"maintainer_id\") REFERENCES \"Maintainers\" (\"id\")");
+    run("ALTER TABLE \"Depends\" ADD FOREIGN KEY (\"package\") REFERENCES \"Packages\" (\"name\")");
+    run("COMMIT");
+    if (!good)
+        std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(pg));
+    PQfinish(pg);
+    sqlite3_close(from);
+    return good ? copied : -1;
+}
+
+// libpq's conninfo of a database named by the program's connection string.
+QByteArray conninfoOf(const QString& connection) {
+    const QString port = qEnvironmentVariable("QZ_TEST_PG_PORT");
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+        .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), port.isEmpty() ? QStringLiteral("5432") : port,
+             qEnvironmentVariable("QZ_TEST_PG_USER"), ado::ConnectionStringValue(connection, QStringLiteral("Initial Catalog")))
+        .toUtf8();
+}
+
+// The wizard's import phase from the source into a new application database.
+double timedImport(const QString& source, const QString& target, int targetKind, long& rows,
+                   const std::function<long()>& count) {
+    auto menu = std::make_shared<qzWizardDB::CMenu>();
+    for (const char* table : kTables)
+        menu->TableAdd(QLatin1String(table), true, false);
+    menu->setProviderKinds(targetKind, 1);
+    ado::Connection conCur, conExternal;
+    conCur.setConnectionString(target);
+    const double ms = bench::timeMs([&] {
+        qzWizardDB::OpenApp(conCur);
+        conExternal.Open(source);
+        menu->ImportTablesAndViews(conCur, conExternal);
+        menu->SyncDaoProperties(conCur, conExternal);
+        conCur.Close();
+        conExternal.Close();
+    });
+    // Notes that a server's counters need a look are no failure; any other note is.
+    bool failed = false;
+    for (qint32 i = 0; i <= menu->ErrTop(); ++i) {
+        QString message, table, column;
+        menu->GetErrDetails(i, message, table, column);
+        if (!message.startsWith(QLatin1String("Please ensure the column"))) {
+            failed = true;
+            std::fprintf(stderr, "import: %s (%s)\n", qPrintable(message), qPrintable(table));
+        }
+    }
+    rows = failed ? -1 : count();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -162,27 +287,55 @@ int main(int argc, char** argv) {
                             },
                             [&] {
                                 freshTarget();
-                                auto menu = std::make_shared<qzWizardDB::CMenu>();
-                                for (const char* table : kTables)
-                                    menu->TableAdd(QLatin1String(table), true, false);
-                                menu->setProviderKinds(1, 1);
-                                ado::Connection conCur, conExternal;
-                                conCur.setConnectionString(target);
-                                const double ms = bench::timeMs([&] {
-                                    qzWizardDB::OpenApp(conCur);
-                                    conExternal.Open(source);
-                                    menu->ImportTablesAndViews(conCur, conExternal);
-                                    menu->SyncDaoProperties(conCur, conExternal);
-                                    conCur.Close();
-                                    conExternal.Close();
-                                });
-                                importRows = menu->ErrTop() < 0 ? rowsIn(target) : -1;
-                                return ms;
+                                return timedImport(source, target, 1, importRows, [&] { return rowsIn(target); });
                             }});
     std::printf("%d packages, %ld rows in four tables: the import copied %ld, the plain copy %ld\n", packages,
                 sourceRows, importRows, plainRows);
     bench::printRounds(rounds, load);
     bench::printRatio("Import of four related tables", runs[1], "plain copy through sqlite3", runs[0], 1.5);
     const double ratio = runs[1].median() / runs[0].median();
-    return importRows == sourceRows && plainRows == sourceRows && start.answerer.messages == 0 && ratio <= 1.5 ? 0 : 1;
+    bool good = importRows == sourceRows && plainRows == sourceRows && start.answerer.messages == 0 && ratio <= 1.5;
+
+    const QString pg = bench::postgresDatabase();
+    if (pg.isEmpty())
+        return good ? 0 : 1;
+    const auto freshDatabase = [&] {
+        try {
+            ado::Connection::DropDatabase(pg);
+        } catch (const vb::Error&) {
+        }
+        ado::Connection::CreateDatabase(pg);
+    };
+    long pgImportRows = 0, pgPlainRows = 0;
+    const auto pgRuns = bench::interleaved(
+        rounds, {[&] {
+                     freshDatabase();
+                     long copied = -1;
+                     const double ms = bench::timeMs(
+                         [&] { copied = plainPostgresCopy(QFile::encodeName(sourceFile), conninfoOf(pg)); });
+                     pgPlainRows = copied;
+                     return ms;
+                 },
+                 [&] {
+                     freshDatabase();
+                     return timedImport(source, pg, 2, pgImportRows, [&] {
+                         ado::Connection c;
+                         c.Open(pg);
+                         long n = 0;
+                         for (const char* table : kTables)
+                             n += c.Execute(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)))
+                                      .Fields(0)
+                                      .Value()
+                                      .toInt();
+                         c.Close();
+                         return n;
+                     });
+                 }});
+    ado::Connection::DropDatabase(pg);
+    std::printf("PostgreSQL: the import copied %ld rows, the plain COPY %ld\n", pgImportRows, pgPlainRows);
+    bench::printRatio("Import into PostgreSQL", pgRuns[1], "plain COPY through libpq", pgRuns[0], 1.5);
+    const double pgRatio = pgRuns[1].median() / pgRuns[0].median();
+    good = good && pgImportRows == sourceRows && pgPlainRows == sourceRows && start.answerer.messages == 0 &&
+        pgRatio <= 1.5;
+    return good ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "platform/vb/Error.h"
 #include "reports/ReportOutput.h"
 
+#include <utility>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,7 +81,13 @@ QString ResolveName(const QString& name, const LinkContext& ctx) {
 
 } // namespace
 
+namespace {
+// Set when SayFileSaved spoke, for the report link runner to hand on.
+bool g_saidWhere = false;
+} // namespace
+
 void SayFileSaved(QWidget* owner, const QString& path) {
+    g_saidWhere = true;
     const QString folder = QFileInfo(path).absolutePath();
     if (ui::MsgBox(QStringLiteral("No application is set up to open this kind of file. It is saved as %1.\r\r"
                                   "Open the folder that holds it?")
@@ -294,7 +301,9 @@ void InstallScriptLinkExecutor() {
         ParseLink(linkText, args);
         LinkContext lc;
         lc.hWnd = owner;
+        g_saidWhere = false;
         ExecuteLink(args, lc);
+        return std::exchange(g_saidWhere, false);
     });
 }
 

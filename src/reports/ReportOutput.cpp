@@ -115,12 +115,11 @@ ReportLinkRunner& linkRunner() {
 
 void SetReportLinkRunner(ReportLinkRunner runner) { linkRunner() = std::move(runner); }
 
-void RunReportLink(QWidget* owner, const QString& linkText) {
-    if (linkRunner()) {
-        linkRunner()(owner, linkText);
-        return;
-    }
+bool RunReportLink(QWidget* owner, const QString& linkText) {
+    if (linkRunner())
+        return linkRunner()(owner, linkText);
     QDesktopServices::openUrl(QUrl::fromLocalFile(linkText.section(QLatin1Char(','), 1).trimmed()));
+    return false;
 }
 
 } // namespace reports

@@ -66,9 +66,10 @@ bool SuppressAttachment(const QString& strSuppressAttachment);
 
 // Opens an output file through a link text ("DOC,<file>" or "URL,<file>"); the commands
 // layer installs the link runner, tests install a recorder. Without one the file opens
-// through the desktop.
-using ReportLinkRunner = std::function<void(QWidget* owner, const QString& linkText)>;
+// through the desktop. True when the runner itself told the user where the file lies
+// (nothing could open it).
+using ReportLinkRunner = std::function<bool(QWidget* owner, const QString& linkText)>;
 void SetReportLinkRunner(ReportLinkRunner runner);
-void RunReportLink(QWidget* owner, const QString& linkText);
+bool RunReportLink(QWidget* owner, const QString& linkText);
 
 } // namespace reports

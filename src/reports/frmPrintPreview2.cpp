@@ -171,12 +171,19 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             // 10. The result.
             const QString opened = OpenedExportFile(typView, files);
             if (!opened.isEmpty()) {
+                bool saidWhere = false;
                 if (typView == ReportOutputType::Html)
-                    RunReportLink(frmParent, QStringLiteral("URL,") + opened);
+                    saidWhere = RunReportLink(frmParent, QStringLiteral("URL,") + opened);
                 else if (request.mailsFile())
                     mailFile(objCon, request, opened, pm);
                 else
-                    RunReportLink(frmParent, QStringLiteral("DOC,") + opened);
+                    saidWhere = RunReportLink(frmParent, QStringLiteral("DOC,") + opened);
+                // The file stays in the archive: the user is told where, to find it again
+                // (once: where nothing opened it, the opening said so already).
+                if (!saidWhere && (typView == ReportOutputType::Html || !request.mailsFile()))
+                    ui::MsgBox(QStringLiteral("The report was saved as ") + QDir::toNativeSeparators(opened) +
+                                   QLatin1Char('.'),
+                               ui::vbInformation);
             } else {
                 m_preview->setDocument(m_doc.get());
                 m_preview->setDocumentName(pm.strHeader1Center);

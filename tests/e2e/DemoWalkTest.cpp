@@ -407,7 +407,10 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     pickWithKeys(views, QStringLiteral("Users: By Customer"));
     EXPECT_EQ(grid->groupCount(), 1);
     QStringList opened;
-    reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) { opened << link; });
+    reports::SetReportLinkRunner([&opened](QWidget*, const QString& link) {
+        opened << link;
+        return false;
+    });
     EXPECT_TRUE(previewAs(main, ChooserAnswer::Regular)) << "no output chooser";
     reports::frmPrintPreview2* preview = shownWindow<reports::frmPrintPreview2>();
     ASSERT_NE(preview, nullptr) << "no report preview";
@@ -428,11 +431,15 @@ TEST_P(DemoWalk, SystemDesignsAndDemoWorksWithTheSalesCatalogs) {
     {
         const ChooserAnswer chooser(ChooserAnswer::Pdf, false,
                                     [this](QWidget* d) { shot(d, QStringLiteral("report-as-pdf")); });
+        qztest::dialogs().expectMsgBox(); // where the file was saved
         QTest::mouseClick(toolButton(main, "ID_PRINTPREVIEW"), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_TRUE(chooser.answered) << "no output chooser";
     }
     ASSERT_EQ(opened.size(), 1) << "no PDF was opened";
+    EXPECT_TRUE(qztest::dialogs().messages().contains(QStringLiteral("The report was saved as ") + opened.first().mid(4) +
+                                                      QLatin1Char('.')))
+        << qztest::dialogs().messages().join('|').toStdString();
     // The link names the kind of file and its path.
     ASSERT_TRUE(opened.first().startsWith(QLatin1String("DOC,"))) << opened.first().toStdString();
     QFile pdf(opened.first().mid(4));

@@ -127,6 +127,34 @@ protected:
 
 QComboBox* comboOffering(QWidget* w, const QString& entry) { return qztest::viewList(w, entry); }
 
+// A catalog the wizard wrote (its row and the group's right, never built) is listed by Build
+// Layouts' Add All and built, on either engine.
+TEST_P(DesignerWalk, BuildLayoutsBuildsACatalogNobodyBuiltYet) {
+    m_db.Execute(QStringLiteral("CREATE TABLE Suppliers (SupplierId INTEGER PRIMARY KEY, Name VARCHAR(60))"));
+    m_db.Execute(QStringLiteral("INSERT INTO Suppliers (SupplierId, Name) VALUES (1, 'Hallberg Papier')"));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("qzUserConfigCatalog"), m_db, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdTable);
+    rs.AddNew({QStringLiteral("qzCatalogType"), QStringLiteral("qzDisplayName"), QStringLiteral("qzDataSource"),
+               QStringLiteral("qzFormGenerator"), QStringLiteral("qzIconIndex"), QStringLiteral("qzButtonGroup")},
+              {QStringLiteral("M"), QStringLiteral("Suppliers"), QStringLiteral("SELECT * FROM [Suppliers]"),
+               QStringLiteral("Standard"), 1, 1});
+    rs.Update();
+    const long id = rs.Fields(QStringLiteral("qzCatalogId")).Value().toLongLong();
+    rs.Close();
+    m_db.Execute(QStringLiteral("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (%1, "
+                                "'Users', 1)")
+                     .arg(id));
+
+    frmMain* main = logOn(QStringLiteral("SYSTEM"), QStringLiteral("system-log-on"));
+    ASSERT_NE(main, nullptr);
+    const QStringList said = buildLayouts(main, QStringLiteral("build-unbuilt"));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.first(), QStringLiteral("Build complete. Users see the changes at their next log-on."))
+        << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId = %1").arg(id)), 1);
+    logOff(main);
+}
+
 TEST_P(DesignerWalk, ANewCatalogReachesItsUsersAndLeavesWithItsRight) {
     // The designer's own table, made before the walk: the program has no tool that runs
     // a CREATE TABLE.

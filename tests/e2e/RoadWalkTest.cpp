@@ -147,10 +147,12 @@ TEST_P(RoadWalk, EveryReportOutputIsWrittenAndOpenedOrSaidWhereItLies) {
     ASSERT_NE(main, nullptr);
     ASSERT_NE(openCatalog(main, 3), nullptr) << "no Orders grid";
 
-    // HTML: numbered pages in a folder of their own, the first opened, no error.
+    // HTML: numbered pages in a folder of their own, the first opened, and the user told
+    // where it lies.
+    dialogs().expectMsgBox();
     ASSERT_TRUE(printAs(main, Output::Html)) << "no output chooser";
-    EXPECT_TRUE(dialogs().messages().isEmpty()) << dialogs().messages().join('|').toStdString();
     ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(dialogs().messages(), QStringList{"The report was saved as " + opened[0] + "."});
     const QFileInfo first(opened[0]);
     EXPECT_EQ(first.fileName(), QStringLiteral("Sales1.htm"));
     EXPECT_TRUE(first.absolutePath().startsWith(

@@ -215,6 +215,35 @@ TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll) {
     f->close();
 }
 
+// The two worked examples of docs/event-scripts.md, word for word: a new record's City
+// starts as London, and a write with more than 40 in Qty is refused with two lines.
+TEST_P(Cycle, TheEventScriptGuidesExamplesWorkAsWritten) {
+    const char* limit = "DEFINE STRING why\n"
+                        "why = ''\n"
+                        "IF {{Qty}} > 40 THEN why = 'No more than 40 may be kept.\\nAsk the store for more.' ENDIF\n"
+                        "RETURN why";
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700), named(field("Qty", "N", 1100), "Qty")},
+                       {{"On_BeginFieldAdd", "City", "DEFINE STRING s s = 'London' RETURN s"},
+                        {"On_ValidateAdd", "", limit},
+                        {"On_ValidateChange", "", limit}});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, true);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(recordCycleTextOf(f, "City"), "London");
+    recordCycleType(f, "Name", "Zed");
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(50);
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"No more than 40 may be kept.\rAsk the store for more."});
+    EXPECT_TRUE(f && f->isVisible()) << "the form stays open with what was typed";
+    EXPECT_EQ(count(), 1) << "nothing was written";
+    qztest::dialogs().clear();
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(40);
+    click(f, OK);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_P(Cycle, AddEditAndDeleteTellTheOwner) {
     auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)},
                        {{"On_ClickButtonDelete", "", "DEFINE OBJECT x x.MSGBOX deleted"}});

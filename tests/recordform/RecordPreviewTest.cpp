@@ -240,16 +240,22 @@ TEST_P(RecordPreview, OutputKeepsThePasswordOutAndAnOverrideKeepsTheRememberedCh
     QPointer<frmSingle> f = openCustomer(env);
     ASSERT_TRUE(f);
     QStringList links;
-    reports::SetReportLinkRunner([&links](QWidget*, const QString& link) { links << link; });
+    reports::SetReportLinkRunner([&links](QWidget*, const QString& link) {
+        links << link;
+        return false;
+    });
 
     // A format override makes a PDF; the remembered choice stays.
     Session().glngLastOutputType = int(reports::ReportOutputType::Html);
     Session().gstrDefaultRepFormat = QStringLiteral("Rec");
     RecordFormViewRequest pdf{"Acme", "Customers", "Rec", "", 1, int(reports::ReportOutputType::Pdf), "", "", "", ""};
+    qztest::dialogs().expectMsgBox(); // where the file was saved
     f->ViewSubHandler(pdf);
     EXPECT_EQ(Session().glngLastOutputType, int(reports::ReportOutputType::Html));
     ASSERT_EQ(links.size(), 1);
     ASSERT_TRUE(links[0].startsWith("DOC,")) << links[0].toStdString();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"The report was saved as " + links[0].mid(4) + "."});
+    qztest::dialogs().clear();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {links[0].mid(4), QStringLiteral("-")});
     text.waitForFinished(30000);

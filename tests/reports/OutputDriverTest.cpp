@@ -93,7 +93,10 @@ struct DriverRun {
         pm.strExportPrefix = QStringLiteral("Report");
         pm.strHeader1Center = QStringLiteral("Open Orders");
         pm.strHeader2Center = QStringLiteral("March");
-        reports::SetReportLinkRunner([this](QWidget*, const QString& link) { links << link; });
+        reports::SetReportLinkRunner([this](QWidget*, const QString& link) {
+            links << link;
+            return false;
+        });
     }
     ~DriverRun() { reports::SetReportLinkRunner({}); }
     QString base() { return dir.path() + QStringLiteral("/B%1").arg(n); }
@@ -140,10 +143,14 @@ TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts) {
             run.pm.AddGridReport(gridOfWidth(c.width), [](const QString&) { return QStringLiteral("T"); });
         EXPECT_EQ(run.pm.lngWidthActual(), c.width);
         run.links.clear();
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
         run.show();
         const QString file = run.base() + QStringLiteral(".pdf");
         ASSERT_TRUE(QFile::exists(file)) << c.width;
         EXPECT_EQ(run.links, QStringList{QStringLiteral("DOC,") + file});
+        // Opened, and said where it lies.
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("The report was saved as ") + file + "."});
         const QString info = pdfinfo(file);
         EXPECT_TRUE(infoLine(info, QStringLiteral("Page size")).startsWith(QLatin1String(c.size)))
             << c.width << " " << info.toStdString();
@@ -154,7 +161,6 @@ TEST(OutputDriver, PdfPageFollowsTheWidestLineAndCarriesTheDocumentTexts) {
             EXPECT_EQ(infoLine(info, QStringLiteral("Subject")), QStringLiteral("Orders App"));
         }
     }
-    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
 }
 
 TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
@@ -174,6 +180,8 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
 
     run.type = reports::ReportOutputType::Html;
+    for (int i = 0; i < 3; ++i)
+        qztest::dialogs().expectMsgBox();
     run.show();
     EXPECT_EQ(run.links.value(0), QStringLiteral("URL,") + run.base() + QStringLiteral("/Report1.htm"));
     parts = false;
@@ -182,7 +190,12 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     run.type = reports::ReportOutputType::Word;
     run.show();
     EXPECT_EQ(run.links.value(2), QStringLiteral("DOC,") + run.base() + QStringLiteral(".rtf"));
-    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join("|").toStdString();
+    // Each file opened is said where it lies.
+    QStringList said;
+    for (const QString& link : run.links)
+        said << QStringLiteral("The report was saved as ") + link.mid(4) + QLatin1Char('.');
+    EXPECT_EQ(qztest::dialogs().messages(), said);
+    qztest::dialogs().clear();
 
     // An existing file is never written over.
     QFile(run.dir.path() + QStringLiteral("/B4.rtf")).open(QIODevice::WriteOnly);

@@ -59,8 +59,11 @@ bool BuildDriver::BuildSelectedCatalogs(BuildList& list) {
                 list.RemoveFirst();
                 continue;
             }
+            // The one just built again: listed twice, or kept by a list that would never empty.
             if (s->mCat == lastBuilt) {
-                ui::MsgBox(QStringLiteral("Build Error for catalog ") + QString::number(lastBuilt));
+                ui::MsgBox(QStringLiteral("Build Error for catalog ") + QString::number(lastBuilt) +
+                               QStringLiteral(": it came up again right after it was built, so the build stopped."),
+                           ui::vbExclamation);
                 return false;
             }
             lastBuilt = s->mCat;
@@ -85,11 +88,21 @@ bool BuildDriver::BuildSelectedCatalogs(BuildList& list) {
     }
 }
 
-void BuildDriver::BuildOneCatalog(CatalogBuildSettings s) {
+bool BuildDriver::BuildOneCatalog(CatalogBuildSettings s) {
+    const auto failed = [&](const QString& why) {
+        m_failures << QStringLiteral("%1 (catalog %2): %3")
+                          .arg(s.strDisplayName.isEmpty() ? QStringLiteral("Catalog") : s.strDisplayName)
+                          .arg(s.mCat)
+                          .arg(why);
+    };
+    bool built = false;
     try {
         status(QStringLiteral("Building Catalog ") + QString::number(s.mCat) + QStringLiteral(" ..."));
         frmBuildProc proc;
         proc.InitializeUserViews(s, m_bSystemMode, m_conn, m_strFormInstance);
+        built = proc.failure().isEmpty();
+        if (!built)
+            failed(proc.failure());
         QStringList notes = proc.notes();
         if (!m_bSystemMode && s.strCatalogType == QLatin1String("M") && !AnyGroupMayOpen(m_conn, s.mCat))
             notes << QStringLiteral("No group may open \"%1\" yet: tick May Open for the groups that should see it "
@@ -100,6 +113,8 @@ void BuildDriver::BuildOneCatalog(CatalogBuildSettings s) {
             if (!m_notes.contains(note))
                 m_notes << note;
     } catch (const std::exception& e) {
+        built = false;
+        failed(ErrorDescription(e));
         status(QString());
         ui::MsgBox(QStringLiteral("Error updating views for catalog ") + QString::number(s.mCat) +
                        QStringLiteral(" (Group loop).\r") + ErrorDescription(e),
@@ -108,6 +123,7 @@ void BuildDriver::BuildOneCatalog(CatalogBuildSettings s) {
     status(QStringLiteral("Updating Config ..."));
     WriteStartupConfig(m_bSystemMode, m_conn);
     status(QString());
+    return built;
 }
 
 QList<long> AllCatalogIds(const ado::Connection& conn, bool bSystemMode) {
@@ -185,7 +201,7 @@ bool Run(const ado::Connection& conn, bool bSystemMode, const QList<long>& ids) 
     try {
         MemoryBuildList list(ids.isEmpty() ? AllCatalogIds(conn, bSystemMode) : ids);
         BuildDriver driver(conn, bSystemMode);
-        return driver.BuildSelectedCatalogs(list);
+        return driver.BuildSelectedCatalogs(list) && driver.failures().isEmpty();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error updating views for catalog 0.\r") + ErrorDescription(e), ui::vbExclamation);
         return false;

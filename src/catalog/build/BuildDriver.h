@@ -49,11 +49,15 @@ public:
     // type; an id without a catalog row is dropped with a warning. True when the list
     // was emptied.
     bool BuildSelectedCatalogs(BuildList& list);
-    // Builds one catalog from its settings, then rewrites the start-up record.
-    void BuildOneCatalog(CatalogBuildSettings s);
+    // Builds one catalog from its settings, then rewrites the start-up record; false (the
+    // catalog listed in failures()) when it was not built.
+    bool BuildOneCatalog(CatalogBuildSettings s);
     // What the designer should know after the run, one line each: stored layouts that
     // were reset, menu catalogs no group may open yet.
     const QStringList& notes() const { return m_notes; }
+    // The catalogs the run did not build, one line each with the reason ("Items (catalog
+    // 12): The record source returns no columns.").
+    const QStringList& failures() const { return m_failures; }
 
 private:
     void status(const QString& text) const;
@@ -63,6 +67,7 @@ private:
     QString m_strFormInstance;
     std::function<void(const QString&)> m_status;
     QStringList m_notes;
+    QStringList m_failures;
 };
 
 // The set's catalogs in the order Add All lists them: by type ("C", "M", "S"), then id.

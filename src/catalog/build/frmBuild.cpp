@@ -228,13 +228,18 @@ void frmBuild::Build(const ado::Connection& conn, bool bSystemMode, bool bAutoSt
             InitializeBuild(m_conn, m_bSystemMode);
             BuildDriver driver(m_conn, m_bSystemMode);
             driver.setStatus([this](const QString& t) { setStatus(t); });
-            driver.BuildOneCatalog(s);
+            const bool built = driver.BuildOneCatalog(s);
             TableBuildList(*this).RemoveFirst();
             hide();
             modMain::UnloadGrid(*m_grid);
-            ui::MsgBox(
-                withNotes(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat), driver.notes()),
-                ui::vbInformation);
+            if (built)
+                ui::MsgBox(withNotes(QStringLiteral("Build Completed for catalog ") + QString::number(s.mCat),
+                                     driver.notes()),
+                           ui::vbInformation);
+            else
+                ui::MsgBox(withNotes(QStringLiteral("The catalog was not built.\r") + driver.failures().join(QLatin1Char('\r')),
+                                     driver.notes()),
+                           ui::vbExclamation);
         } else {
             // A catalog whose source lost a field it was built with shows that field empty
             // until it is built again: it is listed at once.
@@ -331,8 +336,8 @@ bool frmBuild::writeListRow(const QVariant& nCat, const QString& title) {
 
 void frmBuild::AddCatalogRow(const QVariant& value) {
     try {
-        // A row without a catalog would be built as nothing: it is not written.
-        if (!vb::IsNumeric(value))
+        // A row without a catalog would be built as nothing, and a catalog is listed once.
+        if (!vb::IsNumeric(value) || listedIds().contains(vb::CLng(value)))
             return;
         writeListRow(vb::CLng(value), QStringLiteral("Updating Selected List"));
         reloadList();
@@ -346,7 +351,11 @@ void frmBuild::AddAllCatalogs() {
         return;
     ui::WaitCursor wait;
     try {
+        // Each catalog once: those listed already keep their place.
+        const QList<long> listed = listedIds();
         for (long id : AllCatalogIds(m_conn, m_bSystemMode)) {
+            if (listed.contains(id))
+                continue;
             QCoreApplication::processEvents();
             writeListRow(qint32(id), QStringLiteral("Updating Catalog List"));
         }
@@ -377,6 +386,16 @@ void frmBuild::BuildSelected() {
     m_bRunning = false;
     // The run is over: the pointer comes back before what the build has to say.
     wait.reset();
+    if (!driver.failures().isEmpty()) {
+        // Whatever else was built, the run is no success: each catalog it could not build is
+        // named with the reason.
+        setStatus(QStringLiteral("The build met failures: not every catalog was built."));
+        ui::MsgBox(withNotes(QStringLiteral("The build met failures. These catalogs were not built:\r") +
+                                 driver.failures().join(QLatin1Char('\r')),
+                             driver.notes()),
+                   ui::vbExclamation);
+        return;
+    }
     if (!done)
         return; // the run has said why it stopped
     setStatus(kBuiltHint);

@@ -174,9 +174,13 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
     ui::WaitCursor wait;
     m_strFormInstance = strFormInstance;
     m_strLastSql.clear();
+    m_failure.clear();
     BuildTransaction transaction(m_conn);
     try {
-        if (BuildFields(s, bSystemFileSet, m_conn) &&
+        const bool fields = BuildFields(s, bSystemFileSet, m_conn);
+        if (!fields && m_failure.isEmpty())
+            m_failure = QStringLiteral("its fields could not be read.");
+        if (fields &&
             (s.strCatalogType == QLatin1String("M") || s.strCatalogType == QLatin1String("S"))) {
             QByteArray layout;
             BuildGridLayout(s.mCat, m_layout, &*m_rsGenerator, *m_rsDetails, s.nLockColumns, s.strRowFormat,
@@ -197,6 +201,7 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
         CleanUp();
         // Nothing of a catalog that failed is kept: its rows stay as the last build left them.
         transaction.Rollback();
+        m_failure = ErrorDescription(e);
         ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ") +
                        QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
                    ui::vbExclamation);
@@ -206,8 +211,8 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
 bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, const ado::Connection& conn) {
     const long mCat = s.mCat;
     if (s.strDataSource.size() > 6 && s.strDataSource.left(6) == QLatin1String("select")) {
-        ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) +
-                   QStringLiteral(" SQL Keywords need to be in upper case."));
+        m_failure = QStringLiteral("SQL Keywords need to be in upper case.");
+        ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) + QLatin1Char(' ') + m_failure);
         return false;
     }
 
@@ -252,8 +257,8 @@ bool frmBuildProc::BuildFields(CatalogBuildSettings& s, bool bSystemFileSet, con
 
     for (int i = 1; i <= m_layout.columnCount(); ++i) {
         if (m_layout.column(i)->dataField().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) + QStringLiteral(" SQL column ") +
-                       QString::number(i) + QStringLiteral(" has no name or alias."));
+            m_failure = QStringLiteral("SQL column ") + QString::number(i) + QStringLiteral(" has no name or alias.");
+            ui::MsgBox(QStringLiteral("Catalog ") + QString::number(mCat) + QLatin1Char(' ') + m_failure);
             return false;
         }
         BuildField(i, s, bSystemFileSet, conn, rsDetails, layout);

@@ -71,6 +71,8 @@ public:
     const QList<KeyFlag>& KeyFlags() const { return m_keys.flags(); }
     // What the build has to tell the designer (stored layouts reset), one line each.
     const QStringList& notes() const { return m_notes; }
+    // Why the last InitializeUserViews built nothing; empty when it built the catalog.
+    const QString& failure() const { return m_failure; }
     // The columns of plain unbounded text (not declared a memo or long text) whose first
     // rows hold no long or multi-line value, empty ones included: they become one-line
     // fields, not memo boxes.
@@ -101,6 +103,7 @@ private:
     QList<ado::ColumnInfo> m_columns; // the record source's result columns
     KeyColumns m_keys;
     QStringList m_notes;
+    QString m_failure;
     QSet<QString> m_shortText; // unbounded text columns shown one-line
     widgets::GridLayout m_layout;
     std::optional<ado::Recordset> m_rsGenerator, m_rsRowFormat, m_rsTabs, m_rsDetails;

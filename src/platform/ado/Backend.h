@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,11 @@ public:
     virtual bool lostBeforeRunning() const { return false; }
     // The schema rowsets of the engine this backend reaches.
     virtual const SchemaHooks& schema() const = 0;
+    // Adds the rows `next` gives (one value per named column each; false after the last) to
+    // a table; a refused row fails the call and the caller undoes what went in. Default: one
+    // prepared INSERT run for each row; an engine with a faster way in overrides it.
+    virtual void insertRows(const QString& table, const QStringList& columns,
+                            const std::function<bool(QVariantList&)>& next);
 };
 
 std::unique_ptr<Backend> openSqlite(const ConnectionParams& params);

@@ -532,6 +532,52 @@ void Connection::ExecuteNative(const QString& engineText) {
     }
 }
 
+void detail::Backend::insertRows(const QString& table, const QStringList& columns,
+                                 const std::function<bool(QVariantList&)>& next) {
+    QStringList names, markers;
+    for (int i = 0; i < columns.size(); ++i) {
+        names << QuoteIdentifier(columns[i], target());
+        markers << marker(i + 1, ColumnInfo());
+    }
+    auto st = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(QuoteIdentifier(table, target()), names.join(QStringLiteral(", ")),
+                               markers.join(QStringLiteral(", "))));
+    for (QVariantList row; next(row); row.clear())
+        st->execute(row);
+}
+
+void Connection::InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+    if (rows.isEmpty())
+        return;
+    qsizetype at = 0;
+    InsertRows(table, columns, [&](QVariantList& row) {
+        if (at == rows.size())
+            return false;
+        row = rows[at++];
+        return true;
+    });
+}
+
+void Connection::InsertRows(const QString& table, const QStringList& columns,
+                            const std::function<bool(QVariantList&)>& next) {
+    d->engine();
+    // A transaction (or savepoint) of its own: a refused row takes the others back with it.
+    BeginTrans();
+    try {
+        // Inside its own transaction: never run twice, whatever happens to the link.
+        d->retrying(true, [&](Backend& engine) { engine.insertRows(table, columns, next); });
+    } catch (const vb::Error& e) {
+        try {
+            RollbackTrans();
+        } catch (const vb::Error&) {
+            // The refusal is what the caller hears.
+        }
+        d->fail(e);
+    }
+    CommitTrans();
+    d->errors.clear();
+}
+
 QString Connection::TranslateStatement(const QString& commandText) {
     d->engine();
     try {

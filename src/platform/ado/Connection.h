@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace ado {
@@ -66,6 +67,14 @@ public:
     // Runs one statement written in the engine's own language, untranslated: for schema
     // code made for the engine (names quoted as they must be stored, functions, triggers).
     void ExecuteNative(const QString& engineText);
+
+    // Adds `rows` (one value per name of `columns`) to `table`, named as stored: all of them
+    // or, when the engine refuses one, none (throws), in a transaction or savepoint of its
+    // own. PostgreSQL takes them in one COPY, the others by one prepared INSERT.
+    void InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
+    // The same for the rows `next` gives as they are asked for (false after the last): the
+    // server works on the first while the next are made.
+    void InsertRows(const QString& table, const QStringList& columns, const std::function<bool(QVariantList&)>& next);
 
     // The result columns of a statement, found by preparing it (translated) without running
     // it: names, types, sizes, base table and column, key and auto-increment flags. An

@@ -96,7 +96,17 @@ QString tableWords(const QString& table, bool one) {
             out += QLatin1Char(' ');
         out += c.toLower();
     }
-    if (one && out.endsWith(QLatin1Char('s')) && !out.endsWith(QLatin1String("ss")))
+    if (!one)
+        return out;
+    // The common English plurals; a word that is none of them stays as it is.
+    static const char* const esEndings[] = {"sses", "xes", "ches", "shes", "zzes"};
+    if (out.endsWith(QLatin1String("ies")) && out.size() > 3)
+        return out.chopped(3) + QLatin1Char('y');
+    for (const char* ending : esEndings)
+        if (out.endsWith(QLatin1String(ending)))
+            return out.chopped(2);
+    if (out.endsWith(QLatin1Char('s')) && !out.endsWith(QLatin1String("ss")) && !out.endsWith(QLatin1String("us")) &&
+        !out.endsWith(QLatin1String("is")))
         out.chop(1);
     return out;
 }
@@ -422,7 +432,12 @@ bool isTextColumn(const ColumnInfo& c) {
 // What the user calls a row: its first text of the write table that is not a key, else its key.
 QString rowName(const SharedRows& s, quint32 id) {
     const auto& columns = s.rows.columns();
-    for (int c : writeFields(s)) {
+    // A key of texts is what people know the row by ("AF"); a numbered one says nothing, and
+    // the row's first text names it instead.
+    const bool textKey = !s.keyFields.empty() && std::all_of(s.keyFields.begin(), s.keyFields.end(), [&](int k) {
+        return isTextColumn(columns[size_t(k)]);
+    });
+    for (int c : textKey ? std::vector<int>() : writeFields(s)) {
         if (!isTextColumn(columns[size_t(c)]) ||
             std::find(s.keyFields.begin(), s.keyFields.end(), c) != s.keyFields.end())
             continue;

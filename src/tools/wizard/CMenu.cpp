@@ -74,6 +74,7 @@ CMenu::~CMenu() {
     m_tables.clear();
     m_catalogs.clear();
     m_errors.clear();
+    m_errorKeys.clear();
 }
 
 // ---- menu items
@@ -244,11 +245,25 @@ void CMenu::GetErrDetails(qint32 lngItem, QString& strErrMsg, QString& strErrTbl
     strErrCol = e.column;
 }
 
+QString CMenu::errorKey(const QString& message, const QString& table, const QString& column) {
+    return table + QChar(0x1f) + column + QChar(0x1f) + message;
+}
+
+void CMenu::dropErrorsFrom(size_t first) {
+    while (m_errors.size() > first) {
+        const ErrEntry& e = m_errors.back();
+        m_errorKeys.remove(errorKey(e.message, e.table, e.column));
+        m_errors.pop_back();
+    }
+}
+
 void CMenu::ErrAdd(const QString& strErrMsg, const QString& strErrTbl, const QString& strErrCol) {
     trapped("Error adding error.", [&] {
-        for (const ErrEntry& e : m_errors)
-            if (e.message == strErrMsg && e.table == strErrTbl && e.column == strErrCol)
-                return;
+        // Each note once; looked up by hash, so the ten-thousandth costs what the first did.
+        const QString key = errorKey(strErrMsg, strErrTbl, strErrCol);
+        if (m_errorKeys.contains(key))
+            return;
+        m_errorKeys.insert(key);
         m_errors.push_back(ErrEntry{strErrTbl, strErrCol, strErrMsg});
     });
 }

@@ -7,6 +7,7 @@
 // whose item tags hold menu indices. At Finish WizUpdNow writes the model into the
 // configuration tables.
 
+#include "platform/ado/Adox.h"
 #include "platform/ado/Connection.h"
 
 #include <QObject>
@@ -87,6 +88,12 @@ public:
     // Leaves the outputs as they were for an index out of range.
     void GetErrDetails(qint32 lngItem, QString& strErrMsg, QString& strErrTbl, QString& strErrCol) const;
     Q_INVOKABLE void ErrAdd(const QString& strErrMsg, const QString& strErrTbl, const QString& strErrCol);
+    // A failure, not a warning: noted, and the run does not end saying all went well.
+    void failed(const QString& message, const QString& table) {
+        m_failed = true;
+        ErrAdd(message, table, QString());
+    }
+    bool anyFailure() const { return m_failed; }
 
     // For the wizard's own windows: the top menu index and an entry's deleted mark.
     qint32 menuTop() const { return qint32(m_menu.size()) - 1; }
@@ -105,6 +112,10 @@ public:
     // Failed rows (0 or more), or -1 when the table could not be imported.
     qint32 ImportTable(const QString& strTargetTable, ado::Connection& conTarget, const QString& strSourceTable,
                        ado::Connection& conSource);
+    // The foreign keys kept for after the rows (all of them on a server, those naming a table
+    // made later on a file), each added or noted with why it could not be; then the rows of
+    // the made tables that name a row that is not there, noted (an embedded file).
+    void AddKeysAfterRows(ado::Connection& conTarget);
     void ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
                     ado::Connection& conSource);
     // Into an embedded file the whole import is one transaction that the progress window's
@@ -114,6 +125,9 @@ public:
     // Asks the running import to stop and undo what it did (the progress window's Cancel).
     void CancelImport() { m_importCancelled = true; }
     bool importCancelled() const { return m_importCancelled; }
+    // Rows handed to the application database by the import so far, again after a refusal
+    // too: what the refused rows cost.
+    qint64 rowAttempts() const { return m_rowAttempts; }
     // The ".mdb" path of a "Data Source=" item followed by ";", else empty.
     static QString MdbPathFromConnect(const QString& strConnect);
 
@@ -156,6 +170,9 @@ private:
     void UpdateUserGroups(ado::Connection& conCur);
     void UpdateGenerators(ado::Connection& conCur);
     void UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur);
+    // The catalogs this run made over a table that is not in the application database after
+    // the import go again, with their rights.
+    void DropCatalogsWithoutTables(ado::Connection& conCur);
     ado::Recordset openTable(ado::Connection& conCur, const QString& statement, bool clientCursor) const;
 
     std::vector<MenuItemEntry> m_menu;
@@ -165,8 +182,19 @@ private:
     // Tables the import could not make and went on with: the rows went into the table that was
     // there, whose field properties stay its own.
     QSet<QString> m_foundTables;
+    // Tables the import made, and their foreign keys still to add once every row is in.
+    QStringList m_madeTables;
+    struct KeyAfterRows {
+        QString table;
+        ado::adox::Key key;
+    };
+    std::vector<KeyAfterRows> m_keysAfterRows;
     std::vector<CatalogEntry> m_catalogs;
     std::vector<ErrEntry> m_errors;
+    QSet<QString> m_errorKeys; // of every entry of m_errors
+    static QString errorKey(const QString& message, const QString& table, const QString& column);
+    // Forgets the entries from `first` on.
+    void dropErrorsFrom(size_t first);
     int m_appProviderKind = 0;
     int m_externalProviderKind = 0;
     QPointer<frmProgress> m_progress;
@@ -176,6 +204,14 @@ private:
     // are embedded files: the rows of a table then go across in one statement.
     QString m_importSourceSchema;
     bool m_importCancelled = false;
+    int m_progressBase = 0; // the progress bar's value where the entry being imported began
+    qint64 m_rowAttempts = 0;
+    bool m_failed = false; // since the update run began
+    struct TableCatalog {
+        qint32 id;
+        QString name, table;
+    };
+    std::vector<TableCatalog> m_tableCatalogs; // made by this run over a table
 };
 
 // The one model of a wizard run, created on first use.

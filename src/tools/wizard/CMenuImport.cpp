@@ -31,6 +31,8 @@ namespace {
 using namespace ado::adox;
 
 constexpr int kJet = 1, kSqlServer = 2, kOdbc = 3;
+// The progress bar's steps for one table or view; a table's rows move it within them.
+constexpr int kEntrySteps = 1000;
 
 // A property's value, Empty when the column lacks the property.
 QVariant propertyValue(const Column& column, const QString& name) {
@@ -77,6 +79,19 @@ template <typename F> void ignoring(F&& step) {
 }
 
 void pumpOnce() { QCoreApplication::processEvents(); }
+
+// A step of its own inside the import's transaction: a refusal undoes the step alone (a
+// PostgreSQL transaction would otherwise refuse everything after it), and is thrown on.
+template <typename F> void inSavepoint(ado::Connection& conn, F&& step) {
+    conn.BeginTrans();
+    try {
+        step();
+    } catch (const vb::Error&) {
+        ignoring([&] { conn.RollbackTrans(); });
+        throw;
+    }
+    conn.CommitTrans();
+}
 
 // The listed tables with every listed parent of a table's foreign keys before it (a key is
 // refused while the table it refers to is missing); otherwise in the order given. Tables
@@ -163,34 +178,31 @@ int targetColumnType(int sourceType, int targetKind, int sourceKind, const QStri
     return type;
 }
 
-// A server target: the key, nullability and a Boolean's default; what it cannot take is noted.
+// A server target: the key (of one column or several), nullability and a Boolean's default.
 void setServerColumnProperties(Column& column, const ado::Field& field, const Column& sourceColumn,
                                const Table& sourceTable, const RecordNote& record) {
     const QString name = field.Name();
     ignoring([&] {
         const QVariant key = propertyValue(sourceColumn, QStringLiteral("Primary Key"));
         bool isKey = vb::IsEmpty(key) ? nonZero(field.Properties(QStringLiteral("KEYCOLUMN"))) : nonZero(key);
-        int keyColumns = 0;
         for (int x = 0; x < sourceTable.Indexes().Count(); ++x) {
             const Index index = sourceTable.Indexes().Item(x);
             if (!index.PrimaryKey())
                 continue;
-            for (int c = 0; c < index.Columns().Count(); ++c) {
-                ++keyColumns;
+            for (int c = 0; c < index.Columns().Count(); ++c)
                 if (index.Columns().Item(c).Name() == name)
                     isKey = true;
-            }
         }
-        if (isKey && keyColumns == 1)
+        if (isKey)
             column.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
-        else if (isKey)
-            record(QStringLiteral("Please manually create a multiple segment primary key for this table."), QString());
         const QVariant autoNumber = propertyValue(sourceColumn, QStringLiteral("Autoincrement"));
         if (vb::IsEmpty(autoNumber) ? nonZero(field.Properties(QStringLiteral("ISAUTOINCREMENT")))
                                     : nonZero(autoNumber))
             record(QStringLiteral("Please ensure the column in this table is set as auto increment."), name);
         const bool isBoolean = field.Type() == ado::adBoolean;
-        column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean));
+        const QVariant nullable = propertyValue(sourceColumn, QStringLiteral("Nullable"));
+        const bool required = !vb::IsEmpty(nullable) && !vb::IsNull(nullable) && !nullable.toBool();
+        column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean || required));
         if (isBoolean)
             column.Properties().Item(QStringLiteral("Default")).setValue(0);
     });
@@ -198,6 +210,11 @@ void setServerColumnProperties(Column& column, const ado::Field& field, const Co
 
 // A file target: auto-numbering, nullability and a default that means the same here.
 void setFileColumnProperties(Column& column, const Column& sourceColumn, int sourceKind) {
+    // The key is made with the table, of one column or several.
+    ignoring([&] {
+        if (nonZero(propertyValue(sourceColumn, QStringLiteral("Primary Key"))))
+            column.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
+    });
     ignoring([&] {
         if (nonZero(propertyValue(sourceColumn, QStringLiteral("Autoincrement"))))
             column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
@@ -235,44 +252,77 @@ void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sour
     }
 }
 
-void copyForeignKeys(const Table& sourceTable, Catalog& catTarget, const QString& strTargetTable) {
+// The source's foreign keys as new keys for the target table.
+std::vector<Key> foreignKeysOf(const Table& sourceTable) {
+    std::vector<Key> keys;
     int keyCount = 0;
     ignoring([&] { keyCount = sourceTable.Keys().Count(); });
     for (int k = 0; k < keyCount; ++k) {
-        const Key from = sourceTable.Keys().Item(k);
-        if (from.Type() != adKeyForeign)
-            continue;
-        Key key;
-        key.setName(from.Name());
-        key.setType(from.Type());
-        key.setRelatedTable(from.RelatedTable());
-        key.setUpdateRule(from.UpdateRule());
-        key.setDeleteRule(from.DeleteRule());
-        for (int c = 0; c < from.Columns().Count(); ++c) {
-            const Column fromColumn = from.Columns().Item(c);
-            key.Columns().Append(fromColumn.Name()).setRelatedColumn(fromColumn.RelatedColumn());
-        }
-        ignoring([&] { catTarget.Tables().Item(strTargetTable).Keys().Append(key); });
+        ignoring([&] {
+            const Key from = sourceTable.Keys().Item(k);
+            if (from.Type() != adKeyForeign)
+                return;
+            Key key;
+            key.setName(from.Name());
+            key.setType(from.Type());
+            key.setRelatedTable(PlainName(from.RelatedTable()));
+            key.setUpdateRule(from.UpdateRule());
+            key.setDeleteRule(from.DeleteRule());
+            for (int c = 0; c < from.Columns().Count(); ++c) {
+                const Column fromColumn = from.Columns().Item(c);
+                key.Columns().Append(fromColumn.Name()).setRelatedColumn(fromColumn.RelatedColumn());
+            }
+            keys.push_back(key);
+        });
     }
+    return keys;
 }
 
-void copyIndexes(const Table& sourceTable, Catalog& catTarget, const QString& strTargetTable) {
+QString keyColumnsText(const Key& key) {
+    QStringList names;
+    for (int c = 0; c < key.Columns().Count(); ++c)
+        names << key.Columns().Item(c).Name();
+    return names.join(QStringLiteral(", "));
+}
+
+bool hasTable(const Catalog& catalog, const QString& name) {
+    bool found = false;
+    ignoring([&] { found = catalog.Tables().Item(PlainName(name)).Type() == QLatin1String("TABLE"); });
+    return found;
+}
+
+// The source's indexes on the made table (its primary key is made with it); a unique one
+// the target refuses is a rule lost, and noted.
+void copyIndexes(ado::Connection& conTarget, const Table& sourceTable, Catalog& catTarget,
+                 const QString& strTargetTable, const RecordNote& record) {
     int indexCount = 0;
     ignoring([&] { indexCount = sourceTable.Indexes().Count(); });
     for (int x = 0; x < indexCount; ++x) {
         const Index from = sourceTable.Indexes().Item(x);
+        if (from.PrimaryKey())
+            continue;
         Index index;
+        QStringList columns;
         ignoring([&] {
             index.setName(from.Name());
             if (from.IndexNulls() != index.IndexNulls())
                 index.setIndexNulls(from.IndexNulls());
-            index.setPrimaryKey(from.PrimaryKey());
             index.setClustered(from.Clustered());
             index.setUnique(from.Unique());
-            for (int c = 0; c < from.Columns().Count(); ++c)
+            for (int c = 0; c < from.Columns().Count(); ++c) {
                 index.Columns().Append(from.Columns().Item(c).Name());
+                columns << from.Columns().Item(c).Name();
+            }
         });
-        ignoring([&] { catTarget.Tables().Item(strTargetTable).Indexes().Append(index); });
+        try {
+            inSavepoint(conTarget, [&] { catTarget.Tables().Item(strTargetTable).Indexes().Append(index); });
+        } catch (const vb::Error& e) {
+            if (from.Unique())
+                record(QStringLiteral("Warning - The rule that %1 is unique was not carried over. ")
+                               .arg(columns.join(QStringLiteral(", "))) +
+                           e.description(),
+                       columns.value(0));
+        }
     }
 }
 
@@ -304,6 +354,20 @@ void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 ro
     }
 }
 
+// A row the target refused: its box (until the user silences the table's) and its note.
+void noteRefusedRow(const vb::Error& e, const QString& table, qint32 rowNumber, bool& suppress,
+                    const RecordNote& record) {
+    if (!suppress) {
+        const int answer = ui::MsgBox(e.description() + QStringLiteral("\rTable: ") + table +
+                                          QStringLiteral("\rSuppress further errors for this table?"),
+                                      ui::vbCritical | ui::vbYesNo, QStringLiteral("Import Error"));
+        suppress = answer == ui::vbYes;
+    }
+    record(QStringLiteral("Error importing row #") + QString::number(rowNumber) + QStringLiteral(" into table. ") +
+               e.description(),
+           QString());
+}
+
 // Every source row into the target, until `cancelled` says stop (asked now and then, with
 // the message loop let through so a click on Cancel arrives); the number of rows the
 // target refused.
@@ -331,21 +395,150 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
             ++failedRows;
             ignoring([&] { rsTarget.CancelUpdate(); });
             rows.commit();
-            if (!suppress) {
-                const int answer = ui::MsgBox(e.description() + QStringLiteral("\rTable: ") + strTargetTable +
-                                                  QStringLiteral("\rSuppress further errors for this table?"),
-                                              ui::vbCritical | ui::vbYesNo, QStringLiteral("Import Error"));
-                suppress = answer == ui::vbYes;
-            }
-            record(QStringLiteral("Error importing row #") + QString::number(rowNumber) +
-                       QStringLiteral(" into table. ") + e.description(),
-                   QString());
+            noteRefusedRow(e, strTargetTable, rowNumber, suppress, record);
             rows.begin();
         }
     }
     rows.commit();
     return failedRows;
 }
+
+// The rows in batches, each in one InsertRows (PostgreSQL's COPY) fed as the rows are read,
+// all or nothing: a batch the target refuses goes again in parts, and a refused small part
+// row by row, so that each refused row is that row alone, said and noted. What a refusal
+// costs depends on the parts it is in, never on how many came before.
+struct RowBatches {
+    static constexpr qsizetype kBatch = 32768, kPart = 512, kSmall = 32;
+
+    ado::Connection& conn;
+    ado::Recordset& rsTarget;
+    QString table;
+    const RecordNote& record;
+    std::function<bool()> cancelled;
+    std::function<void(qint64, qint64)> progress;
+    qint64 attempts = 0; // rows handed to the target, again after a refusal too
+
+    QStringList names;
+    std::vector<int> sourceIndex;
+    std::vector<bool> falseForNull;
+    qint32 failed = 0;
+    bool suppress = false;
+
+    qint32 copy(ado::Recordset& rsSource) {
+        const ado::Fields from = rsSource.Fields();
+        for (int i = 0; i < from.Count(); ++i) {
+            const QString name = from.Item(i).Name();
+            ignoring([&] {
+                const ado::Field to = rsTarget.Fields().Item(name);
+                if (to.Name() != name)
+                    return;
+                names << name;
+                sourceIndex.push_back(i);
+                // A server's Boolean takes no Null (false is its default), as a row by row write gives.
+                falseForNull.push_back(to.Type() == ado::adBoolean && !(to.Attributes() & ado::adFldIsNullable));
+            });
+        }
+        if (names.isEmpty())
+            return 0;
+        std::vector<ado::Field> fields;
+        for (int i : sourceIndex)
+            fields.push_back(from.Item(i));
+        const qint64 total = rsSource.RecordCount();
+        qint64 done = 0;
+        qint32 rowNumber = 1;
+        const auto readRow = [&] {
+            QVariantList values;
+            values.reserve(qsizetype(fields.size()));
+            for (size_t c = 0; c < fields.size(); ++c) {
+                QVariant v = fields[c].Value();
+                if (falseForNull[c] && (vb::IsNull(v) || vb::IsEmpty(v)))
+                    v = false;
+                values << v;
+            }
+            rsSource.MoveNext();
+            ++rowNumber;
+            return values;
+        };
+        while (!rsSource.IsEOF()) {
+            // The rows go to the server as they are read; they are kept for a second go
+            // should it refuse one of them.
+            QList<QVariantList> batch;
+            const qint32 first = rowNumber;
+            bool refused = false;
+            try {
+                conn.InsertRows(table, names, [&](QVariantList& row) {
+                    if (batch.size() == kBatch || rsSource.IsEOF())
+                        return false;
+                    row = readRow();
+                    batch << row;
+                    return true;
+                });
+            } catch (const vb::Error&) {
+                refused = true;
+            }
+            attempts += batch.size();
+            if (refused) {
+                while (batch.size() < kBatch && !rsSource.IsEOF())
+                    batch << readRow();
+                put(batch, 0, batch.size(), first, kPart);
+            }
+            done += batch.size();
+            if (progress)
+                progress(done, total);
+            if (cancelled && cancelled())
+                return failed;
+        }
+        return failed;
+    }
+
+    // Rows [at, at + count) of a refused batch, whose first is source row `first`, again in
+    // parts of `part` rows (512, then 32, then one by one): a refusal costs its part of 512
+    // and of 32 rows, however large the batch and however many were refused before.
+    void put(const QList<QVariantList>& batch, qsizetype at, qsizetype count, qint32 first, qsizetype part) {
+        for (qsizetype from = at; from < at + count; from += part) {
+            const qsizetype n = std::min(part, at + count - from);
+            if (part == 1) {
+                putOne(batch[from], first + qint32(from));
+                continue;
+            }
+            attempts += n;
+            try {
+                conn.InsertRows(table, names, batch.mid(from, n));
+            } catch (const vb::Error&) {
+                put(batch, from, n, first, part > kSmall ? kSmall : 1);
+            }
+        }
+    }
+
+    void putOne(const QVariantList& values, qint32 rowNumber) {
+        ++attempts;
+        conn.BeginTrans();
+        try {
+            rsTarget.AddNew();
+            for (qsizetype c = 0; c < names.size(); ++c) {
+                ado::Field to = rsTarget.Fields().Item(names[c]);
+                const QVariant& v = values[c];
+                // Null stays Null; a column that refuses it keeps its default.
+                if ((vb::IsNull(v) || vb::IsEmpty(v)) && !(to.Attributes() & ado::adFldIsNullable))
+                    continue;
+                try {
+                    to.setValue(v);
+                } catch (const vb::Error& e) {
+                    record(QStringLiteral("Error setting the specific column value for record #") +
+                               QString::number(rowNumber) + QLatin1Char(' ') + e.description(),
+                           names[c]);
+                }
+            }
+            rsTarget.Update();
+            conn.CommitTrans();
+        } catch (const vb::Error& e) {
+            ++failed;
+            ignoring([&] { rsTarget.CancelUpdate(); });
+            ignoring([&] { conn.RollbackTrans(); });
+            noteRefusedRow(e, table, rowNumber, suppress, record);
+        }
+    }
+};
 
 // The rows of the attached source table into the target in one statement, for the
 // columns both have; false (nothing written) when the target refuses any row, so that
@@ -428,34 +621,66 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         rsSource.Open(sourceStatement, conSource, ado::adOpenKeyset, ado::adLockReadOnly);
 
         step = QStringLiteral("unable to copy all fields from the source to target table");
-        Table newTable;
-        newTable.setName(strTargetTable);
-        newTable.setParentCatalog(catTarget);
         const Table sourceTable = catSource.Tables().Item(strSourceTable);
         const ado::Fields fields = rsSource.Fields();
-        appendColumns(newTable, fields, sourceTable, catTarget, targetKind, sourceKind, record);
+        // Foreign keys go where the target can take them: an embedded file's in its table's
+        // definition when the table they name is there (or is the table itself), the rest
+        // once every table has its rows, as a dump adds them.
+        std::vector<Key> inTable, afterRows;
+        if (m_importInTransaction && (targetKind == kJet || targetKind == kSqlServer))
+            for (const Key& key : foreignKeysOf(sourceTable)) {
+                const bool self = key.RelatedTable().compare(PlainName(strTargetTable), Qt::CaseInsensitive) == 0;
+                if (targetKind == kJet && (self || hasTable(catTarget, key.RelatedTable())))
+                    inTable.push_back(key);
+                else
+                    afterRows.push_back(key);
+            }
+        const auto makeTable = [&](bool withKeys) {
+            Table table;
+            table.setName(strTargetTable);
+            table.setParentCatalog(catTarget);
+            appendColumns(table, fields, sourceTable, catTarget, targetKind, sourceKind, record);
+            if (withKeys)
+                for (const Key& key : inTable)
+                    table.Keys().Append(key);
+            return table;
+        };
 
+        bool made = false;
+        QString refusal;
         try {
-            catTarget.Tables().Append(newTable);
+            catTarget.Tables().Append(makeTable(true));
+            made = true;
         } catch (const vb::Error& e) {
+            refusal = e.description();
+        }
+        // A key the engine refuses does not cost the table: it is made without, and the keys
+        // are tried again after the rows, where a refusal is noted with its reason.
+        if (!made && !inTable.empty())
+            ignoring([&] {
+                catTarget.Tables().Append(makeTable(false));
+                made = true;
+                afterRows.insert(afterRows.end(), inTable.begin(), inTable.end());
+            });
+        if (!made) {
             const int answer =
                 ui::MsgBox(QStringLiteral("Failed to create table ") + strTargetTable + QStringLiteral(".\r") +
-                               e.description() + QStringLiteral("\rDo you want to continue to import the data?"),
+                               refusal + QStringLiteral("\rDo you want to continue to import the data?"),
                            ui::vbExclamation | ui::vbOKCancel, LibraryTitle());
             if (answer == ui::vbCancel) {
                 ignoring([&] { rsSource.Close(); });
                 detach();
                 return 0;
             }
-            record(QStringLiteral("Warning - Failed to create table. ") + e.description(), QString());
+            record(QStringLiteral("Warning - Failed to create table. ") + refusal, QString());
             m_foundTables.insert(strTargetTable);
-        }
-
-        if (targetKind == kJet) {
-            step = QStringLiteral("unable to copy any foreign keys from the source to target table");
-            copyForeignKeys(sourceTable, catTarget, strTargetTable);
+        } else {
+            m_madeTables << strTargetTable;
+            for (const Key& key : afterRows)
+                m_keysAfterRows.push_back({strTargetTable, key});
             step = QStringLiteral("unable to copy indexes from the source to the target table");
-            copyIndexes(sourceTable, catTarget, strTargetTable);
+            if (targetKind == kJet || targetKind == kSqlServer)
+                copyIndexes(conTarget, sourceTable, catTarget, strTargetTable, record);
         }
 
         step = QStringLiteral("unable to open the target schema");
@@ -488,8 +713,17 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                 pumpOnce();
                 return m_importCancelled;
             };
-            failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record,
-                                  m_importInTransaction ? cancelled : std::function<bool()>());
+            if (m_importInTransaction) {
+                const auto progress = [this](qint64 done, qint64 total) {
+                    if (frmProgress* p = m_progress; p && total > 0)
+                        p->ProgressBar1->setValue(int(m_progressBase + kEntrySteps * std::min(done, total) / total));
+                };
+                RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, cancelled, progress};
+                failedRows = batches.copy(rsSource);
+                m_rowAttempts += batches.attempts;
+            } else {
+                failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record, std::function<bool()>());
+            }
         }
         rsTarget.Close();
 
@@ -509,10 +743,56 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         ui::MsgBox(QStringLiteral("Error importing table ") + strSourceTable + QStringLiteral("\rAdditional info: ") +
                        step + QLatin1Char('\r') + e.description(),
                    ui::vbCritical, LibraryTitle());
-        ErrAdd(QStringLiteral("Error importing table. ") + step + QLatin1Char(' ') + e.description(), strSourceTable,
-               QString());
+        failed(QStringLiteral("Error importing table. ") + step + QLatin1Char(' ') + e.description(), strSourceTable);
         return -1;
     }
+}
+
+void CMenu::AddKeysAfterRows(ado::Connection& conTarget) {
+    const std::vector<KeyAfterRows> keys = std::move(m_keysAfterRows);
+    m_keysAfterRows.clear();
+    Catalog catalog;
+    try {
+        catalog.setActiveConnection(conTarget);
+    } catch (const vb::Error&) {
+        return;
+    }
+    for (const KeyAfterRows& k : keys) {
+        const QString related = k.key.RelatedTable();
+        const auto lost = [&](const QString& why) {
+            ErrAdd(QStringLiteral("Warning - The foreign key %1 (%2 to %3) was not carried over. ")
+                           .arg(k.key.Name(), keyColumnsText(k.key), related) +
+                       why,
+                   k.table, QString());
+        };
+        if (!hasTable(catalog, related)) {
+            lost(QStringLiteral("The table %1 is not in the application database.").arg(related));
+            continue;
+        }
+        if (m_progress)
+            m_progress->lblTable->setText(QStringLiteral("Adding the foreign keys of ") + k.table);
+        pumpOnce();
+        try {
+            inSavepoint(conTarget, [&] { catalog.Tables().Item(k.table).Keys().Append(k.key); });
+        } catch (const vb::Error& e) {
+            lost(e.description());
+        }
+    }
+    // A file's keys are in its tables from the start, checked by nobody while the rows came.
+    if (m_appProviderKind != kJet)
+        return;
+    for (const QString& table : m_madeTables)
+        ignoring([&] {
+            ado::Recordset rs = conTarget.Execute(
+                QStringLiteral("SELECT parent, COUNT(*) FROM pragma_foreign_key_check(") +
+                ado::SqlLiteral(PlainName(table), ado::SqlTarget::Sqlite) + QStringLiteral(") GROUP BY parent"));
+            for (; !rs.IsEOF(); rs.MoveNext())
+                ErrAdd(QStringLiteral("Warning - %1 rows name a row of %2 that does not exist; the foreign key is "
+                                      "kept for what is written from now on.")
+                           .arg(rs.Fields().Item(1).Value().toLongLong())
+                           .arg(rs.Fields().Item(0).Value().toString()),
+                       table, QString());
+        });
 }
 
 void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
@@ -529,6 +809,7 @@ void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget,
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error importing view ") + strSourceView + QLatin1Char('\r') + e.description(),
                    ui::vbCritical, LibraryTitle());
+        failed(QStringLiteral("Error importing view. ") + e.description(), strSourceView);
         return;
     }
     // The earlier view of that name is replaced in one transaction, so a failed creation
@@ -539,8 +820,9 @@ void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget,
             ignoring([&] { catTarget.Views().Delete(strTargetView); });
             catTarget.Views().Append(strTargetView, text);
             conTarget.CommitTrans();
-        } catch (const vb::Error&) {
+        } catch (const vb::Error& e) {
             conTarget.RollbackTrans();
+            failed(QStringLiteral("Error importing view. ") + e.description(), strTargetView);
         }
     });
 }
@@ -591,6 +873,13 @@ public:
                                      QStringLiteral(" AS ") + QLatin1String(kImportSourceSchema));
                 m_menu.m_importSourceSchema = QLatin1String(kImportSourceSchema);
             });
+        // Rows come before the keys are checked, as in a dump: a file checks its keys
+        // afterwards (they are in its tables from the start), a server adds them then.
+        if (kind == kJet)
+            ignoring([&] {
+                m_conn.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = OFF"));
+                m_keysOff = true;
+            });
         m_conn.BeginTrans();
         m_menu.m_importInTransaction = true;
         m_notesBefore = m_menu.m_errors.size();
@@ -619,13 +908,15 @@ private:
                 ignoring(
                     [&] { m_conn.ExecuteNative(QStringLiteral("DETACH DATABASE ") + m_menu.m_importSourceSchema); });
             m_menu.m_importSourceSchema.clear();
+            if (m_keysOff)
+                ignoring([&] { m_conn.ExecuteNative(QStringLiteral("PRAGMA foreign_keys = ON")); });
+            m_keysOff = false;
         };
         // What the import noted of tables it made or filled no longer holds once they are gone.
         const auto rollBack = [&] {
             while (m_conn.TransactionLevel() > 0)
                 m_conn.RollbackTrans();
-            if (m_menu.m_errors.size() > m_notesBefore)
-                m_menu.m_errors.resize(m_notesBefore);
+            m_menu.dropErrorsFrom(m_notesBefore);
         };
         try {
             if (!commit)
@@ -645,10 +936,13 @@ private:
     ado::Connection& m_conn;
     QMetaObject::Connection m_cancel;
     size_t m_notesBefore = 0;
+    bool m_keysOff = false;
 };
 
 void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {
     m_importCancelled = false;
+    m_madeTables.clear();
+    m_keysAfterRows.clear();
     ImportTransaction transaction(*this, conCur);
     try {
         // A source that would not open says why here, in the import's own box.
@@ -657,13 +951,14 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
         ado::Recordset tables = conExternal.OpenSchema(ado::adSchemaTables);
         frmProgress* progress = m_progress;
         if (progress && !m_tables.empty()) {
-            progress->ProgressBar1->setMaximum(int(m_tables.size()));
+            progress->ProgressBar1->setMaximum(int(m_tables.size()) * kEntrySteps);
             progress->ProgressBar1->setMinimum(0);
             progress->ProgressBar1->show();
         }
         transaction.begin(conExternal);
         bool anyStatus = false;
         const std::vector<TableEntry> entries = parentsFirst(m_tables, conExternal);
+        m_progressBase = 0;
         for (const TableEntry& entry : entries) {
             progress = m_progress;
             if (progress)
@@ -674,6 +969,8 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             if (entry.isTable) {
                 const qint32 failed = ImportTable(entry.name, conCur, entry.name, conExternal);
                 progress = m_progress;
+                if (failed != 0)
+                    m_failed = true;
                 if (failed > 0 && progress && !m_importCancelled) {
                     const QString line = QStringLiteral("Failed to import ") + QString::number(failed) +
                         QStringLiteral(" rows into ") + entry.name;
@@ -688,12 +985,15 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             } else {
                 ImportView(entry.name, conCur, entry.name, conExternal);
             }
+            m_progressBase += kEntrySteps;
             progress = m_progress;
-            if (progress && progress->ProgressBar1->maximum() > progress->ProgressBar1->value()) {
-                progress->ProgressBar1->setValue(progress->ProgressBar1->value() + 1);
+            if (progress && progress->ProgressBar1->maximum() >= m_progressBase) {
+                progress->ProgressBar1->setValue(m_progressBase);
                 pumpOnce();
             }
         }
+        if (!m_importCancelled)
+            AddKeysAfterRows(conCur);
         transaction.end();
         if (m_progress)
             m_progress->lblTable->clear();
@@ -701,6 +1001,7 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
     } catch (const vb::Error& e) {
         ignoring([&] { transaction.end(); });
         ui::MsgBox(QStringLiteral("Error importing tables/views.\r") + e.description(), ui::vbOKOnly, LibraryTitle());
+        failed(QStringLiteral("Error importing tables/views. ") + e.description(), QString());
     }
 }
 

@@ -337,6 +337,8 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
                 rs.Update();
             });
             const qint32 catalogId = modWizardDB::FieldLong(rs, id, 0);
+            if (!f.blnUseCatalog && f.blnUseTable)
+                m_tableCatalogs.push_back({catalogId, f.strDisplayName, f.strTableName});
 
             // Rights of groups no longer live go, for every catalog; the system group's stay.
             // Once is enough: the rights this run writes are all of live groups.
@@ -401,7 +403,42 @@ void CMenu::UpdateMenu(widgets::ButtonBar* btnBar, ado::Connection& conCur) {
         if (conCur.TransactionLevel() > 0)
             conCur.RollbackTrans();
     } catch (const vb::Error&) {}
-    ErrAdd(QStringLiteral("The menu was left as it was. ") + failure, QString(), QString());
+    failed(QStringLiteral("The menu was left as it was. ") + failure, QString());
+}
+
+void CMenu::DropCatalogsWithoutTables(ado::Connection& conCur) {
+    const std::vector<TableCatalog> made = std::move(m_tableCatalogs);
+    m_tableCatalogs.clear();
+    for (const TableCatalog& c : made) {
+        try {
+            const QString table = ado::adox::PlainName(c.table);
+            if (!conCur.OpenSchema(ado::adSchemaTables, {QVariant(), QVariant(), table}).IsEOF())
+                continue;
+            conCur.BeginTrans();
+            for (const char* config : {"qzUserConfigCatalogGroups", "qzUserConfigCatalog"}) {
+                ado::Recordset rs;
+                rs.Open(QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=?").arg(QLatin1String(config)), conCur,
+                        ado::adOpenKeyset, ado::adLockOptimistic, QVariantList{c.id});
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    rs.Delete();
+                rs.Close();
+            }
+            conCur.CommitTrans();
+            if (!m_importCancelled)
+                failed(QStringLiteral("The catalog %1 was not made: its table %2 is not in the application database.")
+                           .arg(c.name, table),
+                       table);
+        } catch (const vb::Error& e) {
+            try {
+                if (conCur.TransactionLevel() > 0)
+                    conCur.RollbackTrans();
+            } catch (const vb::Error&) {}
+            failed(QStringLiteral("The catalog %1 names a table that is not there, and could not be taken away. ")
+                           .arg(c.name) +
+                       e.description(),
+                   c.table);
+        }
+    }
 }
 
 void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::Connection& conExternal) {
@@ -412,6 +449,8 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
         } catch (const vb::Error&) {}
     };
     frmProgress* progress = nullptr;
+    m_failed = false;
+    m_tableCatalogs.clear();
     try {
         m_appProviderKind = modWizardDB::GetProviderKind(conCur.ConnectionString());
         OpenApp(conCur);
@@ -455,6 +494,8 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
         });
         ignoring([&] { ImportTablesAndViews(conCur, conExternal); });
         ignoring([&] { SyncDaoProperties(conCur, conExternal); });
+        // A table the import did not make (cancelled, or refused) leaves no catalog over nothing.
+        ignoring([&] { DropCatalogsWithoutTables(conCur); });
         ignoring([&] {
             if (conExternal.State() == ado::adStateOpen)
                 conExternal.Close();
@@ -468,6 +509,9 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
             m_progress->lblShow->setText(QStringLiteral("This database wizard has completed the requested changes."));
             m_progress->lblTable->setText(
                 QStringLiteral("You will need to 'Build Layouts' before the changes will take affect."));
+            if (m_failed)
+                m_progress->lblShow->setText(
+                    QStringLiteral("Some of the requested changes failed: see View Details."));
             if (m_importCancelled) {
                 m_progress->lblShow->setText(QStringLiteral("The import was cancelled."));
                 m_progress->lblTable->setText(

@@ -57,14 +57,17 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
     EXPECT_LT(f.listGrid()->geometry().bottom(), hint->parentWidget()->y());
     screenshot(&f, "build_screen_hint");
     ASSERT_NE(button(f, "&Add All"), nullptr);
+    // Each catalog once, however often Add All is pressed or a listed one is picked again.
+    f.AddCatalogRow(12);
     button(f, "&Add All")->trigger();
     button(f, "&Add All")->trigger();
-    EXPECT_EQ(f.listedIds(), (QList<long>{14, 12, 13, 14, 12, 13}));
-    EXPECT_EQ(f.listGrid()->recordCount(), 6) << "the new-row line is no catalog of the list";
+    f.AddCatalogRow(13);
+    EXPECT_EQ(f.listedIds(), (QList<long>{12, 14, 13}));
+    EXPECT_EQ(f.listGrid()->recordCount(), 3) << "the new-row line is no catalog of the list";
     screenshot(&f, "build_screen_list");
 
     f.AddCatalogRow("not a number");
-    EXPECT_EQ(f.listedIds().size(), 6) << "a row without a catalog is not written";
+    EXPECT_EQ(f.listedIds().size(), 3) << "a row without a catalog is not written";
 
     const int before = f.listGrid()->width();
     f.resize(f.width() + widgets::twipsToPixels(1000), f.height());
@@ -83,7 +86,6 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
             screenshot(&f, "build_screen_running");
         }
     });
-    // The list holds each catalog twice in a row after the other two: no repeat stops it.
     // The menu catalog no group may open yet is named once, with what to do about it.
     qztest::dialogs().expectMsgBox();
     button(f, "&Build")->trigger();
@@ -98,6 +100,27 @@ TEST_P(BuildScreen, AddAllThenBuildEmptiesTheList) {
     EXPECT_EQ(listRows(), 0);
     EXPECT_TRUE(button(f, "&Build")->isEnabled());
     screenshot(&f, "build_screen_built");
+}
+
+// A run that could not build a catalog never ends saying it is complete: the catalog is named
+// with the reason.
+TEST_P(BuildScreen, ABuildThatMetFailuresSaysSoAndNamesThem) {
+    addCatalog(15, "SELECT Nothing FROM Nowhere", QString(), "C");
+    exec("UPDATE qzUserConfigCatalog SET qzDisplayName='Broken' WHERE qzCatalogId=15");
+    catalog::build::frmBuild f;
+    f.Build(conn, false, false);
+    f.show();
+    button(f, "&Add All")->trigger();
+    qztest::dialogs().expectMsgBox(); // the catalog's own box, as it fails
+    qztest::dialogs().expectMsgBox(); // the run's end
+    button(f, "&Build")->trigger();
+    const QStringList said = qztest::dialogs().messages();
+    ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[1].startsWith("The build met failures. These catalogs were not built:\rBroken (catalog 15): "))
+        << said[1].toStdString();
+    EXPECT_FALSE(said[1].contains("complete"));
+    EXPECT_EQ(f.statusText(), "The build met failures: not every catalog was built.");
+    EXPECT_TRUE(f.listedIds().isEmpty()) << "the others were built, the failed one taken off too";
 }
 
 TEST_P(BuildScreen, TheHourglassStaysForTheWholeRunAndEachCatalogShowsItsProgress) {

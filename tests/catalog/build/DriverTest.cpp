@@ -115,7 +115,7 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
     qztest::dialogs().expectMsgBox();
     catalog::build::MemoryBuildList twice({12, 12, 13});
     EXPECT_FALSE(catalog::build::BuildDriver(conn, false).BuildSelectedCatalogs(twice));
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Build Error for catalog 12"});
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"Build Error for catalog 12: it came up again right after it was built, so the build stopped."});
     EXPECT_EQ(twice.ids(), (QList<long>{12, 13}));
 
     qztest::dialogs().clear();
@@ -125,7 +125,8 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
 
     qztest::dialogs().clear();
     qztest::dialogs().expectMsgBox();
-    EXPECT_TRUE(catalog::build::Run(conn, false, {15}));
+    // A catalog that could not be built is no success of the run.
+    EXPECT_FALSE(catalog::build::Run(conn, false, {15}));
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_TRUE(qztest::dialogs().messages().at(0).startsWith("Initialize User Views\r"));
     EXPECT_TRUE(qztest::dialogs().messages().at(0).endsWith("\rCatalog 15, Data Source SELECT Nothing FROM Nowhere"));

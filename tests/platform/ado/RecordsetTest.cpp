@@ -95,6 +95,41 @@ TEST_P(RecordsetTest, DescribesColumnsFromTheStatement) {
     EXPECT_EQ(rs.Fields(4).Value().toInt(), 2);
 }
 
+// Rows added at once read back as they were given, whatever they hold (PostgreSQL takes them
+// by COPY, whose text format has characters of its own); a refused row leaves none.
+TEST_P(RecordsetTest, RowsAddedAtOnceReadBackAsGivenOrNotAtAll) {
+    createCustomers();
+    const QDateTime joined(QDate(2024, 2, 29), QTime(13, 45, 7));
+    const QByteArray photo("\x00\x01\\\xff\t", 5);
+    const QList<QVariantList> rows{
+        {7, QStringLiteral("tab\there, line\nbreak, back\\slash \\N, Côte d'Ivoire"), vb::Null(), true, joined, 0.1,
+         photo},
+        {8, QString(), QStringLiteral("\\."), false, vb::Null(), vb::Null(), vb::Null()}};
+    const QStringList columns{"Id", "Name", "Notes", "Active", "Joined", "Score", "Photo"};
+    conn.InsertRows(QStringLiteral("Customers"), columns, rows);
+    Recordset rs = open(QStringLiteral("SELECT * FROM Customers WHERE Id >= 7 ORDER BY Id"), adLockReadOnly);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Fields("Name").Value().toString(), rows[0][1].toString());
+    EXPECT_TRUE(vb::IsNull(rs.Fields("Notes").Value()));
+    EXPECT_TRUE(rs.Fields("Active").Value().toBool());
+    EXPECT_EQ(rs.Fields("Joined").Value().toDateTime(), joined);
+    EXPECT_EQ(rs.Fields("Score").Value().toDouble(), 0.1);
+    EXPECT_EQ(rs.Fields("Photo").Value().toByteArray(), photo);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields("Name").Value().toString(), QString()) << "an empty text stays text, not Null";
+    EXPECT_FALSE(vb::IsNull(rs.Fields("Name").Value()));
+    EXPECT_EQ(rs.Fields("Notes").Value().toString(), QStringLiteral("\\."));
+
+    // The second row's key is taken: neither row goes in.
+    EXPECT_THROW(conn.InsertRows(QStringLiteral("Customers"), {"Id", "Name"},
+                                 {{9, QStringLiteral("new")}, {7, QStringLiteral("again")}}),
+                 vb::Error);
+    EXPECT_EQ(open(QStringLiteral("SELECT COUNT(*) FROM Customers WHERE Id = 9")).Fields(0).Value().toInt(), 0);
+    conn.InsertRows(QStringLiteral("Customers"), {"Id", "Name"}, {{9, QStringLiteral("after")}});
+    EXPECT_EQ(open(QStringLiteral("SELECT Name FROM Customers WHERE Id = 9")).Fields(0).Value().toString(),
+              QStringLiteral("after"));
+}
+
 TEST_P(RecordsetTest, ATextWithoutAStatementOpensNothingAndBreaksNothing) {
     createCustomers();
     for (const char* blank : {"", "   ", "\n\t"}) {

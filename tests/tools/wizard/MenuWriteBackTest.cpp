@@ -4,10 +4,12 @@
 #include "WizardFixture.h"
 
 #include "catalog/CatalogTestDb.h"
+#include "catalog/build/frmBuild.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/win/Twips.h"
+#include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/frmProgress.h"
 #include "tools/wizard/frmViewDetails.h"
@@ -23,7 +25,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace wizardtest;
 using qzWizardDB::frmWizard;
@@ -48,7 +52,10 @@ protected:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QZ_CREATEDB_PATH), {m_conn});
         ASSERT_TRUE(p.waitForFinished(120000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QByteArray said = p.readAllStandardError();
+        ASSERT_EQ(p.exitCode(), 0) << said.toStdString();
+        // The server's notices (citext there already, long index names cut) are not the user's.
+        EXPECT_FALSE(said.contains("NOTICE")) << said.toStdString();
         qzWizardDB::Settings().strConn = m_conn;
         // The user menu tables hold nothing but the group System.
         exec({"DELETE FROM qzUserConfigCatalogGroups", "DELETE FROM qzUserConfigCatalog WHERE qzCatalogType='M'",
@@ -298,6 +305,90 @@ TEST_P(MenuWriteBackTest, FinishWritesTheDesignedMenuAndASecondFinishChangesNoth
 
 // Renaming a generator in the item editor takes the old name out of the model; a catalog that
 // still names it keeps it in the table with its settings, while one no catalog names goes.
+// The road the README gives: the wizard's catalog over a table, then Build Layouts with Add
+// All lists it and builds it, on either engine.
+TEST_P(MenuWriteBackTest, BuildLayoutsListsAndBuildsTheWizardsCatalogs) {
+    exec({GetParam() == ado::SqlTarget::Postgres
+              ? "CREATE TABLE \"People\" (\"Id\" INTEGER PRIMARY KEY, \"Name\" VARCHAR(40))"
+              : "CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(40))"});
+    frmWizard* w = openWizard();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(qzWizardDB::TheMenu()->GroupAdd(QStringLiteral("Sales")));
+    addItem(w, tableItem(QStringLiteral("People"), QStringLiteral("People"), {QStringLiteral("Sales")}));
+    w->Finish();
+    ASSERT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    const QStringList made =
+        rows(QStringLiteral("SELECT qzCatalogId FROM qzUserConfigCatalog WHERE qzDisplayName = 'People'"));
+    ASSERT_EQ(made.size(), 1);
+
+    ado::Connection c;
+    c.Open(m_conn);
+    catalog::build::frmBuild f;
+    f.Build(c, false, false);
+    f.AddAllCatalogs();
+    const QList<long> listed = f.listedIds();
+    EXPECT_TRUE(listed.contains(made[0].toLong())) << listed.size();
+    EXPECT_EQ(f.listGrid()->recordCount(), listed.size()) << "the grid shows the list";
+    qztest::dialogs().expectMsgBox(); // what the build has to say at its end, if anything
+    f.BuildSelected();
+    EXPECT_EQ(f.statusText(), QStringLiteral("Build complete. Users see the changes at their next log-on."))
+        << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(f.listedIds().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId = ") + made[0]),
+              QStringList{QStringLiteral("1")});
+    c.Close();
+}
+
+// The menu is written before the import: when the import is cancelled (or does not make a
+// table), the catalogs the run made over tables that are not there go again, with their
+// rights; a catalog over a table that is there stays.
+TEST_P(MenuWriteBackTest, ACancelledImportLeavesNoCatalogOverATableThatIsNotThere) {
+    modMain::RegisterJetHelper();
+    const QString source = jet(m_dir.filePath(QStringLiteral("external.db")));
+    ado::Connection::CreateDatabase(source);
+    {
+        ado::Connection c;
+        c.Open(source);
+        c.ExecuteNative(QStringLiteral("CREATE TABLE Places (Name VARCHAR(20))"));
+        c.ExecuteNative(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
+        c.ExecuteNative(QStringLiteral("INSERT INTO Places VALUES ('here')"));
+        c.Close();
+    }
+    exec({GetParam() == ado::SqlTarget::Postgres ? "CREATE TABLE \"Kept\" (\"Id\" INTEGER PRIMARY KEY)"
+                                                 : "CREATE TABLE Kept (Id INTEGER PRIMARY KEY)"});
+    auto menu = std::make_shared<qzWizardDB::CMenu>();
+    ASSERT_TRUE(menu->GroupAdd(QStringLiteral("System"))); // as the wizard loads it
+    ASSERT_TRUE(menu->GroupAdd(QStringLiteral("Sales")));
+    ASSERT_TRUE(menu->GeneratorAdd(QStringLiteral("Standard"), true, true, true));
+    for (const char* table : {"Places", "People", "Kept"})
+        menu->MenuAdd(tableItem(QString::fromLatin1(table), QString::fromLatin1(table), {QStringLiteral("Sales")}));
+    menu->TableAdd(QStringLiteral("Places"), true, false);
+    menu->TableAdd(QStringLiteral("People"), true, false);
+    // Cancel once the first table is in.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (qzWizardDB::frmProgress* p = menu->progressWindow(); p && p->ProgressBar1->value() >= 1000) {
+            p->cmdCancel->click();
+            watch.stop();
+        }
+    });
+    watch.start();
+    widgets::ButtonBar bar;
+    ado::Connection conCur, conExternal;
+    conCur.setConnectionString(m_conn);
+    conExternal.setConnectionString(source);
+    menu->WizUpdNow(&bar, conCur, conExternal);
+    EXPECT_TRUE(menu->importCancelled());
+    EXPECT_EQ(menu->progressWindow()->lblShow->text(), QStringLiteral("The import was cancelled."));
+    EXPECT_EQ(rows(QStringLiteral("SELECT qzDisplayName FROM qzUserConfigCatalog WHERE qzCatalogType = 'M' ORDER "
+                                  "BY qzDisplayName")),
+              QStringList{QStringLiteral("Kept")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogGroups g WHERE NOT EXISTS (SELECT 1 "
+                                  "FROM qzUserConfigCatalog c WHERE c.qzCatalogId = g.qzCatalogId)")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_P(MenuWriteBackTest, AGeneratorACatalogStillNamesIsKept) {
     add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzMemoRows"}, {QStringLiteral("Default"), 5});
     add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzMemoRows"}, {QStringLiteral("Spare"), 6});

@@ -135,8 +135,8 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
 
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_EQ(m_progress->ProgressBar1->maximum(), 3);
-    EXPECT_EQ(m_progress->ProgressBar1->value(), 3);
+    EXPECT_EQ(m_progress->ProgressBar1->maximum(), 3000);
+    EXPECT_EQ(m_progress->ProgressBar1->value(), 3000);
     EXPECT_TRUE(statusLines().isEmpty());
     const QString all = QStringLiteral("SELECT * FROM Child ORDER BY Id");
     EXPECT_EQ(rows(m_target, all), rows(m_source, all));
@@ -185,7 +185,7 @@ TEST_F(TableImportTest, AChildListedBeforeItsParentKeepsItsForeignKeyAndRows) {
         QStringList{QStringLiteral("Zulu|ZuluId|Id")});
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM Alpha")), QStringList{QStringLiteral("1|7")});
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM Zulu")), QStringList{QStringLiteral("7|z")});
-    EXPECT_EQ(m_progress->ProgressBar1->value(), 3);
+    EXPECT_EQ(m_progress->ProgressBar1->value(), 3000);
 }
 
 TEST_F(TableImportTest, AViewOfThatNameIsReplaced) {
@@ -282,7 +282,7 @@ TEST_F(TableImportTest, CancelLeavesTheApplicationDatabaseAsItWasBeforeTheImport
         m_onProgress = [&](qzWizardDB::frmProgress& progress) {
             QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
                 shownWhileRunning = shownWhileRunning || !progress.cmdCancel->isHidden();
-                if (value == 2)
+                if (value == 2000)
                     progress.cmdCancel->click();
             });
         };
@@ -293,7 +293,7 @@ TEST_F(TableImportTest, CancelLeavesTheApplicationDatabaseAsItWasBeforeTheImport
                target.connection);
 
         EXPECT_TRUE(m_menu->importCancelled());
-        EXPECT_EQ(m_progress->ProgressBar1->value(), 2) << "nothing after the click is imported";
+        EXPECT_EQ(m_progress->ProgressBar1->value(), 2000) << "nothing after the click is imported";
         EXPECT_TRUE(shownWhileRunning);
         EXPECT_TRUE(m_progress->cmdCancel->isHidden());
         EXPECT_EQ(rows(target.connection, target.schema), before);
@@ -370,11 +370,8 @@ TEST_F(TableImportTest, APostgresTargetGetsKeysNullsAndDefaultsByTheRules) {
     import({QStringLiteral("Things"), QStringLiteral("Pairs")}, pg);
 
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
-    EXPECT_EQ(messages(),
-              (QStringList{QStringLiteral("Please ensure the column in this table is set as auto "
-                                          "increment.|Things|Id"),
-                           QStringLiteral("Please manually create a multiple segment primary key for this "
-                                          "table.|Pairs|")}));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Please ensure the column in this table is set as auto "
+                                                     "increment.|Things|Id")});
     EXPECT_EQ(rows(pg,
                    QStringLiteral("SELECT column_name, is_nullable, column_default, data_type FROM "
                                   "information_schema.columns WHERE table_name = 'Things' ORDER BY ordinal_position")),
@@ -384,8 +381,8 @@ TEST_F(TableImportTest, APostgresTargetGetsKeysNullsAndDefaultsByTheRules) {
                    QStringLiteral("SELECT kcu.column_name FROM information_schema.table_constraints tc JOIN "
                                   "information_schema.key_column_usage kcu ON kcu.constraint_name = "
                                   "tc.constraint_name WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_name "
-                                  "IN ('Things', 'Pairs')")),
-              QStringList{QStringLiteral("Id")});
+                                  "IN ('Things', 'Pairs') ORDER BY kcu.table_name, kcu.ordinal_position")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Id")}));
     EXPECT_EQ(rows(pg, QStringLiteral("SELECT \"Id\", \"Flag\", encode(\"Data\", 'hex') FROM \"Things\"")),
               QStringList{QStringLiteral("3|true|0001ff")});
     EXPECT_EQ(rows(pg, QStringLiteral("SELECT * FROM \"Pairs\"")), QStringList{QStringLiteral("1|2|Null")});
@@ -446,6 +443,185 @@ TEST_F(TableImportTest, OdbcSourcesAndTargetsThroughTheSqliteDriver) {
     EXPECT_EQ(rows(back, all), (QStringList{QStringLiteral("5|7|five"), QStringLiteral("Null|0|Null")}));
 }
 
+// The source's rules, on either engine: a composite primary key and a composite foreign
+// key with its actions, a unique and a NOT NULL column, a table naming itself, two tables
+// naming each other (listed child first), a text key with an apostrophe. After the import
+// the application refuses what the source refuses, in its own words.
+TEST_F(TableImportTest, EveryRuleOfTheSourceIsKeptOnBothEngines) {
+    exec(m_source,
+         {"CREATE TABLE Countries (Code VARCHAR(3) PRIMARY KEY, Name VARCHAR(60) NOT NULL UNIQUE, "
+          "Capital VARCHAR(10) REFERENCES Subdivisions (Code))",
+          "CREATE TABLE Subdivisions (Code VARCHAR(10) NOT NULL PRIMARY KEY, Country VARCHAR(3) NOT NULL REFERENCES "
+          "Countries (Code) ON UPDATE CASCADE, Parent VARCHAR(10) REFERENCES Subdivisions (Code), Name TEXT)",
+          "CREATE TABLE Regions (Country VARCHAR(3), Region VARCHAR(10), Name TEXT, PRIMARY KEY (Country, Region))",
+          "CREATE TABLE Towns (Id INTEGER PRIMARY KEY, Country VARCHAR(3), Region VARCHAR(10), Name TEXT, "
+          "FOREIGN KEY (Country, Region) REFERENCES Regions (Country, Region) ON DELETE CASCADE)",
+          "INSERT INTO Countries VALUES ('GB', 'United Kingdom', NULL), ('CI', 'Côte d''Ivoire', NULL)",
+          "INSERT INTO Subdivisions VALUES ('GB-ENG', 'GB', NULL, 'England'), ('GB-KEN', 'GB', 'GB-ENG', 'Kent'), "
+          "('GB-SRY', 'GB', 'GB-ENG', 'Surrey'), ('CI-D''I', 'CI', NULL, 'd''Ivoire')",
+          "UPDATE Countries SET Capital = 'GB-ENG' WHERE Code = 'GB'",
+          "INSERT INTO Regions VALUES ('CI', 'L''Est', 'East'), ('GB', 'S', 'South')",
+          "INSERT INTO Towns VALUES (1, 'CI', 'L''Est', 'Abengourou'), (2, 'GB', 'S', 'Dover')"});
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    // Each foreign key as "table(columns)->table(columns) update/delete", sorted.
+    const QString sqliteKeys = QStringLiteral(
+        "SELECT m.name || '(' || group_concat(k.\"from\") || ')->' || k.\"table\" || '(' || group_concat(k.\"to\") "
+        "|| ') ' || k.on_update || '/' || k.on_delete FROM sqlite_master m, pragma_foreign_key_list(m.name) k "
+        "WHERE m.type = 'table' GROUP BY m.name, k.id ORDER BY 1");
+    // Composite keys list their columns in key order (array_position over the key).
+    const QString pgKeys = QStringLiteral(
+        "SELECT CAST(c.conrelid AS regclass) || '(' || (SELECT string_agg(attname, ',' ORDER BY "
+        "array_position(c.conkey, attnum)) FROM pg_attribute WHERE attrelid = c.conrelid AND attnum = ANY (c.conkey)) "
+        "|| ')->' || CAST(c.confrelid AS regclass) || '(' || (SELECT string_agg(attname, ',' ORDER BY "
+        "array_position(c.confkey, attnum)) FROM pg_attribute WHERE attrelid = c.confrelid AND attnum = ANY "
+        "(c.confkey)) || ') ' || CASE c.confupdtype WHEN 'c' THEN 'CASCADE' ELSE 'NO ACTION' END || '/' || CASE "
+        "c.confdeltype WHEN 'c' THEN 'CASCADE' ELSE 'NO ACTION' END FROM pg_constraint c WHERE c.contype = 'f' "
+        "ORDER BY 1");
+    const QStringList expectedKeys{
+        QStringLiteral("Countries(Capital)->Subdivisions(Code) NO ACTION/NO ACTION"),
+        QStringLiteral("Subdivisions(Country)->Countries(Code) CASCADE/NO ACTION"),
+        QStringLiteral("Subdivisions(Parent)->Subdivisions(Code) NO ACTION/NO ACTION"),
+        QStringLiteral("Towns(Country,Region)->Regions(Country,Region) NO ACTION/CASCADE")};
+    const auto unquoted = [](QStringList keys) {
+        for (QString& k : keys)
+            k.remove(QLatin1Char('"'));
+        return keys;
+    };
+    struct Target {
+        QString connection, keys, uniqueName, required; // the unique index on Name, the NOT NULL columns
+    };
+    const Target targets[] = {
+        {m_target, sqliteKeys, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Countries' AND sql IS NOT NULL",
+         "SELECT name FROM pragma_table_info('Subdivisions') WHERE \"notnull\" = 1 ORDER BY name"},
+        {pg, pgKeys, "SELECT indexdef FROM pg_indexes WHERE tablename = 'Countries' AND indexdef NOT LIKE '%pkey%'",
+         "SELECT column_name FROM information_schema.columns WHERE table_name = 'Subdivisions' AND is_nullable = "
+         "'NO' ORDER BY column_name"},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.connection.toStdString());
+        import({QStringLiteral("Towns"), QStringLiteral("Subdivisions"), QStringLiteral("Regions"),
+                QStringLiteral("Countries")},
+               target.connection);
+        EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+        for (const QString& m : messages())
+            EXPECT_TRUE(m.startsWith(QStringLiteral("Please ensure the column"))) << m.toStdString();
+        EXPECT_EQ(unquoted(rows(target.connection, target.keys)), expectedKeys);
+        const QStringList unique = rows(target.connection, target.uniqueName);
+        ASSERT_EQ(unique.size(), 1) << unique.join('\n').toStdString();
+        EXPECT_TRUE(unique[0].contains(QStringLiteral("UNIQUE INDEX")) && unique[0].endsWith(QStringLiteral("(\"Name\")")))
+            << unique[0].toStdString();
+        EXPECT_EQ(rows(target.connection, target.required),
+                  (QStringList{QStringLiteral("Code"), QStringLiteral("Country")}));
+        EXPECT_EQ(rows(target.connection, QStringLiteral("SELECT Code FROM Subdivisions ORDER BY Code")),
+                  (QStringList{QStringLiteral("CI-D'I"), QStringLiteral("GB-ENG"), QStringLiteral("GB-KEN"),
+                               QStringLiteral("GB-SRY")}));
+
+        ado::Connection c;
+        c.Open(target.connection);
+        const auto refusal = [&](const QString& source, const QString& find) {
+            ado::Recordset rs;
+            rs.Open(source, c, ado::adOpenKeyset, ado::adLockOptimistic);
+            rs.Find(find);
+            if (rs.IsEOF())
+                return QStringLiteral("not found");
+            try {
+                rs.Delete();
+            } catch (const vb::Error& e) {
+                return e.description();
+            }
+            return QStringLiteral("deleted");
+        };
+        // A parent of other subdivisions, and a country with an apostrophe in its key's rows.
+        EXPECT_EQ(refusal(QStringLiteral("SELECT * FROM Subdivisions"), QStringLiteral("Code = 'GB-ENG'")),
+                  QStringLiteral("This subdivision is used by 1 country and 2 subdivisions, so it cannot be "
+                                 "deleted."));
+        EXPECT_EQ(refusal(QStringLiteral("SELECT * FROM Countries"), QStringLiteral("Code = 'CI'")),
+                  QStringLiteral("This country is used by 1 subdivision, so it cannot be deleted."));
+        // The cascade comes along: the region goes with its town.
+        EXPECT_EQ(refusal(QStringLiteral("SELECT * FROM Regions"), QStringLiteral("Region = 'L''Est'")),
+                  QStringLiteral("deleted"));
+        EXPECT_EQ(rows(target.connection, QStringLiteral("SELECT Name FROM Towns")),
+                  QStringList{QStringLiteral("Dover")});
+        // A row naming a parent that is not there is refused.
+        EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO Subdivisions (Code, Country, Parent) VALUES ('X', 'GB', "
+                                              "'NONE')")),
+                     vb::Error);
+        c.Close();
+        qztest::dialogs().clear();
+    }
+}
+
+// A file whose keys were never enforced: every row still comes, the key is kept, and the
+// rows naming nothing are noted.
+TEST_F(TableImportTest, RowsNamingARowThatIsNotThereAreNotedAndKept) {
+    exec(m_source,
+         {"PRAGMA foreign_keys = OFF", "CREATE TABLE Parent (Id INTEGER PRIMARY KEY)",
+          "CREATE TABLE Child (Id INTEGER PRIMARY KEY, ParentId INTEGER REFERENCES Parent (Id))",
+          "INSERT INTO Parent VALUES (1)", "INSERT INTO Child VALUES (1, 1), (2, 9), (3, 9)"});
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    for (const QString& target : {m_target, pg}) {
+        SCOPED_TRACE(target.toStdString());
+        import({QStringLiteral("Parent"), QStringLiteral("Child")}, target);
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT COUNT(*) FROM Child")), QStringList{QStringLiteral("3")});
+        QStringList m = messages();
+        m.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Please ensure the column")); });
+        ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+        EXPECT_TRUE(m[0].endsWith(QStringLiteral("|Child|"))) << m[0].toStdString();
+        if (target == m_target)
+            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Warning - 2 rows name a row of Parent that does not exist")))
+                << m[0].toStdString();
+        else
+            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Warning - The foreign key"))) << m[0].toStdString();
+        qztest::dialogs().clear();
+    }
+}
+
+// Rows the application's table refuses (one in a thousand here) cost what they cost wherever
+// they come: ten times the rows and the failures hand the target ten times the rows, no
+// more. Counted in rows handed over, on both engines.
+TEST_F(TableImportTest, EachRefusedRowCostsTheSameHoweverManyCameBefore) {
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    exec(m_source, {"CREATE TABLE Small (Id INTEGER, Age INTEGER)", "CREATE TABLE Large (Id INTEGER, Age INTEGER)",
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 81920) "
+                    "INSERT INTO Large SELECT i, CASE WHEN i % 1000 = 0 THEN 150 ELSE i % 90 END FROM n",
+                    "INSERT INTO Small SELECT * FROM Large WHERE Id <= 8192"});
+    for (const QString& target : {m_target, pg}) {
+        SCOPED_TRACE(target.toStdString());
+        const bool onPg = target == pg;
+        const auto q = [&](const char* name) {
+            return onPg ? QStringLiteral("\"%1\"").arg(QLatin1String(name)) : QString::fromLatin1(name);
+        };
+        exec(target, {QStringLiteral("CREATE TABLE %1 (%2 INTEGER, %3 INTEGER CHECK (%3 < 100))")
+                          .arg(q("Small"), q("Id"), q("Age")),
+                      QStringLiteral("CREATE TABLE %1 (%2 INTEGER, %3 INTEGER CHECK (%3 < 100))")
+                          .arg(q("Large"), q("Id"), q("Age"))});
+        qint64 attempts[2] = {};
+        const char* tables[] = {"Small", "Large"};
+        for (int t = 0; t < 2; ++t) {
+            qztest::dialogs().expectMsgBox(ui::vbOK); // the table is there: its rows are added
+            qztest::dialogs().expectMsgBox(ui::vbYes); // no further boxes for this table
+            import({QString::fromLatin1(tables[t])}, target);
+            attempts[t] = m_menu->rowAttempts();
+            qztest::dialogs().clear();
+        }
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("Small"))),
+                  QStringList{QStringLiteral("8184")});
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT COUNT(*) FROM %1").arg(q("Large"))),
+                  QStringList{QStringLiteral("81839")});
+        EXPECT_EQ(messages().size(), 1 + 81) << "the table's warning and one line per refused row";
+        EXPECT_LE(attempts[1], 12 * attempts[0]) << attempts[0] << " then " << attempts[1];
+    }
+}
+
 // The update run's own road: Finish writes the menu, then imports into the application
 // database, and the progress window keeps its failure lines.
 TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
@@ -478,8 +654,11 @@ TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
     qzWizardDB::frmProgress* progress = menu->progressWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->txtStatus->toPlainText(), QStringLiteral("Failed to import 1 rows into People"));
-    EXPECT_EQ(progress->ProgressBar1->value(), 2);
+    EXPECT_EQ(progress->ProgressBar1->value(), 2000);
     EXPECT_FALSE(progress->cmdViewDetails->isHidden());
+    // A refused row is a failure: the run does not end saying all went well.
+    EXPECT_EQ(progress->lblShow->text(),
+              QStringLiteral("Some of the requested changes failed: see View Details."));
     shot(progress, QStringLiteral("wizard-import-progress"));
     ado::Connection c;
     c.Open(jet(m_appDb));

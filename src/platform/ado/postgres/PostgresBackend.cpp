@@ -4,11 +4,13 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/SqlLexer.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/ado/postgres/PostgresValues.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
@@ -167,6 +169,53 @@ struct BaseTable {
 
 class PostgresBackend;
 
+// A value as the text format of COPY writes it: \N for Null, backslash escapes for the
+// characters that end a value or a row. False for a text holding NUL, which the server
+// cannot store.
+bool appendCopyValue(QByteArray& out, const QVariant& v) {
+    if (vb::IsNull(v) || vb::IsEmpty(v)) {
+        out += "\\N";
+        return true;
+    }
+    switch (v.metaType().id()) {
+        case QMetaType::Bool: out += v.toBool() ? "t" : "f"; return true;
+        case QMetaType::Double:
+        case QMetaType::Float: out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); return true;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: out += v.toByteArray(); return true;
+        case QMetaType::QByteArray: out += "\\\\x" + v.toByteArray().toHex(); return true;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+            out += v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+            return true;
+        default: break;
+    }
+    const QByteArray text = v.metaType().id() == QMetaType::QString
+        ? static_cast<const QString*>(v.constData())->toUtf8()
+        : v.toString().toUtf8();
+    // Most texts hold none of the characters that need a backslash: they go whole.
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; };
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* from = begin;
+    for (const char* at = std::find_if(from, end, special); at != end; at = std::find_if(from, end, special)) {
+        out.append(from, at - from);
+        switch (*at) {
+            case '\0': return false;
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            default: out += "\\r"; break;
+        }
+        from = at + 1;
+    }
+    out.append(from, end - from);
+    return true;
+}
+
 class PostgresStatement final : public Statement {
 public:
     PostgresStatement(PostgresBackend& backend, const QString& sql);
@@ -262,6 +311,54 @@ public:
             return;
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         m_lostBeforeRunning = !sent || (state && qstrncmp(state, "57P0", 4) == 0 && state[4] >= '1' && state[4] <= '3');
+    }
+
+    // The rows in one COPY ... FROM STDIN, as its text format writes them.
+    void insertRows(const QString& table, const QStringList& columns,
+                    const std::function<bool(QVariantList&)>& next) override {
+        QStringList names;
+        for (const QString& c : columns)
+            names << QuoteIdentifier(c, SqlTarget::Postgres);
+        const QByteArray sql = (QStringLiteral("COPY ") + QuoteIdentifier(table, SqlTarget::Postgres) +
+                                QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                                QStringLiteral(") FROM STDIN"))
+                                   .toUtf8();
+        Result start(PQexec(m_conn, sql.constData()), &PQclear);
+        if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN) {
+            check(start.release());
+            fail(QStringLiteral("The server did not take the rows."));
+        }
+        QByteArray buffer;
+        QString refusal;
+        const auto send = [&] {
+            if (!buffer.isEmpty() && PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) != 1)
+                refusal = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+            buffer.clear();
+        };
+        for (QVariantList row; refusal.isEmpty() && next(row); row.clear()) {
+            for (qsizetype i = 0; i < row.size() && refusal.isEmpty(); ++i) {
+                if (i > 0)
+                    buffer += '\t';
+                if (!appendCopyValue(buffer, row[i]))
+                    refusal = QStringLiteral("The text holds the character NUL (code 0), which a PostgreSQL "
+                                             "database cannot store.");
+            }
+            buffer += '\n';
+            if (!refusal.isEmpty())
+                break;
+            if (buffer.size() >= (1 << 20))
+                send();
+        }
+        if (refusal.isEmpty())
+            send();
+        // A refusal of ours ends the COPY as failed, so nothing of it stays.
+        PQputCopyEnd(m_conn, refusal.isEmpty() ? nullptr : refusal.toUtf8().constData());
+        PGresult* end = PQgetResult(m_conn);
+        while (PGresult* more = PQgetResult(m_conn))
+            PQclear(more);
+        check(end);
+        if (!refusal.isEmpty())
+            fail(refusal);
     }
 
     PGconn* conn() const { return m_conn; }
@@ -808,6 +905,10 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
         PQfinish(conn);
         fail(message, ErrOpen);
     }
+    // The server's notices (an extension or a table already there, a long name cut) are
+    // for its log, not for the user's terminal, where libpq would print them.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 
