@@ -1,5 +1,7 @@
 #include "reports/StoredReport.h"
 
+#include "platform/win/WholeFile.h"
+
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
@@ -21,13 +23,11 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace reports {
 
@@ -664,44 +664,13 @@ const ExportKind kExports[] = {
     {ExportExcel, "Excel Workbook (*.xlsx)|*.xlsx", ".xlsx"},
 };
 
-// Read and write for everyone but what the process's file-creation mask takes away.
-QFileDevice::Permissions newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-        {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup},
-        {S_IROTH, QFileDevice::ReadOther},
-        {S_IWOTH, QFileDevice::WriteOther}};
-    QFileDevice::Permissions mode;
-    for (const auto& [bit, permission] : bits)
-        if (!(mask & bit))
-            mode |= permission;
-    return mode;
-}
-
 // Writes through a file beside the target and puts it in place only once whole.
 void writeWhole(const QString& path, const std::function<bool(const QString& temp, QString* error)>& write) {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
     QString error;
-    if (!temp.open())
-        throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
-    temp.close();
-    if (!write(temp.fileName(), &error))
+    if (!win::WriteWhole(path, [&](const QString& temp) { return write(temp, &error); }))
         throw vb::Error(75,
                         QStringLiteral("The export file could not be written: ") + path +
                             (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
-    // The temporary file is the owner's alone: the export takes the mode of the file it
-    // replaces, else the one any new file gets.
-    const QFileDevice::Permissions mode = target.exists() ? QFile::permissions(path) : newFileMode();
-    QFile::remove(path);
-    if (!temp.rename(path))
-        throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
-    temp.setAutoRemove(false);
-    QFile::setPermissions(path, mode);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/NumberEdit.h"
 #include "platform/widgets/inputs/TypedValues.h"
+#include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/vb/Format.h"
 
 #include <QLocale>
@@ -56,4 +58,20 @@ QZ_PROBE("FormatShown") {
     bool ok = false;
     const double v = probe::arg(args, 0).toDouble(&ok);
     return vb::FormatShown(ok ? QVariant(v) : QVariant(probe::arg(args, 0)), probe::arg(args, 1));
+}
+
+// PagePdf.Write <path> <rows>: writes a table of that many rows as a PDF at the path, as a
+// report's export does; True or False.
+QZ_PROBE("PagePdf.Write") {
+    QStringList rows;
+    for (int r = 1, n = probe::arg(args, 1).toInt(); r <= n; ++r)
+        rows << QStringLiteral("Customer %1|Street %1|City|%1.50").arg(r);
+    widgets::PageDocument doc;
+    doc.startDoc();
+    doc.startTable();
+    doc.addTable(QStringLiteral("<2000|<2600|<1200|>1200"), QStringLiteral("Customer|Street|City|Total"),
+                 rows.join(QLatin1Char(';')));
+    doc.endTable();
+    doc.endDoc();
+    return QLatin1String(widgets::writePdf(doc, probe::arg(args, 0), {}) ? "True" : "False");
 }

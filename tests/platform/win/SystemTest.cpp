@@ -1,5 +1,6 @@
 #include "platform/win/SystemInfo.h"
 #include "platform/win/TempFiles.h"
+#include "platform/win/WholeFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -61,4 +62,46 @@ TEST(TempFiles, PrivateUniqueAndOnlyOursAreRemoved) {
     EXPECT_TRUE(QFile::exists(other.fileName()));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(win::tempFolder() == QDir::tempPath());
+}
+
+// A file written whole or not at all: the write fills a temporary file beside the target,
+// which takes the target's place (and mode) only when the write succeeded; a copy a killed
+// write left is taken away by the next write of that file, and nothing else is touched.
+TEST(WholeFile, WrittenBesideAndPutInPlaceOnlyWhenWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const auto fill = [](const QByteArray& bytes) {
+        return [bytes](const QString& temp) {
+            QFile f(temp);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+    };
+    const auto hidden = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_TRUE(win::WriteWhole(path, fill("first")));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // A failed write leaves the file as it was and nothing beside it.
+    EXPECT_FALSE(win::WriteWhole(path, [](const QString& temp) {
+        QFile f(temp);
+        f.open(QIODevice::WriteOnly);
+        f.write("half");
+        return false;
+    }));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("first"));
+    kept.close();
+    EXPECT_EQ(hidden(), QStringList{QStringLiteral("report.pdf")});
+    // A kill's leftover goes with the next write; another file's does not.
+    for (const QString& name : {QStringLiteral(".report.pdf-a1B2c3"), QStringLiteral(".other.pdf-a1B2c3")}) {
+        QFile left(dir.filePath(name));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(win::WriteWhole(path, fill("second")));
+    EXPECT_EQ(hidden(), (QStringList{QStringLiteral(".other.pdf-a1B2c3"), QStringLiteral("report.pdf")}));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("second"));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) << "the mode of the file replaced";
 }

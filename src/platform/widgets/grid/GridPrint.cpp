@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridPrinter.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDate>
 #include <QPageLayout>
@@ -26,11 +27,18 @@ bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opt
 }
 
 bool GridControl::exportPdf(const QString& path, const GridPrintOptions& opts, QString* error) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(300);
-    pdf.setTitle(opts.title);
-    pdf.setCreator(QStringLiteral("Quillark"));
-    return printTo(&pdf, opts, error);
+    QString why;
+    // Never half a document under the name the user chose, whatever ends the program.
+    const bool written = win::WriteWhole(path, [&](const QString& temp) {
+        QPdfWriter pdf(temp);
+        pdf.setResolution(300);
+        pdf.setTitle(opts.title);
+        pdf.setCreator(QStringLiteral("Quillark"));
+        return printTo(&pdf, opts, &why);
+    });
+    if (!written && error)
+        *error = why.isEmpty() ? QStringLiteral("Unable to write ") + path : why;
+    return written;
 }
 
 bool GridControl::pageSetup() { return ui::PrintSetup(); }

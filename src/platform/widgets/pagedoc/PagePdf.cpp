@@ -1,6 +1,7 @@
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
 #include "platform/widgets/pagedoc/PdfGlyphText.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -590,7 +591,9 @@ private:
 
 } // namespace
 
-bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
+namespace {
+
+bool writePdfFile(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
     DirectPdf pdf(kContentLevel);
     // A document without pages still gets one, as Qt's writer gives it.
     for (int i = 0; i < qMax(1, doc.pageCount()) && !pdf.failed(); ++i)
@@ -605,6 +608,18 @@ bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInf
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writePdf(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
+    // Never half a document under the name the user chose, whatever ends the program; the
+    // temporary file's name is nothing the user needs to read.
+    if (win::WriteWhole(path, [&](const QString& temp) { return writePdfFile(doc, temp, info, nullptr); }))
+        return true;
+    if (error)
+        *error = QStringLiteral("Unable to write ") + path;
+    return false;
 }
 
 bool writePdfWithQt(const PageDocument& doc, const QString& path, const PdfDocumentInfo& info, QString* error) {
