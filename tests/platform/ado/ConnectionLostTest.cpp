@@ -224,7 +224,7 @@ TEST_F(FileFaults, AFullDiskALockAndADamagedFileAreToldInTheUsersWords) {
             c.Open(cs);
             count(c, QStringLiteral("SELECT count(*) FROM Customer WHERE Name LIKE 'b%'"));
         });
-        expectFault(e, QStringLiteral("The database file %1 is damaged; use Compact And Repair."));
+        expectFault(e, QStringLiteral("The database file %1 is damaged; put back a copy kept from before it was."));
     }
 }
 

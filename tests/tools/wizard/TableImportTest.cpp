@@ -330,7 +330,7 @@ TEST_F(TableImportTest, ASourceThatIsNoDatabaseEndsInOneBox) {
     // The damaged file is named in the user's words, the engine's text after it.
     const QString first = qztest::dialogs().messages()[0];
     EXPECT_TRUE(first.startsWith(QStringLiteral("Error importing tables/views.\rThe database file "))) << first.toStdString();
-    EXPECT_TRUE(first.contains(QStringLiteral("source.db is damaged; use Compact And Repair."))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("source.db is damaged; put back a copy kept from before it was."))) << first.toStdString();
     EXPECT_TRUE(first.endsWith(QStringLiteral("file is not a database"))) << first.toStdString();
     EXPECT_TRUE(qztest::dialogs().messages()[1].startsWith(QStringLiteral("Error updating DAO properties for People")));
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());

@@ -38,7 +38,9 @@ QString faultText(sqlite3* db) {
         case SQLITE_FULL: text = "The disk holding %1 is full."; break;
         case SQLITE_BUSY: text = "Another program is writing to %1; try again."; break;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: text = "The database file %1 is damaged; use Compact And Repair."; break;
+        // Compact And Repair refuses a damaged file (a copy would drop what cannot be read):
+        // a copy kept from before is what can truly help.
+        case SQLITE_NOTADB: text = "The database file %1 is damaged; put back a copy kept from before it was."; break;
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN: // the journal beside the file, in a folder the user cannot write
             text = noRoom ? "The disk holding %1 is full."
