@@ -9,16 +9,16 @@ GridFieldClass ClassifyFieldType(int adoType) {
     switch (adoType) {
         case ado::adSmallInt:
         case ado::adInteger:
-        case ado::adSingle:
-        case ado::adDouble:
-        case ado::adCurrency:
-        case ado::adDecimal:
         case ado::adTinyInt:
         case ado::adUnsignedTinyInt:
         case 18:
         case 19:
         case ado::adBigInt:
-        case 21:
+        case 21: return {SortNumeric, false, true};
+        case ado::adSingle:
+        case ado::adDouble:
+        case ado::adCurrency:
+        case ado::adDecimal:
         case ado::adNumeric: return {SortNumeric, false};
         case ado::adBoolean: return {SortNumeric, true};
         case ado::adDBDate: return {SortDate, false};

@@ -10,6 +10,7 @@ class GridColumn;
 struct GridFieldClass {
     int sortType = 1; // GridSortType: 1 text, 2 numeric, 3 date, 4 date-time, 5 time
     bool checkBox = false; // Boolean fields show as check boxes
+    bool wholeNumbers = false; // integer types: a fraction typed is refused
 };
 
 // By ADO data type: whole and decimal numbers are numeric, Booleans numeric check boxes,

@@ -4,6 +4,7 @@
 #include "platform/win/Keys.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/grid/GridFieldClass.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/common/PopupPlacement.h"
 #include "platform/widgets/inputs/TypedValues.h"
@@ -1455,17 +1456,15 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
-int GridDelegate::valueKind(const QModelIndex& index) const {
+GridDelegate::ValueKind GridDelegate::valueKind(const QModelIndex& index) const {
     const GridColumn* col = m_grid->column(index.column() + 1);
     const int field = m_grid->m_table ? m_grid->m_table->fieldOf(index.column()) : -1;
     if (!col || field < 0 || !m_grid->m_source || col->editType() == EditCustom || col->dropDown())
-        return 0;
-    switch (m_grid->m_source->fieldType(field)) {
-        case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21: return 2;
-        case 4: case 5: case 6: case 14: case 131: case 139: return 1;
-        case 7: case 133: case 135: return 3;
-        default: return 0;
-    }
+        return ValueKind::Other;
+    const GridFieldClass k = ClassifyFieldType(m_grid->m_source->fieldType(field));
+    if (k.sortType == SortNumeric && !k.checkBox)
+        return k.wholeNumbers ? ValueKind::WholeNumber : ValueKind::Number;
+    return k.sortType == SortDate || k.sortType == SortDateTime ? ValueKind::Date : ValueKind::Other;
 }
 
 QString GridDelegate::nameOf(const QModelIndex& index) const {
@@ -1482,11 +1481,12 @@ QString GridDelegate::refusal(QWidget* editor, const QModelIndex& index) const {
     if (!line || !line->isModified() || line->text().trimmed().isEmpty())
         return QString();
     switch (valueKind(index)) {
-        case 1: return NumberRefusal(line->text(), false);
-        case 2: return NumberRefusal(line->text(), true);
-        case 3: return DateRefusal(line->text());
-        default: return QString();
+        case ValueKind::Number: return NumberRefusal(line->text(), false);
+        case ValueKind::WholeNumber: return NumberRefusal(line->text(), true);
+        case ValueKind::Date: return DateRefusal(line->text());
+        case ValueKind::Other: break;
     }
+    return QString();
 }
 
 void GridDelegate::sayRefused(QWidget* editor, const QModelIndex& index, const QString& why) const {
@@ -1549,10 +1549,10 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         // A number or date typed is read as every field of the program reads it.
         if (l->isModified() && !l->text().trimmed().isEmpty()) {
             switch (valueKind(index)) {
-                case 1:
-                case 2: v = *TypedNumber(l->text()); break;
-                case 3: v = *TypedDate(l->text()); break;
-                default: break;
+                case ValueKind::Number:
+                case ValueKind::WholeNumber: v = *TypedNumber(l->text()); break;
+                case ValueKind::Date: v = *TypedDate(l->text()); break;
+                case ValueKind::Other: break;
             }
         }
     } else {

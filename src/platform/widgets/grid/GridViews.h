@@ -293,8 +293,9 @@ protected:
 
 private:
     void keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const;
-    // What the cell's field holds: 0 other, 1 numbers, 2 whole numbers, 3 dates.
-    int valueKind(const QModelIndex& index) const;
+    // What the cell's field holds, by its data type, for reading what is typed into it.
+    enum class ValueKind { Other, Number, WholeNumber, Date };
+    ValueKind valueKind(const QModelIndex& index) const;
     // Why what `editor` holds is no value of the cell's field; empty when it is one.
     QString refusal(QWidget* editor, const QModelIndex& index) const;
     // Says so once the editor's own event is over; the editor keeps the text.
