@@ -412,7 +412,7 @@ Server::Server(Handler handler, Options options) : d(std::make_unique<Impl>()) {
     if (d->options.workers <= 0)
         d->options.workers = std::max(4, int(std::thread::hardware_concurrency()));
     if (d->options.heavyWorkers <= 0)
-        d->options.heavyWorkers = std::max(1, d->options.workers / 4);
+        d->options.heavyWorkers = std::max(1, d->options.workers / 2);
     d->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     d->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
