@@ -24,10 +24,18 @@ protected:
         if (!richtext::Speller().isLoaded())
             GTEST_SKIP() << "the en_US hunspell dictionary is not installed";
     }
-    void TearDown() override { richtext::ReloadDictionaries(); }
+    void TearDown() override {
+        if (hadData)
+            qputenv("XDG_DATA_HOME", oldData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        richtext::ReloadDictionaries();
+    }
     void answerSpelling(const QStringList& answer) { qztest::dialogs().expect(QStringLiteral("SpellCheck"), answer); }
 
     QTemporaryDir data;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     RichTextEdit tx;
 };
 

@@ -105,7 +105,9 @@ private:
 // (where the protocol log goes) and the settings naming the certificate.
 class MailTestHome {
 public:
-    MailTestHome() : m_dir(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest/XXXXXX")) {
+    MailTestHome()
+        : m_dir(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest/XXXXXX")), m_oldData(qgetenv("XDG_DATA_HOME")),
+          m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
         QDir().mkpath(QStringLiteral(QZ_TEST_BUILD_DIR "/mailtest"));
         m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("QZ_KEEP_MAILTEST"));
         const QString d = m_dir.path();
@@ -123,7 +125,14 @@ public:
         k.setValue(QStringLiteral("CertificateFile"), win::RegistryType::String, cert());
         k.flush();
     }
-    ~MailTestHome() { win::RegistryKey::setRootFolder(QString()); }
+    // The data folder comes back too: a later test of the same process finds its own.
+    ~MailTestHome() {
+        win::RegistryKey::setRootFolder(QString());
+        if (m_hadData)
+            qputenv("XDG_DATA_HOME", m_oldData);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
     QString path() const { return m_dir.path(); }
     QString cert() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
     QString key() const { return m_dir.path() + QStringLiteral("/key.pem"); }
@@ -137,6 +146,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_oldData;
+    bool m_hadData;
 };
 
 class MailServer {
