@@ -6,6 +6,7 @@
 #include "core/FieldKinds.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/Connection.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
@@ -21,6 +22,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <signal.h>
 
 using namespace cycletest;
 using recordform::frmSingle;
@@ -587,6 +589,78 @@ TEST_P(Cycle, ALostServerKeepsTheValuesAndTheNextOkWritesThemOnce) {
     ado::Recordset lima = conn.Execute(QStringLiteral("SELECT count(*) FROM Customer WHERE City = 'Lima'"));
     EXPECT_EQ(lima.Fields(0).Value().toLongLong(), 1);
     EXPECT_EQ(count(), 1);
+}
+
+// The database does not answer under Ok (its server's process stopped, or the file held by
+// another program's write): the user stops the wait from its box, is back in the form with
+// what he typed, and nothing is written; the next Ok, which the database answers once it
+// goes on, writes the record once.
+TEST_P(Cycle, AWaitForTheDatabaseCanBeStoppedAndTheNextOkWritesOnce) {
+    ado::Connection other;
+    other.Open(db->connectionString());
+    pid_t stopped = 0;
+    const auto stall = [&] {
+        if (db->isPostgres()) {
+            stopped = pid_t(conn.Execute(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).Value().toLongLong());
+            ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+        } else {
+            other.BeginTrans();
+            other.Execute(QStringLiteral("UPDATE Countries SET CName = CName"));
+        }
+    };
+    const auto resume = [&] {
+        if (db->isPostgres())
+            ::kill(stopped, SIGCONT);
+        else
+            other.RollbackTrans();
+    };
+    const auto named = [&](const char* name) {
+        ado::Recordset rs = other.Execute(QStringLiteral("SELECT count(*) FROM Customer WHERE Name = '%1'").arg(name));
+        return rs.Fields(0).Value().toLongLong();
+    };
+    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, true);
+    ASSERT_TRUE(f);
+    recordCycleType(f, "Name", "Bea");
+    stall();
+    qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    resume();
+    ASSERT_TRUE(f && f->isVisible());
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+    const QString told = qztest::dialogs().messages().value(0);
+    EXPECT_TRUE(db->isPostgres() ? told == ado::detail::waitStoppedText()
+                                 : told.contains(QStringLiteral("Another program is writing to ")))
+        << told.toStdString();
+    EXPECT_EQ(recordCycleTextOf(f, "Name"), "Bea");
+    if (db->isPostgres()) // the server reads the cut link after the write, and drops it
+        for (int i = 0; i < 1000 && other.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                                      .arg(stopped))
+                                            .Fields(0)
+                                            .Value()
+                                            .toLongLong() > 0;
+             ++i)
+            QThread::msleep(10);
+    EXPECT_EQ(named("Bea"), 0);
+
+    // Stalled again; the database goes on while the Ok waits.
+    qztest::dialogs().clear();
+    stall();
+    int calls = 0;
+    ado::SetWaitHook([&](int waited) {
+        if (waited >= 0 && ++calls == 2)
+            resume();
+        return true;
+    });
+    click(f, OK);
+    ado::SetWaitHook(ui::WaitForDatabase);
+    EXPECT_GE(calls, 2);
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_FALSE(f && f->isVisible());
+    EXPECT_EQ(named("Bea"), 1);
+    EXPECT_EQ(count(), 2);
 }
 
 // The file's faults are told with the file named, and what was typed stays.

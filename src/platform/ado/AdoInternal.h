@@ -59,7 +59,8 @@ struct ConnectionData {
             try {
                 return op(e);
             } catch (const vb::Error& error) {
-                if (!e.linkLost())
+                // A wait the user stopped is not made again.
+                if (!e.linkLost() || error.number() == ErrWaitStopped)
                     throw;
                 const bool notRun = !writes || e.lostBeforeRunning();
                 if (attempt > 0 || transactionLevel > 0 || !notRun)
@@ -120,7 +121,13 @@ public:
 private:
     ArrivingRows() = default;
     void read();
+    // Waits until `ready`, in slices the wait hook hears of; a wait the user stops ends the
+    // reading (its rows stop, and takeInto fails as his).
+    template <class Ready>
+    void waitFor(std::unique_lock<std::mutex>& lock, Ready ready);
     std::unique_ptr<Statement> m_statement;
+    std::function<void()> m_stopper;
+    bool m_userStopped = false;
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::vector<RowSet::Batch> m_batches;

@@ -1,5 +1,6 @@
 #include "platform/ado/AdoInternal.h"
 
+#include <chrono>
 #include <pthread.h>
 #include <system_error>
 
@@ -8,6 +9,7 @@ namespace ado::detail {
 std::shared_ptr<ArrivingRows> ArrivingRows::start(std::unique_ptr<Statement>& statement) {
     std::shared_ptr<ArrivingRows> rows(new ArrivingRows);
     rows->m_statement = std::move(statement);
+    rows->m_stopper = rows->m_statement->stopper();
     try {
         rows->m_thread = std::thread([r = rows.get()] { r->read(); });
     } catch (const std::system_error&) {
@@ -61,6 +63,24 @@ void ArrivingRows::read() {
     m_arrived.notify_all();
 }
 
+template <class Ready>
+void ArrivingRows::waitFor(std::unique_lock<std::mutex>& lock, Ready ready) {
+    if (ready())
+        return;
+    EngineWait wait(nullptr);
+    while (!m_arrived.wait_for(lock, std::chrono::milliseconds(EngineWait::kSliceMs), ready)) {
+        lock.unlock();
+        const bool goOn = wait.goOn();
+        lock.lock();
+        if (!goOn && !m_userStopped) {
+            m_userStopped = true;
+            m_stop = true;
+            if (m_stopper)
+                m_stopper();
+        }
+    }
+}
+
 bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
     // Waiting for the end, each batch is taken as it comes: batches left waiting would hold
     // the places of their rows beside the row index they are copied into.
@@ -70,7 +90,7 @@ bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
         {
             std::unique_lock lock(m_mutex);
             if (wait != Wait::None)
-                m_arrived.wait(lock, [&] { return m_done || !m_batches.empty(); });
+                waitFor(lock, [&] { return m_done || !m_batches.empty(); });
             batches.swap(m_batches);
             done = m_done;
         }
@@ -78,6 +98,8 @@ bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
             rows.adopt(std::move(b));
             b = RowSet::Batch(); // its list of places goes now, not after the others
         }
+        if (done && m_userStopped)
+            throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("ADODB"));
         if (done && m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
         if (done || wait != Wait::ForEnd)
@@ -87,7 +109,7 @@ bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
 
 void ArrivingRows::waitUntilRead() {
     std::unique_lock lock(m_mutex);
-    m_arrived.wait(lock, [this] { return m_done; });
+    waitFor(lock, [this] { return m_done; });
 }
 
 } // namespace ado::detail

@@ -28,9 +28,16 @@ constexpr int ErrConnectionLost = -2147220991;
 // The link broke while a change was on its way: the server may have done it or not.
 constexpr int ErrConnectionLostUnsure = -2147220990;
 
-// The texts of the two.
+// The user stopped a wait for the database: nothing of the statement was done.
+constexpr int ErrWaitStopped = -2147220989;
+// A statement asked of a connection that still waits for the answer to another one.
+constexpr int ErrStillWaiting = -2147220988;
+
+// The texts of the four.
 QString connectionLostText();
 QString connectionLostUnsureText();
+QString waitStoppedText();
+QString stillWaitingText();
 
 // The engine's refusal of a change a foreign key forbids, as the user reads it: a row other
 // rows still use (`deleting`), or a value naming a row that does not exist. `table` names
@@ -66,6 +73,9 @@ public:
     // Rows the open reads itself before the rest go on on another thread: a result this
     // small is read whole before the open returns.
     virtual quint32 rowsReadAtOpen() const { return 10000; }
+    // What ends, from the thread that waits for them, the reading of rows going on on another
+    // thread (the user stopped the wait): next() there fails soon after. Empty: it cannot be ended.
+    virtual std::function<void()> stopper() const { return {}; }
 };
 
 // The rows of one schema rowset, in the column order OpenSchema (Schema.cpp) declares.
@@ -88,6 +98,9 @@ struct SchemaHooks {
 class Backend {
 public:
     virtual ~Backend() = default;
+    // A statement waits for the engine's answer and the wait hook runs other work meanwhile
+    // (EngineWait): none of it may use this engine.
+    bool waiting = false;
     virtual SqlTarget target() const = 0;
     virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
     // The parameter marker of the n-th value (from 1) in texts the layer generates, for a
@@ -131,6 +144,30 @@ public:
     // prepared INSERT run for each row; an engine with a faster way in overrides it.
     virtual void insertRows(const QString& table, const QStringList& columns,
                             const std::function<bool(QVariantList&)>& next);
+};
+
+// One wait of an engine for its answer, made in slices of at most kSliceMs: after each the
+// engine calls goOn(), which calls the wait hook (SetWaitHook) about every slice, on the
+// thread that set it; elsewhere the wait just goes on. The engine is marked waiting while
+// the hook runs (none while a link is being made).
+class EngineWait {
+public:
+    static constexpr int kSliceMs = 50;
+    explicit EngineWait(Backend* engine);
+    ~EngineWait(); // tells the hook the wait is over, when it heard of it
+    EngineWait(const EngineWait&) = delete;
+    EngineWait& operator=(const EngineWait&) = delete;
+    // False once the user chose to stop waiting.
+    bool goOn();
+
+    qint64 waitedMs() const;
+
+private:
+    Backend* m_engine;
+    bool m_hooked;
+    bool m_told = false;
+    qint64 m_start;
+    qint64 m_lastCall;
 };
 
 std::unique_ptr<Backend> openSqlite(const ConnectionParams& params);

@@ -47,6 +47,9 @@ Backend& ConnectionData::engine() {
               QStringLiteral("The connection cannot be used to perform this operation. "
                              "It is either closed or invalid in this context."));
     waitForReading();
+    // What the wait hook runs meanwhile (a timer, a repaint) gets no turn on this engine.
+    if (backend->waiting)
+        raise(ErrStillWaiting, stillWaitingText());
     if (transactionLost)
         raise(ErrConnectionLost, connectionLostText());
     if (!linked)
@@ -149,9 +152,13 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& stat
 }
 
 void ConnectionData::fail(const vb::Error& error) {
-    // A failure of a broken link is told as that, whatever statement met it.
-    if (backend && backend->linkLost() && error.number() != ErrConnectionLost &&
-        error.number() != ErrConnectionLostUnsure) {
+    // A failure of a broken link is told as that, whatever statement met it; a wait the user
+    // stopped cut the link itself, and is told as his.
+    const bool lost = backend && backend->linkLost();
+    if (lost && transactionLevel > 0 && error.number() == ErrWaitStopped)
+        transactionLost = true;
+    if (lost && error.number() != ErrConnectionLost && error.number() != ErrConnectionLostUnsure &&
+        error.number() != ErrWaitStopped) {
         if (transactionLevel > 0)
             transactionLost = true;
         errors = {ErrorItem{ErrConnectionLost, connectionLostText(), QStringLiteral("ADODB")},

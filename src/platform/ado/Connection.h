@@ -24,6 +24,13 @@ struct ConnectionData;
 }
 class Recordset;
 
+// Called while a statement waits for the database, about every 50 ms, with the time waited
+// so far; once more with -1 when the wait is over. False stops the wait: the statement
+// fails with "stopped" (or, when its change may already stand, as a lost connection).
+// Called only on the thread that set it; empty: waits are not told.
+using WaitHook = std::function<bool(int waitedMs)>;
+void SetWaitHook(WaitHook hook);
+
 struct ErrorItem {
     int number = 0;
     QString description;

@@ -49,6 +49,9 @@ class Answerer {
 public:
     virtual ~Answerer() = default;
     virtual QVariant answer(const DialogCall& call) = 0;
+    // True when it answers the box of a wait for the database now (kind "Wait"); while it
+    // does not, such a wait goes on unseen.
+    virtual bool answersWaits() const { return false; }
 };
 
 // Installs an answerer (nullptr restores the real dialogs). Not owned.
@@ -157,5 +160,12 @@ private:
 
 // Lets the event loop run (VB DoEvents): keeps long work responsive.
 void DoEvents();
+
+// What the program does while a statement waits for the database (the data layer's wait
+// hook, called about every 50 ms with the time waited, and with -1 at its end): the windows
+// go on painting, and after half a second a box says the program waits, with Cancel; the
+// box keeps the user's input from the windows meanwhile. False once Cancel was chosen.
+// An answerer that answers waits sees kind "Wait" once a wait and answers vbCancel to stop it.
+bool WaitForDatabase(int waitedMs);
 
 } // namespace ui

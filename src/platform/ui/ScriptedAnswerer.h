@@ -21,6 +21,8 @@ public:
     void expectMsgBox(int answer = vbOK) { expect(QStringLiteral("MsgBox"), answer); }
 
     QVariant answer(const DialogCall& call) override;
+    // Waits for the database are answered only when "Wait" is the next answer queued.
+    bool answersWaits() const override { return !m_queue.isEmpty() && m_queue.first().first == QLatin1String("Wait"); }
 
     const QList<DialogCall>& calls() const { return m_calls; }
     // Texts of the message boxes shown so far, in order.

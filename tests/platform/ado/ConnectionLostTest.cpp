@@ -1,5 +1,6 @@
 // A link to the server that breaks (a restart, a session ended by an administrator, a commit
-// cut short) and the file faults of the embedded engine, as the caller hears them.
+// cut short), a database that does not answer, and the file faults of the embedded engine,
+// as the caller hears them.
 
 #include "AdoTestDatabase.h"
 #include "platform/ado/AdoTypes.h"
@@ -13,6 +14,11 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/socket.h>
+#include <signal.h>
+#include <netinet/in.h>
+#include <QElapsedTimer>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <thread>
@@ -162,6 +168,19 @@ TEST_F(SharedServer, ATransactionTheLinkTookWithItRunsNothingMoreUntilItsCallerE
     EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
 }
 
+TEST_F(SharedServer, AChangeWhoseCommitIsRefusedFailsAndLeavesNothing) {
+    // A check the server makes only at the commit, after the statement itself succeeded.
+    conn.Execute(QStringLiteral("CREATE TABLE Parent (Id INTEGER PRIMARY KEY)"));
+    conn.ExecuteNative(QStringLiteral("CREATE TABLE \"Child\" (\"Id\" SERIAL PRIMARY KEY, \"ParentId\" INTEGER REFERENCES "
+                                      "\"Parent\" DEFERRABLE INITIALLY DEFERRED)"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Id, ParentId FROM Child"), conn, adOpenKeyset, adLockOptimistic);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("ParentId")).setValue(9);
+    EXPECT_NE(errorOf([&] { rs.Update(); }).number(), 0);
+    EXPECT_EQ(count(admin, QStringLiteral("SELECT count(*) FROM Child")), 0);
+}
+
 // The embedded engine's file faults: the file named, the cause, the engine's text after it.
 class FileFaults : public ::testing::Test {
 protected:
@@ -243,6 +262,169 @@ TEST_F(FileFaults, AFileInAFolderTheUserCannotWriteIsToldAsReadOnly) {
         ::setfsuid(0);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     expectFault(e, QStringLiteral("The database file %1 cannot be written: it is read-only for you."));
+}
+
+// A statement that waits for the database: the wait hook hears of it and can stop it, the
+// connection goes on after, nothing run meanwhile gets the connection that waits, and a
+// server that never answers a new link is given up in the connection's time.
+
+struct HookFor {
+    explicit HookFor(WaitHook hook) { SetWaitHook(std::move(hook)); }
+    ~HookFor() { SetWaitHook({}); }
+};
+
+class StalledDatabase : public ::testing::TestWithParam<adotest::Engine> {
+protected:
+    void SetUp() override {
+        db = std::make_unique<adotest::TestDatabase>(GetParam());
+        ASSERT_FALSE(db->connectionString().isEmpty()) << db->error().toStdString();
+        conn.Open(db->connectionString());
+        conn.Execute(QStringLiteral("CREATE TABLE Customer (Id INTEGER PRIMARY KEY, Name VARCHAR(40))"));
+        conn.Execute(QStringLiteral("INSERT INTO Customer (Id, Name) VALUES (1, 'Ada')"));
+    }
+    std::unique_ptr<adotest::TestDatabase> db;
+    Connection conn;
+};
+
+// The server's process stopped (as a host that hangs), or a statement that runs long on the
+// file: the hook hears of the wait, a statement asked from it meets the guard, and Cancel ends
+// the wait with the user's own error. The connection serves the next statement.
+TEST_P(StalledDatabase, TheHookHearsOfAWaitAndCanStopIt) {
+    pid_t stopped = 0;
+    QString statement = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000000) "
+                                       "SELECT count(*) FROM c");
+    if (db->isPostgres()) {
+        stopped = pid_t(count(conn, QStringLiteral("SELECT pg_backend_pid()")));
+        ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+        statement = QStringLiteral("SELECT count(*) FROM Customer");
+    }
+    int calls = 0;
+    int ended = 0;
+    vb::Error reentered(0, QString(), QString());
+    {
+        HookFor hook([&](int waited) {
+            if (waited < 0) {
+                ++ended;
+                return true;
+            }
+            if (++calls == 1)
+                reentered = errorOf([&] { count(conn, QStringLiteral("SELECT count(*) FROM Customer")); });
+            return calls < 3;
+        });
+        const vb::Error e = errorOf([&] { count(conn, statement); });
+        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+        EXPECT_EQ(e.description(), detail::waitStoppedText());
+    }
+    if (stopped)
+        ::kill(stopped, SIGCONT);
+    EXPECT_GE(calls, 3) << "asked until stopped (and, while a stopped server is given up, for the painting)";
+    EXPECT_EQ(ended, 1) << "the end of the wait is told once";
+    EXPECT_EQ(reentered.number(), detail::ErrStillWaiting) << reentered.description().toStdString();
+    EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
+}
+
+// A write whose wait is stopped is never done, not even once the server goes on; the same
+// edit, saved again, is written once.
+TEST_P(StalledDatabase, AStoppedWriteIsNotDoneAndTheNextSaveWritesOnce) {
+    Connection other;
+    other.Open(db->connectionString());
+    pid_t stopped = 0;
+    if (db->isPostgres()) {
+        stopped = pid_t(count(conn, QStringLiteral("SELECT pg_backend_pid()")));
+    }
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Id, Name FROM Customer"), conn, adOpenKeyset, adLockOptimistic);
+    rs.AddNew({QStringLiteral("Id"), QStringLiteral("Name")}, {2, QStringLiteral("Grace")}); // the first goes
+    // Stalled: the server's process stopped, or the file held by another writer.
+    const auto holdWriteLock = [&] {
+        other.BeginTrans();
+        other.Execute(QStringLiteral("UPDATE Customer SET Name = Name WHERE Id = 1"));
+    };
+    const auto stall = [&] {
+        if (stopped)
+            ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+        else
+            holdWriteLock();
+    };
+    const auto resume = [&] {
+        if (stopped)
+            ::kill(stopped, SIGCONT);
+        else
+            other.RollbackTrans();
+    };
+    stall();
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Id")).setValue(3);
+    rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Linus"));
+    {
+        HookFor hook([](int waited) { return waited < 0 || waited < 200; });
+        const vb::Error e = errorOf([&] { rs.Update(); });
+        EXPECT_EQ(e.number(), stopped ? detail::ErrWaitStopped : detail::ErrCommand) << e.description().toStdString();
+        if (!stopped)
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Another program is writing to ")))
+                << e.description().toStdString();
+    }
+    EXPECT_EQ(rs.EditMode(), adEditAdd) << "the new record's values stay";
+    resume();
+    if (stopped) // the server reads the cut link after what was sent, and drops it
+        for (int i = 0; i < 1000 && count(other, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                                     .arg(stopped)) > 0;
+             ++i)
+            QThread::msleep(10);
+    EXPECT_EQ(count(other, QStringLiteral("SELECT count(*) FROM Customer WHERE Id = 3")), 0);
+
+    // Stalled again, and going on while the save waits: it is written once.
+    if (stopped)
+        stopped = pid_t(count(conn, QStringLiteral("SELECT pg_backend_pid()")));
+    stall();
+    int calls = 0;
+    {
+        HookFor hook([&](int waited) {
+            if (waited >= 0 && ++calls == 2)
+                resume();
+            return true;
+        });
+        rs.Update();
+    }
+    EXPECT_GE(calls, 2);
+    EXPECT_EQ(count(other, QStringLiteral("SELECT count(*) FROM Customer WHERE Id = 3 AND Name = 'Linus'")), 1);
+    EXPECT_EQ(count(other, QStringLiteral("SELECT count(*) FROM Customer")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StalledDatabase, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+// A server that takes the connection and never says a word: the open gives up in the
+// connection's time-out, or at once when the user stops the wait.
+TEST(WaitForALink, AServerThatNeverAnswersIsGivenUpInTheTimeOut) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0); // the kernel takes the link; nobody answers on it
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const QString cs = QStringLiteral("Provider=SQLOLEDB;Data Source=127.0.0.1,%1;Initial Catalog=none;User ID=nobody")
+                           .arg(ntohs(address.sin_port));
+    {
+        Connection c;
+        c.setConnectionTimeout(1);
+        QElapsedTimer clock;
+        clock.start();
+        const vb::Error e = errorOf([&] { c.Open(cs); });
+        EXPECT_EQ(e.number(), detail::ErrOpen) << e.description().toStdString();
+        EXPECT_LT(clock.elapsed(), 10000);
+    }
+    {
+        HookFor hook([](int waited) { return waited < 0 || waited < 100; });
+        Connection c;
+        c.setConnectionTimeout(0); // no time-out: only the user ends it
+        const vb::Error e = errorOf([&] { c.Open(cs); });
+        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+    }
+    ::close(listener);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // identity and column names looked up once per connection in the system catalogs.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ado/postgres/PostgresValues.h"
@@ -10,12 +11,16 @@
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <algorithm>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cctype>
 #include <charconv>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace ado::detail {
 
@@ -228,7 +233,15 @@ public:
     // The open returns with the cursor's first fetch: the user waits for the first page,
     // and each row read before it may cost the server a sub-select.
     quint32 rowsReadAtOpen() const override { return kFirstFetchRows; }
-    ~PostgresStatement() override { finishStream(); }
+    // The link is cut: the reading thread's wait for the server ends with it.
+    std::function<void()> stopper() const override;
+    ~PostgresStatement() override {
+        try {
+            finishStream();
+        } catch (const vb::Error&) {
+            // A wait the user stopped cut the link: nothing is left to read.
+        }
+    }
 
 private:
     // Reads the rest of a result sent row by row (cancelling it first when it was cut short).
@@ -256,6 +269,8 @@ private:
     bool m_inTransaction = false;
     QByteArray m_sql;
     bool m_simple = false; // several statements: run as one simple query, no parameters
+    // A read, a change of rows (whose commit can wait for its answer), or anything else.
+    enum class Kind { Read, Change, Other } m_kind = Kind::Other;
     std::vector<ColumnInfo> m_columns;
     std::vector<unsigned> m_types;
     // Rows come in binary when every column's type has a decoding (see PostgresValues.h).
@@ -285,7 +300,6 @@ public:
         exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
     }
     void begin() override { exec(QStringLiteral("BEGIN")); }
-    void commit() override { exec(QStringLiteral("COMMIT")); }
     void rollback() override { exec(QStringLiteral("ROLLBACK")); }
     bool serverCheckedPassword() const override { return m_passwordGiven && PQconnectionUsedPassword(m_conn) == 1; }
     bool hasLink() const override { return true; }
@@ -302,7 +316,7 @@ public:
         if (PQstatus(m_conn) == CONNECTION_BAD)
             m_lostBeforeRunning = true;
     }
-    bool linkLost() const override { return PQstatus(m_conn) == CONNECTION_BAD; }
+    bool linkLost() const override { return m_cut || PQstatus(m_conn) == CONNECTION_BAD; }
     bool lostBeforeRunning() const override { return m_lostBeforeRunning; }
     // After a failed call: when the link went with it, whether the statement may have run.
     // A session the server ended itself (shut down, terminated) rolled back what it had begun.
@@ -311,6 +325,120 @@ public:
             return;
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         m_lostBeforeRunning = !sent || (state && qstrncmp(state, "57P0", 4) == 0 && state[4] >= '1' && state[4] <= '3');
+    }
+
+    // Sends with `send` (a PQsend... call) and waits for the results, as PQexec and its kin do
+    // but in slices the wait hook hears of; the last result (nullptr when nothing was sent).
+    // `atStake`: it changes data outside a transaction, so that once sent it may be done.
+    template <class Send>
+    PGresult* run(Send&& send, bool atStake = false) {
+        Unblocked unblocked(m_conn);
+        m_cancelAsked = false;
+        m_atStake = atStake;
+        const auto notAtStake = qScopeGuard([this] { m_atStake = false; });
+        return send() ? collect() : nullptr;
+    }
+    // The same for a change made outside a transaction: it goes without the sync that would
+    // commit it, and the sync follows its answer. A wait stopped before that answer leaves
+    // the change uncommitted, and the server drops it with the link cut under it.
+    template <class Send>
+    PGresult* runHeld(Send&& send) {
+        Unblocked unblocked(m_conn);
+        m_cancelAsked = false;
+        if (!PQenterPipelineMode(m_conn))
+            return send() ? collect() : nullptr;
+        Result r(send() && PQsendFlushRequest(m_conn) ? answer() : nullptr, &PQclear);
+        if (r)
+            PQclear(answer()); // the null that ends its results
+        m_atStake = r != nullptr;
+        const auto notAtStake = qScopeGuard([this] { m_atStake = false; });
+        // The commit's own failure (a deferred check, the link lost) is the statement's.
+        Result committed = endPipeline();
+        if (committed || PQstatus(m_conn) == CONNECTION_BAD)
+            return committed.release();
+        return r.release();
+    }
+    // Ends a pipeline: syncs, drops every result still due, leaves pipeline mode; the first
+    // failure among them, if any.
+    Result endPipeline() {
+        Result failed(nullptr, &PQclear);
+        if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
+            return failed;
+        if (PQpipelineSync(m_conn)) {
+            // Every result still due, then the sync; two nulls in a row: nothing is pending.
+            bool lastWasNull = false;
+            for (;;) {
+                PGresult* r = answer();
+                if (!r) {
+                    if (lastWasNull || PQstatus(m_conn) == CONNECTION_BAD)
+                        break;
+                    lastWasNull = true;
+                    continue;
+                }
+                lastWasNull = false;
+                const auto status = PQresultStatus(r);
+                if (!failed && (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR)) {
+                    failed.reset(r);
+                    continue;
+                }
+                PQclear(r);
+                if (status == PGRES_PIPELINE_SYNC)
+                    break;
+            }
+        }
+        PQexitPipelineMode(m_conn);
+        return failed;
+    }
+    // The next result, waited for as the wait hook hears of it.
+    PGresult* answer() {
+        awaitAnswer();
+        return PQgetResult(m_conn);
+    }
+    // Waits until the next result is in, so that PQgetResult does not block. When the user
+    // stops the wait the statement is cancelled; a server that does not take the cancel at
+    // once (stopped, or gone without a word) is left: the link is cut, and the wait fails.
+    void awaitAnswer() {
+        int flushed = PQflush(m_conn);
+        if (flushed == 0 && !PQisBusy(m_conn))
+            return;
+        EngineWait wait(this);
+        while (flushed > 0 || (flushed == 0 && PQisBusy(m_conn))) {
+            pollfd p{PQsocket(m_conn), short(POLLIN | (flushed > 0 ? POLLOUT : 0)), 0};
+            if (p.fd < 0)
+                return;
+            if (::poll(&p, 1, EngineWait::kSliceMs) != 0 && !PQconsumeInput(m_conn))
+                return; // the link broke: the result tells
+            flushed = PQflush(m_conn);
+            if (!wait.goOn())
+                stopWaiting(wait);
+        }
+    }
+    void stopWaiting(EngineWait& wait) {
+        m_cancelAsked = true;
+        // Asked on a thread of its own: a server host that does not answer at all would hold
+        // the cancel's connect for minutes.
+        if (PGcancel* cancel = PQgetCancel(m_conn))
+            std::thread([cancel] {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }).detach();
+        for (int slice = 0; slice < 20 && PQisBusy(m_conn); ++slice) {
+            pollfd p{PQsocket(m_conn), POLLIN, 0};
+            if (::poll(&p, 1, EngineWait::kSliceMs) != 0 && !PQconsumeInput(m_conn))
+                return;
+            wait.goOn(); // the window goes on painting; the answer is already given
+        }
+        if (!PQisBusy(m_conn))
+            return; // the server took the cancel, or had the answer already: it follows
+        // The server reads the cut link only after what was sent: a change whose commit went
+        // with it may still be done.
+        ::shutdown(PQsocket(m_conn), SHUT_RDWR);
+        m_cut = true;
+        m_lostBeforeRunning = !m_atStake;
+        if (m_atStake)
+            fail(connectionLostUnsureText(), ErrConnectionLostUnsure);
+        fail(waitStoppedText(), ErrWaitStopped);
     }
 
     // The rows in one COPY ... FROM STDIN, as its text format writes them.
@@ -323,7 +451,7 @@ public:
                                 QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                                 QStringLiteral(") FROM STDIN"))
                                    .toUtf8();
-        Result start(PQexec(m_conn, sql.constData()), &PQclear);
+        Result start(run([&] { return PQsendQuery(m_conn, sql.constData()); }), &PQclear);
         if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN) {
             check(start.release());
             fail(QStringLiteral("The server did not take the rows."));
@@ -353,8 +481,8 @@ public:
             send();
         // A refusal of ours ends the COPY as failed, so nothing of it stays.
         PQputCopyEnd(m_conn, refusal.isEmpty() ? nullptr : refusal.toUtf8().constData());
-        PGresult* end = PQgetResult(m_conn);
-        while (PGresult* more = PQgetResult(m_conn))
+        PGresult* end = answer();
+        while (PGresult* more = answer())
             PQclear(more);
         check(end);
         if (!refusal.isEmpty())
@@ -376,13 +504,21 @@ public:
         // error text for it).
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
             noteFailure(r, true);
+            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            if (m_cancelAsked && state && qstrcmp(state, "57014") == 0)
+                fail(waitStoppedText(), ErrWaitStopped);
             fail(relatedRowRefusal(r) ? relatedRowRefusalText(r) : errorText(r, m_conn),
                  relatedRowRefusal(r) ? ErrRelatedRow : ErrCommand);
         }
         return result;
     }
 
-    void exec(const QString& sql) { check(PQexec(m_conn, sql.toUtf8().constData())); }
+    void exec(const QString& sql, bool atStake = false) {
+        const QByteArray text = sql.toUtf8();
+        check(run([&] { return PQsendQuery(m_conn, text.constData()); }, atStake));
+    }
+    // Stopped before its answer came, a commit may have been done.
+    void commit() override { exec(QStringLiteral("COMMIT"), true); }
 
     // The table with this object id, read from the catalogs on first use.
     const BaseTable& table(unsigned oid) {
@@ -393,7 +529,8 @@ public:
         const QByteArray id = QByteArray::number(oid);
         const char* values[] = {id.constData()};
         unnamedOwner = nullptr;
-        Result r = check(PQexecParams(
+        Result r = check(run([&] {
+            return PQsendQueryParams(
             m_conn,
             "SELECT c.relname, a.attnum, a.attname, a.attnotnull, "
             "(a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)), "
@@ -404,7 +541,8 @@ public:
             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = $1::oid",
-            1, nullptr, values, nullptr, nullptr, 0));
+            1, nullptr, values, nullptr, nullptr, 0);
+        }));
         for (int i = 0; i < PQntuples(r.get()); ++i) {
             t.name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
             BaseColumn c;
@@ -426,16 +564,41 @@ public:
         const QByteArray id = QByteArray::number(oid);
         const char* values[] = {id.constData()};
         unnamedOwner = nullptr;
-        Result r = check(PQexecParams(m_conn, "SELECT typname FROM pg_type WHERE oid = $1::oid", 1, nullptr, values,
-                                      nullptr, nullptr, 0));
+        Result r = check(run([&] {
+            return PQsendQueryParams(m_conn, "SELECT typname FROM pg_type WHERE oid = $1::oid", 1, nullptr, values,
+                                     nullptr, nullptr, 0);
+        }));
         const QString name = PQntuples(r.get()) ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
         m_typeNames.insert(oid, name);
         return name;
     }
 
 private:
+    // Libpq's sends do not wait for a server that reads nothing: what is left to send goes
+    // in awaitAnswer's slices.
+    struct Unblocked {
+        explicit Unblocked(PGconn* c) : conn(c) { PQsetnonblocking(conn, 1); }
+        ~Unblocked() { PQsetnonblocking(conn, 0); }
+        PGconn* conn;
+    };
+    // The results of what was sent, as PQexec gives them: the last one.
+    PGresult* collect() {
+        PGresult* last = nullptr;
+        while (PGresult* r = answer()) {
+            PQclear(last);
+            last = r;
+            const auto status = PQresultStatus(r);
+            if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH ||
+                PQstatus(m_conn) == CONNECTION_BAD)
+                break;
+        }
+        return last;
+    }
     PGconn* m_conn;
     bool m_lostBeforeRunning = false;
+    bool m_cut = false; // a wait stopped by the user cut the link
+    bool m_cancelAsked = false; // the wait for the statement now running was stopped
+    bool m_atStake = false; // the answer waited for is a commit's: stopped, the change may stand
     QHash<unsigned, BaseTable> m_tables;
     QHash<unsigned, QString> m_typeNames;
 };
@@ -476,8 +639,20 @@ void applyOidType(PostgresBackend& backend, unsigned oid, int mod, ColumnInfo& c
 
 PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sql)
     : m_backend(backend), m_sql(sql.toUtf8()) {
+    qsizetype at = 0;
+    while (at < m_sql.size() && std::isspace(uchar(m_sql[at])))
+        ++at;
+    const auto startsWith = [&](const char* word) {
+        const qsizetype n = qstrlen(word);
+        return qstrnicmp(m_sql.constData() + at, n, word, n) == 0 &&
+            (at + n == m_sql.size() || !std::isalnum(uchar(m_sql[at + n])));
+    };
+    if (startsWith("SELECT") || startsWith("VALUES") || startsWith("SHOW") || (at < m_sql.size() && m_sql[at] == '('))
+        m_kind = Kind::Read;
+    else if (startsWith("INSERT") || startsWith("UPDATE") || startsWith("DELETE"))
+        m_kind = Kind::Change;
     PGconn* conn = backend.conn();
-    PGresult* prepared = PQprepare(conn, "", m_sql.constData(), 0, nullptr);
+    PGresult* prepared = backend.run([&] { return PQsendPrepare(conn, "", m_sql.constData(), 0, nullptr); });
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
         const QString message = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
         backend.noteFailure(prepared, false);
@@ -489,7 +664,7 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     }
     PQclear(prepared);
     backend.unnamedOwner = this;
-    Result d = backend.check(PQdescribePrepared(conn, ""));
+    Result d = backend.check(backend.run([&] { return PQsendDescribePrepared(conn, ""); }));
     m_binary = PQnfields(d.get()) > 0;
     for (int i = 0; i < PQnfields(d.get()); ++i) {
         ColumnInfo c;
@@ -524,11 +699,12 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     // Prepared again without a null order the server need not keep: the plan may walk an index.
     const QByteArray tightened = withoutNullOrderOfKeptColumns(m_sql, m_columns);
     if (tightened != m_sql) {
-        Result again(PQprepare(conn, "", tightened.constData(), 0, nullptr), &PQclear);
+        Result again(backend.run([&] { return PQsendPrepare(conn, "", tightened.constData(), 0, nullptr); }),
+                     &PQclear);
         if (again && PQresultStatus(again.get()) == PGRES_COMMAND_OK)
             m_sql = tightened;
         else
-            backend.check(PQprepare(conn, "", m_sql.constData(), 0, nullptr));
+            backend.check(backend.run([&] { return PQsendPrepare(conn, "", m_sql.constData(), 0, nullptr); }));
     }
 }
 
@@ -538,7 +714,8 @@ void PostgresStatement::execute(const QVariantList& params) {
     if (m_simple) {
         if (!params.isEmpty())
             fail(QStringLiteral("A text of several statements cannot take parameters."));
-        m_result = m_backend.check(PQexec(conn, m_sql.constData()));
+        m_result = m_backend.check(m_backend.run([&] { return PQsendQuery(conn, m_sql.constData()); },
+                                                 PQtransactionStatus(conn) == PQTRANS_IDLE));
     } else {
         // When catalog look-ups took the unnamed statement, the text goes again with the
         // values in the same round trip; the server reads it as it read it when prepared.
@@ -607,10 +784,15 @@ void PostgresStatement::execute(const QVariantList& params) {
             m_affected = 0;
             return;
         }
-        m_result = m_backend.check(reparse ? PQexecParams(conn, m_sql.constData(), int(params.size()), nullptr,
-                                                          values.data(), lengths.data(), formats.data(), m_binary)
-                                           : PQexecPrepared(conn, "", int(params.size()), values.data(), lengths.data(),
-                                                            formats.data(), m_binary));
+        const auto send = [&] {
+            return reparse ? PQsendQueryParams(conn, m_sql.constData(), int(params.size()), nullptr, values.data(),
+                                               lengths.data(), formats.data(), m_binary)
+                           : PQsendQueryPrepared(conn, "", int(params.size()), values.data(), lengths.data(),
+                                                 formats.data(), m_binary);
+        };
+        const bool alone = PQtransactionStatus(conn) == PQTRANS_IDLE;
+        m_result = m_backend.check(alone && m_kind == Kind::Change ? m_backend.runHeld(send)
+                                                                    : m_backend.run(send, alone && m_kind != Kind::Read));
         m_backend.unnamedOwner = this;
     }
     m_affected = QByteArray(PQcmdTuples(m_result.get())).toLongLong();
@@ -627,6 +809,10 @@ void PostgresStatement::execute(const QVariantList& params) {
     }
 }
 
+std::function<void()> PostgresStatement::stopper() const {
+    return [fd = PQsocket(m_backend.conn())] { ::shutdown(fd, SHUT_RDWR); };
+}
+
 bool PostgresStatement::openCursor(const char* const* values, const int* lengths, const int* formats, int count) {
     static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH|VALUES|\\()"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -641,11 +827,13 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
         m_backend.exec(QStringLiteral("SET LOCAL jit = off"));
     const QByteArray name = "qz_rows_" + QByteArray::number(++m_backend.cursors);
     const QByteArray text = "DECLARE " + name + " NO SCROLL CURSOR FOR " + m_sql;
-    Result declared(PQexecParams(conn, text.constData(), count, nullptr, values, lengths, formats, 0), &PQclear);
+    Result declared(
+        m_backend.run([&] { return PQsendQueryParams(conn, text.constData(), count, nullptr, values, lengths, formats, 0); }),
+        &PQclear);
     m_backend.unnamedOwner = nullptr;
     if (!declared || PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
         // SELECT INTO, a data-modifying WITH: the text runs as it is and tells its own error.
-        PQclear(PQexec(conn, "ROLLBACK"));
+        PQclear(m_backend.run([&] { return PQsendQuery(conn, "ROLLBACK"); }));
         return false;
     }
     m_cursor = name;
@@ -662,7 +850,7 @@ bool PostgresStatement::fetch() {
         // It takes as long as the rows take to be taken in, not the server's work: the
         // command timeout is for the statements before it (the cursor's transaction only).
         m_result.reset();
-        PQclear(PQexec(conn, "SET LOCAL statement_timeout = 0"));
+        PQclear(m_backend.run([&] { return PQsendQuery(conn, "SET LOCAL statement_timeout = 0"); }));
         if (!PQenterPipelineMode(conn)) {
             const QString message = QString::fromUtf8(PQerrorMessage(conn));
             closeCursor(true);
@@ -678,7 +866,8 @@ bool PostgresStatement::fetch() {
     // The first fetch ends where a recordset's open hands the rest to another thread: the
     // open never waits for rows past those.
     m_firstFetched = true;
-    m_result.reset(PQexecParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary));
+    m_result.reset(m_backend.run(
+        [&] { return PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary); }));
     m_row = 0;
     if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
         const QString message = errorText(m_result.get(), conn);
@@ -698,7 +887,7 @@ void PostgresStatement::sendFetch() {
     const QByteArray text = "FETCH FORWARD " + QByteArray::number(kBatchRows) + " FROM " + m_cursor;
     // The flush request has the server send each batch as soon as it is read, not at a sync.
     if (!PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary) ||
-        !PQsendFlushRequest(conn) || PQflush(conn) != 0) {
+        !PQsendFlushRequest(conn) || PQflush(conn) < 0) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn));
         endPipeline(true);
         fail(message);
@@ -711,7 +900,7 @@ bool PostgresStatement::takeBatch() {
     m_result.reset();
     m_row = 0;
     while (m_inFlight > 0) {
-        Result batch(PQgetResult(conn), &PQclear);
+        Result batch(m_backend.answer(), &PQclear);
         --m_inFlight;
         if (!batch || PQresultStatus(batch.get()) != PGRES_TUPLES_OK) {
             const QString message = errorText(batch.get(), conn);
@@ -719,7 +908,7 @@ bool PostgresStatement::takeBatch() {
             endPipeline(true);
             fail(message);
         }
-        PQclear(PQgetResult(conn)); // the null that ends each query's results
+        PQclear(m_backend.answer()); // the null that ends each query's results
         const int rows = PQntuples(batch.get());
         if (rows < kBatchRows)
             m_lastAsked = true;
@@ -735,28 +924,7 @@ bool PostgresStatement::takeBatch() {
 }
 
 void PostgresStatement::endPipeline(bool failed) {
-    PGconn* conn = m_backend.conn();
-    if (PQpipelineStatus(conn) != PQ_PIPELINE_OFF) {
-        if (PQpipelineSync(conn)) {
-            // Every batch still asked, then the sync; two nulls in a row: nothing is pending.
-            bool lastWasNull = false;
-            for (;;) {
-                PGresult* r = PQgetResult(conn);
-                if (!r) {
-                    if (lastWasNull)
-                        break;
-                    lastWasNull = true;
-                    continue;
-                }
-                lastWasNull = false;
-                const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-                PQclear(r);
-                if (synced)
-                    break;
-            }
-        }
-        PQexitPipelineMode(conn);
-    }
+    m_backend.endPipeline();
     m_inFlight = 0;
     m_lastAsked = false;
     closeCursor(failed);
@@ -765,7 +933,7 @@ void PostgresStatement::endPipeline(bool failed) {
 void PostgresStatement::closeCursor(bool failed) {
     PGconn* conn = m_backend.conn();
     // Ending the transaction closes the cursor; a failed one only takes a rollback.
-    PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
+    PQclear(m_backend.run([&] { return PQsendQuery(conn, failed ? "ROLLBACK" : "COMMIT"); }));
     m_cursor.clear();
     m_restStreaming = false;
     m_streaming = false;
@@ -789,7 +957,7 @@ void PostgresStatement::finishStream() {
         PQcancel(cancel, error, sizeof error);
         PQfreeCancel(cancel);
     }
-    while (PGresult* r = PQgetResult(conn))
+    while (PGresult* r = m_backend.answer())
         PQclear(r);
     m_streaming = false;
 }
@@ -799,7 +967,7 @@ bool PostgresStatement::next(RowBuilder& row) {
         !(m_restStreaming ? takeBatch() : fetch()))
         return false;
     if (m_streaming && m_cursor.isEmpty()) { // a row at a time
-        PGresult* r = PQgetResult(m_backend.conn());
+        PGresult* r = m_backend.answer();
         if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
             m_result.reset(r);
             m_row = 0;
@@ -812,7 +980,7 @@ bool PostgresStatement::next(RowBuilder& row) {
             const QString message =
                 related ? relatedRowRefusalText(r) : r ? errorText(r, m_backend.conn()) : QString();
             PQclear(r);
-            while (PGresult* rest = PQgetResult(m_backend.conn()))
+            while (PGresult* rest = m_backend.answer())
                 PQclear(rest);
             m_streaming = false;
             m_result.reset();
@@ -880,8 +1048,7 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
     if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 || host == QLatin1String("."))
         host = QStringLiteral("localhost");
     const QByteArray h = host.toUtf8(), p = port.toUtf8(), db = database.toUtf8(), u = params.user.toUtf8(),
-                     pw = params.password.toUtf8(),
-                     timeout = QByteArray::number(params.connectionTimeout > 0 ? params.connectionTimeout : 0);
+                     pw = params.password.toUtf8();
     std::vector<const char*> keys, values;
     const auto add = [&](const char* k, const QByteArray& v) {
         if (!v.isEmpty()) {
@@ -894,14 +1061,41 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
     add("dbname", db);
     add("user", u);
     add("password", pw);
-    add("connect_timeout", timeout);
     add("client_encoding", QByteArrayLiteral("UTF8"));
     add("application_name", QByteArrayLiteral("Quillark"));
+    // A server host that stops answering (gone from the network, powered off) is found in
+    // about a minute, idle or in the middle of a statement, and told as a lost link.
+    add("keepalives", QByteArrayLiteral("1"));
+    add("keepalives_idle", QByteArrayLiteral("30"));
+    add("keepalives_interval", QByteArrayLiteral("10"));
+    add("keepalives_count", QByteArrayLiteral("3"));
+    add("tcp_user_timeout", QByteArrayLiteral("60000"));
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    // Made step by step, so that the wait hook hears of the wait; the time-out is kept here
+    // (libpq keeps it only when it makes the link in one call).
+    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    auto state = PGRES_POLLING_WRITING;
+    {
+        EngineWait wait(nullptr);
+        const qint64 limitMs = qint64(qMax(params.connectionTimeout, 0)) * 1000;
+        while (conn && PQstatus(conn) != CONNECTION_BAD && state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+            pollfd p{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (::poll(&p, 1, EngineWait::kSliceMs) != 0)
+                state = PQconnectPoll(conn);
+            else if (limitMs > 0 && wait.waitedMs() >= limitMs)
+                break;
+            if (!wait.goOn()) {
+                PQfinish(conn);
+                fail(waitStoppedText(), ErrWaitStopped);
+            }
+        }
+    }
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(conn ? PQerrorMessage(conn) : "out of memory");
+        const QString message = !conn ? QStringLiteral("out of memory")
+            : state == PGRES_POLLING_OK || state == PGRES_POLLING_FAILED || PQstatus(conn) == CONNECTION_BAD
+            ? QString::fromUtf8(PQerrorMessage(conn))
+            : QStringLiteral("The database server did not answer within %1 seconds.").arg(params.connectionTimeout);
         PQfinish(conn);
         fail(message, ErrOpen);
     }

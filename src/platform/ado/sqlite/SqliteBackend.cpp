@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -54,6 +56,54 @@ QString faultText(sqlite3* db) {
     return QString::fromLatin1(text).arg(QDir::toNativeSeparators(QString::fromUtf8(file))) + QLatin1Char('\r') +
         engine;
 }
+
+// The waits of one connection, which the wait hook hears of: for a lock another program
+// holds (the busy handler) and through a long statement (the progress handler).
+struct SqliteWaits {
+    static constexpr int kProgressSteps = 10000; // engine steps between looks at the clock
+    explicit SqliteWaits(Backend* e) : engine(e) {}
+    Backend* engine;
+    int timeoutMs = 30000; // for a lock
+    std::optional<EngineWait> wait; // from a wait's first look until the engine returns
+    qint64 lockFrom = 0; // when the wait for the lock began, in the wait's time
+    qint64 lastLook = 0; // in the wait's time: a wait not looked at for long is over
+    bool stopped = false; // the user stopped a statement: it fails as his
+
+    // The wait going on, a new one when none is or the last ended unseen.
+    EngineWait& current() {
+        if (wait && wait->waitedMs() - lastLook > 4 * EngineWait::kSliceMs)
+            wait.reset();
+        if (!wait) {
+            wait.emplace(engine);
+            lastLook = 0;
+        }
+        lastLook = wait->waitedMs();
+        return *wait;
+    }
+    void end() {
+        if (wait) [[unlikely]]
+            wait.reset();
+    }
+    // Waits a moment for another program's lock; 0 gives up (SQLITE_BUSY: "Another program
+    // is writing…"), at the time-out or when the user stops waiting.
+    static int busy(void* data, int count) {
+        auto* self = static_cast<SqliteWaits*>(data);
+        EngineWait& w = self->current();
+        if (count == 0)
+            self->lockFrom = w.waitedMs();
+        if (w.waitedMs() - self->lockFrom >= self->timeoutMs || !w.goOn())
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return 1;
+    }
+    static int progress(void* data) {
+        auto* self = static_cast<SqliteWaits*>(data);
+        if (self->current().goOn())
+            return 0;
+        self->stopped = true;
+        return 1; // interrupts the statement; a write's transaction is rolled back
+    }
+};
 
 [[noreturn]] void fail(sqlite3* db, int number = ErrCommand) {
     throw vb::Error(number, db ? faultText(db) : QStringLiteral("out of memory"), QStringLiteral("SQLite"));
@@ -175,8 +225,9 @@ private:
 
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, const std::shared_ptr<StatementCache>& cache, const QString& sql)
-        : m_db(db), m_cache(cache) {
+    SqliteStatement(sqlite3* db, const std::shared_ptr<StatementCache>& cache,
+                    const std::shared_ptr<SqliteWaits>& waits, const QString& sql)
+        : m_db(db), m_cache(cache), m_waits(waits) {
         m_text = sql.toUtf8();
         StatementCache::Kept kept = cache->take(m_text);
         if (kept.stmt) {
@@ -303,12 +354,17 @@ public:
     qint64 rowsAffected() override { return m_changes; }
     // A read's steps touch only the connection (the statement cache when it ends).
     bool readsOnAnotherThread() const override { return m_rc == SQLITE_ROW && sqlite3_stmt_readonly(m_stmt); }
+    std::function<void()> stopper() const override {
+        return [db = m_db] { sqlite3_interrupt(db); };
+    }
 
 private:
     void prepareAt(qsizetype offset) {
         const char* start = m_text.constData() + offset;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, start, int(m_text.size() - offset), &m_stmt, &tail) != SQLITE_OK)
+        const int rc = sqlite3_prepare_v2(m_db, start, int(m_text.size() - offset), &m_stmt, &tail);
+        m_waits->end();
+        if (rc != SQLITE_OK)
             fail(m_db);
         m_tail = tail ? tail - m_text.constData() : m_text.size();
         if (m_stmt) {
@@ -326,7 +382,10 @@ private:
 
     void step() {
         m_rc = sqlite3_step(m_stmt);
+        m_waits->end();
         if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE) {
+            if (m_rc == SQLITE_INTERRUPT && std::exchange(m_waits->stopped, false))
+                throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("SQLite"));
             if (sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY) {
                 const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt)).trimmed();
                 throw vb::Error(ErrRelatedRow, relatedRowText(sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)),
@@ -432,6 +491,7 @@ private:
 
     sqlite3* m_db;
     std::weak_ptr<StatementCache> m_cache;
+    std::shared_ptr<SqliteWaits> m_waits;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_alone = false; // the text holds this one statement
     bool m_checked = false; // the columns described are known to be of the schema as it is
@@ -446,19 +506,25 @@ private:
 
 class SqliteBackend final : public Backend {
 public:
-    explicit SqliteBackend(sqlite3* db) : m_db(db), m_cache(std::make_shared<StatementCache>(db)) {}
+    explicit SqliteBackend(sqlite3* db)
+        : m_db(db), m_cache(std::make_shared<StatementCache>(db)), m_waits(std::make_shared<SqliteWaits>(this)) {
+        sqlite3_busy_handler(m_db, &SqliteWaits::busy, m_waits.get());
+        sqlite3_progress_handler(m_db, SqliteWaits::kProgressSteps, &SqliteWaits::progress, m_waits.get());
+    }
     ~SqliteBackend() override {
         m_cache->close();
+        // Statements kept past the engine find no one to tell of their waits.
+        sqlite3_busy_handler(m_db, nullptr, nullptr);
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_waits->engine = nullptr;
         sqlite3_close_v2(m_db);
     }
 
     SqlTarget target() const override { return SqlTarget::Sqlite; }
     std::unique_ptr<Statement> prepare(const QString& sql) override {
-        return std::make_unique<SqliteStatement>(m_db, m_cache, sql);
+        return std::make_unique<SqliteStatement>(m_db, m_cache, m_waits, sql);
     }
-    void setCommandTimeout(int seconds) override {
-        sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
-    }
+    void setCommandTimeout(int seconds) override { m_waits->timeoutMs = seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000; }
     void begin() override { exec("BEGIN"); }
     void commit() override { exec("COMMIT"); }
     void rollback() override { exec("ROLLBACK"); }
@@ -466,11 +532,14 @@ public:
 
 private:
     void exec(const char* sql) {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        m_waits->end();
+        if (rc != SQLITE_OK)
             fail(m_db);
     }
     sqlite3* m_db;
     std::shared_ptr<StatementCache> m_cache;
+    std::shared_ptr<SqliteWaits> m_waits;
 };
 
 sqlite3* openFile(const QString& path, int flags) {

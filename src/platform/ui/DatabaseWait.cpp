@@ -1,0 +1,99 @@
+// The box shown while the database does not answer, and the event loop kept going under it.
+
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+constexpr int kShowAfterMs = 500;
+
+void closeBox();
+
+class WaitBox : public QDialog {
+public:
+    explicit WaitBox(QWidget* parent) : QDialog(parent) {
+        setWindowTitle(applicationTitle());
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Waiting for the database to answer…"), this));
+        auto* busy = new QProgressBar(this);
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        layout->addWidget(busy);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(this, &QDialog::rejected, this, [this] { stopped = true; });
+        // A wait that ended without a word (its engine gave up on it) takes the box with it.
+        idle.setSingleShot(true);
+        idle.setInterval(4 * kShowAfterMs);
+        connect(&idle, &QTimer::timeout, this, [] { closeBox(); });
+    }
+    bool stopped = false;
+    bool arrow = false; // the arrow pointer it put over the hourglass
+    QTimer idle;
+};
+
+QPointer<WaitBox> g_box;
+bool g_asked = false; // an answerer was asked about this wait
+
+void closeBox() {
+    if (!g_box)
+        return;
+    if (g_box->arrow)
+        QApplication::restoreOverrideCursor();
+    g_box->hide();
+    g_box->deleteLater();
+    g_box = nullptr;
+}
+
+} // namespace
+
+bool WaitForDatabase(int waitedMs) {
+    if (waitedMs < 0) {
+        g_asked = false;
+        closeBox();
+        return true;
+    }
+    if (Answerer* a = answerer()) {
+        if (!a->answersWaits() || g_asked || waitedMs < kShowAfterMs)
+            return true;
+        g_asked = true;
+        const DialogCall call{QStringLiteral("Wait"), QStringLiteral("Waiting for the database to answer…"),
+                              vbOKCancel, applicationTitle(), {}};
+        return a->answer(call).toInt() != vbCancel;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    if (waitedMs >= kShowAfterMs && !g_box) {
+        QWidget* parent = defaultParent() ? defaultParent() : QApplication::activeWindow();
+        g_box = new WaitBox(parent);
+        g_box->show();
+        // The hourglass of the work that waits would stand over the Cancel button too.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        g_box->arrow = true;
+    }
+    if (g_box)
+        g_box->idle.start();
+    // Before the box, the windows paint but take no input: nothing may start more work
+    // meanwhile. The box, modal, takes the input itself.
+    QCoreApplication::processEvents(g_box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (g_box && g_box->stopped) {
+        closeBox();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui
