@@ -427,4 +427,20 @@ TEST(WaitForALink, AServerThatNeverAnswersIsGivenUpInTheTimeOut) {
     ::close(listener);
 }
 
+// The rest of a large result arrives on another thread; the walk that waits for it can be
+// stopped as any wait, and the connection serves the next statement on a new link.
+TEST_F(SharedServer, AWaitForTheRestOfALargeResultCanBeStopped) {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT g FROM generate_series(1, 1000000) g WHERE pg_sleep(0.0001) IS NOT NULL"), conn,
+            adOpenStatic, adLockReadOnly);
+    int calls = 0;
+    {
+        HookFor hook([&](int waited) { return waited < 0 || ++calls < 3; });
+        const vb::Error e = errorOf([&] { rs.MoveLast(); });
+        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
+}
+
 } // namespace
