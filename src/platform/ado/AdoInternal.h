@@ -116,7 +116,9 @@ public:
     // last row (or not at all); false once the last row is in (the reading's error, if it
     // failed, is thrown then).
     bool takeInto(RowSet& rows, Wait wait);
-    void waitUntilRead(); // the thread has read the last row and left the connection
+    // The thread has read the last row and left the connection; ErrWaitStopped when the
+    // user stopped the wait (the reading is ended then, and the rows it read stay).
+    void waitUntilRead();
 
 private:
     ArrivingRows() = default;

@@ -110,6 +110,8 @@ bool ArrivingRows::takeInto(RowSet& rows, Wait wait) {
 void ArrivingRows::waitUntilRead() {
     std::unique_lock lock(m_mutex);
     waitFor(lock, [this] { return m_done; });
+    if (m_userStopped)
+        throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("ADODB"));
 }
 
 } // namespace ado::detail

@@ -83,9 +83,10 @@ void ConnectionData::throwLinkLost(const vb::Error& engineError, bool notRun) {
 }
 
 void ConnectionData::waitForReading() {
-    if (const std::shared_ptr<ArrivingRows> rows = reading.lock())
-        rows->waitUntilRead(); // its recordset takes the rows read when it next looks
+    const std::shared_ptr<ArrivingRows> rows = reading.lock();
     reading.reset();
+    if (rows)
+        rows->waitUntilRead(); // its recordset takes the rows read when it next looks
 }
 
 namespace {
@@ -472,7 +473,11 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 void Connection::Close() {
     if (!d->backend)
         raiseClosed();
-    d->waitForReading();
+    try {
+        d->waitForReading();
+    } catch (const vb::Error&) {
+        // The user stopped the wait: the reading is ended, and the connection goes all the same.
+    }
     if (d->transactionLevel > 0 && !d->backend->linkLost()) {
         try {
             d->backend->rollback();

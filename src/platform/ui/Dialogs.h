@@ -32,7 +32,7 @@ enum MsgBoxStyle {
 enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 // What a dialog was asked to show. `kind` is one of "MsgBox", "InputBox", "Open", "Save",
-// "Color", "Font", "Print", "Folder"; `text` the prompt; `flags` the VB or dialog flags;
+// "Color", "Font", "Print", "Folder", "Wait"; `text` the prompt; `flags` the VB or dialog flags;
 // `extra` kind-specific values (default text, filter, initial folder, ...).
 struct DialogCall {
     QString kind;

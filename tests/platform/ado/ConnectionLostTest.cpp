@@ -430,16 +430,26 @@ TEST(WaitForALink, AServerThatNeverAnswersIsGivenUpInTheTimeOut) {
 // The rest of a large result arrives on another thread; the walk that waits for it can be
 // stopped as any wait, and the connection serves the next statement on a new link.
 TEST_F(SharedServer, AWaitForTheRestOfALargeResultCanBeStopped) {
+    // A thousand rows take the server a tenth of a second and more.
+    const QString slow = QStringLiteral("SELECT g FROM generate_series(1, 1000000) g WHERE pg_sleep(0.0001) IS NOT NULL");
+    bool stop = true;
+    HookFor hook([&](int waited) { return waited < 0 || !stop; });
+    // The open's own first rows: the server takes the cancel.
+    EXPECT_EQ(errorOf([&] { Recordset(conn.Execute(slow)); }).number(), detail::ErrWaitStopped);
+    stop = false;
     Recordset rs;
-    rs.Open(QStringLiteral("SELECT g FROM generate_series(1, 1000000) g WHERE pg_sleep(0.0001) IS NOT NULL"), conn,
-            adOpenStatic, adLockReadOnly);
-    int calls = 0;
-    {
-        HookFor hook([&](int waited) { return waited < 0 || ++calls < 3; });
-        const vb::Error e = errorOf([&] { rs.MoveLast(); });
-        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
-    }
-    EXPECT_EQ(calls, 3);
+    rs.Open(slow, conn, adOpenStatic, adLockReadOnly);
+    stop = true;
+    const vb::Error e = errorOf([&] { rs.MoveLast(); });
+    EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+    // A statement on the connection waits for the reading first, and is stopped the same.
+    stop = false;
+    Recordset again;
+    again.Open(slow, conn, adOpenStatic, adLockReadOnly);
+    stop = true;
+    EXPECT_EQ(errorOf([&] { count(conn, QStringLiteral("SELECT count(*) FROM Customer")); }).number(),
+              detail::ErrWaitStopped);
+    stop = false;
     EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
 }
 

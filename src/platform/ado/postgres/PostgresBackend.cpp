@@ -20,6 +20,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <optional>
 #include <thread>
 
 namespace ado::detail {
@@ -504,14 +505,22 @@ public:
         // error text for it).
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
             noteFailure(r, true);
-            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-            if (m_cancelAsked && state && qstrcmp(state, "57014") == 0)
-                fail(waitStoppedText(), ErrWaitStopped);
-            fail(relatedRowRefusal(r) ? relatedRowRefusalText(r) : errorText(r, m_conn),
-                 relatedRowRefusal(r) ? ErrRelatedRow : ErrCommand);
+            throw failureOf(r);
         }
         return result;
     }
+    // What a failed result is told as: the user's stop of the wait (the server took the
+    // cancel), a related row's refusal, or the server's own words.
+    vb::Error failureOf(const PGresult* r) const {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        if (m_cancelAsked && state && qstrcmp(state, "57014") == 0)
+            return vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("PostgreSQL"));
+        if (relatedRowRefusal(r))
+            return vb::Error(ErrRelatedRow, relatedRowRefusalText(r).trimmed(), QStringLiteral("PostgreSQL"));
+        return vb::Error(ErrCommand, errorText(r, m_conn).trimmed(), QStringLiteral("PostgreSQL"));
+    }
+    // A statement sent without run(): no stop of an earlier wait is its.
+    void forgetStop() { m_cancelAsked = false; }
 
     void exec(const QString& sql, bool atStake = false) {
         const QByteArray text = sql.toUtf8();
@@ -765,6 +774,7 @@ void PostgresStatement::execute(const QVariantList& params) {
             // Rows come one at a time into the recordset, so the whole result is never held
             // beside them, and a limited read stops without the rest being sent.
             finishStream();
+            m_backend.forgetStop();
             m_inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
             // Outside a transaction of the caller's, a query goes through a cursor: the plan
             // that brings its first rows soonest, not the one that reads the whole result
@@ -832,8 +842,12 @@ bool PostgresStatement::openCursor(const char* const* values, const int* lengths
         &PQclear);
     m_backend.unnamedOwner = nullptr;
     if (!declared || PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
-        // SELECT INTO, a data-modifying WITH: the text runs as it is and tells its own error.
+        // SELECT INTO, a data-modifying WITH: the text runs as it is and tells its own error;
+        // a wait the user stopped ends here.
+        const vb::Error error = m_backend.failureOf(declared.get());
         PQclear(m_backend.run([&] { return PQsendQuery(conn, "ROLLBACK"); }));
+        if (error.number() == ErrWaitStopped)
+            throw error;
         return false;
     }
     m_cursor = name;
@@ -870,10 +884,10 @@ bool PostgresStatement::fetch() {
         [&] { return PQsendQueryParams(conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, m_binary); }));
     m_row = 0;
     if (!m_result || PQresultStatus(m_result.get()) != PGRES_TUPLES_OK) {
-        const QString message = errorText(m_result.get(), conn);
+        const vb::Error error = m_backend.failureOf(m_result.get());
         m_result.reset();
         closeCursor(true);
-        fail(message);
+        throw error;
     }
     if (PQntuples(m_result.get()) > 0)
         return true;
@@ -903,10 +917,10 @@ bool PostgresStatement::takeBatch() {
         Result batch(m_backend.answer(), &PQclear);
         --m_inFlight;
         if (!batch || PQresultStatus(batch.get()) != PGRES_TUPLES_OK) {
-            const QString message = errorText(batch.get(), conn);
+            const vb::Error error = m_backend.failureOf(batch.get());
             batch.reset();
             endPipeline(true);
-            fail(message);
+            throw error;
         }
         PQclear(m_backend.answer()); // the null that ends each query's results
         const int rows = PQntuples(batch.get());
@@ -976,9 +990,7 @@ bool PostgresStatement::next(RowBuilder& row) {
                 PQresultStatus(r) != PGRES_EMPTY_QUERY;
             if (r && !failed)
                 m_affected = QByteArray(PQcmdTuples(r)).toLongLong();
-            const bool related = relatedRowRefusal(r);
-            const QString message =
-                related ? relatedRowRefusalText(r) : r ? errorText(r, m_backend.conn()) : QString();
+            const std::optional<vb::Error> error = failed ? std::optional(m_backend.failureOf(r)) : std::nullopt;
             PQclear(r);
             while (PGresult* rest = m_backend.answer())
                 PQclear(rest);
@@ -987,7 +999,7 @@ bool PostgresStatement::next(RowBuilder& row) {
             if (failed) {
                 if (m_backend.unnamedOwner == this)
                     m_backend.unnamedOwner = nullptr;
-                fail(message, related ? ErrRelatedRow : ErrCommand);
+                throw *error;
             }
             return false;
         }
