@@ -3,6 +3,7 @@
 // identity and column names looked up once per connection in the system catalogs.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ado/postgres/PostgresValues.h"
@@ -38,7 +39,8 @@ QString errorText(const PGresult* r, PGconn* conn) {
     const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
     if (state && primary && qstrcmp(state, "P0001") == 0)
         return QString::fromUtf8(primary);
-    return QString::fromUtf8(PQresultErrorMessage(r));
+    const QString engine = QString::fromUtf8(PQresultErrorMessage(r));
+    return FaultDescription(PostgresFault(QString::fromLatin1(state)), QString(), engine);
 }
 
 // A foreign key's refusal ("update or delete on table ... violates foreign key constraint"
@@ -903,7 +905,7 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(conn ? PQerrorMessage(conn) : "out of memory");
         PQfinish(conn);
-        fail(message, ErrOpen);
+        fail(FaultDescription(PostgresFault(QString(), message), QString(), message), ErrOpen);
     }
     // The server's notices (an extension or a table already there, a long name cut) are
     // for its log, not for the user's terminal, where libpq would print them.
