@@ -3,12 +3,14 @@
 #include "install/builder/frmExeMaker.h"
 #include "install/builder/frmSplash.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/WholeFile.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::setApplicationTitle(QStringLiteral("qzKitwright"));
+    win::RemoveKilledCopies(); // of packages and programs a killed run was writing
     auto* splash = new kitwright::frmSplash;
     splash->show();
     ui::DoEvents();

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/LargeBlocks.h"
+#include "platform/win/WholeFile.h"
 #include "recordform/form/frmSingle.h"
 #include "tools/jethelper/clsJetDb.h"
 #include "web/WebClasses.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(modMain::ProgramName());
     QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
     ui::setApplicationTitle(modMain::ProgramName());
+    // Copies of files a killed run was writing (exports, compactions) go before anything else.
+    win::RemoveKilledCopies();
     modMain::SetCommandArguments(QApplication::arguments().mid(1));
     modMain::RegisterIconLibrary();
     modMain::InstallScriptLinkExecutor();

@@ -21,6 +21,11 @@ namespace modMain {
 
 namespace {
 
+// A refused statement: the error's words in the box, its number and the SQL under its details.
+QString sqlFailure(const vb::Error& e, const QString& sql) {
+    return vb::WithDetails(e.description(), QString::number(e.number()) + QStringLiteral(", SQL: ") + sql);
+}
+
 std::function<PlaceholderSession()>& sessionSource() {
     static std::function<PlaceholderSession()> source;
     return source;
@@ -587,8 +592,7 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
             output += preceding + value;
         }
     } catch (const vb::Error& e) {
-        ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QStringLiteral(", SQL: ") + text,
-                   ui::vbExclamation);
+        ui::MsgBox(sqlFailure(e, text), ui::vbExclamation);
         if (closed)
             *closed = false;
         return QString();
@@ -658,9 +662,7 @@ QString ExpandPlaceholders(const ado::Recordset* rs, catalog::RecordForm* frmCal
             text.chop(1);
         return text;
     } catch (const vb::Error& e) {
-        ui::MsgBox(e.description() + QLatin1Char(' ') + QString::number(e.number()) + QStringLiteral(", SQL: ") +
-                       strSQL,
-                   ui::vbExclamation);
+        ui::MsgBox(sqlFailure(e, strSQL), ui::vbExclamation);
         if (complete)
             *complete = false;
         return QString();
@@ -686,7 +688,8 @@ std::optional<ado::Recordset> OpenExpandedRecordset(const ado::Recordset* rs, ca
         result.Open(sql, conn, ado::adOpenKeyset, lockType, ado::adCmdUnspecified);
         return result;
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error getting recordset.\r\r") + e.description() + QStringLiteral("\r\r") + sql,
+        // The statement is for whoever supports the user: under the box's details.
+        ui::MsgBox(vb::WithDetails(QStringLiteral("Error getting recordset.\r\r") + e.description(), sql),
                    ui::vbCritical, ui::applicationTitle());
         return std::nullopt;
     }

@@ -178,8 +178,9 @@ public:
     void PutGridPicture(widgets::PageDocument& vs, const QImage& picture, int lngRow, int lngCol);
 
     // Lays every report of the model into vs for one output type. The progress window (grid
-    // rows only) stands over `parent`, the window that shows or exports the document.
-    void DoReport(widgets::PageDocument& vs, ReportOutputType typView, QWidget* parent = nullptr);
+    // rows only) stands over `parent`, the window that shows or exports the document, with
+    // Cancel: false when the user cancelled (vs then holds part of the report only).
+    bool DoReport(widgets::PageDocument& vs, ReportOutputType typView, QWidget* parent = nullptr);
     bool IsPageFull(const widgets::PageDocument& vs) const;
     void NewReportPage(widgets::PageDocument& vs, int lngRep, int lngSec);
     void RenderCardField(widgets::PageDocument& vs, int lngRep, int lngSec, int lngCurFld, bool blnRtfPage);

@@ -428,7 +428,12 @@ void CPreviewManual::DrawLogo(PageDocument& vs) {
     imgThb = QImage();
 }
 
-void CPreviewManual::DoReport(PageDocument& vs, ReportOutputType typView, QWidget* parent) {
+namespace {
+// Thrown between rows when the user cancelled the report.
+struct ReportCancelled {};
+} // namespace
+
+bool CPreviewManual::DoReport(PageDocument& vs, ReportOutputType typView, QWidget* parent) {
     ui::WaitCursor busy;
     setOutputType(typView);
     m_rendered = false;
@@ -447,6 +452,7 @@ void CPreviewManual::DoReport(PageDocument& vs, ReportOutputType typView, QWidge
                 total += Reports.at(rep).grGrid->rowCount();
         if (total > 0) {
             wait = new frmPrintPreviewWait(parent ? parent->window() : nullptr);
+            wait->AllowCancel();
             wait->ShowPrintPreviewWait(parent, total, 1, false);
         }
         vs.setHeaderFont(fntHeader()->toQFont());
@@ -460,13 +466,17 @@ void CPreviewManual::DoReport(PageDocument& vs, ReportOutputType typView, QWidge
             else
                 RenderGridReport(vs, rep, wait, progress);
         }
+    } catch (const ReportCancelled&) {
+        closeWait();
+        return false;
     } catch (const std::exception& e) {
         closeWait();
         busy.reset();
         ui::MsgBox(QStringLiteral("Report engine error.\r") + errorText(e));
-        return;
+        return true;
     }
     closeWait();
+    return true;
 }
 
 void CPreviewManual::RenderCardReport(PageDocument& vs, int rep) {
@@ -517,8 +527,11 @@ void CPreviewManual::RenderGridReport(PageDocument& vs, int rep, frmPrintPreview
     TableStart(vs);
     for (int row = 1; row <= rows && row <= grid->rowCount(); ++row) {
         try {
-            if (guardedWait)
+            if (guardedWait) {
                 guardedWait->UpdatePrintPreviewProgress(++progress, true);
+                if (guardedWait && guardedWait->Cancelled())
+                    throw ReportCancelled();
+            }
             if (row > grid->rowCount())
                 break;
             const int limit = m_writer->tableRowLimit();

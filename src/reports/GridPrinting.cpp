@@ -52,7 +52,7 @@ void PrintGrid(widgets::GridControl* grid, const QString& strTitle, const QStrin
         if (!ui::PrintDialog(&device))
             return;
         QString error;
-        if (!printer.print(device, &error))
+        if (!printer.print(device, &error) && !error.isEmpty()) // empty: cancelled
             ui::MsgBox(error, ui::vbExclamation, Session().gstrAppTitle);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, Session().gstrAppTitle);

@@ -585,7 +585,9 @@ std::unique_ptr<widgets::PageDocument> StoredReport::pagesOf(int firstRow, int l
         // The first page was begun with the document.
         emit self->pageStarting(1);
     }
-    pm->DoReport(*document, ReportOutputType::Regular, parent);
+    // Cancelled in its progress window: the run ends as the viewer's own Cancel ends it.
+    if (!pm->DoReport(*document, ReportOutputType::Regular, parent))
+        self->m_cancel = true;
     document->endDoc();
     document->setPageHandler({});
     return document;
@@ -668,9 +670,9 @@ const ExportKind kExports[] = {
 void writeWhole(const QString& path, const std::function<bool(const QString& temp, QString* error)>& write) {
     QString error;
     if (!win::WriteWhole(path, [&](const QString& temp) { return write(temp, &error); }))
-        throw vb::Error(75,
-                        QStringLiteral("The export file could not be written: ") + path +
-                            (error.isEmpty() ? QString() : QStringLiteral("\r") + error));
+        throw vb::Error(75, vb::WithDetails(QStringLiteral("The export file could not be written: ") +
+                                                QDir::toNativeSeparators(path),
+                                            error));
 }
 
 } // namespace

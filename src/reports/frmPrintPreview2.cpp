@@ -8,6 +8,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/pagedoc/PagePdf.h"
 #include "platform/widgets/pagedoc/PagePreview.h"
+#include "platform/win/WholeFile.h"
 #include "reports/CPreviewManual.h"
 #include "reports/GridPrinting.h"
 #include "reports/ReportOutput.h"
@@ -23,6 +24,8 @@
 #include <QKeyEvent>
 #include <QStatusBar>
 
+#include <functional>
+
 namespace reports {
 
 namespace {
@@ -31,12 +34,21 @@ constexpr int kPrintPreview2TwipsPerPixel = 15;
 constexpr int kStatusHeight = 330;
 
 // A file of the run is made by this run alone: an existing one is never written over.
-void claimNewFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw vb::Error(58,
-                        QFileInfo::exists(path) ? QStringLiteral("File already exists: ") + path
-                                                : QStringLiteral("Cannot create the file ") + path);
+void refuseTaken(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw vb::Error(58, QStringLiteral("File already exists: ") + path);
+}
+
+// Writes the run's file through a copy beside it, put in place only when whole and only
+// where no file is (a kill or a failure leaves nothing under its name).
+// A write the user cancelled (`cancelled` set by `write`) leaves nothing and says nothing.
+void writeNewFile(const QString& path, const std::function<bool(const QString& temp)>& write,
+                  const bool& cancelled) {
+    refuseTaken(path);
+    if (!win::WriteWhole(path, write, win::Replacing::Never) && !cancelled) {
+        refuseTaken(path);
+        throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
+    }
 }
 
 } // namespace
@@ -97,7 +109,6 @@ void frmPrintPreview2::SetUpPage(widgets::PageDocument& vs, const CPreviewManual
 void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Connection& objCon, ReportRequest& request,
                                 widgets::GridControl* grdGrid) {
     bool chosen = true;
-    QString claimed; // a file this run made, removed again when nothing was written into it
     try {
         // 1. The output type.
         if (pm.blnHideChoices) {
@@ -134,23 +145,44 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                 vs.setHtmlPageCode(0, pm.strHtmlPageCode);
                 vs.setHtmlPageCode(1, vs.htmlPageCode(0));
             } else if (typView == ReportOutputType::Word || typView == ReportOutputType::Pdf) {
-                claimNewFile(files.written);
-                claimed = files.written;
-                if (typView == ReportOutputType::Word)
-                    vs.setExportFile(files.written);
+                refuseTaken(files.written);
             }
 
             // 5-7. The page, the report, the end of the document (which writes an export).
-            SetUpPage(vs, pm, typView);
-            pm.DoReport(vs, typView);
-            vs.endDoc();
-            if (!vs.exportFile().isEmpty()) {
-                // The RTF file was claimed empty above: an export that wrote nothing left it so.
+            // Cancelled in the progress window: no preview opens and no file is written.
+            bool cancelled = false;
+            const auto render = [&] {
+                SetUpPage(vs, pm, typView);
+                cancelled = !pm.DoReport(vs, typView);
+                if (cancelled)
+                    vs.setExportFile(QString());
+                vs.endDoc();
+            };
+            if (typView == ReportOutputType::Word) {
+                writeNewFile(
+                    files.written,
+                    [&](const QString& temp) {
+                        vs.setExportFile(temp);
+                        render();
+                        const bool whole = !cancelled && vs.lastExportOk() && QFileInfo(temp).size() > 0;
+                        vs.setExportFile(QString());
+                        return whole;
+                    },
+                    cancelled);
+            } else {
+                render();
+            }
+            if (cancelled) {
+                if (typView == ReportOutputType::Html)
+                    QDir(files.folder).removeRecursively(); // made by this run, above
+                m_pm = nullptr;
+                close();
+                return;
+            }
+            if (typView == ReportOutputType::Html) {
                 // HTML of several pages is written as numbered parts, the first part opened.
-                const QFileInfo written(typView == ReportOutputType::Html ? OpenedExportFile(typView, files)
-                                                                          : vs.exportFile());
-                if (!vs.lastExportOk() || !written.exists() ||
-                    (typView == ReportOutputType::Word && written.size() == 0))
+                const QFileInfo written(OpenedExportFile(typView, files));
+                if (!vs.lastExportOk() || !written.exists())
                     throw vb::Error(75, QStringLiteral("The export file could not be written: ") + written.filePath());
             }
 
@@ -161,9 +193,8 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                 info.creator = QStringLiteral("Quillark");
                 info.subject = Session().gstrAppTitle;
                 info.title = pm.strHeader1Center;
-                QString error;
-                if (!widgets::writePdf(vs, files.written, info, &error))
-                    throw vb::Error(75, error.isEmpty() ? QStringLiteral("Cannot write ") + files.written : error);
+                writeNewFile(
+                    files.written, [&](const QString& temp) { return widgets::writePdf(vs, temp, info); }, false);
             }
             // 9.
             vs.setExportFile(QString());
@@ -205,8 +236,6 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             }
         }
     } catch (const std::exception& e) {
-        if (!claimed.isEmpty() && QFileInfo(claimed).size() == 0)
-            QFile::remove(claimed);
         ui::MsgBox(QStringLiteral("Error showing report.\r") + QString::fromUtf8(e.what()), ui::vbExclamation);
     }
     // 11. The end.

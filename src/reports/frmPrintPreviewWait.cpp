@@ -1,10 +1,12 @@
 #include "reports/frmPrintPreviewWait.h"
 
 #include "core/SessionState.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace reports {
 
@@ -28,6 +30,15 @@ frmPrintPreviewWait::frmPrintPreviewWait(QWidget* parent) : QDialog(parent) {
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setTextVisible(false);
     printPreviewWaitPlace(ProgressBar1, 240, 960, 4335, 375);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    printPreviewWaitPlace(cmdCancel, 1860, 1620, 1095, 375);
+    cmdCancel->hide();
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+}
+
+void frmPrintPreviewWait::AllowCancel() {
+    m_cancellable = true;
+    cmdCancel->show();
 }
 
 void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, int lngMin, bool blnSizeToParent) {
@@ -41,6 +52,7 @@ void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, i
         const int m = qRound(inner / 8.0);
         ProgressBar1->setGeometry(m, height() / 2, inner - 2 * m, ProgressBar1->height());
         Label1->setGeometry(m, ProgressBar1->y() - Label1->height(), inner - 2 * m, Label1->height());
+        cmdCancel->move((inner - cmdCancel->width()) / 2, ProgressBar1->y() + 2 * ProgressBar1->height());
     } else if (frmParent) {
         const QRect owner = frmParent->window()->geometry();
         move(owner.center() - QPoint(width() / 2, height() / 2));
@@ -52,6 +64,10 @@ void frmPrintPreviewWait::ShowPrintPreviewWait(QWidget* frmParent, int lngMax, i
 
 void frmPrintPreviewWait::UpdatePrintPreviewProgress(int lngCur, bool blnDoEvents) {
     ProgressBar1->setValue(qBound(ProgressBar1->minimum(), lngCur, ProgressBar1->maximum()));
+    if (m_cancellable && !m_asked && ui::answerer()) {
+        m_asked = true;
+        m_cancelled = ui::AskCancel(Label1->text());
+    }
     if (blnDoEvents)
         QCoreApplication::processEvents();
 }

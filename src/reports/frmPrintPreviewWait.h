@@ -1,11 +1,12 @@
 #pragma once
-// The small window that shows how far a report has got while it is built: a label and a
-// progress bar, centred on its owner (or covering it).
+// The small window that shows how far a report has got while it is built: a label, a
+// progress bar and Cancel, centred on its owner (or covering it).
 
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace reports {
 
@@ -19,9 +20,19 @@ public:
     void ShowPrintPreviewWait(QWidget* frmParent, int lngMax, int lngMin, bool blnSizeToParent);
     void UpdatePrintPreviewProgress(int lngCur, bool blnDoEvents);
     void UnloadPrintPreviewWait();
+    // Offers Cancel (hidden unless asked for: only work that stops at it offers it).
+    void AllowCancel();
+    // The user pressed Cancel (or the dialog answerer answered the progress "Cancel").
+    bool Cancelled() const { return m_cancelled; }
 
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label1 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    bool m_cancellable = false;
+    bool m_cancelled = false;
+    bool m_asked = false;
 };
 
 } // namespace reports

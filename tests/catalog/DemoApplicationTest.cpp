@@ -233,7 +233,8 @@ TEST_P(DemoCreation, OrderLinesNameTheirOrderAndGoWithIt) {
         ADD_FAILURE() << "a line was written for an order that is gone";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number(), ado::detail::ErrRelatedRow);
-        EXPECT_EQ(e.description(), QStringLiteral("The order of this line was deleted by another user."));
+        // A new line's order was given now: gone or never there, it does not exist.
+        EXPECT_EQ(e.description(), QStringLiteral("The order of this line does not exist; another user may have deleted it."));
     }
     EXPECT_EQ(scalar(conn, "SELECT COUNT(*) FROM OrderLines").toInt(), before);
     EXPECT_EQ(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderId = %1").arg(gone)).toInt(), 0);

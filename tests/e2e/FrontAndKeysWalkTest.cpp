@@ -126,7 +126,8 @@ TEST_P(FrontAndKeysWalk, ASaveRefusedForAnotherUsersChangeOffersTheirValuesAndTh
     EXPECT_FALSE(closeWith(form, "Ok")) << "the other user's change was written over";
     QStringList told = dialogs().messages();
     ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("Row cannot be located for updating"))) << told.first().toStdString();
+    EXPECT_TRUE(dialogs().calls().last().details.contains(QStringLiteral("Row cannot be located for updating")))
+        << told.first().toStdString();
     EXPECT_TRUE(told.first().contains(QStringLiteral("Load the values stored now?"))) << told.first().toStdString();
     EXPECT_EQ(dialogs().calls().last().flags & 7, ui::vbYesNo);
     EXPECT_EQ(scalar(stored).toString(), QStringLiteral("Otherton"));

@@ -154,7 +154,8 @@ TEST_P(WritesTogetherWalk, ALineForAnOrderAnotherUserDeletedIsRefusedAndLeavesNo
     dialogs().expectMsgBox(ui::vbOK);
     EXPECT_FALSE(closeWith(line, "Ok")) << "the line of a deleted order was saved";
     EXPECT_EQ(dialogs().messages(),
-              QStringList{QStringLiteral("Unable to update.\rThe order of this line was deleted by another user.")});
+              QStringList{QStringLiteral(
+                  "Unable to update.\rThe order of this line does not exist; another user may have deleted it.")});
     shot(line, QStringLiteral("line-refused"));
     dialogs().clear();
     EXPECT_TRUE(closeWith(line, "Cancel"));

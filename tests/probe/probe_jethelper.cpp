@@ -4,6 +4,7 @@
 
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/jethelper/clsWizDAO.h"
+#include "platform/win/WholeFile.h"
 
 // clsJetDb.CompactDatabase <path> [password]: a "MsgBox: " line per box, then True or False.
 QZ_PROBE("clsJetDb.CompactDatabase") {
@@ -20,4 +21,10 @@ QZ_PROBE("clsWizDAO.ImportSyncDAOProperties") {
     clsWizDAO().ImportSyncDAOProperties(probe::arg(args, 0), probe::arg(args, 1), probe::arg(args, 2),
                                         probe::arg(args, 3));
     return boxes.lines;
+}
+
+// Start.RemoveKilledCopies: what the program's start does first, taking away the copies of
+// files killed runs were writing; the number removed.
+QZ_PROBE("Start.RemoveKilledCopies") {
+    return QString::number(win::RemoveKilledCopies());
 }

@@ -405,10 +405,12 @@ TEST_P(Cycle, TwoFormsOnOneRowNeverLoseAnEditSilently) {
         click(b, OK);
         ASSERT_TRUE(b && b->isVisible());
         EXPECT_EQ(qztest::dialogs().messages(),
-                  QStringList{"Unable to update.\rRow cannot be located for updating. Some values may have been "
-                              "changed since it was last read.\r\rAnother user has changed this record since it was "
+                  QStringList{"Unable to update.\r\rAnother user has changed this record since it was "
                               "loaded. Load the values stored now? What you typed is then dropped.\rNo keeps what "
                               "you typed: Ok then saves it over the other user's change."});
+        // The data layer's own words are for whoever supports the user: under the details.
+        EXPECT_EQ(qztest::dialogs().calls().last().details,
+                  "Row cannot be located for updating. Some values may have been changed since it was last read.");
         EXPECT_EQ(qztest::dialogs().calls().last().flags, ui::vbYesNo | ui::vbExclamation);
         EXPECT_EQ(stored("Name"), "Alma");
         EXPECT_EQ(recordCycleTextOf(b, "Name"), "Bea");

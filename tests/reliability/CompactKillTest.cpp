@@ -30,7 +30,8 @@ QString contents(const QString& connectionString) {
 }
 
 TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
-    QTemporaryDir folder;
+    QTemporaryDir folder, notes;
+    qputenv("XDG_DATA_HOME", notes.path().toLocal8Bit()); // the children's notes of unfinished copies
     auto db = killtest::TestDatabase::make(ado::SqlTarget::Sqlite, folder.path());
     const QString cs = db->connectionString();
     const QString file = folder.filePath(QStringLiteral("kill.db"));
@@ -69,13 +70,18 @@ TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
         ASSERT_EQ(after, before) << points.where(point, delay).toStdString();
     }
     EXPECT_GE(killed, kCompactKillKillPoints) << "the compaction ended before most kill points";
-    // The next compaction takes away the copies the killed ones left.
+    // The program's next start takes away the copies the killed ones left.
+    ASSERT_FALSE(
+        killtest::runKilledAfter(killtest::probe(), {QStringLiteral("Start.RemoveKilledCopies")}, -1).killed);
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
+    // So does the next compaction, of copies left by a run that noted none.
     db->restore();
     const killtest::Outcome next =
         killtest::runKilledAfter(killtest::probe(), {QStringLiteral("clsJetDb.CompactDatabase"), file}, -1);
     ASSERT_TRUE(next.output.trimmed().endsWith("True")) << next.output.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
     EXPECT_EQ(contents(cs), before);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

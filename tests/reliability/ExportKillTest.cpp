@@ -42,4 +42,33 @@ TEST(ExportKill, TheFileIsTheOldOrTheNewDocumentWhole) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("orders.pdf")});
 }
 
+// A first export of a file killed: nothing under the chosen name but the whole document, and
+// the copy the kill left goes at the program's next start.
+TEST(ExportKill, AKilledFirstExportLeavesNothingAfterTheNextStart) {
+    QTemporaryDir folder, notes;
+    qputenv("XDG_DATA_HOME", notes.path().toLocal8Bit()); // the children's notes of unfinished copies
+    const QString file = folder.filePath(QStringLiteral("orders.pdf"));
+    const QStringList write{QStringLiteral("PagePdf.Write"), file, QStringLiteral("200000")};
+    const killtest::Outcome whole = killtest::runKilledAfter(killtest::probe(), write, -1);
+    ASSERT_TRUE(whole.output.trimmed().endsWith("True")) << whole.output.toStdString();
+    killtest::KillPoints points("first PDF export");
+    int killed = 0;
+    for (int point = 0; killed < 5 && point < 30; ++point) {
+        QFile::remove(file);
+        const int delay = points.delayMs(int(whole.elapsedMs));
+        const killtest::Outcome run = killtest::runKilledAfter(killtest::probe(), write, delay);
+        killed += points.tally(run);
+        if (QFile::exists(file))
+            EXPECT_TRUE(wholePdf(file)) << points.where(point, delay).toStdString();
+        const killtest::Outcome start =
+            killtest::runKilledAfter(killtest::probe(), {QStringLiteral("Start.RemoveKilledCopies")}, -1);
+        ASSERT_FALSE(start.killed);
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("orders.pdf")})
+            << points.where(point, delay).toStdString() << ": " << left.join(' ').toStdString();
+    }
+    EXPECT_GE(killed, 5) << "the export ended before most kill points";
+    qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace

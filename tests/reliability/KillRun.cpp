@@ -75,6 +75,8 @@ Outcome runKilledAfter(const QString& program, const QStringList& arguments, int
 
 QVariant GoOnAnswerer::answer(const ui::DialogCall& call) {
     boxes << QString(call.text).replace(QLatin1Char('\r'), QLatin1Char('|'));
+    if (!call.details.isEmpty())
+        details << call.details;
     if (call.kind == QLatin1String("Reboot"))
         return int(ui::vbNo);
     const int buttons = call.flags & 7;

@@ -28,6 +28,7 @@ public:
     GoOnAnswerer& operator=(const GoOnAnswerer&) = delete;
     QVariant answer(const ui::DialogCall& call) override;
     QStringList boxes; // their texts, CR as "|"
+    QStringList details; // what boxes showed under their details
 
 private:
     bool m_yes;

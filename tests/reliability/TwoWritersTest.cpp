@@ -47,6 +47,8 @@ TEST_P(WriterChild, DISABLED_SavesWhenTold) {
     std::cout << (form && form->isVisible() ? "refused" : "saved") << std::endl;
     for (const QString& box : answers.boxes)
         std::cout << "box " << box.toStdString() << std::endl;
+    for (const QString& shown : answers.details)
+        std::cout << "details " << shown.toStdString() << std::endl;
     if (form)
         form->close();
 }
@@ -85,8 +87,9 @@ TEST_P(TwoWriters, TheSecondSaveOfARowIsRefusedAndTheFirstStays) {
     const QByteArray one = save(first);
     EXPECT_TRUE(one.contains("saved\n") && !one.contains("box ")) << one.toStdString();
     const QByteArray two = save(second);
-    EXPECT_TRUE(two.contains("refused\nbox Unable to update.|Row cannot be located for updating. Some values may have "
-                             "been changed since it was last read.||Another user has changed this record"))
+    EXPECT_TRUE(two.contains("refused\nbox Unable to update.||Another user has changed this record")) << two.toStdString();
+    EXPECT_TRUE(two.contains("details Row cannot be located for updating. Some values may have been changed since it "
+                             "was last read."))
         << two.toStdString();
 
     EXPECT_EQ(stored("Name"), QVariant("Alma"));

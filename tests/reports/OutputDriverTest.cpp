@@ -223,6 +223,32 @@ TEST(OutputDriver, ACancelledChooserWritesNothing) {
     EXPECT_FALSE(QFile::exists(run.base() + QStringLiteral(".pdf")));
 }
 
+// Cancel in the progress window of a report: no preview opens and no file is left, of any type.
+TEST(OutputDriver, ACancelledReportOpensNothingAndLeavesNoFile) {
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, writeStubRtf);
+    for (auto type : {reports::ReportOutputType::Pdf, reports::ReportOutputType::Word, reports::ReportOutputType::Html,
+                      reports::ReportOutputType::Regular}) {
+        SCOPED_TRACE(int(type));
+        DriverRun run;
+        run.type = type;
+        run.pm.AddGridReport(gridOfWidth(3000, 30), [](const QString&) { return QStringLiteral("T"); });
+        qztest::dialogs().clear();
+        qztest::dialogs().expect(QStringLiteral("Progress"), QStringLiteral("Cancel"));
+        ++run.n;
+        run.pm.strExportDir = run.base();
+        QPointer<frmPrintPreview2> w = new frmPrintPreview2;
+        run.produce(w, nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w && w->isVisible());
+        EXPECT_TRUE(qztest::dialogs().allAnswered());
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+        EXPECT_TRUE(run.links.isEmpty());
+        EXPECT_EQ(QDir(run.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("app")});
+    }
+    widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportRtf, {});
+}
+
 TEST(OutputDriver, GridOutputGoesToTheGridPreview) {
     DriverRun run;
     run.type = reports::ReportOutputType::Grid;

@@ -2,6 +2,7 @@
 
 #include "controls/schedule/ScheduleDates.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/WholeFile.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -108,13 +109,15 @@ void frmPrint::renderPage(QPrinter* printer) {
 }
 
 bool frmPrint::SavePdf(const QString& path) {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    pdf.setPageOrientation(m_printer->pageLayout().orientation());
-    pdf.setPageSize(m_printer->pageLayout().pageSize());
-    renderPage(&pdf);
-    return QFileInfo::exists(path);
+    return win::WriteWhole(path, [&](const QString& temp) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(temp);
+        pdf.setPageOrientation(m_printer->pageLayout().orientation());
+        pdf.setPageSize(m_printer->pageLayout().pageSize());
+        renderPage(&pdf);
+        return QFileInfo(temp).size() > 0;
+    });
 }
 
 void frmPrint::printPage() {

@@ -587,6 +587,13 @@ Recordset Recordset::CloneArriving(int lockType) const {
     return c;
 }
 
+bool Recordset::RowsKeyed() const {
+    if (!d->open)
+        return false;
+    detail::prepareWrites(*d);
+    return !d->shared->keyFields.empty();
+}
+
 bool Recordset::RowsArriving() const {
     if (!d->open || !d->shared->arriving)
         return false;

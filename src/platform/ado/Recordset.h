@@ -89,6 +89,9 @@ public:
     long RecordCountSoFar() const;
     // Stops reading the rows still arriving: the recordset keeps those read so far.
     void StopArriving();
+    // True when a row is written and read again by its table's key; false for a table
+    // without one, whose row is found by every value it was read with.
+    bool RowsKeyed() const;
 
     bool IsBOF() const;
     bool IsEOF() const;

@@ -380,7 +380,7 @@ void updateRow(RecordsetData& rs, Backend& engine) {
 
 // Why a written row was refused by a foreign key: the row it names in another table is not
 // there, which another user's delete left ("The order of this line was deleted by another
-// user."). Empty when no such row can be told (the engine's words then stand).
+// user."), or, for a new row, was never there. Empty when no such row can be told (the engine's words then stand).
 QString missingParentText(RecordsetData& rs, Backend& engine) {
     const SharedRows& s = *rs.shared;
     const auto& columns = s.rows.columns();
@@ -414,6 +414,10 @@ QString missingParentText(RecordsetData& rs, Backend& engine) {
         QString self = tableWords(s.writeTable, true);
         if (self.startsWith(owner + QLatin1Char(' ')))
             self = self.mid(owner.size() + 1); // an order's "line", not its "order line"
+        // A new row's value was given now (typed, or taken from the form it was opened from):
+        // whether it ever stood for a row is not known.
+        if (adding)
+            return QStringLiteral("The %1 of this %2 does not exist; another user may have deleted it.").arg(owner, self);
         return QStringLiteral("The %1 of this %2 was deleted by another user.").arg(owner, self);
     }
     return QString();

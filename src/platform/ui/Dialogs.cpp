@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SaveNames.h"
 #include "platform/ui/ScriptedAnswerer.h"
+#include "platform/vb/Error.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QDateTime>
 
 namespace ui {
 namespace {
@@ -142,8 +145,9 @@ void setSoleFaults(const QStringList& texts) { g_soleFaults = texts; }
 void endAction() { g_faultTold = false; }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    const QString body = vb::WithoutDetails(prompt);
     const auto sole = std::find_if(g_soleFaults.cbegin(), g_soleFaults.cend(),
-                                   [&](const QString& text) { return prompt.contains(text); });
+                                   [&](const QString& text) { return body.contains(text); });
     if (sole != g_soleFaults.cend()) {
         if (g_faultTold)
             return dismissed(buttons);
@@ -158,8 +162,13 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 
 namespace {
 
-int showMsgBox(const QString& prompt, int buttons, const QString& title) {
-    const DialogCall call{QStringLiteral("MsgBox"), prompt, buttons, effectiveTitle(title), {}};
+int showMsgBox(const QString& text, int buttons, const QString& title) {
+    QString prompt = vb::WithoutDetails(text);
+    // The line break before details that went under them goes too.
+    while (text.endsWith(QChar(vb::kDetailsClose)) &&
+           (prompt.endsWith(QLatin1Char('\r')) || prompt.endsWith(QLatin1Char('\n'))))
+        prompt.chop(1);
+    const DialogCall call{QStringLiteral("MsgBox"), prompt, buttons, effectiveTitle(title), {}, vb::DetailsOf(text)};
     if (g_answerer)
         return g_answerer->answer(call).toInt();
 
@@ -171,6 +180,8 @@ int showMsgBox(const QString& prompt, int buttons, const QString& title) {
     QMessageBox box(g_parent);
     box.setWindowTitle(call.title);
     box.setText(prompt);
+    if (!call.details.isEmpty())
+        box.setDetailedText(call.details);
     // A splash that stays on top (the start's) must not hide what the user has to answer.
     const QWidgetList tops = QApplication::topLevelWidgets();
     if (std::any_of(tops.begin(), tops.end(), [](const QWidget* w) {
@@ -482,6 +493,58 @@ int WaitResets() { return g_waitResets; }
 void DoEvents() {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+namespace {
+qint64 g_longWorkShownAfterMs = 1000;
+} // namespace
+
+void LongWork::setShownAfterMs(int ms) { g_longWorkShownAfterMs = ms; }
+
+bool AskCancel(const QString& label) {
+    return g_answerer &&
+        g_answerer->answer({QStringLiteral("Progress"), label, 0, g_title, {}, {}}).toString() ==
+        QLatin1String("Cancel");
+}
+
+struct LongWork::Box {
+    QProgressDialog dialog;
+    explicit Box(QWidget* parent) : dialog(parent) {}
+};
+
+LongWork::LongWork(const QString& label, int total)
+    : m_label(label), m_total(total), m_started(QDateTime::currentMSecsSinceEpoch()) {}
+
+LongWork::~LongWork() { delete m_box; }
+
+bool LongWork::step(int done) {
+    if (m_cancelled)
+        return false;
+    if (!m_asked) {
+        if (QDateTime::currentMSecsSinceEpoch() - m_started < g_longWorkShownAfterMs)
+            return true;
+        m_asked = true;
+        if (g_answerer) {
+            m_cancelled = AskCancel(m_label);
+            return !m_cancelled;
+        }
+        m_box = new Box(g_parent);
+        QProgressDialog& d = m_box->dialog;
+        d.setWindowTitle(g_title);
+        d.setLabelText(m_label);
+        d.setCancelButtonText(QStringLiteral("Cancel"));
+        d.setRange(0, qMax(1, m_total));
+        d.setWindowModality(Qt::ApplicationModal);
+        d.setMinimumDuration(0);
+        d.setAutoClose(false);
+        d.setAutoReset(false);
+    }
+    if (m_box) {
+        m_box->dialog.setValue(qBound(0, done, m_box->dialog.maximum()));
+        QCoreApplication::processEvents();
+        m_cancelled = m_box->dialog.wasCanceled();
+    }
+    return !m_cancelled;
 }
 
 } // namespace ui

@@ -40,6 +40,8 @@ struct DialogCall {
     int flags = 0;
     QString title;
     QStringList extra;
+    // A message box's details, shown only when the user asks (the engine's own words, SQL).
+    QString details;
 };
 
 // Stands in for the user. The answer's type depends on the kind: int for MsgBox,
@@ -66,6 +68,8 @@ QString applicationTitle();
 void setDefaultParent(QWidget* parent);
 QWidget* defaultParent();
 
+// What the prompt carries after vb::kDetailsMark (an error's description joined to it) goes
+// under the box's Details, not in its body.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
 // Faults that make whatever else goes wrong in the same action their echo (the link to the
@@ -167,5 +171,36 @@ void DoEvents();
 // box keeps the user's input from the windows meanwhile. False once Cancel was chosen.
 // An answerer that answers waits sees kind "Wait" once a wait and answers vbCancel to stop it.
 bool WaitForDatabase(int waitedMs);
+
+// Long work (a print, an export, a report) the user can see and end: once it has run about
+// a second, a box shows how far it has come, with Cancel. Call step() every few items; it
+// is false once the user cancelled, and the work then undoes what it began. An answerer
+// sees kind "Progress" with the label once, when the box would show, and answers "Cancel"
+// to cancel there (any other answer goes on).
+// The answerer's say on a progress box of that label: true when it answers "Cancel".
+// False without an answerer: the real box's Cancel button is the user's say then.
+bool AskCancel(const QString& label);
+
+class LongWork {
+public:
+    // How long work runs before its box shows (about a second; tests make it 0).
+    static void setShownAfterMs(int ms);
+
+    LongWork(const QString& label, int total);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+    bool step(int done);
+    bool cancelled() const { return m_cancelled; }
+
+private:
+    struct Box;
+    QString m_label;
+    int m_total;
+    qint64 m_started;
+    bool m_cancelled = false;
+    bool m_asked = false;
+    Box* m_box = nullptr;
+};
 
 } // namespace ui

@@ -7,6 +7,9 @@ ScriptedAnswerer::ScriptedAnswerer(FailureHandler onUnexpected) : m_onUnexpected
 void ScriptedAnswerer::expect(const QString& kind, const QVariant& answer) { m_queue.append({kind, answer}); }
 
 QVariant ScriptedAnswerer::answer(const DialogCall& call) {
+    // A progress box shows on a slow run only: unless a test asked for it, it goes on unrecorded.
+    if (call.kind == QLatin1String("Progress") && (m_queue.isEmpty() || m_queue.first().first != call.kind))
+        return QVariant();
     m_calls.append(call);
     if (m_queue.isEmpty() || m_queue.first().first != call.kind) {
         if (m_onUnexpected)

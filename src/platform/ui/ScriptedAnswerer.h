@@ -16,7 +16,8 @@ public:
 
     explicit ScriptedAnswerer(FailureHandler onUnexpected = {});
 
-    // Queues the next answer; kinds must match in order ("MsgBox", "InputBox", ...).
+    // Queues the next answer; kinds must match in order ("MsgBox", "InputBox", ...). A
+    // "Progress" call with none queued goes on, unrecorded (a slow run shows one, a fast one not).
     void expect(const QString& kind, const QVariant& answer);
     void expectMsgBox(int answer = vbOK) { expect(QStringLiteral("MsgBox"), answer); }
 

@@ -3,9 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace win {
@@ -30,9 +37,57 @@ QFileDevice::Permissions newFileMode() {
     return mode;
 }
 
+// The names the program gives its temporary copies: nothing else is ever removed.
+bool temporaryName(const QString& path) {
+    static const QRegularExpression forms(QStringLiteral("^(\\..+-[A-Za-z0-9]{6}|.+\\.[A-Za-z0-9]{6}\\.TMP)$"));
+    return forms.match(QFileInfo(path).fileName()).hasMatch();
+}
+
+bool processLives(qint64 pid) { return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
 } // namespace
 
-bool WriteWhole(const QString& path, const std::function<bool(const QString& temp)>& write) {
+QString UnfinishedCopiesFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark/unfinished");
+}
+
+UnfinishedCopy::UnfinishedCopy(const QString& temp) {
+    if (!temporaryName(temp) || !QDir().mkpath(UnfinishedCopiesFolder()))
+        return;
+    const QString note = QStringLiteral("%1/%2-%3")
+                             .arg(UnfinishedCopiesFolder())
+                             .arg(::getpid())
+                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    QFile f(note);
+    const QByteArray name = QFileInfo(temp).absoluteFilePath().toUtf8();
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(name) == name.size() && f.flush())
+        m_note = note;
+}
+
+UnfinishedCopy::~UnfinishedCopy() {
+    if (!m_note.isEmpty())
+        QFile::remove(m_note);
+}
+
+int RemoveKilledCopies() {
+    const QDir folder(UnfinishedCopiesFolder());
+    int removed = 0;
+    for (const QString& note : folder.entryList(QDir::Files)) {
+        bool numeric = false;
+        const qint64 pid = note.section(QLatin1Char('-'), 0, 0).toLongLong(&numeric);
+        if (!numeric || processLives(pid))
+            continue;
+        QFile f(folder.filePath(note));
+        const QString copy = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        f.close();
+        if (temporaryName(copy) && QFileInfo(copy).isFile() && QFile::remove(copy))
+            ++removed;
+        f.remove();
+    }
+    return removed;
+}
+
+bool WriteWhole(const QString& path, const std::function<bool(const QString& temp)>& write, Replacing replacing) {
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
     const QString pattern = QStringLiteral(".%1-").arg(target.fileName());
@@ -43,13 +98,24 @@ bool WriteWhole(const QString& path, const std::function<bool(const QString& tem
     if (!temp.open())
         return false;
     temp.close();
+    const UnfinishedCopy noted(temp.fileName());
     if (!write(temp.fileName()))
         return false;
     // The temporary file is the owner's alone: the file takes the mode of the one it
     // replaces, else the one any new file gets.
     const QFileDevice::Permissions mode = target.exists() ? QFile::permissions(path) : newFileMode();
-    QFile::remove(path);
-    if (!temp.rename(path))
+    const QByteArray from = QFile::encodeName(temp.fileName()), to = QFile::encodeName(path);
+    if (replacing == Replacing::Never) {
+        // A second name for the copy, refused when the name is taken: never over another's file.
+        if (::link(from.constData(), to.constData()) == 0) {
+            QFile::setPermissions(path, mode);
+            return true; // the temporary name goes with `temp`
+        }
+        if (errno == EEXIST || QFileInfo::exists(path))
+            return false;
+    }
+    // One step: the name holds the old file or the new one at every moment.
+    if (std::rename(from.constData(), to.constData()) != 0)
         return false;
     temp.setAutoRemove(false);
     QFile::setPermissions(path, mode);

@@ -1,7 +1,8 @@
 #pragma once
 // A file the program writes for the user is written beside its target under a temporary
 // name and put in place only once whole: a kill leaves the old file or none, never half of
-// one, and the copy such a kill left is taken away by the next write of the same file.
+// one. Each temporary copy is noted in the program's own folder while it is written, so
+// that the copy a kill left is taken away at the next start (or the next write of the file).
 
 #include <QString>
 
@@ -9,9 +10,35 @@
 
 namespace win {
 
+// Whether the copy may take the place of a file already under the target's name.
+enum class Replacing { Allowed, Never };
+
 // Fills a temporary file beside `path` through `write` (given its name; false when it
 // failed) and puts it in place with the mode of the file it replaces, else the one any new
-// file gets. False when the write or the placing failed; nothing is left behind then.
-bool WriteWhole(const QString& path, const std::function<bool(const QString& temp)>& write);
+// file gets. False when the write or the placing failed (with Replacing::Never, also when
+// a file of that name is there by then); nothing is left behind then.
+bool WriteWhole(const QString& path, const std::function<bool(const QString& temp)>& write,
+                Replacing replacing = Replacing::Allowed);
+
+// Notes a temporary copy while this object lives; a kill leaves the note, and
+// RemoveKilledCopies takes the copy away. Only names of the program's temporary forms
+// (".<name>-XXXXXX" and "<name>.XXXXXX.TMP") are ever noted or removed.
+class UnfinishedCopy {
+public:
+    explicit UnfinishedCopy(const QString& temp);
+    ~UnfinishedCopy();
+    UnfinishedCopy(const UnfinishedCopy&) = delete;
+    UnfinishedCopy& operator=(const UnfinishedCopy&) = delete;
+
+private:
+    QString m_note;
+};
+
+// Removes the copies noted by programs that ended without finishing them (a live program's
+// notes stay); the number removed. Run at the program's start.
+int RemoveKilledCopies();
+
+// The folder of the notes: "unfinished" under the user's data folder of the program.
+QString UnfinishedCopiesFolder();
 
 } // namespace win

@@ -1,6 +1,7 @@
 #include "platform/zip/ZipFileWriter.h"
 #include "platform/zip/Archive.h"
 #include "platform/zip/ZipTime.h"
+#include "platform/win/WholeFile.h"
 
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -156,26 +157,27 @@ bool makeSelfExtracting(const QString& stubPath, const QString& archivePath, con
         return failWith(QStringLiteral("Cannot read ") + stubPath);
     if (!archive.open(QIODevice::ReadOnly))
         return failWith(QStringLiteral("Cannot read ") + archivePath);
-    QFile out(programPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failWith(QStringLiteral("Cannot write ") + programPath);
-    QByteArray block(kWriterBlockSize, Qt::Uninitialized);
-    for (QFile* in : {&stub, &archive}) {
-        qint64 n = 0;
-        while ((n = in->read(block.data(), kWriterBlockSize)) > 0)
-            if (out.write(block.constData(), n) != n) {
-                n = -1;
-                break;
-            }
-        if (n < 0) {
-            out.close();
-            out.remove();
-            return failWith(QStringLiteral("Cannot write ") + programPath);
+    // A program cut short by a kill would start and find no archive: it is put in place whole.
+    const bool written = win::WriteWhole(programPath, [&](const QString& temp) {
+        QFile out(temp);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        QByteArray block(kWriterBlockSize, Qt::Uninitialized);
+        for (QFile* in : {&stub, &archive}) {
+            qint64 n = 0;
+            while ((n = in->read(block.data(), kWriterBlockSize)) > 0)
+                if (out.write(block.constData(), n) != n)
+                    return false;
+            if (n < 0)
+                return false;
         }
-    }
-    out.close();
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        return out.flush();
+    });
+    if (!written)
+        return failWith(QStringLiteral("Cannot write ") + programPath);
+    QFile::setPermissions(programPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "core/FieldKinds.h"
 #include "core/SessionState.h"
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -382,7 +383,7 @@ void RecordCycle::DeleteRecord() {
         if (const auto* error = dynamic_cast<const vb::Error*>(&e);
             error && error->number() == ado::detail::ErrRowChanged) {
             m_bRowGone = true;
-            ui::MsgBox(QStringLiteral("This record was deleted by another user."), ui::vbOKOnly | ui::vbExclamation,
+            ui::MsgBox(ado::RowGoneText(m_rsForm.RowsKeyed()), ui::vbOKOnly | ui::vbExclamation,
                        form.Caption());
             return;
         }

@@ -24,6 +24,7 @@
 #include "grid/CellDisplay.h"
 #include "grid/RecordChecks.h"
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/crypt/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -44,7 +45,6 @@ const QString kOfferStored =
     QStringLiteral("\r\rAnother user has changed this record since it was loaded. Load the values stored now? "
                    "What you typed is then dropped.\rNo keeps what you typed: Ok then saves it over the other "
                    "user's change.");
-const QString kRowGone = QStringLiteral("This record was deleted by another user.");
 
 // Pictures, objects, large objects and HTML are written as they are: no range, no compare.
 bool isLargeKind(qint32 k) { return k == kindOle || k == kindHtml || k == kindImage || k == kindBlob; }
@@ -130,7 +130,7 @@ bool RecordCycle::WriteRecord() {
     const QString caption = m_form.Caption();
     if (m_bRowGone) {
         ui::ResetWait();
-        ui::MsgBox(kRowGone, ui::vbOKOnly | ui::vbExclamation, caption);
+        ui::MsgBox(ado::RowGoneText(m_rsForm.RowsKeyed()), ui::vbOKOnly | ui::vbExclamation, caption);
         return false;
     }
     try {
@@ -472,14 +472,15 @@ void RecordCycle::ReadRowAfterRefusal() {
     } catch (const vb::Error& e) {
         if (e.number() == ado::detail::ErrRowChanged) {
             m_bRowGone = true;
-            ui::MsgBox(kRowGone, ui::vbOKOnly | ui::vbExclamation, m_form.Caption());
+            ui::MsgBox(ado::RowGoneText(m_rsForm.RowsKeyed()), ui::vbOKOnly | ui::vbExclamation, m_form.Caption());
             return;
         }
         read = false;
     } catch (const std::exception&) {
         read = false;
     }
-    const int answer = ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + kRowChanged + kOfferStored,
+    // The data layer's own words go under the box's details.
+    const int answer = ui::MsgBox(vb::WithDetails(Lang().GetLang(161) + kOfferStored, kRowChanged),
                                   ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton1, m_form.Caption());
     if (!read)
         return; // the row cannot be read now: the grid's refresh (F5) tells

@@ -7,6 +7,7 @@
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
+#include "platform/win/WholeFile.h"
 
 #include <cstdio>
 #include <future>
@@ -67,6 +68,7 @@ QString modMain::JetConnectionString(const QString& path, const QString& passwor
 
 bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDatabasePassword) {
     QString tmpPath;
+    std::optional<win::UnfinishedCopy> noted; // a kill's copy goes at the next start
     try {
         const QFileInfo file(strFullPath);
         if (strFullPath.isEmpty() || !file.isFile())
@@ -86,6 +88,7 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
                 throw vb::Error(75, QStringLiteral("Path/File access error: ") + tmp.errorString());
             tmp.setAutoRemove(false);
             tmpPath = tmp.fileName();
+            noted.emplace(tmpPath);
         }
         const QString connect = modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword);
         // Other programs may go on reading, but no one writes until the copy has replaced the

@@ -6,7 +6,7 @@
 #include "platform/sheet/SheetWriter.h"
 #include "platform/vb/Variant.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/win/TempFiles.h"
+#include "platform/win/WholeFile.h"
 #include "tools/querydesigner/QueryWorkbook.h"
 #include "tools/querydesigner/frmSQLInternal.h"
 #include "tools/querydesigner/modQBDemo.h"
@@ -34,11 +34,6 @@ void WriteQueryWorkbook(ado::Connection& connection, const QString& sql, const Q
         fields.push_back(rs.Fields(c));
         captions << fields.back().Name();
     }
-    // Written beside the target first, so that a failure leaves no partial workbook.
-    const QFileInfo target(path);
-    const QString work = win::createUniqueFile(target.absolutePath(), QStringLiteral("~qz"), QStringLiteral(".part"));
-    if (work.isEmpty())
-        throw vb::Error(75, QStringLiteral("Path/File access error: %1").arg(target.absolutePath()));
     // The records go into the sheet as they are read, none held beyond its row.
     int rows = 0;
     const auto next = [&](QVariantList& row) {
@@ -56,23 +51,19 @@ void WriteQueryWorkbook(ado::Connection& connection, const QString& sql, const Q
         rs.MoveNext();
         return true;
     };
+    // Written beside the target first, so that a failure or a kill leaves no partial workbook.
     QString error;
-    bool written = false;
-    try {
-        written = sheet::writeWorkbook(work, kDataSheet, captions, next, {kPivotSheet}, 1, &error);
-    } catch (...) {
-        QFile::remove(work);
-        throw;
-    }
-    rs.Close();
-    if (written) {
+    const bool written = win::WriteWhole(path, [&](const QString& work) {
+        if (!sheet::writeWorkbook(work, kDataSheet, captions, next, {kPivotSheet}, 1, &error))
+            return false;
+        rs.Close();
         modQBDemo::SetStatusText(QStringLiteral("Creating Pivot Report..."), false);
-        written = sheet::addPivotTable(work, kDataSheet, 2, kDataSheet, captions, rows, &error);
-    }
-    if (!written || (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(work, path)) {
-        QFile::remove(work);
-        throw vb::Error(75, error.isEmpty() ? QStringLiteral("Path/File access error: %1").arg(path) : error);
-    }
+        return sheet::addPivotTable(work, kDataSheet, 2, kDataSheet, captions, rows, &error);
+    });
+    if (!written)
+        throw vb::Error(75, vb::WithDetails(QStringLiteral("The workbook could not be written: ") +
+                                                QDir::toNativeSeparators(path),
+                                            error));
 }
 
 void ExportQueryWorkbook(ado::Connection& connection, const QString& sql, const QString& queryFile) {

@@ -248,8 +248,9 @@ TEST_P(CatalogBuild, AFieldRowThatCannotBeWrittenLeavesTheOthersBuilt) {
     qztest::dialogs().expectMsgBox();
     build(5);
     ASSERT_EQ(qztest::dialogs().messages().size(), 1) << qztest::dialogs().messages().join('\n').toStdString();
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).contains("refuse"))
-        << qztest::dialogs().messages().at(0).toStdString();
+    // The trigger's own words in the box; a rule of the table's, under its details.
+    const ui::DialogCall& box = qztest::dialogs().calls().last();
+    EXPECT_TRUE((box.text + box.details).contains("refuse")) << box.text.toStdString();
     EXPECT_EQ(rows(5, "qzFieldName"), (QStringList{"Id", "Name"}));
     EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId=5").Fields(0).Value().toInt(),
               1)

@@ -198,10 +198,8 @@ protected:
         c.CommitTrans();
     }
     void expectFault(const vb::Error& e, const QString& text) {
-        const QStringList lines = e.description().split(QLatin1Char('\r'));
-        ASSERT_EQ(lines.size(), 2) << e.description().toStdString();
-        EXPECT_EQ(lines[0], text.arg(file));
-        EXPECT_FALSE(lines[1].isEmpty()) << "the engine's own words, for whoever supports the user";
+        EXPECT_EQ(vb::WithoutDetails(e.description()), text.arg(file));
+        EXPECT_FALSE(vb::DetailsOf(e.description()).isEmpty()) << "the engine's own words, under the box's details";
     }
     QTemporaryDir dir;
     QString file, cs;

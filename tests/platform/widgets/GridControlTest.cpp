@@ -914,6 +914,24 @@ TEST(GridControl, PrintsGroupedRowsToPdf) {
     EXPECT_TRUE(g.exportPdf(dir.filePath("none.pdf"), opts, &error));
 }
 
+// A long export shows its progress; Cancel there leaves no file and says nothing more.
+TEST(GridControl, ACancelledPdfExportLeavesNoFile) {
+    auto b = bound(200);
+    GridControl& g = *b.grid;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.pdf");
+    ui::LongWork::setShownAfterMs(0);
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Progress"), QStringLiteral("Cancel"));
+    QString error;
+    EXPECT_FALSE(g.exportPdf(path, {}, &error));
+    ui::LongWork::setShownAfterMs(1000);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    EXPECT_TRUE(qztest::dialogs().calls().first().text.startsWith(QLatin1String("Printing ")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST(GridControl, RowsDragAsPlainText) {
     auto b = bound(3);
     GridControl& g = *b.grid;

@@ -415,11 +415,11 @@ TEST(GridRecordset, ARowTheDatabaseRefusesKeepsWhatWasTypedUntilCorrectedOrTaken
         const char* said; // part of the message
         std::function<void()> leave;
     } cases[] = {
-        {"a required field emptied", "Name", QVariant(), "Washer", "NOT NULL", [&] { QTest::keyClick(view, Qt::Key_Down); }},
-        {"a value too long", "Code", "TOOLONG", "OK1", "CHECK", [&] { clickRow(4); }},
-        {"a number out of range", "Qty", 5000, 50, "CHECK", [&] { QTest::keyClick(view, Qt::Key_Return); }},
+        {"a required field emptied", "Name", QVariant(), "Washer", "Name must be filled in", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"a value too long", "Code", "TOOLONG", "OK1", "breaks a rule of the table", [&] { clickRow(4); }},
+        {"a number out of range", "Qty", 5000, 50, "breaks a rule of the table", [&] { QTest::keyClick(view, Qt::Key_Return); }},
         {"a relation refused", "KindId", 9, 2, "FOREIGN KEY", [&] { g.setRow(4); }},
-        {"a key refused", "Serial", 300, 250, "UNIQUE", [&] { QTest::keyClick(view, Qt::Key_Up); }},
+        {"a key refused", "Serial", 300, 250, "its Serial is already held by another record", [&] { QTest::keyClick(view, Qt::Key_Up); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);

@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -62,6 +64,41 @@ TEST(TempFiles, PrivateUniqueAndOnlyOursAreRemoved) {
     EXPECT_TRUE(QFile::exists(other.fileName()));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(win::tempFolder() == QDir::tempPath());
+}
+
+// The copies a killed run noted go at the next start: a dead run's copies of the program's
+// temporary forms only; a live run's notes and any other file stay.
+TEST(WholeFile, TheNextStartRemovesTheCopiesOfKilledRunsOnly) {
+    QTemporaryDir dir, notes;
+    qputenv("XDG_DATA_HOME", notes.path().toLocal8Bit());
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 dead = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    QDir().mkpath(win::UnfinishedCopiesFolder());
+    const auto note = [&](qint64 pid, const QString& tag, const QString& copy) {
+        QFile f(win::UnfinishedCopiesFolder() + QStringLiteral("/%1-%2").arg(pid).arg(tag));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dir.filePath(copy).toUtf8());
+        QFile made(dir.filePath(copy));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    };
+    ASSERT_GT(dead, 0);
+    note(dead, QStringLiteral("a"), QStringLiteral(".orders.pdf-Ab12Cd"));
+    note(dead, QStringLiteral("b"), QStringLiteral("shop.db.x1Y2z3.TMP"));
+    note(dead, QStringLiteral("c"), QStringLiteral("orders.pdf")); // never a user's own file
+    note(QCoreApplication::applicationPid(), QStringLiteral("d"), QStringLiteral(".live.pdf-Ab12Cd"));
+    EXPECT_EQ(win::RemoveKilledCopies(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".live.pdf-Ab12Cd"), QStringLiteral("orders.pdf")}));
+    EXPECT_EQ(QDir(win::UnfinishedCopiesFolder()).entryList(QDir::Files).size(), 1) << "the live run's note";
+    // A whole write notes its copy only while it runs.
+    ASSERT_TRUE(win::WriteWhole(dir.filePath(QStringLiteral("new.pdf")), [](const QString& temp) {
+        return QDir(win::UnfinishedCopiesFolder()).entryList(QDir::Files).size() == 2 && QFile::exists(temp);
+    }));
+    EXPECT_EQ(QDir(win::UnfinishedCopiesFolder()).entryList(QDir::Files).size(), 1);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 // A file written whole or not at all: the write fills a temporary file beside the target,

@@ -327,11 +327,11 @@ TEST_F(TableImportTest, ASourceThatIsNoDatabaseEndsInOneBox) {
     qztest::dialogs().expectMsgBox(); // the Jet database helper's own
     import({QStringLiteral("People")});
     ASSERT_EQ(qztest::dialogs().messages().size(), 2);
-    // The damaged file is named in the user's words, the engine's text after it.
+    // The damaged file is named in the user's words, the engine's text under the details.
     const QString first = qztest::dialogs().messages()[0];
     EXPECT_TRUE(first.startsWith(QStringLiteral("Error importing tables/views.\rThe database file "))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("source.db is damaged; put back a copy kept from before it was."))) << first.toStdString();
-    EXPECT_TRUE(first.endsWith(QStringLiteral("file is not a database"))) << first.toStdString();
+    EXPECT_EQ(qztest::dialogs().calls()[0].details, QStringLiteral("file is not a database"));
     EXPECT_TRUE(qztest::dialogs().messages()[1].startsWith(QStringLiteral("Error updating DAO properties for People")));
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
 }

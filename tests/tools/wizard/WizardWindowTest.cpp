@@ -191,7 +191,7 @@ TEST_F(WizardWindowTest, ADatabaseThatDoesNotAnswerIsNotCalledAMissingFile) {
         const char* engine;
         std::function<void(frmDataLink*)> fill;
         QString named; // what the box names as the database
-        const char* reason; // in the engine's description, when it is sure
+        const char* reason; // in the box or its details, when the engine is sure
     } cases[] = {
         {"SQLite",
          [&](frmDataLink* dialog) {
@@ -231,7 +231,9 @@ TEST_F(WizardWindowTest, ADatabaseThatDoesNotAnswerIsNotCalledAMissingFile) {
         const QString head = QStringLiteral("Error connecting to the database in ") + c.named;
         EXPECT_TRUE(boxes[0].startsWith(head)) << boxes[0].toStdString();
         EXPECT_GT(boxes[0].size(), head.size() + 1);
-        EXPECT_TRUE(boxes[0].contains(QLatin1String(c.reason))) << boxes[0].toStdString();
+        // The engine's own words, under the box's details.
+        const ui::DialogCall& box = qztest::dialogs().calls().last();
+        EXPECT_TRUE((box.text + box.details).contains(QLatin1String(c.reason))) << boxes[0].toStdString();
         EXPECT_FALSE(boxes[0].contains(QStringLiteral("dbother.udl")));
         EXPECT_FALSE(boxes[0].contains(QStringLiteral("ensure this file exists")));
         EXPECT_EQ(qztest::dialogs().calls()[0].title, QStringLiteral("Application Wizard"));

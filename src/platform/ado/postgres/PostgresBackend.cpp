@@ -4,6 +4,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ado/postgres/PostgresValues.h"
@@ -44,7 +45,8 @@ QString errorText(const PGresult* r, PGconn* conn) {
     const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
     if (state && primary && qstrcmp(state, "P0001") == 0)
         return QString::fromUtf8(primary);
-    return QString::fromUtf8(PQresultErrorMessage(r));
+    const QString engine = QString::fromUtf8(PQresultErrorMessage(r));
+    return FaultDescription(PostgresFault(QString::fromLatin1(state)), QString(), engine);
 }
 
 // A foreign key's refusal ("update or delete on table ... violates foreign key constraint"
@@ -1109,7 +1111,7 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
             ? QString::fromUtf8(PQerrorMessage(conn))
             : QStringLiteral("The database server did not answer within %1 seconds.").arg(params.connectionTimeout);
         PQfinish(conn);
-        fail(message, ErrOpen);
+        fail(FaultDescription(PostgresFault(QString(), message), QString(), message), ErrOpen);
     }
     // The server's notices (an extension or a table already there, a long name cut) are
     // for its log, not for the user's terminal, where libpq would print them.

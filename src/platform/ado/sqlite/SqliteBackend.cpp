@@ -3,6 +3,7 @@
 // definition.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/sqlite/DatabasePassword.h"
 #include "platform/ado/sqlite/SqliteFunctions.h"
 #include "platform/vb/Error.h"
@@ -24,37 +25,14 @@ namespace ado::detail {
 
 namespace {
 
-// A fault of the file in the user's words, the file named, with the engine's own text on a
-// second line for whoever supports them; any other refusal in the engine's words alone.
+// A fault in the user's words, the file named, with the engine's own text as its details.
 QString faultText(sqlite3* db) {
     const QString engine = QString::fromUtf8(sqlite3_errmsg(db));
     const char* file = sqlite3_db_filename(db, "main");
     if (!file || !*file)
         return engine; // a private database in memory has no file to name
-    const int sys = sqlite3_system_errno(db);
-    const bool noRoom = sys == ENOSPC || sys == EDQUOT;
-    const bool refused = sys == EACCES || sys == EPERM || sys == EROFS;
-    const char* text = nullptr;
-    switch (sqlite3_extended_errcode(db) & 0xff) {
-        case SQLITE_READONLY: text = "The database file %1 cannot be written: it is read-only for you."; break;
-        case SQLITE_FULL: text = "The disk holding %1 is full."; break;
-        case SQLITE_BUSY: text = "Another program is writing to %1; try again."; break;
-        case SQLITE_CORRUPT:
-        // Compact And Repair refuses a damaged file (a copy would drop what cannot be read):
-        // a copy kept from before is what can truly help.
-        case SQLITE_NOTADB: text = "The database file %1 is damaged; put back a copy kept from before it was."; break;
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN: // the journal beside the file, in a folder the user cannot write
-            text = noRoom ? "The disk holding %1 is full."
-                : refused ? "The database file %1 cannot be written: it is read-only for you."
-                          : nullptr;
-            break;
-        default: break;
-    }
-    if (!text)
-        return engine;
-    return QString::fromLatin1(text).arg(QDir::toNativeSeparators(QString::fromUtf8(file))) + QLatin1Char('\r') +
-        engine;
+    return FaultDescription(SqliteFault(sqlite3_extended_errcode(db), sqlite3_system_errno(db)),
+                            QString::fromUtf8(file), engine);
 }
 
 // The waits of one connection, which the wait hook hears of: for a lock another program

@@ -28,15 +28,21 @@ bool GridControl::printTo(QPagedPaintDevice* device, const GridPrintOptions& opt
 
 bool GridControl::exportPdf(const QString& path, const GridPrintOptions& opts, QString* error) {
     QString why;
+    bool cancelled = false;
     // Never half a document under the name the user chose, whatever ends the program.
     const bool written = win::WriteWhole(path, [&](const QString& temp) {
         QPdfWriter pdf(temp);
         pdf.setResolution(300);
         pdf.setTitle(opts.title);
         pdf.setCreator(QStringLiteral("Quillark"));
-        return printTo(&pdf, opts, &why);
+        QString reason = QStringLiteral("?"); // a cancel empties it
+        const bool printed = printTo(&pdf, opts, &reason);
+        cancelled = !printed && reason.isEmpty();
+        why = printed || cancelled ? QString() : reason;
+        return printed;
     });
-    if (!written && error)
+    // Cancelled by the user: nothing was written, and there is nothing to tell.
+    if (!written && error && !cancelled)
         *error = why.isEmpty() ? QStringLiteral("Unable to write ") + path : why;
     return written;
 }
@@ -49,7 +55,8 @@ bool GridControl::printGrid(const GridPrintOptions& opts) {
     QPrinter printer;
     QString error;
     if (!printTo(&printer, opts, &error)) {
-        ui::MsgBox(error, ui::vbCritical);
+        if (!error.isEmpty()) // empty: the user cancelled it
+            ui::MsgBox(error, ui::vbCritical);
         return false;
     }
     return true;

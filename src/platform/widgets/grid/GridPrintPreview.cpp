@@ -164,7 +164,7 @@ void GridPrintPreview::print() {
     if (!askPrinter(printer))
         return;
     QString error;
-    if (!m_printer->print(printer, &error))
+    if (!m_printer->print(printer, &error) && !error.isEmpty()) // empty: cancelled
         ui::MsgBox(error, ui::vbExclamation);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/grid/GridPrinter.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -356,7 +358,17 @@ bool GridPrinter::print(QPagedPaintDevice& device, QString* error) const {
     const int dpi = device.logicalDpiX();
     const QRect printable = device.pageLayout().paintRectPixels(dpi);
     const double s = dpi / 72.0;
+    ui::LongWork work(QStringLiteral("Printing %1 pages...").arg(pageCount()), pageCount());
     for (int i = 1; i <= pageCount(); ++i) {
+        // Cancelled: the printer's job or the export's file is dropped whole.
+        if (!work.step(i - 1)) {
+            p.end();
+            if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                printer->abort();
+            if (error)
+                *error = QString();
+            return false;
+        }
         if (i > 1)
             device.newPage();
         p.save();

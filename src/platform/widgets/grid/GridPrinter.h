@@ -52,7 +52,8 @@ public:
     QStringList pageFooter(int page) const;
     // Paints page (1-based) with the painter in points, the page's top left at 0,0.
     void paintPage(QPainter& painter, int page) const;
-    // Prints every page on a printer or PDF writer; false with the reason when it cannot start.
+    // Prints every page on a printer or PDF writer; false with the reason when it cannot start,
+    // false with no reason when the user cancelled it (a long print shows its progress).
     bool print(QPagedPaintDevice& device, QString* error = nullptr) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/vb/Error.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ const QString kChangedElsewhere =
     QStringLiteral("\r\rAnother user has changed this row since it was read. It now shows the values stored, "
                    "with what you typed: leave the row again to save it over that change, or press Escape to "
                    "drop what you typed.");
-const QString kDeletedElsewhere = QStringLiteral("This record was deleted by another user.");
 
 // How often the rows still arriving are looked at: the count follows about this late.
 constexpr int ArrivalCheckMs = 100;
@@ -246,7 +246,7 @@ bool RecordsetRowSource::setValues(int row, const std::vector<std::pair<int, QVa
             if (resyncRow(row, &gone) && error)
                 *error += kChangedElsewhere;
             else if (gone && error)
-                *error = kDeletedElsewhere;
+                *error = ado::RowGoneText(m_rs.RowsKeyed());
         }
         return false;
     }
@@ -289,7 +289,7 @@ bool RecordsetRowSource::deleteRow(int row, QString* error) {
         m_rs.Delete();
     } catch (const vb::Error& e) {
         if (error)
-            *error = e.number() == ado::detail::ErrRowChanged ? kDeletedElsewhere : e.description();
+            *error = e.number() == ado::detail::ErrRowChanged ? ado::RowGoneText(m_rs.RowsKeyed()) : e.description();
         if (e.number() == ado::detail::ErrRowChanged)
             forgetGoneRow(row);
         return false;

@@ -1,0 +1,131 @@
+#include "platform/ado/EngineFaults.h"
+
+#include "platform/ado/Backend.h"
+#include "platform/vb/Error.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <sqlite3.h>
+
+namespace ado {
+
+Fault SqliteFault(int extendedCode, int systemErrno) {
+    const bool noRoom = systemErrno == ENOSPC || systemErrno == EDQUOT;
+    const bool refused = systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS;
+    switch (extendedCode) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY: return Fault::Unique;
+        case SQLITE_CONSTRAINT_NOTNULL: return Fault::NotFilled;
+        case SQLITE_CONSTRAINT_CHECK: return Fault::RuleBroken;
+        default: break;
+    }
+    switch (extendedCode & 0xff) {
+        case SQLITE_READONLY: return Fault::ReadOnly;
+        case SQLITE_FULL: return Fault::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Fault::Locked;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return Fault::Damaged;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN: // the journal beside the file, in a folder the user cannot write
+            return noRoom ? Fault::DiskFull : refused ? Fault::ReadOnly : Fault::Other;
+        default: return Fault::Other;
+    }
+}
+
+Fault PostgresFault(const QString& sqlstate, const QString& message) {
+    if (sqlstate.isEmpty()) {
+        if (message.contains(QLatin1String("too many clients")) ||
+            message.contains(QLatin1String("remaining connection slots are reserved")))
+            return Fault::TooManyConnections;
+        if (message.contains(QLatin1String("the database system is starting up")) ||
+            message.contains(QLatin1String("the database system is shutting down")))
+            return Fault::ServerStarting;
+        return Fault::Other;
+    }
+    static const struct {
+        const char* state;
+        Fault fault;
+    } states[] = {
+        {"53300", Fault::TooManyConnections}, {"53100", Fault::DiskFull},   {"25006", Fault::ReadOnly},
+        {"55P03", Fault::Locked},             {"40P01", Fault::Locked},     {"XX001", Fault::Damaged},
+        {"XX002", Fault::Damaged},            {"57P03", Fault::ServerStarting}, {"23505", Fault::Unique},
+        {"23502", Fault::NotFilled},          {"23514", Fault::RuleBroken},
+    };
+    for (const auto& s : states)
+        if (sqlstate == QLatin1String(s.state))
+            return s.fault;
+    // Class 08: the link to the server failed.
+    return sqlstate.startsWith(QLatin1String("08")) ? Fault::ConnectionLost : Fault::Other;
+}
+
+QString RefusedField(const QString& engineText) {
+    // SQLite: "NOT NULL constraint failed: Parts.Name"; PostgreSQL: 'null value in column
+    // "Name"' and, in its detail, "Key (Serial)=(300) already exists."
+    static const QRegularExpression named(
+        QStringLiteral("constraint failed: [^.\\s]+\\.([^,\\s]+)|null value in column \"([^\"]+)\"|Key \\(([^),]+)\\)="));
+    const QRegularExpressionMatch m = named.match(engineText);
+    for (int i = 1; i <= 3; ++i)
+        if (!m.captured(i).isEmpty())
+            return m.captured(i);
+    return QString();
+}
+
+QString FaultText(Fault fault, const QString& file, const QString& field) {
+    const QString where = QDir::toNativeSeparators(file);
+    switch (fault) {
+        case Fault::Other: return QString();
+        case Fault::Locked:
+            return where.isEmpty() ? QStringLiteral("Another user is changing the same records; try again.")
+                                   : QStringLiteral("Another program is writing to %1; try again.").arg(where);
+        case Fault::DiskFull:
+            return where.isEmpty() ? QStringLiteral("The database server's disk is full.")
+                                   : QStringLiteral("The disk holding %1 is full.").arg(where);
+        case Fault::ReadOnly:
+            return where.isEmpty()
+                ? QStringLiteral("The database cannot be written now: the server takes no changes.")
+                : QStringLiteral("The database file %1 cannot be written: it is read-only for you.").arg(where);
+        case Fault::Damaged:
+            // Compact And Repair refuses a damaged file (a copy would drop what cannot be
+            // read): a copy kept from before is what can truly help.
+            return where.isEmpty()
+                ? QStringLiteral("The database on the server is damaged; tell its administrator.")
+                : QStringLiteral("The database file %1 is damaged; put back a copy kept from before it was.").arg(where);
+        case Fault::ConnectionLost: return detail::connectionLostText();
+        case Fault::TooManyConnections:
+            return QStringLiteral("The database server takes no more users now; try again later, or ask its "
+                                  "administrator to allow more connections.");
+        case Fault::ServerStarting:
+            return QStringLiteral("The database server is starting or stopping; try again in a moment.");
+        case Fault::Unique:
+            return field.isEmpty()
+                ? QStringLiteral("The record was not saved: a value in it is already held by another record, and "
+                                 "each record's must differ.")
+                : QStringLiteral("The record was not saved: its %1 is already held by another record, and each "
+                                 "record's must differ.")
+                      .arg(field);
+        case Fault::NotFilled:
+            return field.isEmpty() ? QStringLiteral("The record was not saved: a field that must be filled in is empty.")
+                                   : QStringLiteral("The record was not saved: %1 must be filled in.").arg(field);
+        case Fault::RuleBroken:
+            return QStringLiteral("The record was not saved: a value in it breaks a rule of the table.");
+    }
+    return QString();
+}
+
+QString FaultDescription(Fault fault, const QString& file, const QString& engineText, const QString& sql) {
+    const QString engine = engineText.trimmed();
+    const QString text = FaultText(fault, file, RefusedField(engine));
+    if (text.isEmpty())
+        return engine;
+    return vb::WithDetails(text, sql.isEmpty() ? engine : engine + QLatin1Char('\n') + sql);
+}
+
+QString RowGoneText(bool keyed) {
+    return keyed ? QStringLiteral("This record was deleted by another user.")
+                 : QStringLiteral("This record was changed or deleted by another user.");
+}
+
+} // namespace ado

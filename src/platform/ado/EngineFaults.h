@@ -1,0 +1,49 @@
+#pragma once
+// The one place that turns an engine's failures into the program's texts: what happened,
+// in the user's words, for the body of a box; the engine's own words and any SQL ride
+// along as the error's details (vb::WithDetails), which a box shows only under Details.
+
+#include <QString>
+
+namespace ado {
+
+enum class Fault {
+    Other, // the engine's words stand (a refusal the database raises itself is one)
+    Locked, // another program holds the file, or another user the rows
+    DiskFull,
+    ReadOnly,
+    Damaged,
+    ConnectionLost,
+    TooManyConnections,
+    ServerStarting,
+    Unique,
+    NotFilled,
+    RuleBroken,
+};
+
+// The fault of an SQLite result code (extended) with the system's errno of its last I/O.
+Fault SqliteFault(int extendedCode, int systemErrno);
+// The fault of a PostgreSQL SQLSTATE; of a failed connection by its message when there is
+// no state (libpq gives none before the link is made).
+Fault PostgresFault(const QString& sqlstate, const QString& message = QString());
+
+// The program's text of a fault; `file` is the database file where one is meant (SQLite),
+// `field` the field a refused value was for, where the engine names it. Empty for Other.
+QString FaultText(Fault fault, const QString& file = QString(), const QString& field = QString());
+
+// The field an engine's refusal names (a value missing, or held by another row); empty
+// when it names none.
+QString RefusedField(const QString& engineText);
+
+// The description an engine's error carries: the fault's text (the field named as the
+// engine's words name it) with the engine's words (and the SQL, when given) as its details;
+// the engine's words alone for Fault::Other.
+QString FaultDescription(Fault fault, const QString& file, const QString& engineText,
+                         const QString& sql = QString());
+
+// Said when a row being saved or deleted is no longer found as it was read. A table with a
+// key finds its row by the key: not found, it was deleted. A table without one finds its
+// row by every value, so another user's change looks the same as a delete.
+QString RowGoneText(bool keyed);
+
+} // namespace ado
