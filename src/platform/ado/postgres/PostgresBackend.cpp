@@ -352,8 +352,10 @@ public:
     }
 
     // The rows in one COPY ... FROM STDIN, as its text format writes them, sent a chunk at a
-    // time so that the server works on them while the next are written.
-    static constexpr qsizetype kCopyChunk = 1 << 20;
+    // time so that the server works on them while the next are written: a chunk far smaller
+    // than a caller's batch of rows (a megabyte held a whole batch of 32,768 short rows,
+    // and the server then waited for the client and the client for the server).
+    static constexpr qsizetype kCopyChunk = 1 << 16;
     void insertRows(const QString& table, const QStringList& columns, InsertRowSource& rows) override {
         QStringList names;
         for (const QString& c : columns)
@@ -368,7 +370,7 @@ public:
             fail(QStringLiteral("The server did not take the rows."));
         }
         QByteArray buffer;
-        buffer.reserve(kCopyChunk + (1 << 16));
+        buffer.reserve(2 * kCopyChunk);
         QString refusal;
         const auto send = [&] {
             if (!buffer.isEmpty() && PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) != 1)
