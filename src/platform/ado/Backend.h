@@ -78,6 +78,24 @@ public:
     virtual std::function<void()> stopper() const { return {}; }
 };
 
+// The rows insertRows takes, one after another. Each value is there as a field value and,
+// where it comes from the rows of a recordset, as they hold it: an engine that writes the
+// stored form itself spares the making of a field value (a text's QString, above all).
+class InsertRowSource {
+public:
+    virtual ~InsertRowSource() = default;
+    virtual bool next() = 0; // on to the next row; false after the last
+    virtual QVariant value(int column) = 0;
+    // The value as stored and what it would be as a field value; false where there is none
+    // to take (then value() gives it).
+    virtual bool stored(int column, RawValue& raw, ValueKind& kind) {
+        Q_UNUSED(column);
+        Q_UNUSED(raw);
+        Q_UNUSED(kind);
+        return false;
+    }
+};
+
 // The rows of one schema rowset, in the column order OpenSchema (Schema.cpp) declares.
 using SchemaRows = QList<QVariantList>;
 class Backend;
@@ -139,11 +157,10 @@ public:
     virtual bool lostBeforeRunning() const { return false; }
     // The schema rowsets of the engine this backend reaches.
     virtual const SchemaHooks& schema() const = 0;
-    // Adds the rows `next` gives (one value per named column each; false after the last) to
-    // a table; a refused row fails the call and the caller undoes what went in. Default: one
-    // prepared INSERT run for each row; an engine with a faster way in overrides it.
-    virtual void insertRows(const QString& table, const QStringList& columns,
-                            const std::function<bool(QVariantList&)>& next);
+    // Adds the rows `rows` gives (one value per named column each) to a table; a refused
+    // row fails the call and the caller undoes what went in. Default: one prepared INSERT
+    // run for each row; an engine with a faster way in overrides it.
+    virtual void insertRows(const QString& table, const QStringList& columns, InsertRowSource& rows);
 };
 
 // One wait of an engine for its answer, made in slices of at most kSliceMs: after each the

@@ -1,8 +1,10 @@
 #include "platform/ado/Connection.h"
 
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -544,8 +546,7 @@ void Connection::ExecuteNative(const QString& engineText) {
     }
 }
 
-void detail::Backend::insertRows(const QString& table, const QStringList& columns,
-                                 const std::function<bool(QVariantList&)>& next) {
+void detail::Backend::insertRows(const QString& table, const QStringList& columns, InsertRowSource& rows) {
     QStringList names, markers;
     for (int i = 0; i < columns.size(); ++i) {
         names << QuoteIdentifier(columns[i], target());
@@ -554,9 +555,94 @@ void detail::Backend::insertRows(const QString& table, const QStringList& column
     auto st = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(QuoteIdentifier(table, target()), names.join(QStringLiteral(", ")),
                                markers.join(QStringLiteral(", "))));
-    for (QVariantList row; next(row); row.clear())
+    QVariantList row;
+    while (rows.next()) {
+        row.clear();
+        for (int i = 0; i < columns.size(); ++i)
+            row << rows.value(i);
         st->execute(row);
+    }
 }
+
+namespace {
+
+// Rows made by the caller, as field values.
+class MadeRows final : public InsertRowSource {
+public:
+    explicit MadeRows(const std::function<bool(QVariantList&)>& next) : m_next(next) {}
+    bool next() override {
+        m_row.clear();
+        return m_next(m_row);
+    }
+    QVariant value(int column) override { return m_row.value(column); }
+
+private:
+    const std::function<bool(QVariantList&)>& m_next;
+    QVariantList m_row;
+};
+
+} // namespace
+
+// The rows of a recordset from its current row on, each also as its rows hold it. A row's
+// stored values stay valid while it is the current one: the move past it waits for the next.
+class Connection::RecordsetRows final : public InsertRowSource {
+public:
+    RecordsetRows(Recordset& source, const QList<int>& fields, qint64 most, const QVariantList& nullAs)
+        : m_source(source), m_most(most), m_nullAs(nullAs) {
+        const Fields all = source.Fields();
+        for (int f : fields)
+            m_fields.push_back(all.Item(f));
+        const std::vector<ColumnInfo>& columns = source.d->shared->rows.columns();
+        for (int f : fields)
+            m_kinds.push_back(f >= 0 && size_t(f) < columns.size() ? valueKind(columns[size_t(f)]) : ValueKind::Untyped);
+    }
+    // Moves past the row given last.
+    void finish() {
+        if (m_current) {
+            m_current = false;
+            m_source.MoveNext();
+        }
+    }
+    qint64 given() const { return m_given; }
+
+    bool next() override {
+        finish();
+        if (m_given == m_most || m_source.IsEOF())
+            return false;
+        RecordsetData& d = *m_source.d;
+        // An edit's values are field values alone.
+        m_stored = d.editMode == adEditNone;
+        if (m_stored)
+            d.shared->rows.values(d.currentId(), m_raw);
+        m_current = true;
+        ++m_given;
+        return true;
+    }
+    QVariant value(int column) override {
+        const QVariant v = m_fields[size_t(column)].Value();
+        if (column < m_nullAs.size() && m_nullAs[column].isValid() && (vb::IsNull(v) || vb::IsEmpty(v)))
+            return m_nullAs[column];
+        return v;
+    }
+    bool stored(int column, RawValue& raw, ValueKind& kind) override {
+        if (!m_stored)
+            return false;
+        raw = m_raw[size_t(m_fields[size_t(column)].Index())];
+        kind = m_kinds[size_t(column)];
+        // A Null that becomes a value is the field value's to give.
+        return !(raw.kind == RawKind::Null && column < m_nullAs.size() && m_nullAs[column].isValid());
+    }
+
+private:
+    Recordset& m_source;
+    std::vector<Field> m_fields;
+    std::vector<ValueKind> m_kinds;
+    qint64 m_most;
+    const QVariantList& m_nullAs;
+    std::vector<RawValue> m_raw;
+    qint64 m_given = 0;
+    bool m_current = false, m_stored = false;
+};
 
 void Connection::InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
     if (rows.isEmpty())
@@ -572,12 +658,25 @@ void Connection::InsertRows(const QString& table, const QStringList& columns, co
 
 void Connection::InsertRows(const QString& table, const QStringList& columns,
                             const std::function<bool(QVariantList&)>& next) {
+    MadeRows rows(next);
+    insertRows(table, columns, rows);
+}
+
+qint64 Connection::InsertRows(const QString& table, const QStringList& columns, Recordset& source,
+                              const QList<int>& fields, qint64 most, const QVariantList& nullAs) {
+    RecordsetRows rows(source, fields, most, nullAs);
+    insertRows(table, columns, rows);
+    rows.finish();
+    return rows.given();
+}
+
+void Connection::insertRows(const QString& table, const QStringList& columns, InsertRowSource& rows) {
     d->engine();
     // A transaction (or savepoint) of its own: a refused row takes the others back with it.
     BeginTrans();
     try {
         // Inside its own transaction: never run twice, whatever happens to the link.
-        d->retrying(true, [&](Backend& engine) { engine.insertRows(table, columns, next); });
+        d->retrying(true, [&](Backend& engine) { engine.insertRows(table, columns, rows); });
     } catch (const vb::Error& e) {
         try {
             RollbackTrans();

@@ -21,6 +21,7 @@ namespace ado {
 
 namespace detail {
 struct ConnectionData;
+class InsertRowSource;
 }
 class Recordset;
 
@@ -82,6 +83,13 @@ public:
     // The same for the rows `next` gives as they are asked for (false after the last): the
     // server works on the first while the next are made.
     void InsertRows(const QString& table, const QStringList& columns, const std::function<bool(QVariantList&)>& next);
+    // The same for at most `most` rows of `source` from its current row on: its fields
+    // `fields` (by index) to the columns of the same place in `columns`, a Null of column i
+    // as nullAs[i] where that is given. The source then stands after the rows it gave (after
+    // a refusal, anywhere). An engine that can takes the values as the source holds them,
+    // without making field values of them. The rows given.
+    qint64 InsertRows(const QString& table, const QStringList& columns, Recordset& source, const QList<int>& fields,
+                      qint64 most, const QVariantList& nullAs = {});
 
     // The result columns of a statement, found by preparing it (translated) without running
     // it: names, types, sizes, base table and column, key and auto-increment flags. An
@@ -126,7 +134,9 @@ public:
 
 private:
     friend class Recordset;
+    class RecordsetRows;
     explicit Connection(std::shared_ptr<detail::ConnectionData> data) : d(std::move(data)) {}
+    void insertRows(const QString& table, const QStringList& columns, detail::InsertRowSource& rows);
     std::shared_ptr<detail::ConnectionData> d;
 };
 

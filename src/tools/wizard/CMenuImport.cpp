@@ -405,10 +405,11 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
 
 // The rows in batches, each in one InsertRows (PostgreSQL's COPY) fed as the rows are read,
 // all or nothing: a batch the target refuses goes again in parts, and a refused small part
-// row by row, so that each refused row is that row alone, said and noted. What a refusal
-// costs depends on the parts it is in, never on how many came before.
+// row by row, so that each refused row is that row alone, said and noted. The source holds
+// every row it read, so a part goes again from there. What a refusal costs depends on the
+// parts it is in, never on how many came before.
 struct RowBatches {
-    static constexpr qsizetype kBatch = 32768, kPart = 512, kSmall = 32;
+    static constexpr qint64 kBatch = 32768, kPart = 512, kSmall = 32;
 
     ado::Connection& conn;
     ado::Recordset& rsTarget;
@@ -418,13 +419,16 @@ struct RowBatches {
     std::function<void(qint64, qint64)> progress;
     qint64 attempts = 0; // rows handed to the target, again after a refusal too
 
+    ado::Recordset* source = nullptr;
     QStringList names;
-    std::vector<int> sourceIndex;
-    std::vector<bool> falseForNull;
+    QList<int> sourceIndex;
+    QVariantList nullAs;
     qint32 failed = 0;
     bool suppress = false;
 
-    qint32 copy(ado::Recordset& rsSource) {
+    // Every row of `rsSource` from its first; `total` of them, for the progress.
+    qint32 copy(ado::Recordset& rsSource, qint64 total) {
+        source = &rsSource;
         const ado::Fields from = rsSource.Fields();
         for (int i = 0; i < from.Count(); ++i) {
             const QString name = from.Item(i).Name();
@@ -433,56 +437,28 @@ struct RowBatches {
                 if (to.Name() != name)
                     return;
                 names << name;
-                sourceIndex.push_back(i);
+                sourceIndex << i;
                 // A server's Boolean takes no Null (false is its default), as a row by row write gives.
-                falseForNull.push_back(to.Type() == ado::adBoolean && !(to.Attributes() & ado::adFldIsNullable));
+                nullAs << (to.Type() == ado::adBoolean && !(to.Attributes() & ado::adFldIsNullable) ? QVariant(false)
+                                                                                                 : QVariant());
             });
         }
         if (names.isEmpty())
             return 0;
-        std::vector<ado::Field> fields;
-        for (int i : sourceIndex)
-            fields.push_back(from.Item(i));
-        const qint64 total = rsSource.RecordCount();
         qint64 done = 0;
-        qint32 rowNumber = 1;
-        const auto readRow = [&] {
-            QVariantList values;
-            values.reserve(qsizetype(fields.size()));
-            for (size_t c = 0; c < fields.size(); ++c) {
-                QVariant v = fields[c].Value();
-                if (falseForNull[c] && (vb::IsNull(v) || vb::IsEmpty(v)))
-                    v = false;
-                values << v;
-            }
-            rsSource.MoveNext();
-            ++rowNumber;
-            return values;
-        };
         while (!rsSource.IsEOF()) {
-            // The rows go to the server as they are read; they are kept for a second go
-            // should it refuse one of them.
-            QList<QVariantList> batch;
-            const qint32 first = rowNumber;
-            bool refused = false;
+            const qint64 first = rsSource.AbsolutePosition();
+            qint64 given = 0;
             try {
-                conn.InsertRows(table, names, [&](QVariantList& row) {
-                    if (batch.size() == kBatch || rsSource.IsEOF())
-                        return false;
-                    row = readRow();
-                    batch << row;
-                    return true;
-                });
+                given = conn.InsertRows(table, names, rsSource, sourceIndex, kBatch, nullAs);
             } catch (const vb::Error&) {
-                refused = true;
+                // Refused somewhere in the batch: it goes again in parts.
+                given = std::min(kBatch, qint64(rsSource.RecordCount()) - first + 1);
+                put(first, given, kPart);
+                moveTo(first + given);
             }
-            attempts += batch.size();
-            if (refused) {
-                while (batch.size() < kBatch && !rsSource.IsEOF())
-                    batch << readRow();
-                put(batch, 0, batch.size(), first, kPart);
-            }
-            done += batch.size();
+            attempts += given;
+            done += given;
             if (progress)
                 progress(done, total);
             if (cancelled && cancelled())
@@ -491,35 +467,51 @@ struct RowBatches {
         return failed;
     }
 
-    // Rows [at, at + count) of a refused batch, whose first is source row `first`, again in
-    // parts of `part` rows (512, then 32, then one by one): a refusal costs its part of 512
-    // and of 32 rows, however large the batch and however many were refused before.
-    void put(const QList<QVariantList>& batch, qsizetype at, qsizetype count, qint32 first, qsizetype part) {
-        for (qsizetype from = at; from < at + count; from += part) {
-            const qsizetype n = std::min(part, at + count - from);
+    // The source at row `position` (1-based), or past the last.
+    void moveTo(qint64 position) {
+        if (position <= source->RecordCount()) {
+            source->setAbsolutePosition(long(position));
+        } else {
+            source->MoveLast();
+            source->MoveNext();
+        }
+    }
+
+    // Rows [at, at + count) of a refused batch (source rows, 1-based), again in parts of
+    // `part` rows (512, then 32, then one by one): a refusal costs its part of 512 and of 32
+    // rows, however large the batch and however many were refused before.
+    void put(qint64 at, qint64 count, qint64 part) {
+        for (qint64 from = at; from < at + count; from += part) {
+            const qint64 n = std::min(part, at + count - from);
+            moveTo(from);
             if (part == 1) {
-                putOne(batch[from], first + qint32(from));
+                putOne(qint32(from));
                 continue;
             }
             attempts += n;
             try {
-                conn.InsertRows(table, names, batch.mid(from, n));
+                conn.InsertRows(table, names, *source, sourceIndex, n, nullAs);
             } catch (const vb::Error&) {
-                put(batch, from, n, first, part > kSmall ? kSmall : 1);
+                put(from, n, part > kSmall ? kSmall : 1);
             }
         }
     }
 
-    void putOne(const QVariantList& values, qint32 rowNumber) {
+    // The source's current row, number `rowNumber`, through the target recordset.
+    void putOne(qint32 rowNumber) {
         ++attempts;
+        const ado::Fields from = source->Fields();
         conn.BeginTrans();
         try {
             rsTarget.AddNew();
             for (qsizetype c = 0; c < names.size(); ++c) {
                 ado::Field to = rsTarget.Fields().Item(names[c]);
-                const QVariant& v = values[c];
+                QVariant v = from.Item(sourceIndex[c]).Value();
+                const bool isNull = vb::IsNull(v) || vb::IsEmpty(v);
+                if (isNull && nullAs[c].isValid())
+                    v = nullAs[c];
                 // Null stays Null; a column that refuses it keeps its default.
-                if ((vb::IsNull(v) || vb::IsEmpty(v)) && !(to.Attributes() & ado::adFldIsNullable))
+                else if (isNull && !(to.Attributes() & ado::adFldIsNullable))
                     continue;
                 try {
                     to.setValue(v);
@@ -617,6 +609,19 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
             rsSource.setCursorLocation(ado::adUseClient);
         const QString sourceStatement =
             QStringLiteral("SELECT * FROM ") + ado::QuoteIdentifier(PlainName(strSourceTable), conSource.Target());
+        // The source table's definition, and its count of rows where they go in batches, are
+        // read before its rows start to arrive: they arrive on the same connection, where a
+        // look-up in between waits for them all. What fails here is said by the steps below.
+        qint64 sourceRows = -1;
+        ignoring([&] { catSource.Tables().Item(strSourceTable).Columns().Count(); });
+        if (m_importInTransaction && m_importSourceSchema.isEmpty())
+            ignoring([&] {
+                sourceRows = conSource.Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                               ado::QuoteIdentifier(PlainName(strSourceTable), conSource.Target()))
+                                 .Fields(0)
+                                 .Value()
+                                 .toLongLong();
+            });
         step = QStringLiteral("unable to open ") + strSourceTable;
         rsSource.Open(sourceStatement, conSource, ado::adOpenKeyset, ado::adLockReadOnly);
 
@@ -719,7 +724,7 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                         p->ProgressBar1->setValue(int(m_progressBase + kEntrySteps * std::min(done, total) / total));
                 };
                 RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, cancelled, progress};
-                failedRows = batches.copy(rsSource);
+                failedRows = batches.copy(rsSource, sourceRows >= 0 ? sourceRows : rsSource.RecordCount());
                 m_rowAttempts += batches.attempts;
             } else {
                 failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record, std::function<bool()>());

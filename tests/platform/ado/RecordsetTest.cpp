@@ -130,6 +130,40 @@ TEST_P(RecordsetTest, RowsAddedAtOnceReadBackAsGivenOrNotAtAll) {
               QStringLiteral("after"));
 }
 
+// Rows copied from a recordset read back as its fields gave them (PostgreSQL writes the
+// values as the recordset holds them), a given number at a time, the source standing after
+// them; a Null given a value takes it.
+TEST_P(RecordsetTest, RowsCopiedFromARecordsetReadBackAsItsFieldsGaveThem) {
+    createCustomers();
+    const QStringList columns{"Id", "Name", "Notes", "Active", "Joined", "Score", "Photo"};
+    conn.InsertRows(QStringLiteral("Customers"), columns,
+                    {{7, QStringLiteral("tab\there, line\nbreak, back\\slash \\N, Côte d'Ivoire"), vb::Null(), true,
+                      QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)), 0.1, QByteArray("\x00\x01\\\xff\t", 5)},
+                     {8, QString(), QStringLiteral("\\."), false, vb::Null(), vb::Null(), vb::Null()}});
+    const QString select = QStringLiteral("SELECT Id + %1 AS Id, Name, Notes, Active, Joined, Score, Photo FROM "
+                                          "Customers WHERE Id BETWEEN %2 AND %3 ORDER BY Id");
+    Recordset source = open(select.arg(100).arg(1).arg(8), adLockReadOnly);
+    const QList<int> fields{0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(conn.InsertRows(QStringLiteral("Customers"), columns, source, fields, 3), 3);
+    EXPECT_EQ(source.AbsolutePosition(), 4);
+    const QVariantList nullAs{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 2.5};
+    EXPECT_EQ(conn.InsertRows(QStringLiteral("Customers"), columns, source, fields, 10, nullAs), 2);
+    EXPECT_TRUE(source.IsEOF());
+
+    Recordset copied = open(select.arg(0).arg(101).arg(108), adLockReadOnly);
+    Recordset original = open(select.arg(100).arg(1).arg(8), adLockReadOnly);
+    ASSERT_EQ(copied.RecordCount(), 5);
+    for (; !original.IsEOF(); original.MoveNext(), copied.MoveNext())
+        for (int f = 0; f < 7; ++f) {
+            const QVariant was = original.Fields(f).Value(), is = copied.Fields(f).Value();
+            SCOPED_TRACE(QStringLiteral("row %1, field %2").arg(original.Fields(0).Value().toInt()).arg(f).toStdString());
+            if (f == 5 && vb::IsNull(was) && original.AbsolutePosition() > 3)
+                EXPECT_EQ(is, QVariant(2.5));
+            else
+                EXPECT_EQ(is, was);
+        }
+}
+
 TEST_P(RecordsetTest, ATextWithoutAStatementOpensNothingAndBreaksNothing) {
     createCustomers();
     for (const char* blank : {"", "   ", "\n\t"}) {

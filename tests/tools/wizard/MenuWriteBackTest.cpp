@@ -126,6 +126,19 @@ protected:
         }
         return out;
     }
+    // A database file of another application the wizard imports from, made by `statements`;
+    // its connection string.
+    QString externalDatabase(std::initializer_list<const char*> statements) {
+        modMain::RegisterJetHelper();
+        const QString source = jet(m_dir.filePath(QStringLiteral("external.db")));
+        ado::Connection::CreateDatabase(source);
+        ado::Connection c;
+        c.Open(source);
+        for (const char* sql : statements)
+            c.ExecuteNative(QString::fromUtf8(sql));
+        c.Close();
+        return source;
+    }
     // A menu item in the bar's current section, as the designer adds one.
     static void addItem(frmWizard* w, const qzWizardDB::MenuItemFields& f) {
         const QString key = w->AddBarItem(f.strDisplayName, f.intIcon);
@@ -339,21 +352,61 @@ TEST_P(MenuWriteBackTest, BuildLayoutsListsAndBuildsTheWizardsCatalogs) {
     c.Close();
 }
 
+// The designer's road with tables imported from another database: the program's own
+// connection, open from before the wizard ran, lists the wizard's catalogs in Build Layouts
+// and builds them.
+TEST_P(MenuWriteBackTest, BuildLayoutsBuildsTheCatalogsOverImportedTables) {
+    const QString source = externalDatabase(
+        {"CREATE TABLE Maintainers (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
+         "CREATE TABLE Packages (name TEXT PRIMARY KEY, maintainer_id INTEGER REFERENCES Maintainers(id), summary TEXT)",
+         "INSERT INTO Maintainers VALUES (1, 'Ann O''Brien')",
+         "INSERT INTO Packages VALUES ('quill', 1, 'a pen'), ('ark', 1, 'a boat')"});
+    ado::Connection program;
+    program.Open(m_conn);
+    auto menu = std::make_shared<qzWizardDB::CMenu>();
+    ASSERT_TRUE(menu->GroupAdd(QStringLiteral("System")));
+    ASSERT_TRUE(menu->GroupAdd(QStringLiteral("Users")));
+    ASSERT_TRUE(menu->GeneratorAdd(QStringLiteral("Standard"), true, true, true));
+    for (const char* table : {"Maintainers", "Packages"}) {
+        menu->MenuAdd(tableItem(QString::fromLatin1(table), QString::fromLatin1(table), {QStringLiteral("Users")}));
+        menu->TableAdd(QString::fromLatin1(table), true, false);
+    }
+    widgets::ButtonBar bar;
+    ado::Connection conCur, conExternal;
+    conCur.setConnectionString(m_conn);
+    conExternal.setConnectionString(source);
+    menu->WizUpdNow(&bar, conCur, conExternal);
+    EXPECT_EQ(menu->progressWindow()->lblShow->text(),
+              QStringLiteral("This database wizard has completed the requested changes."));
+    const QStringList made = rows(
+        QStringLiteral("SELECT qzCatalogId FROM qzUserConfigCatalog WHERE qzDisplayName IN ('Maintainers', 'Packages')"));
+    ASSERT_EQ(made.size(), 2);
+
+    catalog::build::frmBuild f;
+    f.Build(program, false, false);
+    f.AddAllCatalogs();
+    const QList<long> listed = f.listedIds();
+    for (const QString& id : made)
+        EXPECT_TRUE(listed.contains(id.toLong())) << id.toStdString() << " of " << listed.size();
+    EXPECT_EQ(f.listGrid()->recordCount(), listed.size()) << "the grid shows the list";
+    qztest::dialogs().expectMsgBox();
+    f.BuildSelected();
+    EXPECT_EQ(f.statusText(), QStringLiteral("Build complete. Users see the changes at their next log-on."))
+        << qztest::dialogs().messages().join('|').toStdString();
+    for (const QString& id : made)
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM qzUserConfigCatalogXe WHERE qzCatalogId = ") + id),
+                  QStringList{QStringLiteral("1")});
+    program.Close();
+}
+
 // The menu is written before the import: when the import is cancelled (or does not make a
 // table), the catalogs the run made over tables that are not there go again, with their
 // rights; a catalog over a table that is there stays.
 TEST_P(MenuWriteBackTest, ACancelledImportLeavesNoCatalogOverATableThatIsNotThere) {
-    modMain::RegisterJetHelper();
-    const QString source = jet(m_dir.filePath(QStringLiteral("external.db")));
-    ado::Connection::CreateDatabase(source);
-    {
-        ado::Connection c;
-        c.Open(source);
-        c.ExecuteNative(QStringLiteral("CREATE TABLE Places (Name VARCHAR(20))"));
-        c.ExecuteNative(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
-        c.ExecuteNative(QStringLiteral("INSERT INTO Places VALUES ('here')"));
-        c.Close();
-    }
+    const QString source =
+        externalDatabase({"CREATE TABLE Places (Name VARCHAR(20))",
+                          "CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(20))",
+                          "INSERT INTO Places VALUES ('here')"});
     exec({GetParam() == ado::SqlTarget::Postgres ? "CREATE TABLE \"Kept\" (\"Id\" INTEGER PRIMARY KEY)"
                                                  : "CREATE TABLE Kept (Id INTEGER PRIMARY KEY)"});
     auto menu = std::make_shared<qzWizardDB::CMenu>();

@@ -177,9 +177,36 @@ struct BaseTable {
 
 class PostgresBackend;
 
-// A value as the text format of COPY writes it: \N for Null, backslash escapes for the
+// A text's bytes as the text format of COPY writes them: backslash escapes for the
 // characters that end a value or a row. False for a text holding NUL, which the server
 // cannot store.
+bool appendCopyText(QByteArray& out, const char* begin, qsizetype size) {
+    // Most texts hold none of the characters that need a backslash: they go whole.
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; };
+    const char* const end = begin + size;
+    const char* from = begin;
+    for (const char* at = std::find_if(from, end, special); at != end; at = std::find_if(from, end, special)) {
+        out.append(from, at - from);
+        switch (*at) {
+            case '\0': return false;
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            default: out += "\\r"; break;
+        }
+        from = at + 1;
+    }
+    out.append(from, end - from);
+    return true;
+}
+
+void appendCopyNumber(QByteArray& out, qint64 n) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, r.ptr - digits);
+}
+
+// A value as the text format of COPY writes it, \N for Null. False for a text holding NUL.
 bool appendCopyValue(QByteArray& out, const QVariant& v) {
     if (vb::IsNull(v) || vb::IsEmpty(v)) {
         out += "\\N";
@@ -204,24 +231,35 @@ bool appendCopyValue(QByteArray& out, const QVariant& v) {
     const QByteArray text = v.metaType().id() == QMetaType::QString
         ? static_cast<const QString*>(v.constData())->toUtf8()
         : v.toString().toUtf8();
-    // Most texts hold none of the characters that need a backslash: they go whole.
-    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; };
-    const char* const begin = text.constData();
-    const char* const end = begin + text.size();
-    const char* from = begin;
-    for (const char* at = std::find_if(from, end, special); at != end; at = std::find_if(from, end, special)) {
-        out.append(from, at - from);
-        switch (*at) {
-            case '\0': return false;
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            default: out += "\\r"; break;
-        }
-        from = at + 1;
+    return appendCopyText(out, text.constData(), text.size());
+}
+
+// A value as a recordset holds it, written as its field value would be, where that is the
+// same text: a text of a text column (valid UTF-8), a whole number of a number or Boolean
+// column, a real of a real column, Null. False where the field value must be made.
+bool appendStoredCopyValue(QByteArray& out, const RawValue& raw, ValueKind kind, bool& holdsNul) {
+    switch (raw.kind) {
+        case RawKind::Null: out += "\\N"; return true;
+        case RawKind::Text:
+            if (kind != ValueKind::Text || !QByteArrayView(raw.p, raw.n).isValidUtf8())
+                return false;
+            holdsNul = !appendCopyText(out, raw.p, raw.n);
+            return true;
+        case RawKind::Integer:
+            if (kind == ValueKind::Boolean)
+                out += raw.i != 0 ? "t" : "f";
+            else if (kind == ValueKind::Whole || kind == ValueKind::BigWhole)
+                appendCopyNumber(out, raw.i);
+            else
+                return false;
+            return true;
+        case RawKind::Real:
+            if (kind != ValueKind::Real)
+                return false;
+            out += QByteArray::number(raw.d, 'g', QLocale::FloatingPointShortest);
+            return true;
+        default: return false;
     }
-    out.append(from, end - from);
-    return true;
 }
 
 class PostgresStatement final : public Statement {
@@ -444,9 +482,12 @@ public:
         fail(waitStoppedText(), ErrWaitStopped);
     }
 
-    // The rows in one COPY ... FROM STDIN, as its text format writes them.
-    void insertRows(const QString& table, const QStringList& columns,
-                    const std::function<bool(QVariantList&)>& next) override {
+    // The rows in one COPY ... FROM STDIN, as its text format writes them, sent a chunk at a
+    // time so that the server works on them while the next are written: a chunk far smaller
+    // than a caller's batch of rows (a megabyte held a whole batch of 32,768 short rows,
+    // and the server then waited for the client and the client for the server).
+    static constexpr qsizetype kCopyChunk = 1 << 16;
+    void insertRows(const QString& table, const QStringList& columns, InsertRowSource& rows) override {
         QStringList names;
         for (const QString& c : columns)
             names << QuoteIdentifier(c, SqlTarget::Postgres);
@@ -460,24 +501,31 @@ public:
             fail(QStringLiteral("The server did not take the rows."));
         }
         QByteArray buffer;
+        buffer.reserve(2 * kCopyChunk);
         QString refusal;
         const auto send = [&] {
             if (!buffer.isEmpty() && PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) != 1)
                 refusal = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
             buffer.clear();
         };
-        for (QVariantList row; refusal.isEmpty() && next(row); row.clear()) {
-            for (qsizetype i = 0; i < row.size() && refusal.isEmpty(); ++i) {
+        const int count = int(columns.size());
+        RawValue raw;
+        ValueKind kind = ValueKind::Untyped;
+        while (refusal.isEmpty() && rows.next()) {
+            bool holdsNul = false;
+            for (int i = 0; i < count && !holdsNul; ++i) {
                 if (i > 0)
                     buffer += '\t';
-                if (!appendCopyValue(buffer, row[i]))
-                    refusal = QStringLiteral("The text holds the character NUL (code 0), which a PostgreSQL "
-                                             "database cannot store.");
+                if (!rows.stored(i, raw, kind) || !appendStoredCopyValue(buffer, raw, kind, holdsNul))
+                    holdsNul = !appendCopyValue(buffer, rows.value(i));
+            }
+            if (holdsNul) {
+                refusal = QStringLiteral("The text holds the character NUL (code 0), which a PostgreSQL "
+                                         "database cannot store.");
+                break;
             }
             buffer += '\n';
-            if (!refusal.isEmpty())
-                break;
-            if (buffer.size() >= (1 << 20))
+            if (buffer.size() >= kCopyChunk)
                 send();
         }
         if (refusal.isEmpty())
