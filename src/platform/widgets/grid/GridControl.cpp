@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -106,6 +108,11 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent) {
     m_view = m_flat;
     attachModel();
     connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
+    connect(m_model, &GridGroupModel::arranged, this, [this] {
+        if (std::exchange(m_rebuildAsked, false))
+            rowsRebuilt();
+    });
+    connect(m_model, &GridGroupModel::arrangingChanged, this, &GridControl::arrangingChanged);
     syncView();
 }
 
@@ -662,9 +669,86 @@ void GridControl::reportError(const QString& description) {
 // ---- groups and sort keys ----
 
 void GridControl::rebuildRows() {
-    const int current = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
+    // A rebuild asked for while one is made keeps the record current before the first.
+    if (!m_rebuildAsked)
+        m_currentAcross = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
+    m_rebuildAsked = true;
     m_model->rebuild();
+    // Made on a thread, the header and group box show what is asked for meanwhile.
+    if (m_rebuildAsked)
+        syncView();
+}
+
+bool GridControl::arranging() const { return m_model->arranging(); }
+void GridControl::setThreadRows(int rows) { m_model->setThreadRows(rows); }
+
+void GridControl::cancelArranging() {
+    if (!m_model->arranging())
+        return;
+    m_model->cancelArranging();
+}
+
+void GridControl::arrangingChanged(bool arranging) {
+    if (!m_arrangingBox) {
+        m_arrangingBox = new QFrame(this);
+        m_arrangingBox->setObjectName(QStringLiteral("arranging"));
+        m_arrangingBox->setFrameShape(QFrame::StyledPanel);
+        m_arrangingBox->setAutoFillBackground(true);
+        auto* box = new QHBoxLayout(m_arrangingBox);
+        m_arrangingText = new QLabel(m_arrangingBox);
+        m_arrangingBar = new QProgressBar(m_arrangingBox);
+        m_arrangingBar->setRange(0, 1000);
+        m_arrangingBar->setTextVisible(false);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_arrangingBox);
+        cancel->setObjectName(QStringLiteral("cancelArranging"));
+        connect(cancel, &QPushButton::clicked, this, &GridControl::cancelArranging);
+        box->addWidget(m_arrangingText);
+        box->addWidget(m_arrangingBar);
+        box->addWidget(cancel);
+        m_arrangingBox->hide();
+        m_arrangingShow = new QTimer(this);
+        m_arrangingShow->setSingleShot(true);
+        // A quick order shows nothing: its progress would only flash.
+        m_arrangingShow->setInterval(300);
+        connect(m_arrangingShow, &QTimer::timeout, this, [this] {
+            m_arrangingBox->adjustSize();
+            m_arrangingBox->move((width() - m_arrangingBox->width()) / 2, (height() - m_arrangingBox->height()) / 2);
+            m_arrangingBox->raise();
+            m_arrangingBox->show();
+        });
+        connect(m_model, &GridGroupModel::arrangingProgress, this, [this](int permille) {
+            // Waiting for the rows still arriving, it cannot say how far it is.
+            m_arrangingBar->setRange(0, permille < 0 ? 0 : 1000);
+            m_arrangingBar->setValue(std::max(0, permille));
+        });
+    }
+    if (arranging) {
+        m_arrangingText->setText(m_layout.groups.empty() ? QStringLiteral("Sorting...")
+                                                         : QStringLiteral("Grouping..."));
+        m_arrangingBar->setRange(0, 1000);
+        m_arrangingBar->setValue(0);
+        m_arrangingShow->start();
+        return;
+    }
+    m_arrangingShow->stop();
+    m_arrangingBox->hide();
+    keepShownOrder();
+}
+
+void GridControl::keepShownOrder() {
+    // Nothing was put on show: the layout goes back to what is.
+    m_rebuildAsked = false;
+    if (m_layout.groups == m_model->shownGroups() && m_layout.sortKeys == m_model->shownSortKeys())
+        return;
+    m_layout.groups = m_model->shownGroups();
+    m_layout.sortKeys = m_model->shownSortKeys();
     syncView();
+    emit layoutChanged(ChangeHeaderSort);
+}
+
+void GridControl::rowsRebuilt() {
+    syncView();
+    const int current = std::exchange(m_currentAcross, -1);
     if (current >= 0) {
         QModelIndex i = m_model->indexOfSourceRow(current);
         // The current record shows, its group opened, unless that group is too large to lay
@@ -1212,6 +1296,14 @@ QString GridControl::replaceText(const QVariant& boundValue) {
 QVariant GridControl::replaceValue(const QVariant& boundValue) {
     const Replacement* r = replacement(boundValue);
     return r ? m_table->value(r->row, m_layout.options.replaceColumnIndex - 1) : QVariant();
+}
+
+QHash<QString, std::pair<QVariant, QString>> GridControl::replacements() {
+    QHash<QString, std::pair<QVariant, QString>> out;
+    if (!replacement(QVariant())) // builds the list's own
+        for (auto it = m_replaceCache.cbegin(); it != m_replaceCache.cend(); ++it)
+            out.insert(it.key(), {m_table->value(it->row, m_layout.options.replaceColumnIndex - 1), it->text});
+    return out;
 }
 
 bool GridControl::openDropDown(int column) {
