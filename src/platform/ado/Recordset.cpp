@@ -218,6 +218,8 @@ void RecordsetData::applyView() {
             }
         } row(columns);
         for (quint32 id = 0; id < rows.idCount(); ++id) {
+            if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
+                throw ViewStopped{};
             if (rows.isDeleted(id))
                 continue;
             row.reader = rows.reader(id);
@@ -610,6 +612,8 @@ long Recordset::RecordCountSoFar() const {
     return long(d->view.size());
 }
 
+long Recordset::RowsRead() const { return d->open ? long(d->shared->rows.idCount()) : 0; }
+
 void Recordset::StopArriving() {
     if (!d->open || !d->shared->arriving)
         return;
@@ -829,6 +833,34 @@ void Recordset::setFilter(const QVariant& filter) {
         raise(3001, kArguments);
     }
     d->applyView();
+}
+
+void Recordset::setFilter(const QVariant& filter, const std::atomic<bool>& stop) {
+    d->stop = &stop;
+    try {
+        setFilter(filter);
+    } catch (...) {
+        d->stop = nullptr;
+        throw;
+    }
+    d->stop = nullptr;
+}
+
+void Recordset::TakeView(const Recordset& other) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    const RecordsetData& o = *other.d;
+    d->filter = o.filter;
+    d->filterExpr = o.filterExpr;
+    d->sort = o.sort;
+    const RowSet& rows = d->shared->rows;
+    if (o.shared == d->shared && o.seenVersion == rows.version() && o.viewChanges == rows.changes()) {
+        shareView(*d, o);
+        d->currentDeleted = false;
+    } else {
+        d->applyView();
+    }
 }
 
 QString Recordset::Sort() const { return d->sort; }

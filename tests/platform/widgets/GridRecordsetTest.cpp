@@ -178,7 +178,7 @@ TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
     showLateLastRow(late, rs, p.conn);
     ASSERT_TRUE(late.rowsArriving());
     late.addSortKey(late.column("Id")->index(), -1);
-    auto* cancel = late.findChild<QPushButton*>(QStringLiteral("cancelArranging"));
+    auto* cancel = late.findChild<QPushButton*>(QStringLiteral("cancelWork"));
     QTRY_VERIFY(cancel && cancel->isVisible());
     ASSERT_TRUE(late.rowsArriving());
     gridtest::screenshot(&late, QStringLiteral("grid-sort-waits-for-rows"));

@@ -12,6 +12,7 @@
 #include "platform/ado/Recordset.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <QPersistentModelIndex>
@@ -131,6 +132,12 @@ public:
     bool arranging() const;
     // At least this many rows are ordered on a thread (0: never).
     void setThreadRows(int rows);
+    // Work over the rows that takes a while (an order, a filter): after a moment its
+    // progress and a Cancel, which calls `cancel`, show over the grid; no cell is edited
+    // meanwhile. A second begin takes the place of the first.
+    void beginWork(const QString& text, std::function<void()> cancel);
+    void setWorkProgress(int permille); // -1: how far is not known
+    void endWork();
     // The order being made is dropped: the rows, sort keys and groups stay as shown.
     void cancelArranging();
     // Re-applies the default expansion (0 all expanded, else all collapsed). Groups over
@@ -459,10 +466,11 @@ private:
     QSet<QPersistentModelIndex> m_closedGroups; // closed by the user while m_groupsOpenAsShown
     int m_currentAcross = -1; // the current record's source row, kept across a rebuild
     bool m_rebuildAsked = false; // rebuildRows waits for its order
-    QFrame* m_arrangingBox = nullptr; // the progress of an order made on a thread, with Cancel
-    QLabel* m_arrangingText = nullptr;
-    QProgressBar* m_arrangingBar = nullptr;
-    QTimer* m_arrangingShow = nullptr;
+    QFrame* m_workBox = nullptr; // the progress of work over the rows, with its Cancel
+    QLabel* m_workText = nullptr;
+    QProgressBar* m_workBar = nullptr;
+    QTimer* m_workShow = nullptr;
+    std::function<void()> m_workCancel;
 };
 
 } // namespace widgets

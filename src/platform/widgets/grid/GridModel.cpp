@@ -651,6 +651,8 @@ void GridGroupModel::arrange(const Plan& p, const GridArrangeControl& control, G
 }
 
 void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups) {
+    m_reordered = !m_rowsFresh && m_table->rowCount() == m_appliedRows;
+    m_appliedRows = m_table->rowCount();
     beginResetModel();
     m_formatCache.clear();
     m_order = std::move(order);
@@ -1266,7 +1268,7 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const {
     // Records never have children: the tree view then keeps no state for them.
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     const GridColumn* col = m_layout->column(idx.column() + 1);
-    const bool editable = col && col->editType() != EditNone && m_layout->options.allowEdit &&
+    const bool editable = !m_rowsHeld && col && col->editType() != EditNone && m_layout->options.allowEdit &&
         m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown && m_table->fieldOf(idx.column()) >= 0 &&
         m_table->source() && !m_table->source()->readOnly();
     if (editable)

@@ -129,11 +129,15 @@ public:
     void cancelArranging();
     // About to change rows: work on a thread reading them stops, to start again after.
     void holdRows();
+    // While held no cell is editable: work on another thread reads the rows.
+    void setRowsHeld(bool held) { m_rowsHeld = held; }
     // The layout's groups and sort keys that the rows shown are ordered by.
     const std::vector<GridSortKey>& shownGroups() const { return m_shownGroups; }
     const std::vector<GridSortKey>& shownSortKeys() const { return m_shownSortKeys; }
     // At least this many rows are ordered on a thread (0: never).
     void setThreadRows(int rows) { m_threadRows = rows; }
+    // The last reset put the same rows in another order (totals over them stand).
+    bool reordered() const { return m_reordered; }
     // Raised for each row about to be drawn; the hook may set styles and texts.
     void setRowFormatHook(std::function<void(GridRowData&)> hook) { m_hook = std::move(hook); }
     void invalidateFormats();
@@ -269,6 +273,9 @@ private:
     bool m_awaitingRows = false; // a rebuild waits for the rows still arriving
     bool m_rowsFresh = false; // the rows were read again: the order shown does not fit them
     bool m_resumeJob = false; // a job stopped for a write starts again
+    bool m_rowsHeld = false;
+    bool m_reordered = false;
+    int m_appliedRows = -1;
     int m_threadRows = 200000;
     std::vector<GridSortKey> m_shownGroups, m_shownSortKeys;
 };
