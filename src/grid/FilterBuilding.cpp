@@ -62,12 +62,12 @@ void rebindAtFirstRow(widgets::GridControl& grid, const ado::Recordset& rs) {
 }
 
 // A filter over at least this many rows (or rows still arriving) is worked out on a thread.
-constexpr long kFilterAsideRows = 200000;
+long g_filterAsideRows = 200000;
 
 // A filter worked out on a thread: a later one, or a cancel, stops it.
 struct FilterAside {
     std::atomic<bool> stop{false};
-    bool superseded = false;
+    bool cancelled = false, superseded = false;
 };
 FilterAside* g_filterAside = nullptr;
 
@@ -76,7 +76,7 @@ FilterAside* g_filterAside = nullptr;
 // over the grid after a moment. False when it was cancelled, or a later filter or another
 // recordset took its place: the recordset keeps the filter it had.
 bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QString& text, ui::WaitCursor* wait) {
-    if (!rs.RowsArriving() && rs.RowsRead() < kFilterAsideRows) {
+    if (!rs.RowsArriving() && rs.RowsRead() < g_filterAsideRows) {
         setFilterText(rs, text);
         return true;
     }
@@ -93,7 +93,10 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
     watch.setInterval(20);
     std::atomic<bool> done{false};
     QObject::connect(&watch, &QTimer::timeout, &loop, &QEventLoop::quit); // a look each turn
-    grid.beginWork(QStringLiteral("Filtering..."), [&] { aside.stop = true; });
+    grid.beginWork(QStringLiteral("Filtering..."), [&] {
+        aside.cancelled = true;
+        aside.stop = true;
+    });
     watch.start();
     // The rows still arriving first: the filter looks at every row.
     while (!aside.stop && rs.RowsArriving()) {
@@ -124,7 +127,7 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
     g_filterAside = outer;
     // Another recordset on the grid meanwhile (a catalog left) has its own filter.
     const std::optional<ado::Recordset> shown = grid.adoRecordset();
-    const bool taken = done && !aside.superseded && shown && *shown == rs;
+    const bool taken = done && !aside.cancelled && !aside.superseded && shown && *shown == rs;
     if (!aside.superseded)
         grid.endWork();
     if (error && !aside.superseded)
@@ -175,6 +178,8 @@ widgets::GridColumn* firstColumn(widgets::GridControl& grid) {
 } // namespace
 
 bool IsSettingFilter() { return g_settingFilter; }
+
+void SetFilterAsideRows(long rows) { g_filterAsideRows = rows; }
 
 const QStringList& FindOperators() {
     static const QStringList ops{QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<"),

@@ -836,9 +836,17 @@ void Recordset::setFilter(const QVariant& filter) {
 }
 
 void Recordset::setFilter(const QVariant& filter, const std::atomic<bool>& stop) {
+    const QVariant before = d->filter;
+    const std::optional<FilterExpression> beforeExpr = d->filterExpr;
     d->stop = &stop;
     try {
         setFilter(filter);
+    } catch (const ViewStopped&) {
+        // Stopped, the cursor keeps the filter whose rows it holds.
+        d->stop = nullptr;
+        d->filter = before;
+        d->filterExpr = beforeExpr;
+        throw;
     } catch (...) {
         d->stop = nullptr;
         throw;
