@@ -1566,7 +1566,7 @@ std::optional<QVariant> GridTotalsBar::runningTotal(int column, int aggregate) {
     // Painted, millions of rows are added over several turns of the event loop, the total
     // shown once complete: the window never stands still long over them.
     constexpr int kBlock = 32768;
-    constexpr qint64 kTurnMs = 30;
+    constexpr qint64 kTurnMs = 20;
     while (r.rows < rows) {
         if (m_painting.isValid() && m_painting.elapsed() >= kTurnMs) {
             m_unfinished = true;

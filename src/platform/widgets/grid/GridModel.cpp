@@ -224,7 +224,7 @@ struct GridGroupModel::Job {
     std::atomic<bool> cancel{false}, done{false};
     std::atomic<qint64> read{0}; // key values read
     bool failed = false;
-    GridBuffer<int> order;
+    GridBuffer<int> order, inverse;
     std::vector<Node> nodes;
     int rootGroups = 0;
     std::thread thread;
@@ -650,14 +650,14 @@ void GridGroupModel::arrange(const Plan& p, const GridArrangeControl& control, G
     }
 }
 
-void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups) {
+void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups,
+                           GridBuffer<int> inverse) {
     m_reordered = !m_rowsFresh && m_table->rowCount() == m_appliedRows;
     m_appliedRows = m_table->rowCount();
     beginResetModel();
     m_formatCache.clear();
     m_order = std::move(order);
-    m_inverse.clear();
-    m_inverse.shrink_to_fit();
+    m_inverse = std::move(inverse);
     m_nodes = std::move(nodes);
     m_rootGroups = rootGroups;
     m_levels = p.levels;
@@ -752,6 +752,11 @@ bool GridGroupModel::startJob(Plan& p) {
         job->thread = std::thread([j] {
             try {
                 arrange(j->plan, {&j->cancel, &j->read}, j->order, j->nodes, j->rootGroups);
+                // The way back from a record to its place, which the current record is found
+                // by once the order shows: over millions of rows not made on the window's thread.
+                j->inverse.resize(j->order.size());
+                for (size_t i = 0; i < j->order.size(); ++i)
+                    j->inverse[size_t(j->order[i])] = int(i);
             } catch (const Cancelled&) {
             } catch (...) {
                 j->failed = true; // the rows stay as shown
@@ -796,7 +801,7 @@ void GridGroupModel::watchJob() {
     std::unique_ptr<Job> job = std::move(m_job);
     job->thread.join();
     if (!job->failed)
-        apply(job->plan, std::move(job->order), std::move(job->nodes), job->rootGroups);
+        apply(job->plan, std::move(job->order), std::move(job->nodes), job->rootGroups, std::move(job->inverse));
     emit arrangingChanged(false);
 }
 

@@ -239,7 +239,8 @@ private:
     Plan plan() const;
     static void arrange(const Plan& plan, const GridArrangeControl& control, GridBuffer<int>& order,
                         std::vector<Node>& nodes, int& rootGroups);
-    void apply(Plan& plan, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups);
+    void apply(Plan& plan, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups,
+               GridBuffer<int> inverse = {});
     bool startJob(Plan& plan); // false when the rows must be ordered here
     void watchJob();
     void stopJob(); // cancelled and its thread ended
