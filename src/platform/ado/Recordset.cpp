@@ -13,6 +13,8 @@
 #include <atomic>
 #include <limits>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace ado {
 namespace detail {
@@ -216,17 +218,54 @@ void RecordsetData::applyView() {
                 }
                 return made[size_t(column)];
             }
-        } row(columns);
-        for (quint32 id = 0; id < rows.idCount(); ++id) {
-            if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
-                throw ViewStopped{};
-            if (rows.isDeleted(id))
-                continue;
-            row.reader = rows.reader(id);
-            row.read = 0;
-            row.id = id;
-            if (expr.matches(row))
-                ids.push_back(id);
+        };
+        const auto scan = [&](quint32 from, quint32 to, std::vector<quint32>& found) {
+            LazyRow row(columns);
+            for (quint32 id = from; id < to; ++id) {
+                if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
+                    throw ViewStopped{};
+                if (rows.isDeleted(id))
+                    continue;
+                row.reader = rows.reader(id);
+                row.read = 0;
+                row.id = id;
+                if (expr.matches(row))
+                    found.push_back(id);
+            }
+        };
+        // Worked out aside (off the window's thread, the rows unchanged meanwhile), millions of
+        // rows are shared among a few threads, each with its own row; the rows found keep
+        // their order.
+        const quint32 all = rows.idCount();
+        const unsigned parts = stop && all >= 1000000 ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u) : 1u;
+        if (parts == 1) {
+            scan(0, all, ids);
+        } else {
+            std::vector<std::vector<quint32>> found(parts);
+            std::vector<std::exception_ptr> errors(parts);
+            const auto part = [&](unsigned p) {
+                try {
+                    scan(quint32(quint64(all) * p / parts), quint32(quint64(all) * (p + 1) / parts), found[p]);
+                } catch (...) {
+                    errors[p] = std::current_exception();
+                }
+            };
+            std::vector<std::thread> others;
+            for (unsigned p = 1; p < parts; ++p) {
+                try {
+                    others.emplace_back(part, p);
+                } catch (const std::system_error&) {
+                    part(p); // no thread to be had: read here
+                }
+            }
+            part(0);
+            for (std::thread& t : others)
+                t.join();
+            for (const std::exception_ptr& e : errors)
+                if (e)
+                    std::rethrow_exception(e);
+            for (const std::vector<quint32>& f : found)
+                ids.insert(ids.end(), f.begin(), f.end());
         }
     } else {
         for (quint32 id = 0; id < rows.idCount(); ++id)
