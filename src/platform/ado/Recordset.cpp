@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <system_error>
@@ -219,8 +220,10 @@ void RecordsetData::applyView() {
                 return made[size_t(column)];
             }
         };
-        const auto scan = [&](quint32 from, quint32 to, std::vector<quint32>& found) {
+        // The rows from `from` to `to` that pass, written from `out` on; how many.
+        const auto scan = [&](quint32 from, quint32 to, quint32* out) {
             LazyRow row(columns);
+            size_t n = 0;
             for (quint32 id = from; id < to; ++id) {
                 if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
                     throw ViewStopped{};
@@ -230,43 +233,47 @@ void RecordsetData::applyView() {
                 row.read = 0;
                 row.id = id;
                 if (expr.matches(row))
-                    found.push_back(id);
+                    out[n++] = id;
             }
+            return n;
         };
         // Worked out aside (off the window's thread, the rows unchanged meanwhile), millions of
-        // rows are shared among a few threads, each with its own row; the rows found keep
-        // their order.
+        // rows are shared among a few threads, each with its own row and its own stretch of
+        // the list, which is then closed up: the rows found keep their order, and the
+        // threads take no memory of their own.
         const quint32 all = rows.idCount();
         const unsigned parts = stop && all >= 1000000 ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u) : 1u;
-        if (parts == 1) {
-            scan(0, all, ids);
-        } else {
-            std::vector<std::vector<quint32>> found(parts);
-            std::vector<std::exception_ptr> errors(parts);
-            const auto part = [&](unsigned p) {
-                try {
-                    scan(quint32(quint64(all) * p / parts), quint32(quint64(all) * (p + 1) / parts), found[p]);
-                } catch (...) {
-                    errors[p] = std::current_exception();
-                }
-            };
-            std::vector<std::thread> others;
-            for (unsigned p = 1; p < parts; ++p) {
-                try {
-                    others.emplace_back(part, p);
-                } catch (const std::system_error&) {
-                    part(p); // no thread to be had: read here
-                }
+        ids.resize(all);
+        const auto startOf = [&](unsigned p) { return quint32(quint64(all) * p / parts); };
+        std::vector<size_t> found(parts, 0);
+        std::vector<std::exception_ptr> errors(parts);
+        const auto part = [&](unsigned p) {
+            try {
+                found[p] = scan(startOf(p), startOf(p + 1), ids.data() + startOf(p));
+            } catch (...) {
+                errors[p] = std::current_exception();
             }
-            part(0);
-            for (std::thread& t : others)
-                t.join();
-            for (const std::exception_ptr& e : errors)
-                if (e)
-                    std::rethrow_exception(e);
-            for (const std::vector<quint32>& f : found)
-                ids.insert(ids.end(), f.begin(), f.end());
+        };
+        std::vector<std::thread> others;
+        for (unsigned p = 1; p < parts; ++p) {
+            try {
+                others.emplace_back(part, p);
+            } catch (const std::system_error&) {
+                part(p); // no thread to be had: read here
+            }
         }
+        part(0);
+        for (std::thread& t : others)
+            t.join();
+        for (const std::exception_ptr& e : errors)
+            if (e)
+                std::rethrow_exception(e);
+        size_t kept = found[0];
+        for (unsigned p = 1; p < parts; ++p) {
+            std::memmove(ids.data() + kept, ids.data() + startOf(p), found[p] * sizeof(quint32));
+            kept += found[p];
+        }
+        ids.resize(kept);
     } else {
         for (quint32 id = 0; id < rows.idCount(); ++id)
             if (!rows.isDeleted(id))
