@@ -13,6 +13,11 @@
 //   - the peak memory (VmHWM, started anew at each click) of the open with the schedule,
 //     against the same open without one first (goal: at most 1.3 times), and the memory on
 //     Customers after Orders against the memory before the first open (goal: 1.2 times).
+//   - then, on the rows open, a click on the Order Date header, the grid grouped by customer,
+//     the filter tab "This year" and the find bar on a customer's name: the longest stall of the event loop from the step to its rows painted (goal:
+//     at most 100 ms), the time to them against the engine's read of the statement ordered by
+//     that column, or with the same condition, through the C API (goal: at most 1.0 times), and the peak memory the step
+//     added against the open's (goal: at most 0.3 times).
 // The orders are the demo's own copied over and over, each added one with one order line.
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
@@ -39,13 +44,18 @@
 #include "platform/vb/Error.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "mainwindow/CatalogGridPane.h"
 #include "platform/win/LargeBlocks.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -269,6 +279,66 @@ double clickStall(QToolButton& button, int settleMs) {
     return longest;
 }
 
+// A step that orders the open rows anew (a header's click, a grouping): the longest the
+// event loop stood still from the step to its rows painted, the time to them, and the peak
+// memory it added to the resident memory before it.
+struct Step {
+    double stallMs = 0, resultMs = 0;
+    long addedKb = 0;
+};
+
+Step arrange(widgets::GridControl& grid, const std::function<void()>& start) {
+    Step s;
+    const long before = memoryKb("VmRSS:");
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    // The step starts from a turn of the event loop, as a click does: a step that runs the
+    // loop itself meanwhile (a filter) has its turns watched too.
+    bool returned = false;
+    QTimer::singleShot(0, [&] {
+        t.restart();
+        start();
+        returned = true;
+    });
+    watchStalls([&](double ms) {
+        s.stallMs = std::max(s.stallMs, ms);
+        if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
+            std::fprintf(stderr, "step's turn %.1f ms at %lld ms, ending at %.3f s of the monotonic clock\n", ms,
+                         qint64(t.elapsed()),
+                         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        return !returned || grid.arranging() || grid.rowsArriving();
+    });
+    QElapsedTimer paint;
+    paint.start();
+    grid.grab();
+    s.stallMs = std::max(s.stallMs, double(paint.nsecsElapsed()) / 1e6);
+    s.resultMs = double(t.nsecsElapsed()) / 1e6;
+    s.addedKb = memoryKb("VmHWM:") - before;
+    return s;
+}
+
+// The statement with its ORDER BY on another column, as the engine orders it.
+QByteArray orderedBy(const QByteArray& sql, const char* column) {
+    return sql.left(sql.lastIndexOf("ORDER BY")) + "ORDER BY \"" + column + "\"";
+}
+
+// The statement with a condition on its rows, in its order.
+QByteArray where(const QByteArray& sql, const QByteArray& condition) {
+    const qsizetype order = sql.lastIndexOf("ORDER BY");
+    return sql.left(order) + "WHERE " + condition + " " + sql.mid(order);
+}
+
+void printStep(const char* what, const Step& s, double readerMs, double openKb) {
+    const double ratio = s.resultMs / readerMs, memory = double(s.addedKb) / openKb;
+    std::printf("%s: longest stall %.1f ms (goal <= 100 ms: %s); rows on show %.3f s, the engine's own read "
+                "through the C API %.3f s, ratio %.2f (goal <= 1.0: %s); memory added %.0f MB, %.2f of the open's %.0f "
+                "MB (goal <= 0.3: %s)\n",
+                what, s.stallMs, s.stallMs <= 100 ? "met" : "MISSED", s.resultMs / 1000, readerMs / 1000, ratio,
+                ratio <= 1.0 ? "met" : "MISSED", double(s.addedKb) / 1024, memory, openKb / 1024,
+                memory <= 0.3 ? "met" : "MISSED");
+}
+
 int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     SessionState& s = Session();
     s = SessionState{};
@@ -379,6 +449,73 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             return fail(e, QStringLiteral("the C API read %1 rows and %2 of LIMIT 50").arg(read).arg(firstRows));
         }
     }
+    // On the open rows, a click on the Order Date header, the grid grouped by customer, the
+    // filter tab "This year" and the find bar on a customer's name: each against the
+    // engine's own read of the statement ordered or filtered so.
+    const widgets::GridColumn* date = grid->column(QStringLiteral("OrderDate"));
+    const widgets::GridColumn* customer = grid->column(QStringLiteral("CustomerId"));
+    widgets::TabStrip* tabs = w->tabFilters();
+    int thisYear = 0;
+    for (int n = 1; tabs && n <= tabs->count(); ++n)
+        thisYear = tabs->caption(n) == QStringLiteral("This year") ? n : thisYear;
+    widgets::ToolbarManager& bar = *w->tlbMain();
+    widgets::Tool* findField = bar.findTool(QStringLiteral("ID_FINDFIELD"));
+    if (!date || !customer || thisYear == 0 || !findField) {
+        close();
+        return fail(e, QStringLiteral("Orders shows no OrderDate, no CustomerId, no tab \"This year\" or no find bar"));
+    }
+    const double openKb = *std::max_element(peak.ms.begin(), peak.ms.end()) - double(before);
+    const int dateSection = date->index() - 1, customerColumn = customer->index();
+    const Step sorted = arrange(*grid, [&] { emit grid->columnHeader()->sectionClicked(dateSection); });
+    const bool sortShown = grid->sortKeyCount() == 1 && grid->sortKey(1).column == dateSection + 1;
+    grid->clearSortKeys();
+    const Step grouped = arrange(*grid, [&] { grid->addGroup(customerColumn); });
+    const bool groupShown = grid->groupCount() == 1 && grid->rowData(1).rowType == widgets::RowGroupHeader;
+    grid->clearGroups();
+    const Step filtered = arrange(*grid, [&] { tabs->setSelected(thisYear); });
+    const long filteredRows = long(grid->recordCount());
+    arrange(*grid, [&] { tabs->setSelected(1); });
+    long customerId = 0;
+    QString customerName;
+    {
+        ado::Recordset rs = w->connection().Execute(QStringLiteral(
+            "SELECT CustomerId, CustomerName FROM Customers WHERE CustomerId = (SELECT MIN(CustomerId) FROM Customers)"));
+        customerId = long(rs.Fields(0).Value().toLongLong());
+        customerName = rs.Fields(1).Value().toString();
+    }
+    w->gridPane().ToggleFindBar(true);
+    for (int i = 0; i < findField->entryCount(); ++i)
+        if (findField->entryText(i).contains(QStringLiteral("Customer")))
+            findField->setSelectedIndex(i);
+    bar.findTool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(0); // =
+    bar.findTool(QStringLiteral("ID_FINDVALUE"))->setText(customerName);
+    const Step found = arrange(*grid, [&] { w->FindNext(); });
+    const long foundRows = long(grid->recordCount());
+    arrange(*grid, [&] { w->gridPane().ToggleFindBar(false); });
+    long sortRead = 0, groupRead = 0, filterRead = 0, findRead = 0;
+    const double sortReader = bench::timeMs([&] { sortRead = readAll(e, orderedBy(sql, "OrderDate")); });
+    const double groupReader = bench::timeMs([&] { groupRead = readAll(e, orderedBy(sql, "CustomerId")); });
+    const QByteArray yearStart = QByteArray::number(QDate::currentDate().year()) + "-01-01";
+    const double filterReader =
+        bench::timeMs([&] { filterRead = readAll(e, where(sql, "\"OrderDate\" >= '" + yearStart + "'")); });
+    const double findReader = bench::timeMs(
+        [&] { findRead = readAll(e, where(sql, "\"CustomerId\" = " + QByteArray::number(qint64(customerId)))); });
+    if (!sortShown || !groupShown || sortRead != orders || groupRead != orders || filterRead != filteredRows ||
+        findRead != foundRows || long(grid->recordCount()) != orders) {
+        close();
+        return fail(e, QStringLiteral("the sort (%1) or the grouping (%2) did not show, or the C API read %3 and %4 of "
+                                      "%5 rows, %6 of the %7 this year and %8 of the customer's %9, or %10 rows stay")
+                           .arg(sortShown)
+                           .arg(groupShown)
+                           .arg(sortRead)
+                           .arg(groupRead)
+                           .arg(orders)
+                           .arg(filterRead)
+                           .arg(filteredRows)
+                           .arg(findRead)
+                           .arg(foundRows)
+                           .arg(grid->recordCount()));
+    }
     // The last round's Orders left for Customers too.
     customersStall.ms.push_back(clickStall(*customers, 1000));
     onCustomers.ms.push_back(double(memoryKb("VmRSS:")));
@@ -416,6 +553,10 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 customersMost / 1024, double(before) / 1024, customersMost / double(before),
                 customersMost <= 1.2 * double(before) ? "met" : "MISSED");
     std::printf("(memory on Customers after the open without a schedule: %.0f MB)\n", double(bareOnCustomers) / 1024);
+    printStep("header sort by Order Date", sorted, sortReader, openKb);
+    printStep("group by customer", grouped, groupReader, openKb);
+    printStep("the filter tab \"This year\"", filtered, filterReader, openKb);
+    printStep("the find bar on a customer's name", found, findReader, openKb);
     std::fflush(stdout);
     return 0;
 }

@@ -18,7 +18,12 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace modMain {
 
@@ -56,12 +61,93 @@ void rebindAtFirstRow(widgets::GridControl& grid, const ado::Recordset& rs) {
     }
 }
 
-// The filter set and the grid re-bound; bSettingFailed stays raised when the recordset refused it.
-void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed) {
+// A filter over at least this many rows (or rows still arriving) is worked out on a thread.
+long g_filterAsideRows = 200000;
+
+// A filter worked out on a thread: a later one, or a cancel, stops it.
+struct FilterAside {
+    std::atomic<bool> stop{false};
+    bool cancelled = false, superseded = false;
+};
+FilterAside* g_filterAside = nullptr;
+
+// The filter set over many rows with the window answering: the rows still arriving are
+// waited for, then a clone of the recordset works it out on a thread, its progress and Cancel
+// over the grid after a moment. False when it was cancelled, or a later filter or another
+// recordset took its place: the recordset keeps the filter it had.
+bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QString& text, ui::WaitCursor* wait) {
+    if (!rs.RowsArriving() && rs.RowsRead() < g_filterAsideRows) {
+        setFilterText(rs, text);
+        return true;
+    }
+    if (wait)
+        wait->reset();
+    FilterAside aside;
+    if (g_filterAside) {
+        g_filterAside->superseded = true;
+        g_filterAside->stop = true;
+    }
+    FilterAside* const outer = std::exchange(g_filterAside, &aside);
+    QEventLoop loop;
+    QTimer watch;
+    watch.setInterval(20);
+    std::atomic<bool> done{false};
+    QObject::connect(&watch, &QTimer::timeout, &loop, &QEventLoop::quit); // a look each turn
+    grid.beginWork(QStringLiteral("Filtering..."), [&] {
+        aside.cancelled = true;
+        aside.stop = true;
+    });
+    watch.start();
+    // The rows still arriving first: the filter looks at every row.
+    while (!aside.stop && rs.RowsArriving()) {
+        grid.setWorkProgress(-1);
+        loop.exec();
+    }
+    std::exception_ptr error;
+    ado::Recordset work;
+    std::thread thread;
+    if (!aside.stop) {
+        work = rs.CloneView(ado::adLockReadOnly);
+        const QVariant filter = text.isEmpty() ? QVariant(0) : QVariant(text);
+        thread = std::thread([&, filter] {
+            try {
+                work.setFilter(filter, aside.stop);
+            } catch (const ado::ViewStopped&) {
+            } catch (...) {
+                error = std::current_exception();
+            }
+            done = true;
+        });
+        grid.setWorkProgress(-1);
+        while (!aside.stop && !done)
+            loop.exec();
+        aside.stop = true;
+        thread.join();
+    }
+    g_filterAside = outer;
+    // Another recordset on the grid meanwhile (a catalog left) has its own filter.
+    const std::optional<ado::Recordset> shown = grid.adoRecordset();
+    const bool taken = done && !aside.cancelled && !aside.superseded && shown && *shown == rs;
+    if (!aside.superseded)
+        grid.endWork();
+    if (error && !aside.superseded)
+        std::rethrow_exception(error);
+    if (!taken)
+        return false;
+    SettingFilter raised;
+    rs.TakeView(work);
+    return true;
+}
+
+// The filter set and the grid re-bound; bSettingFailed stays raised when the recordset refused
+// it. Nothing changes when a filter over many rows was cancelled.
+void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed,
+                 ui::WaitCursor* wait = nullptr) {
     bSettingFailed = true;
-    setFilterText(rs, strFilter);
+    const bool set = setFilterAside(grid, rs, strFilter, wait);
     bSettingFailed = false;
-    rebindAtFirstRow(grid, rs);
+    if (set)
+        rebindAtFirstRow(grid, rs);
 }
 
 void showTypeMessage(const QString& strMessage, ui::WaitCursor* wait) {
@@ -92,6 +178,8 @@ widgets::GridColumn* firstColumn(widgets::GridControl& grid) {
 } // namespace
 
 bool IsSettingFilter() { return g_settingFilter; }
+
+void SetFilterAsideRows(long rows) { g_filterAsideRows = rows; }
 
 const QStringList& FindOperators() {
     static const QStringList ops{QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<"),
@@ -305,7 +393,7 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
         strFilter = joinFilter(strTab, criteria);
         if (currentFilterText(*rs) != strFilter)
-            applyFilter(grid, *rs, strFilter, settingFailed);
+            applyFilter(grid, *rs, strFilter, settingFailed, &wait);
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
         // The tab's expression alone, when there is one; else no rows at all. The records
@@ -347,7 +435,7 @@ void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox
         if (refused)
             txtValue.clear();
         SetFindBoxTag(txtValue, key);
-        applyFilter(grid, *rs, strFilter, settingFailed);
+        applyFilter(grid, *rs, strFilter, settingFailed, &wait);
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
     }

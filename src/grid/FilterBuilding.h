@@ -65,4 +65,8 @@ bool IsFindField(const cCodeEnv& oEnv, int nField);
 // True while a filter is being handed to a grid's recordset (grid events may ignore it).
 bool IsSettingFilter();
 
+// A filter over at least this many rows (or rows still arriving) is worked out on a thread,
+// the window answering, with its progress and Cancel over the grid.
+void SetFilterAsideRows(long rows);
+
 } // namespace modMain

@@ -1028,8 +1028,9 @@ void CSchedLink::RebuildSchedItems(widgets::GridControl& grid) {
             LoadMainSched(&*rs, env(), then);
         } else {
             // A clone waits for every row (its pick lists may need the connection they come by).
-            ado::Recordset clone = rs->Clone();
-            if (filtered)
+            // The filter's rows are shared with it, not sought again over every row.
+            ado::Recordset clone = rs->Sort().trimmed().isEmpty() ? rs->CloneView() : rs->Clone();
+            if (filtered && clone.Filter() != filter)
                 clone.setFilter(filter);
             LoadMainSched(&clone, env(), then);
         }

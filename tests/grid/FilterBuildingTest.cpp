@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -153,6 +155,37 @@ TEST(FindCriteria, ARejectedTabExpressionLeavesTheGridEmpty) {
     f.build(0);
     EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*Item*'");
     EXPECT_EQ(f.cat.grid->rowCount(), 30);
+}
+
+// Over many rows the filter is worked out on a thread, the window answering: the same rows
+// and the same message for a refused expression, and a cancel leaves the grid as it was.
+TEST(FindCriteria, AFilterOverManyRowsIsWorkedOutAsideAndACancelKeepsTheGrid) {
+    FindCatalog f;
+    ASSERT_TRUE(f.open());
+    modMain::SetFilterAsideRows(1);
+    const auto restore = qScopeGuard([] { modMain::SetFilterAsideRows(200000); });
+    setFind(f.tools, "Name", -1, "tem 02");
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 02*'");
+    EXPECT_EQ(f.cat.grid->rowCount(), 10);
+
+    dialogs().expectMsgBox();
+    f.build(2);
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith("Filter Error With [Quantity] <<< 3"));
+    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+
+    f.build(0);
+    ASSERT_EQ(f.cat.grid->rowCount(), 10);
+    setFind(f.tools, "Name", -1, "item 00?");
+    QTimer::singleShot(0, [&] {
+        if (auto* cancel = f.cat.grid->findChild<QPushButton*>(QStringLiteral("cancelWork")))
+            cancel->click();
+    });
+    f.build(0);
+    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 02*'");
+    EXPECT_EQ(f.cat.grid->rowCount(), 10);
+    EXPECT_FALSE(f.cat.grid->arranging());
 }
 
 TEST(FindCriteria, PickColumnsResolveToKeys) {

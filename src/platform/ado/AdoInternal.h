@@ -219,6 +219,7 @@ struct RecordsetData : FieldAnchor {
 
     QVariant filter = 0;
     std::optional<FilterExpression> filterExpr;
+    const std::atomic<bool>* stop = nullptr; // ends a filter worked out on another thread
     QString sort;
 
     // Edit buffer of the current (or new) row.

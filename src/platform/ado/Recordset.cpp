@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace ado {
 namespace detail {
@@ -216,16 +219,61 @@ void RecordsetData::applyView() {
                 }
                 return made[size_t(column)];
             }
-        } row(columns);
-        for (quint32 id = 0; id < rows.idCount(); ++id) {
-            if (rows.isDeleted(id))
-                continue;
-            row.reader = rows.reader(id);
-            row.read = 0;
-            row.id = id;
-            if (expr.matches(row))
-                ids.push_back(id);
+        };
+        // The rows from `from` to `to` that pass, written from `out` on; how many.
+        const auto scan = [&](quint32 from, quint32 to, quint32* out) {
+            LazyRow row(columns);
+            size_t n = 0;
+            for (quint32 id = from; id < to; ++id) {
+                if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
+                    throw ViewStopped{};
+                if (rows.isDeleted(id))
+                    continue;
+                row.reader = rows.reader(id);
+                row.read = 0;
+                row.id = id;
+                if (expr.matches(row))
+                    out[n++] = id;
+            }
+            return n;
+        };
+        // Worked out aside (off the window's thread, the rows unchanged meanwhile), millions of
+        // rows are shared among a few threads, each with its own row and its own stretch of
+        // the list, which is then closed up: the rows found keep their order, and the
+        // threads take no memory of their own.
+        const quint32 all = rows.idCount();
+        const unsigned parts = stop && all >= 1000000 ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u) : 1u;
+        ids.resize(all);
+        const auto startOf = [&](unsigned p) { return quint32(quint64(all) * p / parts); };
+        std::vector<size_t> found(parts, 0);
+        std::vector<std::exception_ptr> errors(parts);
+        const auto part = [&](unsigned p) {
+            try {
+                found[p] = scan(startOf(p), startOf(p + 1), ids.data() + startOf(p));
+            } catch (...) {
+                errors[p] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> others;
+        for (unsigned p = 1; p < parts; ++p) {
+            try {
+                others.emplace_back(part, p);
+            } catch (const std::system_error&) {
+                part(p); // no thread to be had: read here
+            }
         }
+        part(0);
+        for (std::thread& t : others)
+            t.join();
+        for (const std::exception_ptr& e : errors)
+            if (e)
+                std::rethrow_exception(e);
+        size_t kept = found[0];
+        for (unsigned p = 1; p < parts; ++p) {
+            std::memmove(ids.data() + kept, ids.data() + startOf(p), found[p] * sizeof(quint32));
+            kept += found[p];
+        }
+        ids.resize(kept);
     } else {
         for (quint32 id = 0; id < rows.idCount(); ++id)
             if (!rows.isDeleted(id))
@@ -610,6 +658,8 @@ long Recordset::RecordCountSoFar() const {
     return long(d->view.size());
 }
 
+long Recordset::RowsRead() const { return d->open ? long(d->shared->rows.idCount()) : 0; }
+
 void Recordset::StopArriving() {
     if (!d->open || !d->shared->arriving)
         return;
@@ -829,6 +879,42 @@ void Recordset::setFilter(const QVariant& filter) {
         raise(3001, kArguments);
     }
     d->applyView();
+}
+
+void Recordset::setFilter(const QVariant& filter, const std::atomic<bool>& stop) {
+    const QVariant before = d->filter;
+    const std::optional<FilterExpression> beforeExpr = d->filterExpr;
+    d->stop = &stop;
+    try {
+        setFilter(filter);
+    } catch (const ViewStopped&) {
+        // Stopped, the cursor keeps the filter whose rows it holds.
+        d->stop = nullptr;
+        d->filter = before;
+        d->filterExpr = beforeExpr;
+        throw;
+    } catch (...) {
+        d->stop = nullptr;
+        throw;
+    }
+    d->stop = nullptr;
+}
+
+void Recordset::TakeView(const Recordset& other) {
+    d->requireOpen();
+    if (d->editMode != adEditNone)
+        Update();
+    const RecordsetData& o = *other.d;
+    d->filter = o.filter;
+    d->filterExpr = o.filterExpr;
+    d->sort = o.sort;
+    const RowSet& rows = d->shared->rows;
+    if (o.shared == d->shared && o.seenVersion == rows.version() && o.viewChanges == rows.changes()) {
+        shareView(*d, o);
+        d->currentDeleted = false;
+    } else {
+        d->applyView();
+    }
 }
 
 QString Recordset::Sort() const { return d->sort; }

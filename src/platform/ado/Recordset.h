@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 
 namespace ado {
@@ -38,6 +39,9 @@ struct RecordsetData;
 // A search of one column for one value on the rows already read (no SQL): a text value
 // compares literally (no wildcards) and without regard to case, against the column's
 // values as text; a number value compares by value, with texts that read as numbers.
+// A filter worked out on another thread was stopped.
+struct ViewStopped {};
+
 struct ColumnFind {
     int column = 0; // 0-based field index
     bool prefix = false; // texts that start with the value; a number value is its text then
@@ -87,6 +91,8 @@ public:
     bool RowsArriving() const;
     // The rows in view so far, without waiting for those still arriving; -1 when closed.
     long RecordCountSoFar() const;
+    // Every row read so far whatever the filter (deleted ones too): what a new filter looks at.
+    long RowsRead() const;
     // Stops reading the rows still arriving: the recordset keeps those read so far.
     void StopArriving();
     // True when a row is written and read again by its table's key; false for a table
@@ -120,6 +126,12 @@ public:
     // Filter: criteria text, a list of bookmarks, or 0 / "" for none. Stands on the first row.
     QVariant Filter() const;
     void setFilter(const QVariant& filter);
+    // The same on a cursor of its own, for another thread (its rows neither changed nor still
+    // arriving meanwhile): once `stop` is set, it ends with ViewStopped.
+    void setFilter(const QVariant& filter, const std::atomic<bool>& stop);
+    // Takes the filter, sort and rows in view of `other`, a clone over the same rows that
+    // applied them (on another thread); applies them here again when a row changed since.
+    void TakeView(const Recordset& other);
     // Sort: "Name ASC, Price DESC" (by field name, typed comparison, Nulls first ascending).
     QString Sort() const;
     void setSort(const QString& sort);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <thread>
 
 using namespace ado;
 using adotest::Engine;
@@ -475,6 +476,40 @@ TEST_P(RecordsetTest, CloneViewKeepsFilterAndSortAndSeeksThemAgainAfterAChange) 
     rs.setFilter(0);
     rs.setSort(QString());
     EXPECT_EQ(names(rs.CloneView()).size(), 3);
+}
+
+// A filter worked out by a clone on another thread is taken by the cursor as it stands; a
+// row changed meanwhile has it sought again, and a stop ends it with the clone's rows as they were.
+TEST_P(RecordsetTest, AFilterWorkedOutOnAThreadIsTakenOrStopped) {
+    createNumbers();
+    Recordset rs = open(QStringLiteral("SELECT Id, Name FROM Numbers ORDER BY Id"));
+    rs.setSort(QStringLiteral("Id DESC"));
+    EXPECT_EQ(rs.RowsRead(), LargeRows);
+    std::atomic<bool> stop{false};
+    Recordset work = rs.CloneView(adLockReadOnly);
+    std::thread([&] { work.setFilter(QStringLiteral("Id <= 3 OR Id > 24998"), stop); }).join();
+    EXPECT_EQ(rs.RecordCount(), LargeRows) << "the cursor keeps its rows until it takes the clone's";
+    rs.TakeView(work);
+    EXPECT_EQ(rs.Filter().toString(), QStringLiteral("Id <= 3 OR Id > 24998"));
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 25000) << "in the cursor's sort, on the first row";
+    EXPECT_EQ(rs.RowsRead(), LargeRows);
+
+    // Taken after a row changed: sought again.
+    work = rs.CloneView(adLockReadOnly);
+    work.setFilter(QStringLiteral("Name = 'n1'"), stop);
+    rs.setFilter(0);
+    rs.MoveFirst();
+    rs.Fields(QStringLiteral("Name")).setValue(QStringLiteral("n1"));
+    rs.Update();
+    rs.TakeView(work);
+    EXPECT_EQ(rs.RecordCount(), 2);
+
+    stop = true;
+    work = rs.CloneView(adLockReadOnly);
+    EXPECT_THROW(work.setFilter(QStringLiteral("Id > 5"), stop), ViewStopped);
+    EXPECT_EQ(work.Filter().toString(), QStringLiteral("Name = 'n1'"));
+    EXPECT_EQ(work.RecordCount(), 2);
 }
 
 TEST_P(RecordsetTest, AddNewReadsBackIdentityAndDefaults) {

@@ -9,6 +9,7 @@
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,7 +113,11 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
         if (qstrcmp(then, "wait") == 0) {
             g.waitForRows();
         } else if (qstrcmp(then, "sort") == 0) {
+            // Sorted once the last row is in, the rows shown as they come meanwhile.
             g.addSortKey(g.column("Id")->index(), -1);
+            EXPECT_TRUE(g.arranging());
+            EXPECT_EQ(g.rowData(1).value(1).toInt(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!g.arranging(), 60000);
             EXPECT_EQ(g.rowData(1).value(1).toInt(), 100000);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
@@ -136,6 +141,52 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
             << g.totalText(amount).toStdString();
         g.grab();
     }
+}
+
+// Over many rows a sort or a grouping is made on a thread: the rows stay as shown until it is
+// done, and a cancel leaves rows, keys and header as they were. While the rows still arrive it
+// waits for the last without stopping the window, its progress and Cancel shown meanwhile.
+TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
+    People p;
+    GridControl& g = p.grid;
+    g.setThreadRows(1000);
+    const int city = g.column("City")->index(), amount = g.column("Amount")->index();
+    g.addSortKey(amount, -1);
+    EXPECT_TRUE(g.arranging());
+    EXPECT_EQ(g.rowData(1).cellText(2), "Person 1");
+    QTRY_VERIFY_WITH_TIMEOUT(!g.arranging(), 60000);
+    EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 249.75);
+    EXPECT_EQ(g.columnHeader()->sortIndicatorSection(), amount - 1);
+
+    g.addGroup(city);
+    ASSERT_TRUE(g.arranging());
+    g.cancelArranging(); // done or not, nothing of it shows
+    EXPECT_FALSE(g.arranging());
+    EXPECT_EQ(g.groupCount(), 0);
+    EXPECT_EQ(g.sortKeyCount(), 1);
+    EXPECT_EQ(g.rowData(1).rowType, RowRecord);
+    EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 249.75);
+
+    g.addGroup(city);
+    QTRY_VERIFY_WITH_TIMEOUT(!g.arranging(), 60000);
+    ASSERT_EQ(g.rowData(1).rowType, RowGroupHeader);
+    EXPECT_EQ(g.rowData(1).groupValueText, "City 0");
+    EXPECT_EQ(g.rowData(1).groupRowCount, kRows / 20);
+
+    ado::Recordset rs;
+    GridControl late;
+    showLateLastRow(late, rs, p.conn);
+    ASSERT_TRUE(late.rowsArriving());
+    late.addSortKey(late.column("Id")->index(), -1);
+    auto* cancel = late.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+    QTRY_VERIFY(cancel && cancel->isVisible());
+    ASSERT_TRUE(late.rowsArriving());
+    gridtest::screenshot(&late, QStringLiteral("grid-sort-waits-for-rows"));
+    cancel->click();
+    EXPECT_FALSE(late.arranging());
+    EXPECT_EQ(late.sortKeyCount(), 0);
+    EXPECT_FALSE(late.columnHeader()->isSortIndicatorShown());
+    EXPECT_EQ(late.rowData(1).value(1).toInt(), 1);
 }
 
 // Ctrl+End while the rows arrive answers at once, on the last row read so far, and goes to

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -106,6 +108,12 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent) {
     m_view = m_flat;
     attachModel();
     connect(m_model, &QAbstractItemModel::dataChanged, m_totals, &GridTotalsBar::invalidate);
+    connect(m_model, &GridGroupModel::arranged, this, [this] {
+        if (std::exchange(m_rebuildAsked, false))
+            rowsRebuilt();
+    });
+    connect(m_model, &GridGroupModel::arrangingChanged, this, &GridControl::arrangingChanged);
+    connect(m_model, &GridGroupModel::arrangingProgress, this, &GridControl::setWorkProgress);
     syncView();
 }
 
@@ -215,7 +223,10 @@ void GridControl::fitNumbers() {
 // New rows or a new order: grouped rows need the tree, and the default expansion applies again.
 void GridControl::rowsReset() {
     ++m_resets;
-    m_totals->invalidate();
+    if (m_model->reordered())
+        m_totals->update(); // the same rows: their totals stand
+    else
+        m_totals->invalidate();
     m_rowHeaders->update();
     if (!chooseView())
         applyGroupExpansion();
@@ -662,9 +673,105 @@ void GridControl::reportError(const QString& description) {
 // ---- groups and sort keys ----
 
 void GridControl::rebuildRows() {
-    const int current = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
+    // A rebuild asked for while one is made keeps the record current before the first.
+    if (!m_rebuildAsked)
+        m_currentAcross = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
+    m_rebuildAsked = true;
     m_model->rebuild();
+    // Made on a thread, the header and group box show what is asked for meanwhile.
+    if (m_rebuildAsked)
+        syncView();
+}
+
+bool GridControl::arranging() const { return m_model->arranging(); }
+void GridControl::setThreadRows(int rows) { m_model->setThreadRows(rows); }
+
+void GridControl::cancelArranging() {
+    if (!m_model->arranging())
+        return;
+    m_model->cancelArranging();
+}
+
+void GridControl::beginWork(const QString& text, std::function<void()> cancel) {
+    if (!m_workBox) {
+        m_workBox = new QFrame(this);
+        m_workBox->setObjectName(QStringLiteral("work"));
+        m_workBox->setFrameShape(QFrame::StyledPanel);
+        m_workBox->setAutoFillBackground(true);
+        auto* box = new QHBoxLayout(m_workBox);
+        m_workText = new QLabel(m_workBox);
+        m_workBar = new QProgressBar(m_workBox);
+        m_workBar->setTextVisible(false);
+        auto* button = new QPushButton(QStringLiteral("Cancel"), m_workBox);
+        button->setObjectName(QStringLiteral("cancelWork"));
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (const auto cancel = m_workCancel)
+                cancel();
+        });
+        box->addWidget(m_workText);
+        box->addWidget(m_workBar);
+        box->addWidget(button);
+        m_workBox->hide();
+        m_workShow = new QTimer(this);
+        m_workShow->setSingleShot(true);
+        // Quick work shows nothing: its progress would only flash.
+        m_workShow->setInterval(300);
+        connect(m_workShow, &QTimer::timeout, this, [this] {
+            m_workBox->adjustSize();
+            m_workBox->move((width() - m_workBox->width()) / 2, (height() - m_workBox->height()) / 2);
+            m_workBox->raise();
+            m_workBox->show();
+        });
+    }
+    m_workCancel = std::move(cancel);
+    m_workText->setText(text);
+    setWorkProgress(0);
+    m_model->setRowsHeld(true);
+    if (!m_workBox->isVisible())
+        m_workShow->start();
+}
+
+void GridControl::setWorkProgress(int permille) {
+    if (!m_workBar)
+        return;
+    // Waiting for the rows still arriving, it cannot say how far it is.
+    m_workBar->setRange(0, permille < 0 ? 0 : 1000);
+    m_workBar->setValue(std::max(0, permille));
+}
+
+void GridControl::endWork() {
+    m_workCancel = nullptr;
+    m_model->setRowsHeld(m_model->arranging());
+    if (!m_workBox)
+        return;
+    m_workShow->stop();
+    m_workBox->hide();
+}
+
+void GridControl::arrangingChanged(bool arranging) {
+    if (arranging) {
+        beginWork(m_layout.groups.empty() ? QStringLiteral("Sorting...") : QStringLiteral("Grouping..."),
+                  [this] { cancelArranging(); });
+        return;
+    }
+    endWork();
+    keepShownOrder();
+}
+
+void GridControl::keepShownOrder() {
+    // Nothing was put on show: the layout goes back to what is.
+    m_rebuildAsked = false;
+    if (m_layout.groups == m_model->shownGroups() && m_layout.sortKeys == m_model->shownSortKeys())
+        return;
+    m_layout.groups = m_model->shownGroups();
+    m_layout.sortKeys = m_model->shownSortKeys();
     syncView();
+    emit layoutChanged(ChangeHeaderSort);
+}
+
+void GridControl::rowsRebuilt() {
+    syncView();
+    const int current = std::exchange(m_currentAcross, -1);
     if (current >= 0) {
         QModelIndex i = m_model->indexOfSourceRow(current);
         // The current record shows, its group opened, unless that group is too large to lay
@@ -1214,6 +1321,14 @@ QVariant GridControl::replaceValue(const QVariant& boundValue) {
     return r ? m_table->value(r->row, m_layout.options.replaceColumnIndex - 1) : QVariant();
 }
 
+QHash<QString, std::pair<QVariant, QString>> GridControl::replacements() {
+    QHash<QString, std::pair<QVariant, QString>> out;
+    if (!replacement(QVariant())) // builds the list's own
+        for (auto it = m_replaceCache.cbegin(); it != m_replaceCache.cend(); ++it)
+            out.insert(it.key(), {m_table->value(it->row, m_layout.options.replaceColumnIndex - 1), it->text});
+    return out;
+}
+
 bool GridControl::openDropDown(int column) {
     GridColumn* c = m_layout.column(column);
     const QModelIndex cur = m_view->currentIndex();
@@ -1435,22 +1550,42 @@ GridTotalsBar::GridTotalsBar(GridControl* grid, QWidget* parent) : QWidget(paren
 QSize GridTotalsBar::sizeHint() const { return QSize(200, fontMetrics().height() + 8); }
 
 QString GridTotalsBar::text(int column) {
-    return text(column, [&](int aggregate) {
+    return text(column, [&](int aggregate) -> std::optional<QVariant> {
         if (const auto kept = m_totals.constFind(column); kept != m_totals.constEnd())
             return *kept;
         return runningTotal(column, aggregate);
     });
 }
 
-QVariant GridTotalsBar::runningTotal(int column, int aggregate) {
+std::optional<QVariant> GridTotalsBar::runningTotal(int column, int aggregate) {
     const GridTableModel* table = m_grid->m_table;
     const int rows = table->rowCount();
     Running& r = m_running[column];
     if (r.aggregate != aggregate || r.rows > rows)
         r = Running{aggregate, GridAggregator(aggregate), 0};
-    gridAddRows(r.total, *table, column - 1, r.rows, rows - r.rows);
-    r.rows = rows;
+    // Painted, millions of rows are added over several turns of the event loop, the total
+    // shown once complete: the window never stands still long over them.
+    constexpr int kBlock = 32768;
+    constexpr qint64 kTurnMs = 20;
+    while (r.rows < rows) {
+        if (m_painting.isValid() && m_painting.elapsed() >= kTurnMs) {
+            m_unfinished = true;
+            return std::nullopt;
+        }
+        const int n = m_painting.isValid() ? std::min(kBlock, rows - r.rows) : rows - r.rows;
+        gridAddRows(r.total, *table, column - 1, r.rows, n);
+        r.rows += n;
+    }
     return r.total.result();
+}
+
+QString GridTotalsBar::readyText(int column) {
+    const GridColumn* c = m_grid->m_layout.column(column);
+    const auto running = m_running.constFind(column);
+    const bool ready = m_cache.contains(column) || m_totals.contains(column) ||
+        (c && running != m_running.constEnd() && running->aggregate == c->aggregate() &&
+         running->rows == m_grid->m_table->rowCount());
+    return ready ? text(column) : QString();
 }
 
 void GridTotalsBar::takeRows() {
@@ -1470,7 +1605,7 @@ bool GridTotalsBar::keepTotal(int column, const QVariant& total) {
     return true;
 }
 
-QString GridTotalsBar::text(int column, const std::function<QVariant(int aggregate)>& total) {
+QString GridTotalsBar::text(int column, const std::function<std::optional<QVariant>(int aggregate)>& total) {
     const GridColumn* c = m_grid->m_layout.column(column);
     if (!c || c->aggregate() == AggNone)
         return QString();
@@ -1479,7 +1614,10 @@ QString GridTotalsBar::text(int column, const std::function<QVariant(int aggrega
         return *cached;
     if (m_grid->rowsArriving())
         return QString(); // a total of the first rows would be wrong: it shows once the last is in
-    const QString out = gridTotalText(*c, total(c->aggregate()));
+    const std::optional<QVariant> value = total(c->aggregate());
+    if (!value)
+        return QString(); // shown once worked out
+    const QString out = gridTotalText(*c, *value);
     m_cache.insert(column, out);
     return out;
 }
@@ -1499,6 +1637,8 @@ QRect GridTotalsBar::textRect(int column) const {
 }
 
 void GridTotalsBar::paintEvent(QPaintEvent*) {
+    m_painting.start();
+    m_unfinished = false;
     QPainter p(this);
     const GridOptions& o = m_grid->m_layout.options;
     p.fillRect(rect(), gridColor(o.backColorHeader));
@@ -1514,6 +1654,14 @@ void GridTotalsBar::paintEvent(QPaintEvent*) {
                                            : Qt::AlignLeft) |
                        Qt::AlignVCenter,
                    t);
+    }
+    m_painting.invalidate();
+    if (m_unfinished) {
+        m_fitWhenDone = true;
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update)); // the rest of the rows next
+    } else if (std::exchange(m_fitWhenDone, false)) {
+        // The totals worked out over several turns may need wider columns.
+        QTimer::singleShot(0, m_grid, [grid = m_grid] { grid->fitNumbers(); });
     }
 }
 

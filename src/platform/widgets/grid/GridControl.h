@@ -12,6 +12,7 @@
 #include "platform/ado/Recordset.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <QPersistentModelIndex>
@@ -21,11 +22,14 @@
 
 class QAbstractItemModel;
 class QAbstractItemView;
+class QFrame;
 class QHeaderView;
 class QLabel;
 class QMimeData;
 class QStackedWidget;
 class QPagedPaintDevice;
+class QProgressBar;
+class QTimer;
 class QModelIndex;
 
 namespace widgets {
@@ -122,7 +126,20 @@ public:
     void addSortKey(int column, int order = 1);
     void clearSortKeys();
     // Orders and groups the rows again after layout().groups or sortKeys were changed directly.
+    // Over many rows the order is made on a thread, the rows shown as they were meanwhile,
+    // with its progress and a Cancel after a moment: arranging() holds till it is on show.
     void regroup() { rebuildRows(); }
+    bool arranging() const;
+    // At least this many rows are ordered on a thread (0: never).
+    void setThreadRows(int rows);
+    // Work over the rows that takes a while (an order, a filter): after a moment its
+    // progress and a Cancel, which calls `cancel`, show over the grid; no cell is edited
+    // meanwhile. A second begin takes the place of the first.
+    void beginWork(const QString& text, std::function<void()> cancel);
+    void setWorkProgress(int permille); // -1: how far is not known
+    void endWork();
+    // The order being made is dropped: the rows, sort keys and groups stay as shown.
+    void cancelArranging();
     // Re-applies the default expansion (0 all expanded, else all collapsed). Groups over
     // more records than groupLayoutLimit() open as they are shown: the tree lays them out
     // when the user opens one (or moves into it), while rows, printing and export count
@@ -208,6 +225,9 @@ public:
     QString replaceText(const QVariant& boundValue);
     // Value of the replace column for a bound-column value; invalid when no row holds it.
     QVariant replaceValue(const QVariant& boundValue);
+    // Every bound value of the list (as text) with its replacing value and text: what
+    // replaceValue and replaceText give, for a reader on another thread.
+    QHash<QString, std::pair<QVariant, QString>> replacements();
     int boundColumnIndex() const { return m_layout.options.boundColumnIndex; }
     void setBoundColumnIndex(int c) {
         m_layout.options.boundColumnIndex = c;
@@ -353,6 +373,10 @@ private:
     bool chooseView();
     void rebuildColumns();
     void rebuildRows();
+    void rowsRebuilt(); // the order asked for by rebuildRows is on show
+    void arrangingChanged(bool arranging);
+    // The layout's groups and sort keys back to the order on show (a cancel, a failure).
+    void keepShownOrder();
     // rowsFresh: the rows were read since anything that shapes them last changed, so the
     // views hold nothing to measure or paint again.
     void syncView(bool rowsFresh = false);
@@ -440,6 +464,13 @@ private:
     int m_groupLayoutLimit = 100000;
     bool m_groupsOpenAsShown = false;
     QSet<QPersistentModelIndex> m_closedGroups; // closed by the user while m_groupsOpenAsShown
+    int m_currentAcross = -1; // the current record's source row, kept across a rebuild
+    bool m_rebuildAsked = false; // rebuildRows waits for its order
+    QFrame* m_workBox = nullptr; // the progress of work over the rows, with its Cancel
+    QLabel* m_workText = nullptr;
+    QProgressBar* m_workBar = nullptr;
+    QTimer* m_workShow = nullptr;
+    std::function<void()> m_workCancel;
 };
 
 } // namespace widgets

@@ -157,6 +157,7 @@ bool GridControl::deleteSelectedRows() {
         : QStringLiteral("Delete the %1 selected rows?").arg(bookmarks.size());
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return false;
+    m_model->holdRows();
     const double stay = recordAfterDelete(bookmarks);
     auto* records = qobject_cast<RecordsetRowSource*>(m_source);
     if (records && bookmarks.size() > 1) {

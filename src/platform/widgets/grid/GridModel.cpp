@@ -19,9 +19,12 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace widgets {
@@ -207,6 +210,27 @@ void waitForEveryRow(GridRowSource& source) {
 
 // ---- GridGroupModel ----
 
+struct GridGroupModel::Plan {
+    std::vector<GridSortKey> groups; // of columns present
+    std::vector<GridKeyColumn> keys; // the groups', then the sort keys'
+    size_t levels = 0;
+    bool footers = false;
+    std::vector<GridSortKey> layoutGroups, layoutSortKeys; // as the layout had them
+    int rows = 0, trailing = 0;
+};
+
+struct GridGroupModel::Job {
+    Plan plan;
+    std::atomic<bool> cancel{false}, done{false};
+    std::atomic<qint64> read{0}; // key values read
+    bool failed = false;
+    GridBuffer<int> order, inverse;
+    std::vector<Node> nodes;
+    int rootGroups = 0;
+    std::thread thread;
+};
+
+
 GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
     : QAbstractItemModel(parent), m_table(table), m_layout(layout) {
     // New rows from the source: a change pending in the old ones no longer has its row.
@@ -215,7 +239,15 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
         m_editRow = -1;
         m_refused = false;
     });
-    connect(table, &QAbstractItemModel::modelReset, this, &GridGroupModel::rebuild);
+    // Rows read again: an order of the old ones no longer fits them, not even while a new one
+    // is made.
+    connect(table, &QAbstractItemModel::modelReset, this, [this] {
+        stopJob();
+        m_rowsFresh = true;
+        rebuild();
+    });
+    m_jobWatch.setInterval(50);
+    connect(&m_jobWatch, &QTimer::timeout, this, &GridGroupModel::watchJob);
     // Rows arrived at the end: the plain order takes them at its end, any other is made again.
     connect(table, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
         m_inserting = !m_rebuilding && m_levels == 0 && m_order.empty();
@@ -227,7 +259,7 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
             m_inserting = false;
             m_inverse.clear();
             endInsertRows();
-        } else if (!m_rebuilding) {
+        } else if (!m_rebuilding && !m_awaitingRows) {
             rebuild();
         }
     });
@@ -295,18 +327,37 @@ struct ColumnKeys {
 // A column whose drop-down replaces its values is ordered by what it shows, as the list's
 // replacing column sorts: by the replacing value, or by the shown text (a value the list
 // lacks keeps its own). `scratch`, when given, holds a row each and may be written.
-ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int rows, GridBuffer<int>* scratch) {
-    const int column = col.index() - 1;
-    GridControl* shown = col.sortsByShownValue() ? col.dropDown() : nullptr;
-    const GridColumn* replacing = shown ? shown->column(shown->replaceColumnIndex()) : nullptr;
-    const int sortType = replacing ? replacing->sortType() : col.sortType();
+// Work on a thread stopped short: what it made is dropped.
+struct Cancelled {};
+
+// use(row, value) for each of a key column's rows, read a block at a time; counts them into
+// `done` and stops at a block when `cancel` is set.
+template <class Use>
+void forKeyValues(const GridKeyColumn& key, int rows, const GridArrangeControl& control, Use&& use) {
+    constexpr int block = GridTableModel::kValueBlock;
+    std::vector<QVariant> values(size_t(std::clamp(rows, 0, block)));
+    for (int at = 0; at < rows; at += block) {
+        if (control.cancel && control.cancel->load(std::memory_order_relaxed))
+            throw Cancelled{};
+        const int n = std::min(block, rows - at);
+        key.values(at, n, values.data());
+        for (int i = 0; i < n; ++i)
+            use(at + i, values[size_t(i)]);
+        if (control.done)
+            control.done->fetch_add(n, std::memory_order_relaxed);
+    }
+}
+
+ColumnKeys columnKeys(const GridKeyColumn& key, int rows, GridBuffer<int>* scratch, const GridArrangeControl& control) {
+    const GridColumn* replacing = key.replacing;
+    const int sortType = key.sortType;
     ColumnKeys out;
     if (sortType >= SortNumeric && sortType <= SortTime) {
         GridBuffer<double>& keys = out.numbers;
         keys.resize(static_cast<size_t>(rows));
-        table.forValues(column, 0, rows, [&](int r, const QVariant& v) {
+        forKeyValues(key, rows, control, [&](int r, const QVariant& v) {
             if (replacing) {
-                if (const QVariant replaced = shown->replaceValue(v); replaced.isValid()) {
+                if (const QVariant replaced = key.replaced(v); replaced.isValid()) {
                     keys[size_t(r)] = typedKey(replaced, sortType);
                     return;
                 }
@@ -358,7 +409,7 @@ ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int ro
         }
         return numberSlots[i].second;
     };
-    table.forValues(column, 0, rows, [&](int r, const QVariant& v) {
+    forKeyValues(key, rows, control, [&](int r, const QVariant& v) {
         if (isNullish(v)) {
             keys[size_t(r)] = -1;
             return;
@@ -376,7 +427,7 @@ ColumnKeys columnKeys(const GridTableModel& table, const GridColumn& col, int ro
         QString made;
         const QString* text = &made;
         if (replacing)
-            made = table.textOf(v, column);
+            made = key.textOf(v);
         else if (v.metaType().id() == QMetaType::QString)
             text = static_cast<const QString*>(v.constData());
         else
@@ -468,125 +519,317 @@ bool countingSort(const ColumnKeys& first, bool descending, GridBuffer<int>& ord
 
 } // namespace
 
-void GridGroupModel::rebuild() {
-    // Groups and sort keys order every row: the rows still arriving are waited for.
-    if (GridRowSource* source = m_table->source();
-        source && source->rowsArriving() && (!m_layout->sortKeys.empty() || !m_layout->groups.empty())) {
-        m_rebuilding = true;
-        waitForEveryRow(*source);
-        m_rebuilding = false;
-    }
-    beginResetModel();
-    m_formatCache.clear();
-    m_order.clear();
-    m_order.shrink_to_fit();
-    m_inverse.clear();
-    m_inverse.shrink_to_fit();
-    m_nodes.clear();
-    m_rootGroups = 0;
+GridGroupModel::~GridGroupModel() { stopJob(); }
 
+GridGroupModel::Plan GridGroupModel::plan() const {
+    Plan p;
+    p.layoutGroups = m_layout->groups;
+    p.layoutSortKeys = m_layout->sortKeys;
     // Cards are never grouped.
-    std::vector<GridSortKey> groups;
     if (m_layout->options.viewMode == ViewTable)
         for (const auto& g : m_layout->groups)
             if (m_layout->column(g.column))
-                groups.push_back(g);
-    m_levels = groups.size();
-    m_groups = groups;
-    m_footers = groupFootersWanted(*m_layout, m_levels);
-    std::vector<GridSortKey> keys = groups;
+                p.groups.push_back(g);
+    p.levels = p.groups.size();
+    p.footers = groupFootersWanted(*m_layout, p.levels);
+    std::vector<GridSortKey> keys = p.groups;
     for (const auto& k : m_layout->sortKeys)
         if (m_layout->column(k.column))
             keys.push_back(k);
+    for (const GridSortKey& k : keys) {
+        const GridColumn& col = *m_layout->column(k.column);
+        GridKeyColumn key;
+        key.order = k.order;
+        const int column = col.index() - 1;
+        key.shown = col.sortsByShownValue() ? col.dropDown() : nullptr;
+        key.replacing = key.shown ? key.shown->column(key.shown->replaceColumnIndex()) : nullptr;
+        key.sortType = key.replacing ? key.replacing->sortType() : col.sortType();
+        key.field = m_table->fieldOf(column);
+        const GridTableModel* table = m_table;
+        key.values = [table, column](int first, int count, QVariant* out) { table->values(column, first, count, out); };
+        key.textOf = [table, column](const QVariant& v) { return table->textOf(v, column); };
+        if (GridControl* shown = key.shown)
+            key.replaced = [shown](const QVariant& v) { return shown->replaceValue(v); };
+        p.keys.push_back(std::move(key));
+    }
+    p.rows = m_table->rowCount();
+    const GridRowSource* source = m_table->source();
+    p.trailing = std::clamp(source ? source->trailingRows() : 0, 0, p.rows);
+    return p;
+}
 
-    const int rows = m_table->rowCount();
-    if (!keys.empty() && rows > 0) {
-        // The order's own memory serves the first key's reading first: one array of fresh
-        // memory less.
-        m_order.resize(static_cast<size_t>(rows));
-        std::vector<ColumnKeys> values;
-        for (const auto& k : keys)
-            values.push_back(
-                columnKeys(*m_table, *m_layout->column(k.column), rows, values.empty() ? &m_order : nullptr));
-        // Rows by their keys from the given one on; equal rows keep their order.
-        const auto sortFrom = [&](size_t from, auto begin, auto end) {
-            std::stable_sort(begin, end, [&](int a, int b) {
-                for (size_t i = from; i < keys.size(); ++i) {
-                    const double x = values[i][size_t(a)], y = values[i][size_t(b)];
-                    if (x != y)
-                        return keys[i].order < 0 ? x > y : x < y;
-                }
-                return false;
-            });
+void GridGroupModel::arrange(const Plan& p, const GridArrangeControl& control, GridBuffer<int>& order,
+                             std::vector<Node>& nodes, int& rootGroups) {
+    const std::vector<GridKeyColumn>& keys = p.keys;
+    const int rows = p.rows;
+    if (keys.empty() || rows <= 0)
+        return;
+    // The order's own memory serves the first key's reading first: one array of fresh
+    // memory less.
+    order.resize(static_cast<size_t>(rows));
+    std::vector<ColumnKeys> values;
+    for (const auto& k : keys)
+        values.push_back(columnKeys(k, rows, values.empty() ? &order : nullptr, control));
+    // Rows by their keys from the given one on; equal rows keep their order. A cancel is
+    // looked at every so many comparisons.
+    unsigned compared = 0;
+    const auto sortFrom = [&](size_t from, auto begin, auto end) {
+        std::stable_sort(begin, end, [&](int a, int b) {
+            if ((++compared & 0xffff) == 0 && control.cancel && control.cancel->load(std::memory_order_relaxed))
+                throw Cancelled{};
+            for (size_t i = from; i < keys.size(); ++i) {
+                const double x = values[i][size_t(a)], y = values[i][size_t(b)];
+                if (x != y)
+                    return keys[i].order < 0 ? x > y : x < y;
+            }
+            return false;
+        });
+    };
+    // Rows at the end that the sort leaves there (a line for adding a row).
+    const int trailing = p.trailing;
+    // The runs of one first key when counted: over millions of rows, finding them again
+    // by each row's key would read the keys in the order's random order.
+    std::vector<int> firstRuns;
+    if (trailing > 0 || !countingSort(values.front(), keys.front().order < 0, order, firstRuns)) {
+        firstRuns.clear();
+        for (int r = 0; r < rows; ++r)
+            order[size_t(r)] = r;
+        sortFrom(0, order.begin(), order.end() - trailing);
+    } else if (keys.size() > 1) {
+        // Within each run of one first key, the other keys order the rows.
+        int start = 0;
+        for (const int n : firstRuns) {
+            if (n > 1)
+                sortFrom(1, order.begin() + start, order.begin() + start + n);
+            start += n;
+        }
+    }
+    // Group nodes, level by level, so that each node's children lie together.
+    if (p.levels == 0)
+        return;
+    auto split = [&](int parent, int level, int first, int count) {
+        const int firstChild = int(nodes.size());
+        const auto add = [&](int start, int rowsIn) {
+            Node n;
+            n.parent = parent;
+            n.level = level;
+            n.first = start;
+            n.count = rowsIn;
+            n.rowInParent = int(nodes.size()) - firstChild;
+            nodes.push_back(n);
         };
-        // Rows at the end that the sort leaves there (a line for adding a row).
-        const GridRowSource* source = m_table->source();
-        const int trailing = std::clamp(source ? source->trailingRows() : 0, 0, rows);
-        // The runs of one first key when counted: over millions of rows, finding them again
-        // by each row's key would read the keys in the order's random order.
-        std::vector<int> firstRuns;
-        if (trailing > 0 || !countingSort(values.front(), keys.front().order < 0, m_order, firstRuns)) {
-            firstRuns.clear();
-            for (int r = 0; r < rows; ++r)
-                m_order[size_t(r)] = r;
-            sortFrom(0, m_order.begin(), m_order.end() - trailing);
-        } else if (keys.size() > 1) {
-            // Within each run of one first key, the other keys order the rows.
-            int start = 0;
+        int start = first;
+        if (level == 0 && !firstRuns.empty()) {
             for (const int n : firstRuns) {
-                if (n > 1)
-                    sortFrom(1, m_order.begin() + start, m_order.begin() + start + n);
+                add(start, n);
                 start += n;
             }
-        }
-        // Group nodes, level by level, so that each node's children lie together.
-        if (m_levels > 0) {
-            auto split = [&](int parent, int level, int first, int count) {
-                const int firstChild = int(m_nodes.size());
-                const auto add = [&](int start, int rowsIn) {
-                    Node n;
-                    n.parent = parent;
-                    n.level = level;
-                    n.first = start;
-                    n.count = rowsIn;
-                    n.rowInParent = int(m_nodes.size()) - firstChild;
-                    m_nodes.push_back(n);
-                };
-                int start = first;
-                if (level == 0 && !firstRuns.empty()) {
-                    for (const int n : firstRuns) {
-                        add(start, n);
-                        start += n;
-                    }
-                } else {
-                    for (int p = first + 1; p <= first + count; ++p) {
-                        const bool boundary = p == first + count ||
-                            values[size_t(level)][size_t(m_order[size_t(p)])] !=
-                                values[size_t(level)][size_t(m_order[size_t(start)])];
-                        if (boundary) {
-                            add(start, p - start);
-                            start = p;
-                        }
-                    }
+        } else {
+            for (int at = first + 1; at <= first + count; ++at) {
+                const bool boundary = at == first + count ||
+                    values[size_t(level)][size_t(order[size_t(at)])] !=
+                        values[size_t(level)][size_t(order[size_t(start)])];
+                if (boundary) {
+                    add(start, at - start);
+                    start = at;
                 }
-                return std::pair<int, int>(firstChild, int(m_nodes.size()) - firstChild);
-            };
-            m_rootGroups = split(-1, 0, 0, rows).second;
-            size_t levelStart = 0, levelEnd = m_nodes.size();
-            for (size_t level = 1; level < m_levels; ++level) {
-                for (size_t id = levelStart; id < levelEnd; ++id) {
-                    const auto [fc, cc] = split(int(id), int(level), m_nodes[id].first, m_nodes[id].count);
-                    m_nodes[id].firstChild = fc;
-                    m_nodes[id].childCount = cc;
-                }
-                levelStart = levelEnd;
-                levelEnd = m_nodes.size();
             }
         }
-        if (m_levels == 0 && keys.empty())
-            m_order.clear();
+        return std::pair<int, int>(firstChild, int(nodes.size()) - firstChild);
+    };
+    rootGroups = split(-1, 0, 0, rows).second;
+    size_t levelStart = 0, levelEnd = nodes.size();
+    for (size_t level = 1; level < p.levels; ++level) {
+        for (size_t id = levelStart; id < levelEnd; ++id) {
+            const auto [fc, cc] = split(int(id), int(level), nodes[id].first, nodes[id].count);
+            nodes[id].firstChild = fc;
+            nodes[id].childCount = cc;
+        }
+        levelStart = levelEnd;
+        levelEnd = nodes.size();
     }
+}
+
+void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups,
+                           GridBuffer<int> inverse) {
+    m_reordered = !m_rowsFresh && m_table->rowCount() == m_appliedRows;
+    m_appliedRows = m_table->rowCount();
+    beginResetModel();
+    m_formatCache.clear();
+    m_order = std::move(order);
+    m_inverse = std::move(inverse);
+    m_nodes = std::move(nodes);
+    m_rootGroups = rootGroups;
+    m_levels = p.levels;
+    m_groups = p.groups;
+    m_footers = p.footers;
+    m_shownGroups = std::move(p.layoutGroups);
+    m_shownSortKeys = std::move(p.layoutSortKeys);
+    m_rowsFresh = false;
     endResetModel();
+    emit arranged();
+}
+
+void GridGroupModel::rebuild() {
+    const bool was = arranging();
+    stopJob();
+    m_awaitingRows = false;
+    Plan p = plan();
+    GridRowSource* source = m_table->source();
+    const bool threaded = m_threadRows > 0 && !p.keys.empty() && source && source->readsOnThreads();
+    // The rows read again are shown as they are while their order is made.
+    const auto plain = [&] {
+        if (!m_rowsFresh)
+            return;
+        Plan none;
+        apply(none, {}, {}, 0);
+    };
+    if (!p.keys.empty() && source && source->rowsArriving()) {
+        if (threaded) {
+            // Groups and sort keys order every row: they are ordered once the last is in,
+            // the window answering meanwhile.
+            plain();
+            m_awaitingRows = true;
+            m_jobWatch.start();
+            if (!was)
+                emit arrangingChanged(true);
+            return;
+        }
+        m_rebuilding = true;
+        waitForEveryRow(*source);
+        m_rebuilding = false;
+        p = plan();
+    }
+    if (threaded && p.rows >= m_threadRows) {
+        plain();
+        if (startJob(p)) {
+            if (!was)
+                emit arrangingChanged(true);
+            return;
+        }
+    }
+    GridBuffer<int> order;
+    std::vector<Node> nodes;
+    int rootGroups = 0;
+    arrange(p, {}, order, nodes, rootGroups);
+    apply(p, std::move(order), std::move(nodes), rootGroups);
+    if (was)
+        emit arrangingChanged(false);
+}
+
+bool GridGroupModel::startJob(Plan& p) {
+    GridRowSource* source = m_table->source();
+    const GridRowSource::ThreadValues read = source ? source->threadValues() : nullptr;
+    if (!read)
+        return false;
+    for (GridKeyColumn& k : p.keys) {
+        k.values = [read, field = k.field](int first, int count, QVariant* out) {
+            if (field < 0)
+                std::fill(out, out + count, QVariant());
+            else
+                read(field, first, count, out);
+        };
+        k.textOf = nullptr;
+        k.replaced = nullptr;
+        if (!k.replacing)
+            continue;
+        // The list's replacements taken here: the thread reads them, not the list.
+        const auto list = std::make_shared<const QHash<QString, std::pair<QVariant, QString>>>(k.shown->replacements());
+        k.replaced = [list](const QVariant& v) {
+            const auto it = isNullish(v) ? list->cend() : list->constFind(v.toString());
+            return it == list->cend() ? QVariant() : it->first;
+        };
+        k.textOf = [list](const QVariant& v) {
+            const auto it = isNullish(v) ? list->cend() : list->constFind(v.toString());
+            return it == list->cend() ? v.toString() : it->second;
+        };
+        k.shown = nullptr;
+    }
+    auto job = std::make_unique<Job>();
+    job->plan = std::move(p);
+    Job* j = job.get();
+    try {
+        job->thread = std::thread([j] {
+            try {
+                arrange(j->plan, {&j->cancel, &j->read}, j->order, j->nodes, j->rootGroups);
+                // The way back from a record to its place, which the current record is found
+                // by once the order shows: over millions of rows not made on the window's thread.
+                j->inverse.resize(j->order.size());
+                for (size_t i = 0; i < j->order.size(); ++i)
+                    j->inverse[size_t(j->order[i])] = int(i);
+            } catch (const Cancelled&) {
+            } catch (...) {
+                j->failed = true; // the rows stay as shown
+            }
+            j->done = true;
+        });
+    } catch (const std::system_error&) {
+        p = std::move(job->plan);
+        return false;
+    }
+    m_job = std::move(job);
+    m_jobWatch.start();
+    return true;
+}
+
+void GridGroupModel::watchJob() {
+    if (m_resumeJob) {
+        m_resumeJob = false;
+        rebuild();
+        return;
+    }
+    if (m_awaitingRows) {
+        const GridRowSource* source = m_table->source();
+        if (!source || !source->rowsArriving())
+            rebuild();
+        else
+            emit arrangingProgress(-1);
+        return;
+    }
+    if (!m_job) {
+        m_jobWatch.stop();
+        return;
+    }
+    const Plan& p = m_job->plan;
+    if (!m_job->done) {
+        const qint64 all = qint64(p.rows) * qint64(p.keys.size());
+        // Reading the keys is most of it; the sort the rest.
+        emit arrangingProgress(all > 0 ? int(m_job->read.load() * 900 / all) : 0);
+        return;
+    }
+    m_jobWatch.stop();
+    std::unique_ptr<Job> job = std::move(m_job);
+    job->thread.join();
+    if (!job->failed)
+        apply(job->plan, std::move(job->order), std::move(job->nodes), job->rootGroups, std::move(job->inverse));
+    emit arrangingChanged(false);
+}
+
+void GridGroupModel::stopJob() {
+    if (!m_job)
+        return;
+    m_job->cancel = true;
+    m_job->thread.join();
+    m_job.reset();
+}
+
+void GridGroupModel::holdRows() {
+    // The rows are not changed under a thread that reads them: its work starts again after.
+    if (!m_job)
+        return;
+    stopJob();
+    m_resumeJob = true;
+    m_jobWatch.start();
+}
+
+void GridGroupModel::cancelArranging() {
+    const bool was = arranging();
+    stopJob();
+    m_awaitingRows = false;
+    m_resumeJob = false;
+    m_jobWatch.stop();
+    if (was)
+        emit arrangingChanged(false);
 }
 
 void GridGroupModel::invalidateFormats() {
@@ -981,6 +1224,7 @@ std::map<int, QVariant> GridGroupModel::takeEdits() {
 bool GridGroupModel::commitRow() {
     if (m_edits.empty())
         return true;
+    holdRows();
     // A check that asks for the row again while it is being written waits for this write.
     if (m_writingRow >= 0)
         return false;
@@ -1029,7 +1273,7 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const {
     // Records never have children: the tree view then keeps no state for them.
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     const GridColumn* col = m_layout->column(idx.column() + 1);
-    const bool editable = col && col->editType() != EditNone && m_layout->options.allowEdit &&
+    const bool editable = !m_rowsHeld && col && col->editType() != EditNone && m_layout->options.allowEdit &&
         m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown && m_table->fieldOf(idx.column()) >= 0 &&
         m_table->source() && !m_table->source()->readOnly();
     if (editable)

@@ -11,10 +11,13 @@
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,24 @@ bool gridChecked(const QVariant& value);
 
 // Waits, with the wait cursor, for the rows a source still reads.
 void waitForEveryRow(GridRowSource& source);
+
+// One key column of a sort or grouping, as the work reads it (on a thread, only without a
+// drop-down's shown values).
+struct GridKeyColumn {
+    int order = 1, sortType = 0, field = -1;
+    GridControl* shown = nullptr; // the drop-down whose shown values order the column
+    const GridColumn* replacing = nullptr;
+    std::function<void(int first, int count, QVariant* out)> values;
+    std::function<QString(const QVariant&)> textOf;
+    std::function<QVariant(const QVariant&)> replaced; // the drop-down's replacing value
+};
+
+// What work on a thread is told and tells: it stops when `cancel` is set, and counts the
+// values it read into `done`.
+struct GridArrangeControl {
+    const std::atomic<bool>* cancel = nullptr;
+    std::atomic<qint64>* done = nullptr;
+};
 
 class GridTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -96,9 +117,27 @@ class GridGroupModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent = nullptr);
+    ~GridGroupModel() override;
 
-    // Orders and groups again from the layout's groups and sort keys.
+    // Orders and groups again from the layout's groups and sort keys. Over many rows the
+    // work goes to a thread (arranging() holds) while the rows stay shown as they were;
+    // rows still arriving are waited for without stopping the window. arranged() follows.
     void rebuild();
+    // Sorting or grouping on a thread, or waiting for the rows to do so.
+    bool arranging() const { return m_job != nullptr || m_awaitingRows; }
+    // The rows stay as they were shown: the work under way is dropped.
+    void cancelArranging();
+    // About to change rows: work on a thread reading them stops, to start again after.
+    void holdRows();
+    // While held no cell is editable: work on another thread reads the rows.
+    void setRowsHeld(bool held) { m_rowsHeld = held; }
+    // The layout's groups and sort keys that the rows shown are ordered by.
+    const std::vector<GridSortKey>& shownGroups() const { return m_shownGroups; }
+    const std::vector<GridSortKey>& shownSortKeys() const { return m_shownSortKeys; }
+    // At least this many rows are ordered on a thread (0: never).
+    void setThreadRows(int rows) { m_threadRows = rows; }
+    // The last reset put the same rows in another order (totals over them stand).
+    bool reordered() const { return m_reordered; }
     // Raised for each row about to be drawn; the hook may set styles and texts.
     void setRowFormatHook(std::function<void(GridRowData&)> hook) { m_hook = std::move(hook); }
     void invalidateFormats();
@@ -174,6 +213,14 @@ public:
     // Memory held per row beyond the row source (bytes).
     size_t bytesPerRow() const;
 
+signals:
+    // Work on a thread started (true) or ended, applied or cancelled (false).
+    void arrangingChanged(bool arranging);
+    // The share of it done, in thousandths; -1 while it waits for the rows still arriving.
+    void arrangingProgress(int permille);
+    // A rebuild's order is on show (at once, or when its thread is done).
+    void arranged();
+
 private:
     struct Node {
         int parent = -1; // node id, -1 for root
@@ -187,6 +234,17 @@ private:
     int childCountOf(int node) const; // the footer included
     int contentCountOf(int node) const; // groups or records only
     GridRowData makeRowData(const QModelIndex& index) const;
+    struct Plan;
+    struct Job;
+    Plan plan() const;
+    static void arrange(const Plan& plan, const GridArrangeControl& control, GridBuffer<int>& order,
+                        std::vector<Node>& nodes, int& rootGroups);
+    void apply(Plan& plan, GridBuffer<int> order, std::vector<Node> nodes, int rootGroups,
+               GridBuffer<int> inverse = {});
+    bool startJob(Plan& plan); // false when the rows must be ordered here
+    void watchJob();
+    void stopJob(); // cancelled and its thread ended
+    void rowsSettled(); // the rows still arriving are in
     // The pending changes taken out of the model; the row's cells are shown as stored again.
     std::map<int, QVariant> takeEdits();
     // The pending value of a record cell, or nothing.
@@ -211,6 +269,16 @@ private:
     bool m_inserting = false; // passing on rows arrived at the table's end
     bool m_rebuilding = false; // waiting for them to order every row
     std::map<int, QVariant> m_edits; // their columns (0-based) and values
+    std::unique_ptr<Job> m_job;
+    QTimer m_jobWatch;
+    bool m_awaitingRows = false; // a rebuild waits for the rows still arriving
+    bool m_rowsFresh = false; // the rows were read again: the order shown does not fit them
+    bool m_resumeJob = false; // a job stopped for a write starts again
+    bool m_rowsHeld = false;
+    bool m_reordered = false;
+    int m_appliedRows = -1;
+    int m_threadRows = 200000;
+    std::vector<GridSortKey> m_shownGroups, m_shownSortKeys;
 };
 
 } // namespace widgets

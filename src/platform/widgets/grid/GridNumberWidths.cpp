@@ -198,18 +198,21 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                 wanted = std::max(wanted, cells(table.value(r, c - 1), f.col->format()));
         // The total's text is measured by its value, as the cells' are; the bar writes it out
         // when it shows it.
+        // Over many rows only a total already worked out: the bar works the others out over
+        // several turns, and the columns are fitted again then.
         if (o.totalsRow != 0 && !everyRow)
-            wanted = std::max(wanted, cells(totals.text(c)));
+            wanted = std::max(wanted, cells(totals.readyText(c)));
         else if (o.totalsRow != 0 && totals.keepTotal(c, f.total.result()))
             wanted = std::max(wanted, cells(f.total.result(), f.col->totalFormat(), f.col->totalPrefix()));
         // The bar writes the total in its own font.
         if (o.totalsRow != 0 && f.col->aggregate() != AggNone)
-            wanted = std::max(wanted, totalsFont.horizontalAdvance(totals.text(c)));
-        if (!footers.empty() && f.col->aggregate() != AggNone) {
+            wanted = std::max(wanted, totalsFont.horizontalAdvance(everyRow ? totals.text(c) : totals.readyText(c)));
+        // The groups' totals of many rows are worked out as their rows are shown, not here.
+        if (!footers.empty() && f.col->aggregate() != AggNone && everyRow) {
             std::vector<QVariant> footerTotals;
             footerTotals.reserve(footers.size());
             for (size_t k = 0; k < footers.size(); ++k)
-                footerTotals.push_back(everyRow ? f.footers[k].result() : groups.footerTotal(footers[k], c));
+                footerTotals.push_back(f.footers[k].result());
             wanted = std::max(wanted, widestFooter(footerCells, *f.col, footerTotals));
         }
         if (wanted > 0 && c == first)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace widgets {
@@ -67,6 +68,14 @@ public:
     // Why the rows stopped arriving before the last (the engine's error), once; empty when
     // they did not.
     virtual QString takeReadFailure() { return {}; }
+
+    // The values of a field in rows `first` to first + count - 1 (as values()), read on
+    // another thread over the rows as they are now; they must not change while it reads.
+    using ThreadValues = std::function<void(int field, int first, int count, QVariant* out)>;
+    // A source that can give such a reader, once its rows are in.
+    virtual bool readsOnThreads() const { return false; }
+    // The reader, or none (rows still arriving, or no such reading).
+    virtual ThreadValues threadValues() const { return {}; }
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;

@@ -4,11 +4,13 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -224,6 +226,8 @@ public:
         update();
     }
     QString text(int column); // 1-based; empty without a total
+    // The same where it is worked out already, without working it out; empty otherwise.
+    QString readyText(int column);
     // Keeps the total of `column` already worked out over every row, written out when shown;
     // false when the column shows no total, or while rows arrive.
     bool keepTotal(int column, const QVariant& total);
@@ -233,13 +237,17 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QString text(int column, const std::function<QVariant(int aggregate)>& total);
+    QString text(int column, const std::function<std::optional<QVariant>(int aggregate)>& total);
     QRect textRect(int column) const;
     GridControl* m_grid;
     QHash<int, QString> m_cache;
     QHash<int, QVariant> m_totals; // kept, not yet written out
-    // A column's total over the table's rows, adding those taken in since to the sum so far.
-    QVariant runningTotal(int column, int aggregate);
+    // A column's total over the table's rows, adding those taken in since to the sum so far;
+    // none yet while painting ran out of its turn.
+    std::optional<QVariant> runningTotal(int column, int aggregate);
+    QElapsedTimer m_painting; // valid while painting
+    bool m_unfinished = false; // a total was left for the next turn
+    bool m_fitWhenDone = false; // the columns are fitted again once every total is worked out
     struct Running {
         int aggregate = -1;
         GridAggregator total;

@@ -109,6 +109,20 @@ void RecordsetRowSource::waitForRows() {
     rowsIn();
 }
 
+GridRowSource::ThreadValues RecordsetRowSource::threadValues() const {
+    if (rowsArriving())
+        return {};
+    // A cursor of the thread's own: the rows are shared, the position and decoded texts not.
+    try {
+        auto cursor = std::make_shared<ado::Recordset>(m_reader.CloneView(ado::adLockReadOnly));
+        return [cursor](int field, int first, int count, QVariant* out) {
+            cursor->FieldValues(field, first + 1, count, out);
+        };
+    } catch (const vb::Error&) {
+        return {};
+    }
+}
+
 QString RecordsetRowSource::takeReadFailure() { return std::exchange(m_failure, QString()); }
 
 void RecordsetRowSource::stopRows() {

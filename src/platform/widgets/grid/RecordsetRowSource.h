@@ -43,6 +43,8 @@ public:
     void waitForRows() override;
     void stopRows() override;
     QString takeReadFailure() override;
+    bool readsOnThreads() const override { return true; }
+    ThreadValues threadValues() const override;
 
 private:
     bool position(int row) const;
