@@ -88,10 +88,16 @@ void PrintPreviewGrid(widgets::GridControl* grid, const QString& strHeader, cons
         ui::DoEvents();
         ui::WaitCursor wait;
         const bool selectedOnly = grid->selectedRows().size() > 1;
-        if (form)
-            form->GEXPreview1->setPrinter(std::make_unique<widgets::GridPrinter>(
-                *grid, GridPrintSettings(strHeader, strText, blnFitWidth), selectedOnly));
+        auto printer = std::make_unique<widgets::GridPrinter>(*grid, GridPrintSettings(strHeader, strText, blnFitWidth),
+                                                              selectedOnly);
         wait.reset();
+        if (printer->cancelled()) {
+            if (form)
+                form->close();
+            return;
+        }
+        if (form)
+            form->GEXPreview1->setPrinter(std::move(printer));
         if (form && !Session().gbInteractive) {
             // Modal over the base window of a single-catalog start: wait until it closes.
             QEventLoop loop;

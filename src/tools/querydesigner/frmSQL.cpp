@@ -764,7 +764,12 @@ void frmSQL::PreviewResults() {
         showMaximisedOver(form, this);
         ui::WaitCursor wait;
         const bool selectedOnly = grdQuery->selectedRows().size() > 1;
-        form->GEXPreview1->setPrinter(std::make_unique<widgets::GridPrinter>(*grdQuery, settings, selectedOnly));
+        auto printer = std::make_unique<widgets::GridPrinter>(*grdQuery, settings, selectedOnly);
+        if (printer->cancelled()) {
+            form->close();
+            return;
+        }
+        form->GEXPreview1->setPrinter(std::move(printer));
     } catch (const std::exception& e) {
         ui::ResetWait();
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kSQLTitle);

@@ -193,8 +193,12 @@ void frmViewDetails::PrintPreviewGrid(widgets::GridControl& grid, const QString&
         m_preview->raise();
         QCoreApplication::processEvents();
         ui::WaitCursor wait;
-        m_preview->GEXPreview1->setPrinter(
-            std::make_unique<widgets::GridPrinter>(grid, settings, grid.selectedRows().size() > 1));
+        auto printer = std::make_unique<widgets::GridPrinter>(grid, settings, grid.selectedRows().size() > 1);
+        if (printer->cancelled()) {
+            m_preview->close();
+            return;
+        }
+        m_preview->GEXPreview1->setPrinter(std::move(printer));
     } catch (const std::exception& e) {
         ui::ResetWait();
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, LibraryTitle());

@@ -914,22 +914,28 @@ TEST(GridControl, PrintsGroupedRowsToPdf) {
     EXPECT_TRUE(g.exportPdf(dir.filePath("none.pdf"), opts, &error));
 }
 
-// A long export shows its progress; Cancel there leaves no file and says nothing more.
+// A long export shows its progress, while the rows are gathered and while the pages are
+// written; Cancel at either leaves no file and says nothing more.
 TEST(GridControl, ACancelledPdfExportLeavesNoFile) {
     auto b = bound(200);
     GridControl& g = *b.grid;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("grid.pdf");
     ui::LongWork::setShownAfterMs(0);
-    qztest::dialogs().clear();
-    qztest::dialogs().expect(QStringLiteral("Progress"), QStringLiteral("Cancel"));
-    QString error;
-    EXPECT_FALSE(g.exportPdf(path, {}, &error));
+    for (const char* cancelledAt : {"Preparing ", "Printing "}) {
+        SCOPED_TRACE(cancelledAt);
+        QTemporaryDir dir;
+        qztest::dialogs().clear();
+        if (QLatin1String(cancelledAt) == QLatin1String("Printing "))
+            qztest::dialogs().expect(QStringLiteral("Progress"), QStringLiteral("Go on"));
+        qztest::dialogs().expect(QStringLiteral("Progress"), QStringLiteral("Cancel"));
+        QString error;
+        EXPECT_FALSE(g.exportPdf(dir.filePath("grid.pdf"), {}, &error));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_FALSE(qztest::dialogs().calls().isEmpty());
+        EXPECT_TRUE(qztest::dialogs().calls().last().text.startsWith(QLatin1String(cancelledAt)))
+            << qztest::dialogs().calls().last().text.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
     ui::LongWork::setShownAfterMs(1000);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
-    EXPECT_TRUE(qztest::dialogs().calls().first().text.startsWith(QLatin1String("Printing ")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(GridControl, RowsDragAsPlainText) {

@@ -90,7 +90,15 @@ GridPrinter::GridPrinter(GridControl& grid, const GridPrinterSettings& settings,
     else
         for (int r = 1, n = grid.rowCount(); r <= n; ++r)
             rows.push_back(r);
+    // Many pages take a while to gather: after a moment their progress shows, with Cancel.
+    ui::LongWork work(QStringLiteral("Preparing %1 rows for printing...").arg(rows.size()), int(rows.size()));
+    int taken = 0;
     for (int r : rows) {
+        if (taken++ % 64 == 0 && !work.step(taken)) {
+            m_cancelled = true;
+            m_rows.clear();
+            break;
+        }
         const GridRowData d = grid.rowData(r);
         Row row;
         if (d.rowType == RowGroupHeader) {
@@ -125,7 +133,7 @@ GridPrinter::GridPrinter(GridControl& grid, const GridPrinterSettings& settings,
         m_rows.push_back(std::move(row));
     }
     // The totals under the grid stand for all its rows: a print of some rows leaves them out.
-    if (!selectedOnly && layout.options.totalsRow != 0) {
+    if (!m_cancelled && !selectedOnly && layout.options.totalsRow != 0) {
         Row totals;
         totals.kind = Totals;
         bool any = false;
@@ -344,6 +352,11 @@ void GridPrinter::paintPage(QPainter& p, int page) const {
 }
 
 bool GridPrinter::print(QPagedPaintDevice& device, QString* error) const {
+    if (m_cancelled) {
+        if (error)
+            *error = QString();
+        return false;
+    }
     if (auto* printer = dynamic_cast<QPrinter*>(&device))
         printer->setDocName(m_settings.jobName);
     device.setPageLayout(m_settings.page);

@@ -43,6 +43,8 @@ public:
     const GridPrinterSettings& settings() const { return m_settings; }
     void setPageLayout(const QPageLayout& page);
     int pageCount() const { return int(m_pageStarts.size()); }
+    // The user cancelled while the rows were taken: nothing is to be printed or shown.
+    bool cancelled() const { return m_cancelled; }
     int rowCount() const { return int(m_rows.size()); }
     // Column edges in points from the left page margin, as printed (count + 1 values).
     const std::vector<double>& columnEdges() const { return m_edges; }
@@ -83,6 +85,7 @@ private:
     std::vector<double> m_leasts; // points, the longest word of each caption: narrower cuts it
     std::vector<double> m_edges; // points, after fitting
     std::vector<Row> m_rows;
+    bool m_cancelled = false;
     std::vector<int> m_pageStarts;
     int m_headerLines = 1;
     int m_rowsPerPage = 1;
