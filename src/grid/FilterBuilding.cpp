@@ -106,10 +106,26 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
     std::exception_ptr error;
     ado::Recordset work;
     std::thread thread;
-    if (!aside.stop) {
-        work = rs.CloneView(ado::adLockReadOnly);
-        const QVariant filter = text.isEmpty() ? QVariant(0) : QVariant(text);
-        thread = std::thread([&, filter] {
+    // A row written meanwhile from anywhere (a record form, a script) stops the thread first,
+    // and the filter is worked out again over the rows as they are then.
+    bool rowsChanged = false;
+    const auto stopForWrite = [&] {
+        rowsChanged = true;
+        aside.stop = true;
+        if (thread.joinable())
+            thread.join();
+    };
+    const QVariant filter = text.isEmpty() ? QVariant(0) : QVariant(text);
+    while (!aside.stop) {
+        try {
+            work = rs.CloneView(ado::adLockReadOnly); // again: the rows may be gone since
+        } catch (...) {
+            error = std::current_exception();
+            break;
+        }
+        done = false;
+        const ado::RowsReading reading(work, stopForWrite);
+        thread = std::thread([&] {
             try {
                 work.setFilter(filter, aside.stop);
             } catch (const ado::ViewStopped&) {
@@ -122,7 +138,11 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
         while (!aside.stop && !done)
             loop.exec();
         aside.stop = true;
-        thread.join();
+        if (thread.joinable())
+            thread.join();
+        if (!std::exchange(rowsChanged, false) || aside.cancelled || aside.superseded)
+            break;
+        aside.stop = false;
     }
     g_filterAside = outer;
     // Another recordset on the grid meanwhile (a catalog left) has its own filter.

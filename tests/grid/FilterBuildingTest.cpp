@@ -186,6 +186,22 @@ TEST(FindCriteria, AFilterOverManyRowsIsWorkedOutAsideAndACancelKeepsTheGrid) {
     EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 02*'");
     EXPECT_EQ(f.cat.grid->rowCount(), 10);
     EXPECT_FALSE(f.cat.grid->arranging());
+
+    // A row written meanwhile through another cursor (a record form's) stops the thread
+    // first, and the filter is worked out again over the rows as written.
+    setFind(f.tools, "Name", -1, "tem 0");
+    bool written = false;
+    QTimer::singleShot(0, [&] {
+        ado::Recordset form = f.cat.grid->adoRecordset()->Clone();
+        form.Find("Name = 'Item 030'");
+        form.Fields("Name").setValue(QStringLiteral("Renamed"));
+        form.Update();
+        written = true;
+    });
+    f.build(0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 0*'");
+    EXPECT_EQ(f.cat.grid->rowCount(), 29);
 }
 
 TEST(FindCriteria, PickColumnsResolveToKeys) {

@@ -302,14 +302,23 @@ void RecordsetData::applyView() {
         }
         std::vector<std::vector<QVariant>> values(keys.size());
         std::vector<quint32> index(ids.size());
+        // Worked out aside, a stop is looked at every so many rows and comparisons.
+        unsigned looked = 0;
+        const auto stopped = [&] {
+            if ((++looked & 0xffff) == 0 && stop && stop->load(std::memory_order_relaxed))
+                throw ViewStopped{};
+        };
         for (size_t k = 0; k < keys.size(); ++k) {
             values[k].reserve(ids.size());
-            for (quint32 id : ids)
+            for (quint32 id : ids) {
+                stopped();
                 values[k].push_back(toVariant(rows.value(id, keys[k].column), rows.columns()[size_t(keys[k].column)]));
+            }
         }
         for (size_t i = 0; i < index.size(); ++i)
             index[i] = quint32(i);
         std::stable_sort(index.begin(), index.end(), [&](quint32 a, quint32 b) {
+            stopped();
             for (size_t k = 0; k < keys.size(); ++k) {
                 const int c = compareValues(values[k][a], values[k][b]);
                 if (c != 0)
@@ -915,6 +924,19 @@ void Recordset::TakeView(const Recordset& other) {
     } else {
         d->applyView();
     }
+}
+
+RowsReading::RowsReading(const Recordset& rs, std::function<void()> stop) {
+    rs.d->requireColumns();
+    const std::shared_ptr<SharedRows>& shared = rs.d->shared;
+    m_id = shared->rows.addReader(std::move(stop));
+    m_rows = std::shared_ptr<RowSet>(shared, &shared->rows);
+}
+
+void RowsReading::reset() {
+    if (const std::shared_ptr<RowSet> rows = m_rows.lock())
+        rows->removeReader(m_id);
+    m_rows.reset();
 }
 
 QString Recordset::Sort() const { return d->sort; }

@@ -28,12 +28,14 @@
 #include <QVariant>
 #include <QVariantList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace ado {
 
 namespace detail {
 struct RecordsetData;
+class RowSet;
 }
 
 // A search of one column for one value on the rows already read (no SQL): a text value
@@ -180,8 +182,35 @@ public:
 
 private:
     friend class Connection;
+    friend class RowsReading;
     explicit Recordset(std::shared_ptr<detail::RecordsetData> d) : d(std::move(d)) {}
     std::shared_ptr<detail::RecordsetData> d;
+};
+
+// Work on another thread that reads a recordset's rows (through a clone of its own), known to
+// them while the handle lives: before any of those rows is added, changed or deleted, through
+// whichever clone, `stop` is called on the thread that changes it and ends the work before it
+// returns; the work's owner starts it again over the rows as they are then. It is called
+// once: work started again is watched anew.
+class RowsReading {
+public:
+    RowsReading() = default;
+    RowsReading(const Recordset& rs, std::function<void()> stop); // error 3704 when closed
+    ~RowsReading() { reset(); }
+    RowsReading(RowsReading&& other) noexcept { swap(other); }
+    RowsReading& operator=(RowsReading&& other) noexcept {
+        RowsReading(std::move(other)).swap(*this);
+        return *this;
+    }
+    void reset(); // no longer watched
+
+private:
+    void swap(RowsReading& other) noexcept {
+        std::swap(m_rows, other.m_rows);
+        std::swap(m_id, other.m_id);
+    }
+    std::weak_ptr<detail::RowSet> m_rows;
+    quint64 m_id = 0;
 };
 
 } // namespace ado

@@ -284,7 +284,24 @@ void RowSet::place(quint32 id, quint64 at) {
     }
 }
 
+quint64 RowSet::addReader(std::function<void()> stop) {
+    m_readers.emplace_back(++m_lastReader, std::move(stop));
+    return m_lastReader;
+}
+
+void RowSet::removeReader(quint64 id) {
+    std::erase_if(m_readers, [id](const auto& reader) { return reader.first == id; });
+}
+
+void RowSet::stopReaders() {
+    // Taken out first: a reader told ends its work, and with it its watch, meanwhile.
+    const auto readers = std::exchange(m_readers, {});
+    for (const auto& reader : readers)
+        reader.second();
+}
+
 quint32 RowSet::append(const RowBuilder& row) {
+    beforeChange();
     if (m_refCount == m_refCapacity)
         reserveRefs(1);
     place(m_refCount, store(row));
@@ -310,6 +327,7 @@ bool RowSet::Batch::add(const RowBuilder& row, ChunkSource& source) {
 void RowSet::adopt(Batch&& batch) {
     if (batch.empty())
         return;
+    beforeChange();
     reserveRefs(batch.m_offsets.size());
     const quint64 chunk = quint64(m_chunks.size()) << 32;
     m_chunks.push_back(std::move(batch.m_chunk));
@@ -324,6 +342,7 @@ void RowSet::adopt(Batch&& batch) {
 
 // A changed row is written anew; its old bytes stay unused in the arena.
 void RowSet::replace(quint32 id, const RowBuilder& row) {
+    beforeChange();
     if (ref(id) == Far)
         m_far.erase(id);
     place(id, store(row));
@@ -331,6 +350,7 @@ void RowSet::replace(quint32 id, const RowBuilder& row) {
 }
 
 void RowSet::remove(quint32 id) {
+    beforeChange();
     quint16& r = ref(id);
     if (r == Far)
         m_far.erase(id);

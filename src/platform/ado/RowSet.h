@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -328,6 +329,12 @@ public:
     };
     Reader reader(quint32 id) const { return Reader(rowStart(id)); }
 
+    // Work on another thread reading these rows: `stop` is called, once, on the thread that
+    // adds, replaces or removes a row, before it does, and ends the work before it returns.
+    // The id is for removeReader once the work is done; told, a reader is removed already.
+    quint64 addReader(std::function<void()> stop);
+    void removeReader(quint64 id);
+
     // Changes whenever a row is added or deleted, so cursors know to refresh their order.
     quint64 version() const { return m_version; }
     // Changes whenever any row is added, replaced or deleted (for caches of decoded rows).
@@ -349,6 +356,12 @@ private:
     quint64 store(const RowBuilder& row); // chunk << 32 | offset
     void place(quint32 id, quint64 at);
     const char* farStart(quint32 id) const { return m_far.at(id); }
+    // Before any row changes: rows read on other threads are not changed under them.
+    void beforeChange() {
+        if (!m_readers.empty()) [[unlikely]]
+            stopReaders();
+    }
+    void stopReaders();
     void reserveRefs(size_t count); // room for `count` more row ids
     quint16& ref(quint32 id) { return m_groups[id >> GroupBits].refs[id & ((1u << GroupBits) - 1)]; }
     quint16 ref(quint32 id) const { return m_groups[id >> GroupBits].refs[id & ((1u << GroupBits) - 1)]; }
@@ -382,6 +395,8 @@ private:
     quint32 m_deleted = 0; // ids deleted
     quint64 m_version = 0;
     quint64 m_changes = 0;
+    std::vector<std::pair<quint64, std::function<void()>>> m_readers; // by id
+    quint64 m_lastReader = 0;
 };
 
 // Short texts of one column decoded lately, by their bytes: a column's values repeat

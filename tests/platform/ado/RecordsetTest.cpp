@@ -512,6 +512,88 @@ TEST_P(RecordsetTest, AFilterWorkedOutOnAThreadIsTakenOrStopped) {
     EXPECT_EQ(work.RecordCount(), 2);
 }
 
+// Work reading the rows on another thread is stopped before a write through any clone changes
+// them, and told once however many rows change; a cancelled edit or a requery (rows of its own)
+// leaves the rows it reads alone.
+TEST_P(RecordsetTest, AWriteStopsTheWorkReadingTheRowsFirst) {
+    createCustomers();
+    const QString renameAnn = pick("UPDATE Customers SET Name = 'Al' WHERE Name = 'Ann'",
+                                   "UPDATE \"Customers\" SET \"Name\" = 'Al' WHERE \"Name\" = 'Ann'");
+    const QStringList name{QStringLiteral("Name")};
+    const QVariantList al{QStringLiteral("Al")};
+    struct Write {
+        const char* what;
+        std::function<void(Recordset&)> write; // through a clone standing on Ann's row
+        bool changesRows;
+    };
+    const std::vector<Write> writes = {
+        {"Update", [](Recordset& c) { c.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Al")); c.Update(); }, true},
+        {"Update(names, values)", [&](Recordset& c) { c.Update(name, al); }, true},
+        {"AddNew(names, values)", [&](Recordset& c) { c.AddNew(name, al); }, true},
+        {"AddNew, Update", [](Recordset& c) { c.AddNew(); c.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Al")); c.Update(); }, true},
+        {"Delete", [](Recordset& c) { c.Delete(); }, true},
+        {"Delete(adAffectGroup)", [](Recordset& c) { c.setFilter(QStringLiteral("Id > 0")); c.Delete(adAffectGroup); }, true},
+        {"Resync(adAffectCurrent)", [&](Recordset& c) { exec(renameAnn); c.Resync(adAffectCurrent); }, true},
+        {"Resync", [&](Recordset& c) { exec(renameAnn); c.Resync(); }, true},
+        {"CancelUpdate", [](Recordset& c) { c.Fields(QStringLiteral("Name")).setValue(QStringLiteral("Al")); c.CancelUpdate(); }, false},
+        {"Requery", [&](Recordset& c) { exec(renameAnn); c.Requery(); }, false},
+    };
+    const auto names = [](const Recordset& of) {
+        QStringList out;
+        for (Recordset r = of.Clone(); !r.IsEOF(); r.MoveNext())
+            out << r.Fields(QStringLiteral("Name")).Value().toString();
+        return out;
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        exec(pick("DELETE FROM Customers", "DELETE FROM \"Customers\""));
+        exec(pick("INSERT INTO Customers (Name) VALUES ('Ann'), ('bob'), ('Cy')",
+                  "INSERT INTO \"Customers\" (\"Name\") VALUES ('Ann'), ('bob'), ('Cy')"));
+        Recordset rs = open(QStringLiteral("SELECT * FROM Customers ORDER BY Id"));
+        const QStringList before = names(rs);
+        // A thread reads the rows through a cursor of its own until it is stopped.
+        Recordset work = rs.CloneView(adLockReadOnly);
+        const long count = work.RecordCount();
+        std::atomic<bool> stop{false};
+        std::atomic<int> passes{0};
+        std::thread reader([&] {
+            std::vector<QVariant> out(static_cast<size_t>(count));
+            while (!stop) {
+                work.FieldValues(1, 1, count, out.data());
+                ++passes;
+            }
+        });
+        while (passes == 0)
+            std::this_thread::yield();
+        int told = 0;
+        QStringList seen;
+        RowsReading reading(work, [&] {
+            ++told;
+            stop = true;
+            reader.join();
+            seen = names(rs); // the rows as they were: nothing changed yet
+        });
+        Recordset form = rs.Clone();
+        w.write(form);
+        EXPECT_EQ(told, w.changesRows ? 1 : 0);
+        if (w.changesRows) {
+            EXPECT_EQ(seen, before);
+            EXPECT_NE(names(rs), before) << "the write changed the rows";
+        } else {
+            EXPECT_EQ(names(rs), before);
+            stop = true;
+            reader.join();
+        }
+    }
+    // Work done and no longer watched is not told.
+    Recordset rs = open(QStringLiteral("SELECT * FROM Customers ORDER BY Id"));
+    int told = 0;
+    RowsReading reading(rs, [&] { ++told; });
+    reading.reset();
+    rs.Update(name, QVariantList{QStringLiteral("Bo")});
+    EXPECT_EQ(told, 0);
+}
+
 TEST_P(RecordsetTest, AddNewReadsBackIdentityAndDefaults) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT * FROM Customers"));

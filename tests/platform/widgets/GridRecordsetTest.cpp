@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace widgets;
 
 namespace {
@@ -187,6 +191,81 @@ TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
     EXPECT_EQ(late.sortKeyCount(), 0);
     EXPECT_FALSE(late.columnHeader()->isSortIndicatorShown());
     EXPECT_EQ(late.rowData(1).value(1).toInt(), 1);
+}
+
+namespace {
+// The grid's own source over People whose first sort on a thread is held after its first
+// block of values, until the rows are about to change; `atWrite` is told then too, after the
+// grid (it watches the rows after the grid's sort does).
+class HeldSortSource : public RecordsetRowSource {
+public:
+    HeldSortSource(const ado::Recordset& rs, std::function<void()> atWrite)
+        : RecordsetRowSource(rs), m_rs(rs), m_atWrite(std::move(atWrite)) {}
+    mutable std::atomic<bool> held{false}, released{false};
+
+    ThreadValues threadValues(std::function<void()> stop) const override {
+        auto release = std::make_shared<ado::RowsReading>(m_rs, [this] { released = true; });
+        const ThreadValues read = RecordsetRowSource::threadValues(std::move(stop));
+        auto look = std::make_shared<ado::RowsReading>(m_rs, m_atWrite);
+        if (!read)
+            return {};
+        return [read, release, look, this](int field, int first, int count, QVariant* out) {
+            read(field, first, count, out);
+            if (first == 0 && !held.exchange(true))
+                for (int ms = 0; ms < 20000 && !released; ++ms)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+
+private:
+    ado::Recordset m_rs;
+    std::function<void()> m_atWrite;
+};
+} // namespace
+
+// A row written through another cursor over the grid's rows (a record form's) while a sort
+// reads them on a thread stops the sort before the row changes; the sort starts again and
+// orders the row by its written value.
+TEST(GridRecordset, AWriteElsewhereStopsASortOnAThreadFirstAndItOrdersTheWrittenValue) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    int writes = 0;
+    bool sortStoppedFirst = false;
+    GridControl* grid = nullptr;
+    HeldSortSource src(rs, [&] {
+        ++writes;
+        sortStoppedFirst = grid && !grid->arranging();
+    });
+    GridControl g;
+    grid = &g;
+    g.resize(800, 500);
+    g.setRecordset(&src);
+    g.waitForRows();
+    g.show();
+    g.setThreadRows(1000);
+    const int amount = g.column("Amount")->index(), name = g.column("Name")->index();
+    g.addSortKey(amount, -1);
+    ASSERT_TRUE(g.arranging());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return src.held.load(); }, 20000));
+
+    // Person 2's amount of 0.5 becomes the largest, through a clone as a record form writes.
+    ado::Recordset form = rs.Clone();
+    form.Find("Id = 2");
+    form.Fields("Amount").setValue(999.0);
+    form.Update();
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(sortStoppedFirst) << "the row changed under the sort's thread";
+
+    // Once the order is on show: the largest amount first.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !g.arranging() && g.rowData(1).value(amount).toDouble() >= 249.75; }, 20000));
+    EXPECT_EQ(g.rowData(1).value(name).toString(), QStringLiteral("Person 2"));
+    EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 999.0);
+    EXPECT_EQ(g.rowData(2).value(amount).toDouble(), 249.75);
+    EXPECT_EQ(g.rowCount(), kRows);
 }
 
 // Ctrl+End while the rows arrive answers at once, on the last row read so far, and goes to

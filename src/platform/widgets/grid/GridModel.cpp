@@ -673,6 +673,7 @@ void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nod
 void GridGroupModel::rebuild() {
     const bool was = arranging();
     stopJob();
+    m_resumeJob = false;
     m_awaitingRows = false;
     Plan p = plan();
     GridRowSource* source = m_table->source();
@@ -719,7 +720,9 @@ void GridGroupModel::rebuild() {
 
 bool GridGroupModel::startJob(Plan& p) {
     GridRowSource* source = m_table->source();
-    const GridRowSource::ThreadValues read = source ? source->threadValues() : nullptr;
+    // A write to the rows from anywhere (a record form on a clone of the recordset, a script)
+    // stops the work first; it starts again once the write is done.
+    const GridRowSource::ThreadValues read = source ? source->threadValues([this] { holdRows(); }) : nullptr;
     if (!read)
         return false;
     for (GridKeyColumn& k : p.keys) {

@@ -74,8 +74,13 @@ public:
     using ThreadValues = std::function<void(int field, int first, int count, QVariant* out)>;
     // A source that can give such a reader, once its rows are in.
     virtual bool readsOnThreads() const { return false; }
-    // The reader, or none (rows still arriving, or no such reading).
-    virtual ThreadValues threadValues() const { return {}; }
+    // The reader, or none (rows still arriving, or no such reading). While it lives, a change
+    // to its rows from anywhere first calls `stop` (once, on the changing thread), which ends
+    // the reading before it returns.
+    virtual ThreadValues threadValues(std::function<void()> stop) const {
+        Q_UNUSED(stop);
+        return {};
+    }
 
     // 0-based field index by name ignoring case, -1 when missing.
     int fieldIndex(const QString& name) const;

@@ -109,14 +109,24 @@ void RecordsetRowSource::waitForRows() {
     rowsIn();
 }
 
-GridRowSource::ThreadValues RecordsetRowSource::threadValues() const {
+GridRowSource::ThreadValues RecordsetRowSource::threadValues(std::function<void()> stop) const {
     if (rowsArriving())
         return {};
     // A cursor of the thread's own: the rows are shared, the position and decoded texts not.
+    // Rows deleted through another cursor since the grid counted them read empty, as here.
     try {
-        auto cursor = std::make_shared<ado::Recordset>(m_reader.CloneView(ado::adLockReadOnly));
-        return [cursor](int field, int first, int count, QVariant* out) {
-            cursor->FieldValues(field, first + 1, count, out);
+        struct Reading {
+            ado::Recordset cursor;
+            int rows;
+            ado::RowsReading watch;
+        };
+        const ado::Recordset cursor = m_reader.CloneView(ado::adLockReadOnly);
+        auto r = std::make_shared<Reading>(Reading{cursor, int(cursor.RecordCount()), {cursor, std::move(stop)}});
+        return [r](int field, int first, int count, QVariant* out) {
+            const int at = std::clamp(r->rows - first, 0, count);
+            if (at > 0)
+                r->cursor.FieldValues(field, first + 1, at, out);
+            std::fill(out + at, out + count, QVariant());
         };
     } catch (const vb::Error&) {
         return {};

@@ -44,7 +44,7 @@ public:
     void stopRows() override;
     QString takeReadFailure() override;
     bool readsOnThreads() const override { return true; }
-    ThreadValues threadValues() const override;
+    ThreadValues threadValues(std::function<void()> stop) const override;
 
 private:
     bool position(int row) const;
