@@ -121,10 +121,10 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
             g.addSortKey(g.column("Id")->index(), -1);
             EXPECT_TRUE(g.arranging());
             EXPECT_EQ(g.rowData(1).value(1).toInt(), 1);
-            QTRY_VERIFY_WITH_TIMEOUT(!g.arranging(), 60000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 60000));
             EXPECT_EQ(g.rowData(1).value(1).toInt(), 100000);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !g.rowsArriving(); }, 60000));
         }
         EXPECT_FALSE(g.rowsArriving());
         EXPECT_EQ(arriving, (std::vector<bool>{true, false}));
@@ -158,7 +158,7 @@ TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
     g.addSortKey(amount, -1);
     EXPECT_TRUE(g.arranging());
     EXPECT_EQ(g.rowData(1).cellText(2), "Person 1");
-    QTRY_VERIFY_WITH_TIMEOUT(!g.arranging(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 60000));
     EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 249.75);
     EXPECT_EQ(g.columnHeader()->sortIndicatorSection(), amount - 1);
 
@@ -172,7 +172,7 @@ TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
     EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 249.75);
 
     g.addGroup(city);
-    QTRY_VERIFY_WITH_TIMEOUT(!g.arranging(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 60000));
     ASSERT_EQ(g.rowData(1).rowType, RowGroupHeader);
     EXPECT_EQ(g.rowData(1).groupValueText, "City 0");
     EXPECT_EQ(g.rowData(1).groupRowCount, kRows / 20);
@@ -183,7 +183,7 @@ TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
     ASSERT_TRUE(late.rowsArriving());
     late.addSortKey(late.column("Id")->index(), -1);
     auto* cancel = late.findChild<QPushButton*>(QStringLiteral("cancelWork"));
-    QTRY_VERIFY(cancel && cancel->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel && cancel->isVisible(); }));
     ASSERT_TRUE(late.rowsArriving());
     gridtest::screenshot(&late, QStringLiteral("grid-sort-waits-for-rows"));
     cancel->click();
@@ -286,7 +286,7 @@ TEST(GridRecordset, CtrlEndWhileRowsArriveAnswersAndGoesToTheLastOnceIn) {
         EXPECT_EQ(g.row(), g.rowCount());
         if (movedOn)
             QTest::keyClick(g.tableView(), Qt::Key_Home, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.rowsArriving(); }, 60000));
         EXPECT_EQ(g.rowCount(), kFirstRows + 1);
         EXPECT_EQ(g.row(), movedOn ? 1 : kFirstRows + 1);
         EXPECT_EQ(g.rowData(g.row()).value(1).toInt(), movedOn ? 1 : 100000);
@@ -312,7 +312,7 @@ TEST(GridRecordset, TakesRowsInAsTheyArrive) {
     g.show();
     ASSERT_TRUE(g.rowsArriving());
     const int first = g.recordCount();
-    QTRY_VERIFY_WITH_TIMEOUT(g.recordCount() > first || !g.rowsArriving(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.recordCount() > first || !g.rowsArriving(); }, 60000));
     // While the end is still sought the rows come in and the totals wait. (On a busy machine
     // the reader may have passed on every row, or found the end, before this looks.)
     if (g.rowsArriving()) {
@@ -321,7 +321,7 @@ TEST(GridRecordset, TakesRowsInAsTheyArrive) {
         EXPECT_EQ(g.totalText(g.column("Amount")->index()), QString());
     }
     g.grab();
-    QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.rowsArriving(); }, 60000));
     EXPECT_EQ(g.recordCount(), kRows);
     EXPECT_EQ(g.rowCount(), kRows);
     const double sum = conn.Execute("SELECT SUM(Amount) FROM People").Fields(0).Value().toDouble();
@@ -349,7 +349,7 @@ TEST(GridRecordset, AReadingThatFailsLateKeepsItsRowsAndSaysWhy) {
     g.setAdoRecordset(rs);
     g.show();
     ASSERT_TRUE(g.rowsArriving());
-    QTRY_VERIFY_WITH_TIMEOUT(!g.rowsArriving(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.rowsArriving(); }, 60000));
     EXPECT_GT(g.recordCount(), 90000); // those read before the failure
     EXPECT_LT(g.recordCount(), kRows);
     EXPECT_EQ(g.rowCount(), g.recordCount());
