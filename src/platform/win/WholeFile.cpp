@@ -21,8 +21,7 @@ namespace {
 
 // Read and write for everyone but what the process's file-creation mask takes away.
 QFileDevice::Permissions newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const unsigned mask = FileCreationMask();
     const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
         {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
         {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
@@ -46,6 +45,21 @@ bool temporaryName(const QString& path) {
 bool processLives(qint64 pid) { return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
 
 } // namespace
+
+unsigned FileCreationMask() {
+    // Read from the kernel's own account: setting the mask to learn it would leave it 0 for a
+    // moment, and a file another thread made then would be open to everyone.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mask;
+            }
+    return 022;
+}
 
 QString UnfinishedCopiesFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillark/unfinished");

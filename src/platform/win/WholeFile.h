@@ -10,6 +10,9 @@
 
 namespace win {
 
+// The process's file-creation mask (umask), read without changing it.
+unsigned FileCreationMask();
+
 // Whether the copy may take the place of a file already under the target's name.
 enum class Replacing { Allowed, Never };
 

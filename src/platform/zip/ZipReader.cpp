@@ -1,5 +1,6 @@
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/TraditionalCipher.h"
+#include "platform/win/WholeFile.h"
 
 #include <zlib.h>
 
@@ -386,9 +387,7 @@ unsigned ZipEntryFileMode(const ZipEntryInfo& info) {
     const mode_t unixMode = (info.externalAttributes >> 16) & 0777;
     if (info.madeByHost() == 3 && unixMode)
         return unixMode;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ((info.externalAttributes & 0x01u) ? 0444 : 0666) & ~mask;
+    return ((info.externalAttributes & 0x01u) ? 0444 : 0666) & ~win::FileCreationMask();
 }
 
 } // namespace zip
