@@ -3,6 +3,7 @@
 // "UNINSTALL:<folder>" or "GO"; anything else ends at once.
 #include "install/helper/HelperForms.h"
 #include "platform/win/Registry.h"
+#include "platform/win/WholeFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (!systemWide)
         win::RegistryKey::setRootFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                         QStringLiteral("/Quillark/registry"));
+    win::RemoveKilledCopies(); // of files a killed run was putting in place
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     qzload::HelperState& s = qzload::state();
     if (qzload::StartUp(s, app.arguments().mid(1).join(QLatin1Char(' ')), {systemWide, self}) == qzload::Mode::End)

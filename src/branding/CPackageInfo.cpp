@@ -2,11 +2,11 @@
 
 #include "branding/RecordStream.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 using branding::readBlock;
@@ -115,9 +115,9 @@ QByteArray CPackageInfo::ToBytes() {
 bool CPackageInfo::SavePackage(const QString& strPath) {
     const QString path = GetPackageFileName(strPath);
     const QByteArray bytes = ToBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ui::MsgBox(QStringLiteral("Can't save to file: %1\r%2").arg(path, file.errorString()), ui::vbCritical);
+    QString error;
+    if (!win::WriteWholeBytes(path, bytes, &error)) {
+        ui::MsgBox(QStringLiteral("Can't save to file: %1\r%2").arg(path, error), ui::vbCritical);
         return false;
     }
     return true;

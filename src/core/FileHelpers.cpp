@@ -6,11 +6,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/win/TempFiles.h"
+#include "platform/win/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,9 +43,7 @@ void WriteTextFile(const QString& path, const QString& text, bool append) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
             error = f.errorString();
     } else {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            error = f.errorString();
+        win::WriteWholeBytes(path, bytes, &error);
     }
     if (!error.isEmpty())
         ui::MsgBox(QStringLiteral("Error writing file ") + path + QLatin1Char('\r') + error, ui::vbCritical);
@@ -91,9 +89,8 @@ QByteArray ReadFileBytes(const QString& path) {
 bool WriteFileBytes(const QByteArray& bytes, const QString& path) {
     if (path.isEmpty())
         return true;
-    // Written beside the file and renamed over it, so a failed write never leaves it cut short.
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    // Written beside the file and put in place whole, so a failed write never leaves it cut short.
+    return win::WriteWholeBytes(path, bytes);
 }
 
 QString MakeTempFile(const QString& extension) {

@@ -39,13 +39,16 @@ void refuseTaken(const QString& path) {
         throw vb::Error(58, QStringLiteral("File already exists: ") + path);
 }
 
-// Writes the run's file through a copy beside it, put in place only when whole and only
-// where no file is (a kill or a failure leaves nothing under its name).
-// A write the user cancelled (`cancelled` set by `write`) leaves nothing and says nothing.
-void writeNewFile(const QString& path, const std::function<bool(const QString& temp)>& write,
-                  const bool& cancelled) {
+// Writes the run's file (or, for HTML, its folder of parts) through a copy beside it, put
+// in place only when whole and only where nothing is (a kill or a failure leaves nothing
+// under its name). A write the user cancelled (`cancelled` set by `write`) leaves nothing
+// and says nothing.
+void writeNew(const QString& path, const std::function<bool(const QString& temp)>& write, const bool& cancelled,
+              bool folder = false) {
     refuseTaken(path);
-    if (!win::WriteWhole(path, write, win::Replacing::Never) && !cancelled) {
+    const bool written = folder ? win::WriteWholeFolder(path, write, win::Replacing::Never)
+                                : win::WriteWhole(path, write, win::Replacing::Never);
+    if (!written && !cancelled) {
         refuseTaken(path);
         throw vb::Error(75, QStringLiteral("The export file could not be written: ") + path);
     }
@@ -138,10 +141,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
             vs.setExportFile(QString());
             vs.setExportFormat(request.exportFormat());
             if (typView == ReportOutputType::Html) {
-                if (QFileInfo::exists(files.folder) || !QDir().mkdir(files.folder))
-                    throw vb::Error(75, QStringLiteral("Cannot create the folder ") + files.folder);
-                pm.setExportFile(files.written);
-                vs.setExportFile(files.written);
+                refuseTaken(files.folder);
                 vs.setHtmlPageCode(0, pm.strHtmlPageCode);
                 vs.setHtmlPageCode(1, vs.htmlPageCode(0));
             } else if (typView == ReportOutputType::Word || typView == ReportOutputType::Pdf) {
@@ -159,7 +159,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                 vs.endDoc();
             };
             if (typView == ReportOutputType::Word) {
-                writeNewFile(
+                writeNew(
                     files.written,
                     [&](const QString& temp) {
                         vs.setExportFile(temp);
@@ -169,21 +169,32 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                         return whole;
                     },
                     cancelled);
+            } else if (typView == ReportOutputType::Html) {
+                // The parts and their pictures fill a new folder beside the chosen one, which
+                // takes its name when every part is written: HTML of several pages is written
+                // as numbered parts, the first part opened.
+                writeNew(
+                    files.folder,
+                    [&](const QString& temp) {
+                        const QString written = QDir(temp).filePath(QFileInfo(files.written).fileName());
+                        pm.setExportFile(written);
+                        vs.setExportFile(written);
+                        render();
+                        const ReportExportFiles inTemp = ExportFilesFor(typView, temp, pm.strExportPrefix);
+                        const bool whole = !cancelled && vs.lastExportOk() &&
+                            QFileInfo::exists(OpenedExportFile(typView, inTemp));
+                        vs.setExportFile(QString());
+                        pm.setExportFile(files.written);
+                        return whole;
+                    },
+                    cancelled, true);
             } else {
                 render();
             }
             if (cancelled) {
-                if (typView == ReportOutputType::Html)
-                    QDir(files.folder).removeRecursively(); // made by this run, above
                 m_pm = nullptr;
                 close();
                 return;
-            }
-            if (typView == ReportOutputType::Html) {
-                // HTML of several pages is written as numbered parts, the first part opened.
-                const QFileInfo written(OpenedExportFile(typView, files));
-                if (!vs.lastExportOk() || !written.exists())
-                    throw vb::Error(75, QStringLiteral("The export file could not be written: ") + written.filePath());
             }
 
             // 8. PDF.
@@ -193,7 +204,7 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                 info.creator = QStringLiteral("Quillark");
                 info.subject = Session().gstrAppTitle;
                 info.title = pm.strHeader1Center;
-                writeNewFile(
+                writeNew(
                     files.written, [&](const QString& temp) { return widgets::writePdf(vs, temp, info); }, false);
             }
             // 9.

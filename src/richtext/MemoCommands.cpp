@@ -4,6 +4,7 @@
 #include "core/CommonDialogs.h"
 #include "core/FileHelpers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/WholeFile.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "richtext/HtmlCommands.h"
 
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextTable>
@@ -107,9 +107,9 @@ void SaveMemoFile(RichTextEdit* tx, const QString& path, int format) {
         return;
     }
     // Word files are not written here: ".doc" gets RTF, which Word reads.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(tx->ExportRtf()) < 0 || !file.commit())
-        ui::MsgBox(QStringLiteral("File Save Error.\r") + file.errorString(), ui::vbCritical);
+    QString error;
+    if (!win::WriteWholeBytes(path, tx->ExportRtf(), &error))
+        ui::MsgBox(QStringLiteral("File Save Error.\r") + error, ui::vbCritical);
 }
 
 void LoadMemoFile(RichTextEdit* tx, const QString& path, int format) {

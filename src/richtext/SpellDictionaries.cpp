@@ -1,6 +1,7 @@
 #include "richtext/SpellDictionaries.h"
 
 #include "core/SessionState.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,9 +119,13 @@ void SpellDictionary::addWord(const QString& word) {
         m_engine->hunspell->add(m_engine->encode(w).toStdString());
     m_engine->known.insert(w, true);
     QDir().mkpath(QFileInfo(m_customPath).absolutePath());
+    // The list is written anew with the word: a kill never leaves half a word in it.
     QFile custom(m_customPath);
-    if (custom.open(QIODevice::Append | QIODevice::Text))
-        custom.write(w.toUtf8() + '\n');
+    QByteArray words = custom.open(QIODevice::ReadOnly) ? custom.readAll() : QByteArray();
+    custom.close();
+    if (!words.isEmpty() && !words.endsWith('\n'))
+        words += '\n';
+    win::WriteWholeBytes(m_customPath, words + w.toUtf8() + '\n');
 }
 
 struct Thesaurus::Engine {

@@ -15,6 +15,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/common/HtmlSafe.h"
+#include "platform/win/WholeFile.h"
 #include "web/clsDb.h"
 #include "web/clsParse.h"
 
@@ -28,16 +29,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace web {
 
@@ -208,35 +202,12 @@ QString generatedFile(const QString& dir, const QString& name) {
     return siteFolder(dir) + QStringLiteral("/generated/") + name;
 }
 
-// Writes the text (ANSI, nothing added) beside the path and renames it over, so that a
-// page read while another log-on writes it is always whole. "" or the error text.
+// Writes the text (ANSI, nothing added) beside the path and puts it in place whole, so that
+// a page read while another log-on writes it is always whole. "" or the error text.
 QString WriteTextFile(const QString& path, const QString& text) {
-    // A name of this writer's own: the process and a counter of its writes.
-    static std::atomic<quint64> writes{0};
-    const QString temporary = path + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid()) +
-        QLatin1Char('-') + QString::number(++writes) + QStringLiteral(".tmp");
-    const QByteArray from = QFile::encodeName(temporary);
-    const auto failed = [&](int error) {
-        ::unlink(from.constData());
-        return QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(", File: ") + path;
-    };
-    const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(", File: ") + path;
-    const QByteArray bytes = modMain::TextToAnsi(text);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            return failed(error);
-        }
-        done += n;
-    }
-    if (::close(fd) != 0 || ::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
-        return failed(errno);
+    QString error;
+    if (!win::WriteWholeBytes(path, modMain::TextToAnsi(text), &error))
+        return error + QStringLiteral(", File: ") + path;
     return {};
 }
 

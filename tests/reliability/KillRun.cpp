@@ -1,5 +1,6 @@
 #include "KillRun.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,6 +87,16 @@ QVariant GoOnAnswerer::answer(const ui::DialogCall& call) {
 }
 
 QString probe() { return QStringLiteral(QZ_PROBE_PATH); }
+
+Outcome runChild(const char* name, const QString& folder, int delayMs) {
+    qputenv("QZ_KILL_FOLDER", folder.toUtf8());
+    return runKilledAfter(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--gtest_also_run_disabled_tests"),
+                           QStringLiteral("--gtest_filter=KillChild.DISABLED_") + QLatin1String(name)},
+                          delayMs);
+}
+
+QString childFolder() { return qEnvironmentVariable("QZ_KILL_FOLDER"); }
 
 namespace {
 

@@ -69,6 +69,13 @@ struct Outcome {
 // negative delay waits for the end, two minutes at most).
 Outcome runKilledAfter(const QString& program, const QStringList& arguments, int delayMs);
 
+// Runs the KillChild case `name` (disabled in ordinary runs) in a new process of this test
+// program, with `folder` in QZ_KILL_FOLDER; killed after delayMs as runKilledAfter does.
+Outcome runChild(const char* name, const QString& folder, int delayMs);
+
+// The folder a KillChild case works in (QZ_KILL_FOLDER).
+QString childFolder();
+
 // Removes a database a killed test program left behind: the PostgreSQL database, or the
 // SQLite file with its temporary folder.
 void dropLeftBehind(const QString& connectionString);

@@ -14,6 +14,7 @@
 #include "install/helper/HelperState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Registry.h"
+#include "platform/win/WholeFile.h"
 #include "platform/zip/ZipReader.h"
 
 #include <QCoreApplication>
@@ -25,17 +26,6 @@
 namespace {
 
 constexpr int kSetupKillKillPoints = 50;
-
-QString childFolder() { return qEnvironmentVariable("QZ_KILL_FOLDER"); }
-
-// Runs one KillChild case in a new process of this program, killed after delayMs.
-killtest::Outcome runChild(const char* name, const QString& folder, int delayMs) {
-    qputenv("QZ_KILL_FOLDER", folder.toUtf8());
-    return killtest::runKilledAfter(QCoreApplication::applicationFilePath(),
-                                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                                     QStringLiteral("--gtest_filter=KillChild.DISABLED_") + QLatin1String(name)},
-                                    delayMs);
-}
 
 // The installation helper's machine: data, desktop and registry inside the folder.
 void useSandbox(const QString& folder) {
@@ -74,15 +64,15 @@ bool wholeArchive(const QString& path, QString* why) {
 
 TEST(KillChild, DISABLED_KitwrightPrepare) {
     killtest::GoOnAnswerer answers;
-    kitwright::frmExeMaker w(childFolder());
+    kitwright::frmExeMaker w(killtest::childFolder());
     w.ShowForm();
-    w.AddPackage(QDir(childFolder()).filePath(QStringLiteral("../sales/dblic.qzl")));
+    w.AddPackage(QDir(killtest::childFolder()).filePath(QStringLiteral("../sales/dblic.qzl")));
     w.close();
 }
 
 TEST(KillChild, DISABLED_KitwrightBuild) {
     killtest::GoOnAnswerer answers;
-    kitwright::frmExeMaker w(childFolder());
+    kitwright::frmExeMaker w(killtest::childFolder());
     w.ShowForm();
     w.BuildSetup();
     w.close();
@@ -90,9 +80,9 @@ TEST(KillChild, DISABLED_KitwrightBuild) {
 
 TEST(KillChild, DISABLED_QzLoadInstall) {
     killtest::GoOnAnswerer answers;
-    useSandbox(childFolder());
+    useSandbox(killtest::childFolder());
     qzload::HelperState s;
-    const QString dir = childFolder() + QStringLiteral("/inst");
+    const QString dir = killtest::childFolder() + QStringLiteral("/inst");
     if (qzload::StartUp(s, QStringLiteral("INSTALL:") + dir, {false, QStringLiteral("/opt/helper/_qzLoad")}) ==
         qzload::Mode::End)
         return;
@@ -105,7 +95,7 @@ TEST(KillChild, DISABLED_QzLoadInstall) {
 
 // Saves the settings again and again, every text of one letter, the letters taking turns.
 TEST(KillChild, DISABLED_KitwrightSettings) {
-    const QString path = childFolder() + QStringLiteral("/_qzInfo.dat");
+    const QString path = killtest::childFolder() + QStringLiteral("/_qzInfo.dat");
     for (int i = 0; i < 200; ++i) {
         setupdat::SetupDatRecord r;
         const QString text(255, QLatin1Char(i % 2 ? 'b' : 'a'));
@@ -130,8 +120,8 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
         for (int i = 0; i < 256; ++i)
             f.write(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha512).repeated(128));
     }
-    ASSERT_EQ(runChild("KitwrightPrepare", kit.program, -1).exitCode, 0);
-    const killtest::Outcome whole = runChild("KitwrightBuild", kit.program, -1);
+    ASSERT_EQ(killtest::runChild("KitwrightPrepare", kit.program, -1).exitCode, 0);
+    const killtest::Outcome whole = killtest::runChild("KitwrightBuild", kit.program, -1);
     ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
     const QString setup = kit.path(QStringLiteral("dbsetup.exe"));
     QString why;
@@ -141,7 +131,7 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
     int killed = 0;
     for (int point = 0; killed < kSetupKillKillPoints && point < 3 * kSetupKillKillPoints; ++point) {
         const int delay = points.delayMs(int(whole.elapsedMs));
-        killed += points.tally(runChild("KitwrightBuild", kit.program, delay));
+        killed += points.tally(killtest::runChild("KitwrightBuild", kit.program, delay));
         const QString where = points.where(point, delay);
         ASSERT_TRUE(wholeArchive(setup, &why))
             << where.toStdString() << ": the setup is not whole: " << why.toStdString();
@@ -150,22 +140,24 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
     }
     EXPECT_GE(killed, kSetupKillKillPoints);
     // The next whole run builds again over whatever a killed one left.
-    ASSERT_EQ(runChild("KitwrightBuild", kit.program, -1).exitCode, 0);
+    ASSERT_EQ(killtest::runChild("KitwrightBuild", kit.program, -1).exitCode, 0);
     EXPECT_TRUE(wholeArchive(setup, &why)) << why.toStdString();
-    for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz", "dbsetup.exe.~qz"})
+    for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz"})
         EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
+    EXPECT_EQ(QDir(kit.program).entryList({QStringLiteral(".dbsetup.exe-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList()) << "the next build takes away the copies killed ones left";
 }
 
 TEST(SetupKill, KitwrightSettingsAreTheOldOrTheNewNeverAMixture) {
     QTemporaryDir root;
     const QString path = root.path() + QStringLiteral("/_qzInfo.dat");
-    const killtest::Outcome whole = runChild("KitwrightSettings", root.path(), -1);
+    const killtest::Outcome whole = killtest::runChild("KitwrightSettings", root.path(), -1);
     ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
     killtest::KillPoints points("Kitwright settings save");
     int killed = 0;
     for (int point = 0; killed < kSetupKillKillPoints && point < 3 * kSetupKillKillPoints; ++point) {
         const int delay = points.delayMs(int(whole.elapsedMs));
-        killed += points.tally(runChild("KitwrightSettings", root.path(), delay));
+        killed += points.tally(killtest::runChild("KitwrightSettings", root.path(), delay));
         const std::string where = points.where(point, delay).toStdString();
         setupdat::SetupDatRecord r;
         QString error;
@@ -224,7 +216,7 @@ TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
         return true;
     };
 
-    const killtest::Outcome whole = runChild("QzLoadInstall", folder, -1);
+    const killtest::Outcome whole = killtest::runChild("QzLoadInstall", folder, -1);
     ASSERT_EQ(whole.exitCode, 0) << whole.output.toStdString();
     QString why;
     ASSERT_TRUE(installedWhole(true, &why)) << why.toStdString() << "\n" << whole.output.toStdString();
@@ -235,12 +227,20 @@ TEST(SetupKill, QzLoadNeverLeavesAHalfInstalledFile) {
         for (const QString& name : files)
             QFile::remove(dir + QStringLiteral("/Orders/") + name);
         const int delay = points.delayMs(int(whole.elapsedMs));
-        killed += points.tally(runChild("QzLoadInstall", folder, delay));
+        killed += points.tally(killtest::runChild("QzLoadInstall", folder, delay));
         ASSERT_TRUE(installedWhole(false, &why))
             << points.where(point, delay).toStdString() << ": " << why.toStdString();
     }
     EXPECT_GE(killed, kSetupKillKillPoints);
+    // The helper's next start takes away the copies the killed runs were filling.
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
+    win::RemoveKilledCopies();
+    qputenv("XDG_DATA_HOME", data);
+    EXPECT_EQ(QDir(dir + QStringLiteral("/Orders")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QDir(dir + QStringLiteral("/Orders")).entryList(QDir::Files))
+        << "a copy left beside the installed files";
     // The next run repairs: every file whole, no temporary file of the copy left as a file of the application.
-    ASSERT_EQ(runChild("QzLoadInstall", folder, -1).exitCode, 0);
+    ASSERT_EQ(killtest::runChild("QzLoadInstall", folder, -1).exitCode, 0);
     EXPECT_TRUE(installedWhole(true, &why)) << why.toStdString();
 }

@@ -210,6 +210,38 @@ TEST(OutputDriver, ExportFilesAndTheLinksThatOpenThem) {
     widgets::PageDocument::registerExportWriter(widgets::PageDocument::ExportHtml, {});
 }
 
+// An export that cannot be written says so naming the file or folder the user is given,
+// never the copy it was filling, and leaves nothing of either behind.
+TEST(OutputDriver, AFailedExportNamesTheChosenFileAndLeavesNothing) {
+    const auto failing = [](const widgets::PageDocument&, const QString& path) {
+        QFile(path).open(QIODevice::WriteOnly); // a part, then the failure
+        return false;
+    };
+    struct Case {
+        reports::ReportOutputType type;
+        widgets::PageDocument::ExportFormat format;
+        const char* chosen; // after the run's base
+    };
+    for (const Case& c : {Case{reports::ReportOutputType::Html, widgets::PageDocument::ExportHtml, ""},
+                          Case{reports::ReportOutputType::Word, widgets::PageDocument::ExportRtf, ".rtf"}}) {
+        SCOPED_TRACE(int(c.type));
+        widgets::PageDocument::registerExportWriter(c.format, failing);
+        DriverRun run;
+        run.type = c.type;
+        run.pm.AddGridReport(gridOfWidth(3000), [](const QString&) { return QStringLiteral("T"); });
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        run.show();
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{QStringLiteral("Error showing report.\rThe export file could not be written: ") +
+                              run.base() + QLatin1String(c.chosen)});
+        EXPECT_TRUE(run.links.isEmpty());
+        EXPECT_EQ(QDir(run.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("app")});
+        widgets::PageDocument::registerExportWriter(c.format, {});
+    }
+}
+
 TEST(OutputDriver, ACancelledChooserWritesNothing) {
     DriverRun run;
     run.pm.blnHideChoices = false;

@@ -12,9 +12,9 @@
 #include "catalog/seed/DemoApplication.h"
 #include "catalog/seed/SeedDump.h"
 #include "platform/vb/Error.h"
+#include "platform/win/WholeFile.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -78,11 +78,7 @@ void writeDump(const Arguments& a) {
     conn.Open(a.connection, QString(), qEnvironmentVariable("QZ_DB_PASSWORD"));
     const QStringList lines = a.demo ? catalog::seed::DemoDump(conn) : catalog::seed::Dump(conn);
     conn.Close();
-    QSaveFile out(a.dumpFile);
-    if (!out.open(QIODevice::WriteOnly))
-        throw vb::Error(75, QStringLiteral("The dump cannot be written to %1.").arg(a.dumpFile));
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!out.commit())
+    if (!win::WriteWholeBytes(a.dumpFile, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()))
         throw vb::Error(75, QStringLiteral("The dump cannot be written to %1.").arg(a.dumpFile));
 }
 

@@ -7,6 +7,7 @@
 // password comes from QZ_DB_PASSWORD. Ends on Ctrl+C or SIGTERM.
 #include "platform/ado/Connection.h"
 #include "platform/http/HttpServer.h"
+#include "platform/win/WholeFile.h"
 #include "web/WebSite.h"
 #include "web/clsDb.h"
 
@@ -136,6 +137,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillark"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    win::RemoveKilledCopies(); // of pages a killed run was writing
     Arguments a;
     if (!readArguments(QCoreApplication::arguments(), a)) {
         std::fputs("usage: qzwebhost [--listen <address>] [--port <port>] [--site <folder>] <connection string>\n"

@@ -38,11 +38,6 @@ QString mediumTime(const QTime& time) {
     return locale.toString(time, format.trimmed());
 }
 
-// Replaces `to` with `from` in one step, so no moment is without either.
-bool replaceFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 struct BuildFailure {
     QString description;
 };
@@ -323,7 +318,6 @@ void frmExeMaker::BuildSetup() {
     const QString dbExe = joinPath(m_workFolder, kDbExe);
     const QString setupName = boxText(QStringLiteral("txtSetupName")).trimmed();
     const QString working = GetNamePart(setupName) + QStringLiteral(".qzz");
-    const QString partial = setupName + QStringLiteral(".~qz");
     try {
         SaveSetupDat(settingsPath());
         m_build = BuildState();
@@ -349,13 +343,11 @@ void frmExeMaker::BuildSetup() {
         m_build.strCurrentEntryName = QStringLiteral("_lang.ini");
         addInMemory(zip, QStringLiteral("_lang.ini"));
         packSetupFiles(zip);
-        if (!zip.close() || !zip::makeSelfExtracting(stub, working, partial, &error))
+        // The setup takes its name only when whole: the last one stays until then.
+        if (!zip.close() || !zip::makeSelfExtracting(stub, working, setupName, &error))
             throw BuildFailure{error.isEmpty() ? zip.error() : error};
-        if (!replaceFile(partial, setupName))
-            throw BuildFailure{QStringLiteral("Cannot write ") + setupName};
     } catch (const BuildFailure& failure) {
         zip.close();
-        QFile::remove(partial);
         setBuilding(false);
         ui::MsgBox(QStringLiteral("Error creating setup.\r") + failure.description);
         return;

@@ -1,9 +1,9 @@
 #include "install/builder/SetupDat.h"
 
 #include "core/AnsiText.h"
+#include "platform/win/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace setupdat {
@@ -54,15 +54,8 @@ bool SetupDatRecord::save(const QString& path, QString* error) {
         old.seek(kRecordSize);
         tail = old.readAll();
     }
-    // A new file renamed over the old one: a write cut short leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() ||
-        file.write(tail) != tail.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // A new file put in place of the old one: a write cut short leaves the old file whole.
+    return win::WriteWholeBytes(path, m_bytes + tail, error);
 }
 
 qint16 SetupDatRecord::version() const { return qFromLittleEndian<qint16>(m_bytes.constData()); }

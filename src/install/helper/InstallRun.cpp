@@ -7,7 +7,7 @@
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Registry.h"
-#include "platform/win/TempFiles.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -205,27 +205,25 @@ using ArchivePtr = std::unique_ptr<zip::ZipArchive, int (*)(zip::ZipArchive*)>;
 ArchivePtr openArchive(const QString& path) { return ArchivePtr(zip::ZipOpenArchive(path), zip::ZipCloseArchive); }
 
 // Writes `target` anew: into a temporary file beside it, given its mode and time, then
-// renamed over it, so that a running program or a reader never meets half a file. ""
-// when it is in place, else why not.
+// put in its place, so that a running program or a reader never meets half a file (and a
+// kill's copy goes at the next start). "" when it is in place, else why not.
 QString writeReplacing(const QString& target, mode_t mode, const QDateTime& time,
                        const std::function<QString(QFile&)>& fill) {
-    const QString temp =
-        win::createUniqueFile(QFileInfo(target).absolutePath(), QStringLiteral("~qz"), QStringLiteral(".tmp"));
-    if (temp.isEmpty())
-        return QStringLiteral("its folder cannot be written");
-    QFile out(temp);
-    QString error = out.open(QIODevice::WriteOnly | QIODevice::Truncate) ? fill(out) : out.errorString();
-    if (error.isEmpty() && !out.flush())
-        error = out.errorString();
-    if (error.isEmpty() && ::fchmod(out.handle(), mode & 0777) != 0)
+    QString error;
+    const bool written = win::WriteWhole(
+        target,
+        [&](const QString& temp) {
+            QFile out(temp);
+            error = out.open(QIODevice::WriteOnly | QIODevice::Truncate) ? fill(out) : out.errorString();
+            if (error.isEmpty() && !out.flush())
+                error = out.errorString();
+            if (error.isEmpty() && time.isValid() && !out.setFileTime(time, QFileDevice::FileModificationTime))
+                error = out.errorString();
+            return error.isEmpty();
+        },
+        win::Replacing::Allowed, unsigned(mode & 0777));
+    if (!written && error.isEmpty())
         error = qt_error_string(errno);
-    if (error.isEmpty() && time.isValid() && !out.setFileTime(time, QFileDevice::FileModificationTime))
-        error = out.errorString();
-    out.close();
-    if (error.isEmpty() && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        error = qt_error_string(errno);
-    if (!error.isEmpty())
-        QFile::remove(temp);
     return error;
 }
 
@@ -379,9 +377,8 @@ bool WriteDesktopEntry(const QString& path, const QString& caption, const QStrin
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + entryValue(caption) +
         QStringLiteral("\nExec=") + DesktopExec(command) + QStringLiteral("\nPath=") + entryValue(folder) +
         QStringLiteral("\nIcon=") + entryValue(icon) + QStringLiteral("\nTerminal=false\n");
-    removeEntry(path); // never write through a link left there
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0 && f.flush();
+    // Put in place whole, over whatever stands there (a link is replaced, never written through).
+    return win::WriteWholeBytes(path, text.toUtf8());
 }
 
 QString StartMenuLink(const HelperState& s, const QString& group, const QString& caption) {

@@ -5,11 +5,11 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "platform/win/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace ado {
@@ -799,13 +799,12 @@ void WriteDataLink(const QString& path, const QString& connectionString) {
         bytes += char(c.unicode() & 0xff);
         bytes += char(c.unicode() >> 8);
     }
-    // Written beside the file and renamed over it: a failed write leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        throw vb::Error(
-            75, QStringLiteral("The data link file '%1' could not be written: %2").arg(path, file.errorString()),
-            QStringLiteral("ADODB"));
+    // Written beside the file and put in place whole; a password may stand in it, so
+    // its owner alone reads it.
+    QString error;
+    if (!win::WriteWholeBytes(path, bytes, &error, 0600))
+        throw vb::Error(75, QStringLiteral("The data link file '%1' could not be written: %2").arg(path, error),
+                        QStringLiteral("ADODB"));
 }
 
 QString MaskedConnectionString(const QString& connectionString) {

@@ -2,10 +2,10 @@
 // the spreadsheet program refreshes it on opening) and its table, with the relationships and
 // content types that tie them in.
 #include "platform/sheet/SheetWriter.h"
+#include "platform/win/WholeFile.h"
 #include "platform/zip/Archive.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace sheet {
@@ -179,9 +179,9 @@ bool addPivotTable(const QString& path, const QString& dataSheet, int pivotSheet
     const QByteArray bytes = zip::editArchive(stored, edits, 6, &zipError);
     if (bytes.isEmpty())
         return fail(unexpected ? QStringLiteral("The workbook has an unexpected form.") : zipError);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return fail(out.errorString());
+    QString writeError;
+    if (!win::WriteWholeBytes(path, bytes, &writeError))
+        return fail(writeError);
     return true;
 }
 

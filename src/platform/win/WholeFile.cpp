@@ -1,40 +1,31 @@
 #include "platform/win/WholeFile.h"
 
+#include "platform/win/Registry.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace win {
 
 namespace {
 
-// Read and write for everyone but what the process's file-creation mask takes away.
-QFileDevice::Permissions newFileMode() {
-    const unsigned mask = FileCreationMask();
-    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
-        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-        {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-        {S_IRGRP, QFileDevice::ReadGroup},
-        {S_IWGRP, QFileDevice::WriteGroup},
-        {S_IROTH, QFileDevice::ReadOther},
-        {S_IWOTH, QFileDevice::WriteOther}};
-    QFileDevice::Permissions mode;
-    for (const auto& [bit, permission] : bits)
-        if (!(mask & bit))
-            mode |= permission;
-    return mode;
-}
+// What a new file or folder gets: everything `full` allows but what the process's
+// file-creation mask takes away.
+unsigned newMode(unsigned full) { return full & ~FileCreationMask(); }
 
 // The names the program gives its temporary copies: nothing else is ever removed.
 bool temporaryName(const QString& path) {
@@ -43,6 +34,76 @@ bool temporaryName(const QString& path) {
 }
 
 bool processLives(qint64 pid) { return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+struct Note {
+    QString file; // the note itself
+    QString copy; // what it names
+    bool live = false;
+};
+
+QList<Note> notes() {
+    const QDir folder(UnfinishedCopiesFolder());
+    QList<Note> out;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        bool numeric = false;
+        const qint64 pid = name.section(QLatin1Char('-'), 0, 0).toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile f(folder.filePath(name));
+        const QString copy = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        out.append({f.fileName(), copy, processLives(pid)});
+    }
+    return out;
+}
+
+// A copy of the program's temporary forms, file or folder (never what a link points at).
+bool removeCopy(const QString& copy) {
+    const QFileInfo info(copy);
+    if (!temporaryName(copy) || info.isSymLink())
+        return false;
+    if (info.isDir())
+        return QDir(copy).removeRecursively();
+    return info.isFile() && QFile::remove(copy);
+}
+
+// Copies an earlier write of `target` left when it was killed; those another write of it
+// is filling now (a thread or a program of its own) stay.
+void removeStaleCopies(const QFileInfo& target, const QString& pattern) {
+    QStringList live;
+    for (const Note& note : notes())
+        if (note.live)
+            live << QFileInfo(note.copy).absoluteFilePath();
+    const QDir folder = target.absoluteDir();
+    for (const QString& stale :
+         folder.entryList({pattern + QStringLiteral("??????")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!live.contains(folder.absoluteFilePath(stale)))
+            removeCopy(folder.filePath(stale));
+}
+
+// The settings files are written by Qt through a copy "<file>.XXXXXX" where the file
+// system cannot write one without a name; a sync lasts moments, so one older than a
+// minute was left by a kill.
+int removeSettingsCopies() {
+    int removed = 0;
+    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+        const QFileInfo file(RegistryKey::fileOf(root));
+        const QDir folder = file.absoluteDir();
+        for (const QFileInfo& copy :
+             folder.entryInfoList({file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+            static const QRegularExpression form(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+            if (!copy.isSymLink() && form.match(copy.fileName()).hasMatch() &&
+                copy.lastModified().secsTo(QDateTime::currentDateTime()) > 60 && QFile::remove(copy.filePath()))
+                ++removed;
+        }
+    }
+    return removed;
+}
+
+// Renames `from` to `to` in one step; with `exchange`, swaps two names that both exist.
+bool renameOnce(const QString& from, const QString& to, unsigned flags) {
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                       flags) == 0;
+}
 
 } // namespace
 
@@ -84,30 +145,23 @@ UnfinishedCopy::~UnfinishedCopy() {
 }
 
 int RemoveKilledCopies() {
-    const QDir folder(UnfinishedCopiesFolder());
-    int removed = 0;
-    for (const QString& note : folder.entryList(QDir::Files)) {
-        bool numeric = false;
-        const qint64 pid = note.section(QLatin1Char('-'), 0, 0).toLongLong(&numeric);
-        if (!numeric || processLives(pid))
+    int removed = removeSettingsCopies();
+    for (const Note& note : notes()) {
+        if (note.live)
             continue;
-        QFile f(folder.filePath(note));
-        const QString copy = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-        f.close();
-        if (temporaryName(copy) && QFileInfo(copy).isFile() && QFile::remove(copy))
+        if (removeCopy(note.copy))
             ++removed;
-        f.remove();
+        QFile::remove(note.file);
     }
     return removed;
 }
 
-bool WriteWhole(const QString& path, const std::function<bool(const QString& temp)>& write, Replacing replacing) {
+bool WriteWhole(const QString& path, const std::function<bool(const QString& temp)>& write, Replacing replacing,
+                std::optional<unsigned> mode) {
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
     const QString pattern = QStringLiteral(".%1-").arg(target.fileName());
-    // A copy an earlier write of this file left when it was killed.
-    for (const QString& stale : folder.entryList({pattern + QStringLiteral("??????")}, QDir::Files | QDir::Hidden))
-        QFile::remove(folder.filePath(stale));
+    removeStaleCopies(target, pattern);
     QTemporaryFile temp(folder.filePath(pattern + QStringLiteral("XXXXXX")));
     if (!temp.open())
         return false;
@@ -115,16 +169,19 @@ bool WriteWhole(const QString& path, const std::function<bool(const QString& tem
     const UnfinishedCopy noted(temp.fileName());
     if (!write(temp.fileName()))
         return false;
-    // The temporary file is the owner's alone: the file takes the mode of the one it
-    // replaces, else the one any new file gets.
-    const QFileDevice::Permissions mode = target.exists() ? QFile::permissions(path) : newFileMode();
+    // The temporary file is the owner's alone: the file takes the mode asked for, else the
+    // one of the file it replaces, else the one any new file gets; before it takes the name.
+    struct stat replaced {};
+    if (!mode)
+        mode = ::stat(QFile::encodeName(path).constData(), &replaced) == 0 ? unsigned(replaced.st_mode & 07777)
+                                                                           : newMode(0666);
     const QByteArray from = QFile::encodeName(temp.fileName()), to = QFile::encodeName(path);
+    if (::chmod(from.constData(), mode_t(*mode)) != 0)
+        return false;
     if (replacing == Replacing::Never) {
         // A second name for the copy, refused when the name is taken: never over another's file.
-        if (::link(from.constData(), to.constData()) == 0) {
-            QFile::setPermissions(path, mode);
+        if (::link(from.constData(), to.constData()) == 0)
             return true; // the temporary name goes with `temp`
-        }
         if (errno == EEXIST || QFileInfo::exists(path))
             return false;
     }
@@ -132,7 +189,49 @@ bool WriteWhole(const QString& path, const std::function<bool(const QString& tem
     if (std::rename(from.constData(), to.constData()) != 0)
         return false;
     temp.setAutoRemove(false);
-    QFile::setPermissions(path, mode);
+    return true;
+}
+
+bool WriteWholeBytes(const QString& path, const QByteArray& bytes, QString* error, std::optional<unsigned> mode,
+                     Replacing replacing) {
+    QString why;
+    const bool written = WriteWhole(
+        path,
+        [&](const QString& temp) {
+            QFile f(temp);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush())
+                return true;
+            why = f.errorString();
+            return false;
+        },
+        replacing, mode);
+    if (!written && error)
+        *error = why.isEmpty() ? qt_error_string(errno) : why;
+    return written;
+}
+
+bool WriteWholeFolder(const QString& path, const std::function<bool(const QString& temp)>& write,
+                      Replacing replacing) {
+    const QFileInfo target(path);
+    const QString pattern = QStringLiteral(".%1-").arg(target.fileName());
+    removeStaleCopies(target, pattern);
+    QTemporaryDir temp(target.absoluteDir().filePath(pattern + QStringLiteral("XXXXXX")));
+    if (!temp.isValid())
+        return false;
+    const UnfinishedCopy noted(temp.path());
+    if (!write(temp.path()) || ::chmod(QFile::encodeName(temp.path()).constData(), mode_t(newMode(0777))) != 0)
+        return false;
+    if (renameOnce(temp.path(), path, RENAME_NOREPLACE)) {
+        temp.setAutoRemove(false);
+        return true;
+    }
+    if (errno != EEXIST || replacing == Replacing::Never || !target.isDir() || target.isSymLink())
+        return false;
+    // The new folder and the old swap names in one step; the old then goes under the
+    // temporary name, still noted.
+    if (!renameOnce(temp.path(), path, RENAME_EXCHANGE))
+        return false;
+    QDir(temp.path()).removeRecursively();
     return true;
 }
 

@@ -172,12 +172,9 @@ bool makeSelfExtracting(const QString& stubPath, const QString& archivePath, con
                 return false;
         }
         return out.flush();
-    });
+    }, win::Replacing::Allowed, 0755);
     if (!written)
         return failWith(QStringLiteral("Cannot write ") + programPath);
-    QFile::setPermissions(programPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
     return true;
 }
 

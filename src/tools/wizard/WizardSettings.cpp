@@ -4,6 +4,7 @@
 #include "platform/vb/Error.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Twips.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,12 +62,10 @@ QString PrepareDataLinkFile() {
     QFile installed(QDir(LibraryFolder()).filePath(name));
     if (installed.open(QIODevice::ReadOnly))
         content = installed.read(64 * 1024);
-    // A saved password may come to stand in it: the owner alone reads it.
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(content) != content.size())
-        return QFileInfo(file).isFile() ? file : QString();
-    return file;
+    // A saved password may come to stand in it: the owner alone reads it. Put in place whole
+    // and only where no file is (another run may have made it meanwhile).
+    win::WriteWholeBytes(file, content, nullptr, 0600, win::Replacing::Never);
+    return QFileInfo(file).isFile() ? file : QString();
 }
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {

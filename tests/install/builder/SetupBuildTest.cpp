@@ -56,8 +56,10 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
               (QStringList{QStringLiteral("sfx.ini"), QStringLiteral("_lang.ini"), QStringLiteral("_qzdb.exe"),
                            QStringLiteral("setup.exe"), QStringLiteral("_qzInfo.dat")}));
     EXPECT_TRUE(QFileInfo(setup).permissions() & QFile::ExeOwner);
-    for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz", "dbsetup.exe.~qz"})
+    for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz"})
         EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
+    EXPECT_EQ(QDir(kit.program).entryList({QStringLiteral(".dbsetup.exe-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList()) << "no copy of the setup beside it";
 
     const QByteArray sfx = unzipEntry(setup, QStringLiteral("sfx.ini"));
     EXPECT_EQ(sfx,
@@ -338,16 +340,18 @@ TEST(SetupBuild, MissingStubIsNamedAndNothingIsWritten) {
 
 TEST(SetupBuild, AFailingBuildKeepsTheOldSetupProgram) {
     SalesKit kit;
-    const QString old = kit.path(QStringLiteral("dbsetup.exe"));
+    // A name so long that no copy of the new program fits beside it: the build fails at
+    // its last step.
+    const QString name = QString(245, QLatin1Char('s')) + QStringLiteral(".exe");
+    const QString old = kit.path(name);
     QFile f(old);
-    f.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old setup");
     f.close();
     frmExeMaker w(kit.program);
     w.ShowForm();
     w.setChecked(QStringLiteral("chkQuillarkOS"), false);
-    // The new program cannot be written: the build fails at its last step.
-    QDir().mkpath(kit.path(QStringLiteral("dbsetup.exe.~qz")));
+    w.setBoxText(QStringLiteral("txtSetupName"), name);
     w.AddPackage(kit.package);
     qztest::dialogs().expectMsgBox();
     w.BuildSetup();

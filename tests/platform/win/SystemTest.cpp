@@ -1,3 +1,4 @@
+#include "platform/win/Registry.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/TempFiles.h"
 #include "platform/win/WholeFile.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -141,4 +143,93 @@ TEST(WholeFile, WrittenBesideAndPutInPlaceOnlyWhenWhole) {
     EXPECT_EQ(kept.readAll(), QByteArray("second"));
     EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) << "the mode of the file replaced";
+}
+
+// A mode asked for is the file's from the moment it has its name; a copy another write of
+// the same file is filling (noted by a live run) is left to it.
+TEST(WholeFile, AnAskedModeAndAnotherWritersCopy) {
+    QTemporaryDir dir, notes;
+    qputenv("XDG_DATA_HOME", notes.path().toLocal8Bit());
+    const QString path = dir.filePath(QStringLiteral("dbother.udl"));
+    const QString live = dir.filePath(QStringLiteral(".dbother.udl-Zz9Yy8"));
+    QFile(live).open(QIODevice::WriteOnly);
+    const win::UnfinishedCopy filling(live);
+    ASSERT_TRUE(win::WriteWholeBytes(path, "secret", nullptr, 0600));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(QFile::exists(live)) << "the live writer's copy";
+    // Never over a file already there.
+    EXPECT_FALSE(win::WriteWholeBytes(path, "other", nullptr, std::nullopt, win::Replacing::Never));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("secret"));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// A folder of several files takes its name only when all are written; it replaces an old
+// folder only then (never with Replacing::Never), and a killed write's folder goes at the
+// next start.
+TEST(WholeFile, AFolderIsPutInPlaceOnlyWhenWhole) {
+    QTemporaryDir dir, notes;
+    qputenv("XDG_DATA_HOME", notes.path().toLocal8Bit());
+    const QString path = dir.filePath(QStringLiteral("Report"));
+    const auto fill = [](const QStringList& names, bool whole) {
+        return [names, whole](const QString& temp) {
+            for (const QString& name : names)
+                QFile(QDir(temp).filePath(name)).open(QIODevice::WriteOnly);
+            return whole;
+        };
+    };
+    const auto entries = [&](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_TRUE(win::WriteWholeFolder(path, fill({QStringLiteral("a1.htm"), QStringLiteral("a2.htm")}, true),
+                                      win::Replacing::Never));
+    EXPECT_EQ(entries(path), (QStringList{QStringLiteral("a1.htm"), QStringLiteral("a2.htm")}));
+    EXPECT_FALSE(win::WriteWholeFolder(path, fill({QStringLiteral("b.htm")}, true), win::Replacing::Never));
+    EXPECT_FALSE(win::WriteWholeFolder(path, fill({QStringLiteral("b.htm")}, false)));
+    EXPECT_EQ(entries(path), (QStringList{QStringLiteral("a1.htm"), QStringLiteral("a2.htm")}));
+    ASSERT_TRUE(win::WriteWholeFolder(path, fill({QStringLiteral("b.htm")}, true)));
+    EXPECT_EQ(entries(path), QStringList{QStringLiteral("b.htm")});
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Report")}) << "nothing beside it";
+
+    // A kill's folder, noted by a run that has ended.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 dead = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString killed = dir.filePath(QStringLiteral(".Report-Ab12Cd"));
+    QDir().mkpath(killed + QStringLiteral("/pictures"));
+    QDir().mkpath(win::UnfinishedCopiesFolder());
+    QFile note(win::UnfinishedCopiesFolder() + QStringLiteral("/%1-x").arg(dead));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write(killed.toUtf8());
+    note.close();
+    EXPECT_EQ(win::RemoveKilledCopies(), 1);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Report")});
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// The settings files are written through a copy "<file>.XXXXXX" where the file system
+// needs a name for it: one a kill left (older than a sync lasts) goes at the next start.
+TEST(WholeFile, TheNextStartRemovesASettingsCopyAKillLeft) {
+    QTemporaryDir dir;
+    win::RegistryKey::setRootFolder(dir.path());
+    const auto make = [&](const QString& name, int ageSeconds) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    make(QStringLiteral("user.ini"), 600);
+    make(QStringLiteral("user.ini.aB3dE9"), 600); // a kill's
+    make(QStringLiteral("user.ini.Qq1Ww2"), 0); // a sync running now
+    make(QStringLiteral("user.ini.lock"), 600);
+    make(QStringLiteral("notes.ini.aB3dE9"), 600);
+    EXPECT_GE(win::RemoveKilledCopies(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("notes.ini.aB3dE9"), QStringLiteral("user.ini"), QStringLiteral("user.ini.lock"),
+                           QStringLiteral("user.ini.Qq1Ww2")}));
+    win::RegistryKey::setRootFolder(QString());
 }

@@ -2,10 +2,10 @@
 
 #include "platform/widgets/common/HtmlSafe.h"
 #include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/win/WholeFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace widgets {
 
@@ -269,11 +269,11 @@ bool writeHtmlPages(const PageDocument& doc, const QString& path, QString* error
         parts.removeLast();
     const QStringList names = htmlPartFiles(path, int(parts.size()));
     for (int i = 0; i < parts.size(); ++i) {
-        QSaveFile file(names.at(i));
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(partHtml(doc, parts.at(i), i + 1, int(parts.size()), names).toUtf8()) < 0 || !file.commit()) {
+        QString why;
+        if (!win::WriteWholeBytes(names.at(i), partHtml(doc, parts.at(i), i + 1, int(parts.size()), names).toUtf8(),
+                                  &why)) {
             if (error)
-                *error = QStringLiteral("Unable to write ") + names.at(i) + QStringLiteral(": ") + file.errorString();
+                *error = QStringLiteral("Unable to write ") + names.at(i) + QStringLiteral(": ") + why;
             return false;
         }
     }

@@ -1,9 +1,9 @@
 #include "platform/widgets/pagedoc/PageRtf.h"
 
 #include "platform/widgets/pagedoc/PageDocument.h"
+#include "platform/win/WholeFile.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace widgets {
 
@@ -251,13 +251,12 @@ private:
 QByteArray rtfOf(const PageDocument& doc) { return RtfWriter(doc).write(); }
 
 bool writeRtf(const PageDocument& doc, const QString& path, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtfOf(doc)) < 0 || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Unable to write ") + path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    QString why;
+    if (win::WriteWholeBytes(path, rtfOf(doc), &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("Unable to write ") + path + QStringLiteral(": ") + why;
+    return false;
 }
 
 } // namespace widgets

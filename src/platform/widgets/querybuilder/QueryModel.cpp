@@ -1,6 +1,7 @@
 #include "platform/widgets/querybuilder/QueryModel.h"
 
 #include "platform/vb/Error.h"
+#include "platform/win/WholeFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -1199,12 +1199,7 @@ bool QueryModel::fromJson(const QJsonObject& o, int* syntax, QString* why) {
 }
 
 void qbSaveQueryFile(const QString& path, const QJsonObject& query) {
-    // QSaveFile writes a temporary file beside the target and renames it over the target.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw vb::Error(75, QStringLiteral("Path/File access error: ") + path);
-    file.write(QJsonDocument(query).toJson(QJsonDocument::Indented));
-    if (!file.commit())
+    if (!win::WriteWholeBytes(path, QJsonDocument(query).toJson(QJsonDocument::Indented)))
         throw vb::Error(75, QStringLiteral("Path/File access error: ") + path);
 }
 
