@@ -553,8 +553,9 @@ QString ExpandMarkerPair(const QString& opener, const QString& closer, MarkerSou
             rest = rest.mid(open + opener.size());
             const qsizetype close = rest.indexOf(closer);
             if (close < 0) {
-                ui::MsgBox(QStringLiteral("Could not find trailing ") + closer +
-                               QStringLiteral(" symbols in sql statement.\rSQL: ") + text,
+                ui::MsgBox(vb::WithDetails(QStringLiteral("Could not find trailing ") + closer +
+                                               QStringLiteral(" symbols in sql statement."),
+                                           QStringLiteral("SQL: ") + text),
                            ui::vbCritical);
                 if (closed)
                     *closed = false;

@@ -202,8 +202,10 @@ void frmBuildProc::InitializeUserViews(CatalogBuildSettings& s, bool bSystemFile
         // Nothing of a catalog that failed is kept: its rows stay as the last build left them.
         transaction.Rollback();
         m_failure = ErrorDescription(e);
-        ui::MsgBox(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) + QStringLiteral("\rCatalog ") +
-                       QString::number(s.mCat) + QStringLiteral(", Data Source ") + m_strLastSql,
+        // The statement goes under the box's details, not in its body.
+        ui::MsgBox(vb::WithDetails(QStringLiteral("Initialize User Views\r") + ErrorDescription(e) +
+                                       QStringLiteral("\rCatalog ") + QString::number(s.mCat),
+                                   QStringLiteral("Data Source ") + m_strLastSql),
                    ui::vbExclamation);
     }
 }

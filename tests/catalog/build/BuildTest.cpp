@@ -184,8 +184,8 @@ TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing) {
     qztest::dialogs().expectMsgBox();
     build(4);
     EXPECT_EQ(qztest::dialogs().messages(),
-              QStringList{"Initialize User Views\rThe record source returns no columns.\rCatalog 4, Data Source "
-                          "DELETE FROM T"});
+              QStringList{"Initialize User Views\rThe record source returns no columns.\rCatalog 4"});
+    EXPECT_EQ(qztest::dialogs().calls().value(0).details, QStringLiteral("Data Source DELETE FROM T"));
     EXPECT_EQ(conn.Execute("SELECT COUNT(*) FROM T").Fields(0).Value().toInt(), 2);
 
     qztest::dialogs().clear();

@@ -129,7 +129,8 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
     EXPECT_FALSE(catalog::build::Run(conn, false, {15}));
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_TRUE(qztest::dialogs().messages().at(0).startsWith("Initialize User Views\r"));
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).endsWith("\rCatalog 15, Data Source SELECT Nothing FROM Nowhere"));
+    EXPECT_TRUE(qztest::dialogs().messages().at(0).endsWith("\rCatalog 15"));
+    EXPECT_EQ(qztest::dialogs().calls().at(0).details, QStringLiteral("Data Source SELECT Nothing FROM Nowhere"));
     EXPECT_TRUE(rows(15, "qzFieldName").isEmpty());
 }
 
