@@ -2,6 +2,7 @@
 // appended; it extracts the archive into a folder and starts the setup it names.
 #include "install/stub/SfxDialogs.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::setApplicationTitle(sfx::sfxTitle());
+    win::RemoveKilledCopies(); // of files a killed extraction was writing
     app.setWindowIcon(sfx::programIcon());
     // Our own file, not argv[0], which the starter chooses.
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));

@@ -3,6 +3,7 @@
 #include "platform/zip/Archive.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <cerrno>
@@ -26,7 +27,7 @@ bool entryLevels(const QString& name, QStringList* levels) {
 }
 
 OutputFolder::OutputFolder(const QString& path)
-    : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : m_path(path), m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 OutputFolder::~OutputFolder() {
     if (m_fd >= 0)
@@ -67,29 +68,51 @@ OutputStatus OutputFolder::createFile(const QStringList& levels, int* fd) {
     const OutputStatus status = openFolder(levels, levels.size() - 1, &folder);
     if (status != OutputStatus::Ok)
         return status;
-    // O_NONBLOCK: a FIFO planted under the name must not hang the open.
-    const int file = ::openat(folder, QFile::encodeName(levels.last()).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    const int error = errno;
+    // A new name of the program's temporary form, beside the file's own: never one that is
+    // there already (nor a link or FIFO planted under it).
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int file = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+        QByteArray suffix(6, '0');
+        for (char& c : suffix)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        m_temp = '.' + QFile::encodeName(levels.last()) + '-' + suffix;
+        file = ::openat(folder, m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        error = errno;
+        if (file < 0 && error != EEXIST)
+            break;
+    }
     ::close(folder);
     if (file < 0)
-        return error == ELOOP || error == ENXIO ? OutputStatus::Unsafe : OutputStatus::Failed;
-    struct stat st {};
-    if (::fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(file);
-        return OutputStatus::Unsafe;
-    }
-    ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK);
+        return OutputStatus::Failed;
+    QStringList path = levels;
+    path.last() = QFile::decodeName(m_temp);
+    m_noted = std::make_unique<win::UnfinishedCopy>(m_path + QLatin1Char('/') + path.join(QLatin1Char('/')));
     *fd = file;
     return OutputStatus::Ok;
+}
+
+bool OutputFolder::commitFile(const QStringList& levels) {
+    int folder = -1;
+    if (levels.isEmpty() || openFolder(levels, levels.size() - 1, &folder) != OutputStatus::Ok)
+        return false;
+    // Whatever stands under the name (a link too) is replaced, never written through.
+    const bool placed = ::renameat(folder, m_temp.constData(), folder, QFile::encodeName(levels.last()).constData()) == 0;
+    if (!placed)
+        ::unlinkat(folder, m_temp.constData(), 0);
+    ::close(folder);
+    m_noted.reset();
+    return placed;
 }
 
 void OutputFolder::removeFile(const QStringList& levels) {
     int folder = -1;
     if (levels.isEmpty() || openFolder(levels, levels.size() - 1, &folder) != OutputStatus::Ok)
         return;
-    ::unlinkat(folder, QFile::encodeName(levels.last()).constData(), 0);
+    ::unlinkat(folder, m_temp.constData(), 0);
     ::close(folder);
+    m_noted.reset();
 }
 
 } // namespace sfx

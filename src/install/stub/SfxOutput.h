@@ -4,8 +4,12 @@
 // entry naming one) cannot send a file outside it; only folders and regular files
 // are ever made, with no set-id bits.
 
+#include "platform/win/WholeFile.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 namespace sfx {
 
@@ -26,16 +30,23 @@ public:
 
     // Creates the folders `levels` name, below this one.
     OutputStatus makeFolders(const QStringList& levels);
-    // Creates (or empties) the file `levels` name, its folders first; the descriptor in *fd.
+    // Creates a new file beside the one `levels` name, its folders first, under a temporary
+    // name noted until it is put in place or removed (a kill's copy goes at the next
+    // start); the descriptor in *fd.
     OutputStatus createFile(const QStringList& levels, int* fd);
-    // Removes the file `levels` name (one whose extraction failed); its folders stay.
+    // Puts the file last created in place of the one `levels` name, once it is whole.
+    bool commitFile(const QStringList& levels);
+    // Removes the file last created (one whose extraction failed); its folders stay.
     void removeFile(const QStringList& levels);
 
 private:
     // Descriptor of the folder named by the first `count` levels, created when missing.
     OutputStatus openFolder(const QStringList& levels, qsizetype count, int* fd);
 
+    QString m_path;
     int m_fd = -1;
+    QByteArray m_temp; // the name of the file being written, in its folder
+    std::unique_ptr<win::UnfinishedCopy> m_noted;
 };
 
 } // namespace sfx

@@ -311,6 +311,10 @@ int SfxSession::extractAll() {
             sfxMessage(QStringLiteral("CRC error in file %1!").arg(name));
             return closed;
         }
+        if (!out.commitFile(levels)) {
+            sfxMessage(QStringLiteral("Couldn't write file %1!").arg(name));
+            return -1;
+        }
     }
     archive.reset();
     if (unopened)

@@ -251,6 +251,8 @@ TEST(ZipStub, AFailedExtractionEndsNonZeroAndLeavesNoBadFile) {
         EXPECT_EQ(qztest::dialogs().messages(), QStringList{QString::fromLatin1(c.message)}) << c.archive;
         EXPECT_EQ(run.rc, 1) << c.archive;
         EXPECT_FALSE(QFile::exists(run.file(QString::fromLatin1(c.gone)))) << c.archive;
+        EXPECT_EQ(QDir(run.current).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList())
+            << c.archive << ": the copy it was writing is left";
         EXPECT_TRUE(run.host.started.isEmpty()) << c.archive;
     }
 }
