@@ -181,8 +181,8 @@ void frmPrintPreview2::ShowForm(QWidget* frmParent, CPreviewManual& pm, ado::Con
                         vs.setExportFile(written);
                         render();
                         const ReportExportFiles inTemp = ExportFilesFor(typView, temp, pm.strExportPrefix);
-                        const bool whole = !cancelled && vs.lastExportOk() &&
-                            QFileInfo::exists(OpenedExportFile(typView, inTemp));
+                        const bool whole =
+                            !cancelled && vs.lastExportOk() && QFileInfo::exists(OpenedExportFile(typView, inTemp));
                         vs.setExportFile(QString());
                         pm.setExportFile(files.written);
                         return whole;

@@ -220,7 +220,8 @@ TEST_F(PlaceholdersTest, UnclosedBracketShowsOneMessageAndRunsNothing) {
                                                    ado::adLockReadOnly, nullptr);
     EXPECT_FALSE(rs.has_value());
     ASSERT_EQ(qztest::dialogs().calls().size(), 1);
-    EXPECT_EQ(qztest::dialogs().calls()[0].text, QStringLiteral("Could not find trailing }} symbols in sql statement."));
+    EXPECT_EQ(qztest::dialogs().calls()[0].text,
+              QStringLiteral("Could not find trailing }} symbols in sql statement."));
     EXPECT_EQ(qztest::dialogs().calls()[0].details, QStringLiteral("SQL: ") + sql) << "the statement under the details";
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, ui::vbCritical);
 

@@ -130,8 +130,8 @@ TEST(ExportKill, AKilledHtmlExportLeavesNoPartialFolder) {
             killtest::runKilledAfter(killtest::probe(), {QStringLiteral("Start.RemoveKilledCopies")}, -1);
         ASSERT_FALSE(start.killed);
         const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("Report")}) << where << ": "
-                                                                                       << left.join(' ').toStdString();
+        EXPECT_TRUE(left.isEmpty() || left == QStringList{QStringLiteral("Report")})
+            << where << ": " << left.join(' ').toStdString();
     }
     EXPECT_GE(killed, 10) << "the export ended before most kill points";
     qunsetenv("XDG_DATA_HOME");

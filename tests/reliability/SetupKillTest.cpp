@@ -145,7 +145,8 @@ TEST(SetupKill, KitwrightLeavesTheLastWholeSetupOrTheNewOne) {
     for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz"})
         EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
     EXPECT_EQ(QDir(kit.program).entryList({QStringLiteral(".dbsetup.exe-*")}, QDir::AllEntries | QDir::Hidden),
-              QStringList()) << "the next build takes away the copies killed ones left";
+              QStringList())
+        << "the next build takes away the copies killed ones left";
 }
 
 TEST(SetupKill, KitwrightSettingsAreTheOldOrTheNewNeverAMixture) {

@@ -98,7 +98,8 @@ bool OutputFolder::commitFile(const QStringList& levels) {
     if (levels.isEmpty() || openFolder(levels, levels.size() - 1, &folder) != OutputStatus::Ok)
         return false;
     // Whatever stands under the name (a link too) is replaced, never written through.
-    const bool placed = ::renameat(folder, m_temp.constData(), folder, QFile::encodeName(levels.last()).constData()) == 0;
+    const bool placed =
+        ::renameat(folder, m_temp.constData(), folder, QFile::encodeName(levels.last()).constData()) == 0;
     if (!placed)
         ::unlinkat(folder, m_temp.constData(), 0);
     ::close(folder);

@@ -74,8 +74,8 @@ void removeStaleCopies(const QFileInfo& target, const QString& pattern) {
         if (note.live)
             live << QFileInfo(note.copy).absoluteFilePath();
     const QDir folder = target.absoluteDir();
-    for (const QString& stale :
-         folder.entryList({pattern + QStringLiteral("??????")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& stale : folder.entryList({pattern + QStringLiteral("??????")},
+                                                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!live.contains(folder.absoluteFilePath(stale)))
             removeCopy(folder.filePath(stale));
 }
@@ -99,7 +99,7 @@ int removeSettingsCopies() {
     return removed;
 }
 
-// Renames `from` to `to` in one step; with `exchange`, swaps two names that both exist.
+// Renames `from` to `to` in one step, as `flags` ask: never over a name taken, or swapping two.
 bool renameOnce(const QString& from, const QString& to, unsigned flags) {
     return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
                        flags) == 0;
@@ -210,8 +210,7 @@ bool WriteWholeBytes(const QString& path, const QByteArray& bytes, QString* erro
     return written;
 }
 
-bool WriteWholeFolder(const QString& path, const std::function<bool(const QString& temp)>& write,
-                      Replacing replacing) {
+bool WriteWholeFolder(const QString& path, const std::function<bool(const QString& temp)>& write, Replacing replacing) {
     const QFileInfo target(path);
     const QString pattern = QStringLiteral(".%1-").arg(target.fileName());
     removeStaleCopies(target, pattern);

@@ -158,21 +158,24 @@ bool makeSelfExtracting(const QString& stubPath, const QString& archivePath, con
     if (!archive.open(QIODevice::ReadOnly))
         return failWith(QStringLiteral("Cannot read ") + archivePath);
     // A program cut short by a kill would start and find no archive: it is put in place whole.
-    const bool written = win::WriteWhole(programPath, [&](const QString& temp) {
-        QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        QByteArray block(kWriterBlockSize, Qt::Uninitialized);
-        for (QFile* in : {&stub, &archive}) {
-            qint64 n = 0;
-            while ((n = in->read(block.data(), kWriterBlockSize)) > 0)
-                if (out.write(block.constData(), n) != n)
-                    return false;
-            if (n < 0)
+    const bool written = win::WriteWhole(
+        programPath,
+        [&](const QString& temp) {
+            QFile out(temp);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return false;
-        }
-        return out.flush();
-    }, win::Replacing::Allowed, 0755);
+            QByteArray block(kWriterBlockSize, Qt::Uninitialized);
+            for (QFile* in : {&stub, &archive}) {
+                qint64 n = 0;
+                while ((n = in->read(block.data(), kWriterBlockSize)) > 0)
+                    if (out.write(block.constData(), n) != n)
+                        return false;
+                if (n < 0)
+                    return false;
+            }
+            return out.flush();
+        },
+        win::Replacing::Allowed, 0755);
     if (!written)
         return failWith(QStringLiteral("Cannot write ") + programPath);
     return true;

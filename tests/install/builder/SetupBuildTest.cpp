@@ -59,7 +59,8 @@ TEST(SetupBuild, BuildsTheSetupProgramWithTheDatabaseFilesProgramInside) {
     for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz"})
         EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << working;
     EXPECT_EQ(QDir(kit.program).entryList({QStringLiteral(".dbsetup.exe-*")}, QDir::AllEntries | QDir::Hidden),
-              QStringList()) << "no copy of the setup beside it";
+              QStringList())
+        << "no copy of the setup beside it";
 
     const QByteArray sfx = unzipEntry(setup, QStringLiteral("sfx.ini"));
     EXPECT_EQ(sfx,

@@ -229,7 +229,7 @@ TEST(WholeFile, TheNextStartRemovesASettingsCopyAKillLeft) {
     make(QStringLiteral("notes.ini.aB3dE9"), 600);
     EXPECT_GE(win::RemoveKilledCopies(), 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("notes.ini.aB3dE9"), QStringLiteral("user.ini"), QStringLiteral("user.ini.lock"),
-                           QStringLiteral("user.ini.Qq1Ww2")}));
+              (QStringList{QStringLiteral("notes.ini.aB3dE9"), QStringLiteral("user.ini"),
+                           QStringLiteral("user.ini.lock"), QStringLiteral("user.ini.Qq1Ww2")}));
     win::RegistryKey::setRootFolder(QString());
 }
