@@ -1,5 +1,6 @@
 #include "platform/crypt/Cipher.h"
 #include "platform/crypt/PasswordHash.h"
+#include "platform/crypt/PasswordMemory.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -8,6 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -117,4 +123,80 @@ TEST(PasswordHash, MatchesIgnoringCaseOnly) {
     EXPECT_FALSE(cipher::verifyPassword(QString(), stored));
     EXPECT_FALSE(cipher::isPasswordHash(QStringLiteral("secret")));
     EXPECT_FALSE(cipher::verifyPassword(QStringLiteral("secret"), QStringLiteral("secret"))); // plain value
+}
+
+// Hashes libsodium wrote at several costs, as existing databases hold them; the password
+// is "Secretς", which folds to "secretσ".
+namespace {
+const QStringList kStoredHashes = {
+    QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$5isw76ZT5jYuJCJ0mqnCoA$MWzLbwLjSiu4ILROfgZTFnbc+JEKINS9YVaq8R/FEhM"),
+    QStringLiteral("$argon2id$v=19$m=8192,t=3,p=1$CZrEIN/SbzUG85KsHOEitg$Gwd5ZvMsaY8zRS9EkH/2Xz2jhdjdqJgzZzBqFEpqRZA"),
+    QStringLiteral("$argon2id$v=19$m=4096,t=1,p=1$Ok6/7RN2nXFTurv+4q+/mw$bn3hgaSjQgGpIz9Ns38z+usAH+LVRtD3AFy60FwXRqA"),
+};
+} // namespace
+
+TEST(PasswordHash, StoredHashesOfEveryCostVerifyOnKeptMemory) {
+    for (const QString& stored : kStoredHashes) {
+        EXPECT_TRUE(cipher::verifyPassword(QStringLiteral("SECRET\u03a3"), stored)) << stored.toStdString();
+        EXPECT_FALSE(cipher::verifyPassword(QStringLiteral("Secret"), stored)) << stored.toStdString();
+    }
+    EXPECT_GT(cipher::keptPasswordMemory(), 0u); // the checks ran on the kept blocks
+}
+
+TEST(PasswordHash, ChangedCostsOrDamagedHashesNeverMatch) {
+    const QString good = kStoredHashes[2];
+    const QStringList bad = {
+        QString(good).replace(QLatin1String("m=4096"), QLatin1String("m=4095")),
+        QString(good).replace(QLatin1String("t=1"), QLatin1String("t=2")),
+        QString(good).replace(QLatin1String("p=1"), QLatin1String("p=2")),
+        QString(good).replace(QLatin1String("v=19"), QLatin1String("v=16")),
+        QString(good).replace(QLatin1String("$Ok6/"), QLatin1String("$Pk6/")), // another salt
+        good.chopped(1),
+        good + QLatin1Char('A'),
+        QString(good).replace(QLatin1String("m=4096"), QLatin1String("m=")),
+        QString(good).replace(QLatin1String("m=4096"), QLatin1String("m=99999999999")),
+        QString(good).replace(QLatin1String("m=4096"), QLatin1String("m=-4096")),
+        QStringLiteral("$argon2id$v=19$m=4096,t=1,p=1$$"),
+        QStringLiteral("$argon2id$"),
+    };
+    for (const QString& b : bad)
+        EXPECT_FALSE(cipher::verifyPassword(QStringLiteral("secret\u03c3"), b)) << b.toStdString();
+}
+
+TEST(PasswordHash, ChecksAtOnceEachGetTheirOwnMemoryWhichGoesBackWhenIdle) {
+    const auto residentBytes = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        statm.open(QIODevice::ReadOnly);
+        return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    };
+    const auto released = [] {
+        for (int waited = 0; waited < 100 && cipher::keptPasswordMemory() > 0; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return cipher::keptPasswordMemory() == 0;
+    };
+    cipher::setPasswordMemoryIdleTime(std::chrono::milliseconds(0)); // what earlier checks kept
+    ASSERT_TRUE(released());
+    cipher::setPasswordMemoryIdleTime(std::chrono::seconds(5));
+    const QString stored = kStoredHashes[0];
+    std::atomic<int> right{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> checks;
+    for (int i = 0; i < 4; ++i)
+        checks.emplace_back([&] {
+            right += cipher::verifyPassword(QStringLiteral("secret\u03c3"), stored);
+            wrong += cipher::verifyPassword(QStringLiteral("secret"), stored);
+        });
+    for (std::thread& t : checks)
+        t.join();
+    EXPECT_EQ(right, 4);
+    EXPECT_EQ(wrong, 0);
+    const std::size_t kept = cipher::keptPasswordMemory();
+    EXPECT_GE(kept, std::size_t(64) << 20);
+    EXPECT_LE(kept, std::size_t(4 * 64) << 20);
+    const qint64 before = residentBytes();
+    cipher::setPasswordMemoryIdleTime(std::chrono::milliseconds(100));
+    EXPECT_TRUE(released());
+    // The kernel's count of resident pages lags by some megabytes; half the blocks is plain.
+    EXPECT_GE(before - residentBytes(), qint64(kept) / 2);
+    cipher::setPasswordMemoryIdleTime(std::chrono::seconds(5));
 }
