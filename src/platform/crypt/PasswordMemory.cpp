@@ -16,6 +16,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A block of `bytes`, faulted in; on 2 MB pages where the kernel gives them on request: the
+// check reads 1 KB pieces all over its block, and with 4 KB pages nearly each read misses
+// the processor's cache of page addresses (the TLB; some 10 % of a check).
+std::uint8_t* mapBlock(std::size_t bytes) {
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    void* mapped = ::mmap(nullptr, bytes + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    auto* const first = static_cast<std::uint8_t*>(mapped);
+    auto* const block = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(first) + huge - 1) & ~(huge - 1));
+    // Only the aligned block stays mapped, so that it is given back as it was taken.
+    const std::size_t head = std::size_t(block - first);
+    if (head > 0)
+        ::munmap(first, head);
+    ::munmap(block + bytes, huge - head);
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    ::madvise(block, bytes, MADV_POPULATE_WRITE); // a kernel without it faults the pages in the check
+    return block;
+}
+
 class Pool {
 public:
     ~Pool() {
@@ -40,8 +60,7 @@ public:
                 return base;
             }
         }
-        void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        return base == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(base);
+        return mapBlock(bytes);
     }
 
     void giveBack(std::uint8_t* base, std::size_t bytes) {
