@@ -203,22 +203,23 @@ QString generatedFile(const QString& dir, const QString& name) {
 }
 
 // Writes the text (ANSI, nothing added) beside the path and puts it in place whole, so that
-// a page read while another log-on writes it is always whole. "" or the error text.
+// a page read while another log-on writes it is always whole. A file that already holds the
+// text is left alone: the log-ons of a busy site rewrite only what changed (replacing or
+// removing a file just written waits for the disk). "" or the error text.
 QString WriteTextFile(const QString& path, const QString& text) {
+    const QByteArray bytes = modMain::TextToAnsi(text);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+        return {};
+    existing.close();
     QString error;
-    if (!win::WriteWholeBytes(path, modMain::TextToAnsi(text), &error))
+    if (!win::WriteWholeBytes(path, bytes, &error))
         return error + QStringLiteral(", File: ") + path;
     return {};
 }
 
-// A catalog page as WriteTextFile writes it; a page that already holds the text is left
-// alone, so that the log-ons of a busy site rewrite only what changed.
+// A catalog page as WriteTextFile writes it.
 void WriteCatalogPage(const QString& path, const QString& text) {
-    const QByteArray bytes = modMain::TextToAnsi(text);
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
-        return;
-    existing.close();
     // A page that cannot be written now is written at the next log-on.
     WriteTextFile(path, text);
 }
@@ -520,7 +521,6 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
         add(QStringLiteral("function loadData() {"));
         add(QStringLiteral("treeData = new Collection();"));
         add(fillLine("treeData.add(new RootNode('root','%1','blank.html','',''));", {treeLabel(strCompany)}));
-        DeleteUserMenu(strGenerateDir, userKey);
 
         int folderCounter = 1;
         QString folderId;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -135,10 +136,16 @@ TEST_P(WebLogOn, GenForUserWritesTheMenuTheCatalogPagesAndTheSessionText) {
     EXPECT_EQ(QDir(s.site.filePath(QStringLiteral("generated"))).entryList(QDir::Files).size(), 2)
         << "no temporary file is left behind";
 
-    // A changed page is written again; an unchanged one is left as it is.
+    // A changed page is written again; an unchanged one, the menu too, is left as it is.
+    const auto fileId = [&](const QString& name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(s.file(name)).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t menu = fileId(QStringLiteral("NR14E4E414.html"));
     s.conn.Execute(QStringLiteral("UPDATE qzZSystemConfigCatalogXe SET qzPage = 'PAGE12b' WHERE qzCatalogId = 12"));
     s.logOn(QStringLiteral("anna"));
     EXPECT_EQ(readFile(s.file(QStringLiteral("NS12.asp"))), QByteArray("PAGE12b"));
+    EXPECT_EQ(fileId(QStringLiteral("NR14E4E414.html")), menu);
 
     // A user without views: no folder or link, an empty catalog list.
     const QString bob = s.logOn(QStringLiteral("bob"));
@@ -150,6 +157,7 @@ TEST_P(WebLogOn, GenForUserWritesTheMenuTheCatalogPagesAndTheSessionText) {
     for (const QString& mode : {QStringLiteral("False"), QStringLiteral("false")})
         EXPECT_TRUE(s.logOn(QStringLiteral("anna"), mode).startsWith(QLatin1String("14E4E414,,")))
             << mode.toStdString();
+    EXPECT_EQ(readFile(s.file(QStringLiteral("NR14E4E414.html"))), menuPage(QStringLiteral("Acme"), {}));
 }
 
 TEST_P(WebLogOn, TheMenuFollowsTheStartUpLineGroupsViewsAndRestriction) {
