@@ -49,13 +49,12 @@ std::optional<bool> verifyKeepingMemory(const QByteArray& hash, const QByteArray
     const std::optional<QByteArray> expected = fromBase64(parts[5]);
     if (!memory || !passes || lanes != 1u || !salt || !expected || expected->isEmpty())
         return std::nullopt;
-    QByteArray pwd = password;
     QByteArray out(expected->size(), '\0');
     argon2_context c{};
     c.out = reinterpret_cast<uint8_t*>(out.data());
     c.outlen = uint32_t(out.size());
-    c.pwd = reinterpret_cast<uint8_t*>(pwd.data());
-    c.pwdlen = uint32_t(pwd.size());
+    c.pwd = reinterpret_cast<uint8_t*>(const_cast<char*>(password.constData())); // only read: no clearing flag
+    c.pwdlen = uint32_t(password.size());
     c.salt = reinterpret_cast<uint8_t*>(salt->data());
     c.saltlen = uint32_t(salt->size());
     c.t_cost = *passes;
@@ -68,7 +67,6 @@ std::optional<bool> verifyKeepingMemory(const QByteArray& hash, const QByteArray
     c.flags = ARGON2_DEFAULT_FLAGS;
     const int result = argon2_verify_ctx(&c, expected->constData(), Argon2_id);
     sodium_memzero(out.data(), size_t(out.size()));
-    sodium_memzero(pwd.data(), size_t(pwd.size()));
     if (result == ARGON2_OK)
         return true;
     if (result == ARGON2_VERIFY_MISMATCH)
