@@ -5,6 +5,7 @@
 #include "platform/widgets/grid/GridViews.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -709,6 +710,41 @@ TEST(GridControl, NumbersUnderTwoLevelsOfGroupsShowWhole) {
     EXPECT_GE(g.columnHeader()->sectionSize(amount - 1) - 6, QFontMetrics(g.font()).horizontalAdvance(g.totalText(amount)))
         << g.totalText(amount).toStdString();
     gridtest::screenshot(&g, "grouped-numbers-whole");
+}
+
+// A grid whose painting is held (F5 reading its rows again while the database is waited
+// for) shows, when the window repaints over it (a box moved across), the rows it had: not
+// the window's background, nor the rows as they are while being read.
+TEST(GridControl, AHeldGridShowsItsLastPictureWhenTheWindowRepaints) {
+    auto src = gridtest::people(10);
+    MemoryRowSource none({{"Id", 3}});
+    QWidget window;
+    window.resize(720, 420);
+    auto* g = new GridControl(&window);
+    g->setGeometry(10, 10, 700, 400);
+    g->setRecordset(src.get());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.backingStore()->paintDevice()->devType(), QInternal::Image);
+    // What the window shows of the grid after a repaint of the whole window.
+    const auto shown = [&] {
+        window.repaint();
+        const auto* store = static_cast<const QImage*>(window.backingStore()->paintDevice());
+        const qreal ratio = store->devicePixelRatio();
+        const QRect area = g->geometry();
+        return store->copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+    };
+    const QImage before = shown();
+    const auto parts = g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+    g->setRedraw(false);
+    g->setRecordset(&none);
+    EXPECT_TRUE(shown() == before);
+    g->setRedraw(false);
+    g->setRedraw(true);
+    EXPECT_TRUE(shown() == before) << "still held";
+    g->setRedraw(true);
+    EXPECT_FALSE(shown() == before) << "released, it shows the rows it has now";
+    EXPECT_EQ(g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), parts) << "the picture goes with the hold";
 }
 
 TEST(GridControl, RedrawCountsNestedSuspensions) {

@@ -45,6 +45,26 @@ void setOwnFont(QWidget& w, const QFont& font) {
     if (!w.testAttribute(Qt::WA_SetFont) || w.font() != font)
         w.setFont(font);
 }
+
+// What the grid showed when its painting was held, painted in its place.
+class HeldPicture final : public QWidget {
+public:
+    HeldPicture(const QPixmap& picture, QWidget* grid) : QWidget(grid), m_picture(picture) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(grid->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
 } // namespace
 
 GridControl::GridControl(QWidget* parent) : QWidget(parent) {
@@ -420,7 +440,7 @@ void GridControl::refreshRowByBookmark(double bookmark) {
 void GridControl::setRedraw(bool on) {
     if (!on) {
         if (m_redrawHold++ == 0) {
-            setUpdatesEnabled(false);
+            holdPainting(true);
             m_rowsFresh = false;
         }
         return;
@@ -433,7 +453,7 @@ void GridControl::setRedraw(bool on) {
             rebuildColumns();
         }
         syncView(std::exchange(m_rowsFresh, false));
-        setUpdatesEnabled(true);
+        holdPainting(false);
         update();
         if (m_pendingSelection) {
             m_pendingSelection = false;
@@ -642,8 +662,28 @@ void GridControl::syncFrozen() {
     m_frozen->raise();
 }
 
+// A held grid's parts paint nothing, and a repaint of the window over them (a box moved
+// across while the database is waited for, the window exposed) would leave its background
+// there: the picture they showed at the hold stands over them instead. Taken at the hold,
+// it never shows rows the grid is still reading.
+void GridControl::holdPainting(bool hold) {
+    if (hold && isVisible() && !size().isEmpty()) {
+        auto* picture = new HeldPicture(grab(), this);
+        picture->show();
+        picture->raise();
+        m_heldPicture = picture;
+    } else if (!hold) {
+        delete m_heldPicture;
+    }
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part != m_heldPicture && !part->isWindow())
+            part->setUpdatesEnabled(!hold);
+}
+
 void GridControl::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (m_heldPicture)
+        m_heldPicture->setGeometry(rect());
     if (m_frozen && m_frozen->isVisible())
         QTimer::singleShot(0, this, &GridControl::syncFrozen);
 }

@@ -96,7 +96,8 @@ public:
     void rebind();
     // One row read again.
     void refreshRowByBookmark(double bookmark);
-    // Painting: setRedraw(false) suspends, setRedraw(true) resumes; calls nest.
+    // Painting: setRedraw(false) suspends, setRedraw(true) resumes; calls nest. While held,
+    // the grid's area shows the picture it had when the hold began.
     void setRedraw(bool on);
     bool redraw() const { return m_redrawHold == 0; }
     QString tag() const { return m_tag; }
@@ -384,6 +385,8 @@ private:
     // Widens the number columns to their widest values and totals.
     void fitNumbers();
     void updateNavigator();
+    // The parts stop painting (hold) or paint again; a picture of them stands over them meanwhile.
+    void holdPainting(bool hold);
     void reportError(const QString& description);
     // The current cell is about to go to `target`: a pending row left by it is written
     // first, with the value of a cell still being edited in it. False (stay) when refused.
@@ -427,6 +430,7 @@ private:
     QLabel* m_navigator = nullptr;
     QString m_tag;
     int m_redrawHold = 0;
+    QPointer<QWidget> m_heldPicture; // over the parts while painting is held
     int m_fitRows = -1; // the rows the number columns were last fitted to
     bool m_endWhenIn = false;
     int m_previewLinesShown = 0;
