@@ -5,6 +5,7 @@
 
 #include "catalog/ConfigSchema.h"
 #include "platform/ado/Adox.h"
+#include "platform/ado/Backend.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/com/Objects.h"
@@ -403,6 +404,14 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
     return failedRows;
 }
 
+// A failure that is no row's refusal: the user stopped the wait for the database, or the link
+// to it broke. Sent again in parts, the rows would only meet it again.
+bool endsTheRows(const vb::Error& e) {
+    const int n = e.number();
+    return n == ado::detail::ErrWaitStopped || n == ado::detail::ErrStillWaiting ||
+        n == ado::detail::ErrConnectionLost || n == ado::detail::ErrConnectionLostUnsure;
+}
+
 // The rows in batches, each in one InsertRows (PostgreSQL's COPY) fed as the rows are read,
 // all or nothing: a batch the target refuses goes again in parts, and a refused small part
 // row by row, so that each refused row is that row alone, said and noted. The source holds
@@ -451,7 +460,9 @@ struct RowBatches {
             qint64 given = 0;
             try {
                 given = conn.InsertRows(table, names, rsSource, sourceIndex, kBatch, nullAs);
-            } catch (const vb::Error&) {
+            } catch (const vb::Error& e) {
+                if (endsTheRows(e))
+                    throw;
                 // Refused somewhere in the batch: it goes again in parts.
                 given = std::min(kBatch, qint64(rsSource.RecordCount()) - first + 1);
                 put(first, given, kPart);
@@ -491,7 +502,9 @@ struct RowBatches {
             attempts += n;
             try {
                 conn.InsertRows(table, names, *source, sourceIndex, n, nullAs);
-            } catch (const vb::Error&) {
+            } catch (const vb::Error& e) {
+                if (endsTheRows(e))
+                    throw;
                 put(from, n, part > kSmall ? kSmall : 1);
             }
         }
@@ -745,6 +758,11 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
         ignoring([&] { rows.commit(); });
         ignoring([&] { rsTarget.CancelUpdate(); });
         detach();
+        // Cancel in the box of a wait for the database cancels the import, rolled back whole.
+        if (e.number() == ado::detail::ErrWaitStopped && m_importInTransaction) {
+            m_importCancelled = true;
+            return 0;
+        }
         ui::MsgBox(QStringLiteral("Error importing table ") + strSourceTable + QStringLiteral("\rAdditional info: ") +
                        step + QLatin1Char('\r') + e.description(),
                    ui::vbCritical, LibraryTitle());

@@ -451,4 +451,50 @@ TEST_F(SharedServer, AWaitForTheRestOfALargeResultCanBeStopped) {
     EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
 }
 
+// An import's rows (COPY) sent to a server that stops reading them: its process stopped, or
+// a row that keeps it busy. The hook hears of the wait, Cancel ends it, nothing of the rows
+// stays, and the connection serves the next statement.
+TEST_F(SharedServer, AnImportTheServerStopsReadingCanBeStoppedAndLeavesNothing) {
+    conn.ExecuteNative(QStringLiteral(
+        "CREATE FUNCTION nap() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(30); RETURN NEW; END $$ LANGUAGE plpgsql"));
+    for (const bool stopProcess : {true, false}) {
+        SCOPED_TRACE(stopProcess ? "process stopped" : "busy with a row");
+        const pid_t backend = pid_t(count(conn, QStringLiteral("SELECT pg_backend_pid()")));
+        if (stopProcess)
+            ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+        else
+            conn.ExecuteNative(QStringLiteral(
+                "CREATE TRIGGER nap BEFORE INSERT ON \"Customer\" FOR EACH ROW EXECUTE FUNCTION nap()"));
+        // Far more than the socket holds.
+        constexpr qint64 kRows = 4000000;
+        qint64 made = 0;
+        int calls = 0;
+        vb::Error e(0, QString(), QString());
+        {
+            HookFor hook([&](int waited) { return waited < 0 || ++calls < 3; });
+            e = errorOf([&] {
+                conn.InsertRows(QStringLiteral("Customer"), {QStringLiteral("Name")}, [&](QVariantList& row) {
+                    if (made == kRows)
+                        return false;
+                    row = {QStringLiteral("Row %1 of the import").arg(++made, 12, 10, QLatin1Char('0'))};
+                    return true;
+                });
+            });
+        }
+        if (stopProcess) {
+            ::kill(backend, SIGCONT);
+            // The server reads the cut link after what was sent, and drops it.
+            for (int i = 0; i < 1000 && count(admin, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                                         .arg(backend)) > 0;
+                 ++i)
+                QThread::msleep(10);
+        }
+        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+        EXPECT_GE(calls, 3);
+        EXPECT_LT(made, kRows) << "stopped while the rows were on their way";
+        EXPECT_EQ(count(admin, QStringLiteral("SELECT count(*) FROM Customer")), 1);
+        EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
+    }
+}
+
 } // namespace

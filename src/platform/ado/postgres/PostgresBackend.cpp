@@ -464,9 +464,12 @@ public:
                 PQcancel(cancel, error, sizeof error);
                 PQfreeCancel(cancel);
             }).detach();
-        for (int slice = 0; slice < 20 && PQisBusy(m_conn); ++slice) {
-            pollfd p{PQsocket(m_conn), POLLIN, 0};
-            if (::poll(&p, 1, EngineWait::kSliceMs) != 0 && !PQconsumeInput(m_conn))
+        // What is still to be sent goes too (the failed end of a COPY behind its rows).
+        for (const qint64 until = wait.waitedMs() + 20 * EngineWait::kSliceMs;
+             PQisBusy(m_conn) && wait.waitedMs() < until;) {
+            const int unsent = PQflush(m_conn);
+            pollfd p{PQsocket(m_conn), short(POLLIN | (unsent > 0 ? POLLOUT : 0)), 0};
+            if (::poll(&p, 1, EngineWait::kSliceMs) != 0 && (p.revents & POLLIN) && !PQconsumeInput(m_conn))
                 return;
             wait.goOn(); // the window goes on painting; the answer is already given
         }
@@ -500,12 +503,24 @@ public:
             check(start.release());
             fail(QStringLiteral("The server did not take the rows."));
         }
+        // The rows go without blocking: a server that stops reading them is waited for as for
+        // an answer, and the user can stop the wait.
+        Unblocked unblocked(m_conn);
         QByteArray buffer;
         buffer.reserve(2 * kCopyChunk);
         QString refusal;
         const auto send = [&] {
-            if (!buffer.isEmpty() && PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) != 1)
+            if (buffer.isEmpty())
+                return;
+            int put = PQputCopyData(m_conn, buffer.constData(), int(buffer.size()));
+            if (put == 0) { // no room: what is held goes first
+                flushCopy();
+                put = PQputCopyData(m_conn, buffer.constData(), int(buffer.size()));
+            }
+            if (put != 1)
                 refusal = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+            else
+                flushCopy();
             buffer.clear();
         };
         const int count = int(columns.size());
@@ -538,6 +553,33 @@ public:
         check(end);
         if (!refusal.isEmpty())
             fail(refusal);
+    }
+    // Sends what libpq holds of a COPY's rows, in slices the wait hook hears of. Stopped, the
+    // COPY ends as failed (the server drops every row of it), or, with a server that does not
+    // take that in time, the link is cut: nothing of it stays either way.
+    void flushCopy() {
+        int unsent = PQflush(m_conn);
+        if (unsent <= 0)
+            return; // sent, or the link broke: the end of the COPY tells
+        EngineWait wait(this);
+        while (unsent > 0) {
+            pollfd p{PQsocket(m_conn), short(POLLIN | POLLOUT), 0};
+            if (p.fd < 0)
+                return;
+            // A server that refused a row says so at once; the end of the COPY reads it.
+            if (::poll(&p, 1, EngineWait::kSliceMs) != 0 && (p.revents & POLLIN) && !PQconsumeInput(m_conn))
+                return;
+            unsent = PQflush(m_conn);
+            if (unsent > 0 && !wait.goOn()) {
+                PQputCopyEnd(m_conn, "stopped by the user");
+                stopWaiting(wait);
+                PGresult* end = answer();
+                while (PGresult* more = answer())
+                    PQclear(more);
+                check(end);
+                fail(waitStoppedText(), ErrWaitStopped);
+            }
+        }
     }
 
     PGconn* conn() const { return m_conn; }
