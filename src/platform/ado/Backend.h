@@ -176,6 +176,8 @@ public:
     EngineWait& operator=(const EngineWait&) = delete;
     // False once the user chose to stop waiting.
     bool goOn();
+    // True when the wait hook hears of this wait (it is set, and on this thread).
+    bool heard() const;
 
     qint64 waitedMs() const;
 

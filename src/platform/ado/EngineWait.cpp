@@ -48,6 +48,8 @@ EngineWait::~EngineWait() {
 
 qint64 EngineWait::waitedMs() const { return now() - m_start; }
 
+bool EngineWait::heard() const { return m_hooked && g_hook; }
+
 bool EngineWait::goOn() {
     if (!m_hooked || !g_hook)
         return true;

@@ -497,4 +497,52 @@ TEST_F(SharedServer, AnImportTheServerStopsReadingCanBeStoppedAndLeavesNothing) 
     }
 }
 
+// Through ODBC the statement waits on a thread of its own while the hook hears of it, and
+// Cancel ends it: taken by a server that runs (a long statement), or, with its process
+// stopped, by giving the connection up. A statement asked from the hook meets the guard, and
+// the next one after the wait goes on (on a new link after one given up).
+TEST(OdbcWait, AStatementThatWaitsCanBeStopped) {
+    adotest::TestDatabase db(adotest::Engine::OdbcPostgres);
+    ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
+    Connection conn;
+    conn.Open(db.connectionString());
+    conn.Execute(QStringLiteral("CREATE TABLE Customer (Id INTEGER PRIMARY KEY, Name VARCHAR(40))"));
+    conn.Execute(QStringLiteral("INSERT INTO Customer (Id, Name) VALUES (1, 'Ada')"));
+    for (const bool stopProcess : {false, true}) {
+        SCOPED_TRACE(stopProcess ? "process stopped" : "long statement");
+        const pid_t backend = pid_t(count(conn, QStringLiteral("SELECT pg_backend_pid()")));
+        QString statement = QStringLiteral("SELECT count(*) FROM Customer WHERE pg_sleep(30) IS NOT NULL");
+        if (stopProcess) {
+            ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+            statement = QStringLiteral("SELECT count(*) FROM Customer");
+        }
+        int calls = 0;
+        int ended = 0;
+        vb::Error reentered(0, QString(), QString());
+        QElapsedTimer clock;
+        clock.start();
+        vb::Error e(0, QString(), QString());
+        {
+            HookFor hook([&](int waited) {
+                if (waited < 0) {
+                    ++ended;
+                    return true;
+                }
+                if (++calls == 1)
+                    reentered = errorOf([&] { count(conn, QStringLiteral("SELECT count(*) FROM Customer")); });
+                return calls < 3;
+            });
+            e = errorOf([&] { count(conn, statement); });
+        }
+        if (stopProcess)
+            ::kill(backend, SIGCONT);
+        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+        EXPECT_EQ(e.description(), detail::waitStoppedText());
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(reentered.number(), detail::ErrStillWaiting) << reentered.description().toStdString();
+        EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
+    }
+}
+
 } // namespace

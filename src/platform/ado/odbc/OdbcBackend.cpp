@@ -11,8 +11,13 @@
 #include <QDateTime>
 #include <algorithm>
 #include <QLocale>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sql.h>
 #include <sqlext.h>
+#include <thread>
 
 namespace ado::detail {
 
@@ -94,6 +99,30 @@ void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, int number = ErrCom
         throw vb::Error(number, diagnostics(type, handle), QStringLiteral("ODBC"));
 }
 
+// A driver call that waits for the server, made on a thread of its own (OdbcBackend::waitFor)
+// that may outlive the wait: a connection given up while it waits goes with it, and the
+// call's thread frees it once the call ends.
+struct DriverCall {
+    std::mutex lock;
+    std::condition_variable endedSignal;
+    bool ended = false;
+    SQLRETURN rc = SQL_ERROR;
+    SQLHENV env = SQL_NULL_HENV; // the connection given up, if any
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool rollBack = false; // it holds a transaction, never to be committed
+};
+
+void freeConnection(SQLHENV env, SQLHDBC dbc, bool rollBack) {
+    if (dbc) {
+        if (rollBack)
+            SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+    if (env)
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
 struct TableFacts {
     QString declared;
     bool key = false;
@@ -107,7 +136,11 @@ class OdbcStatement final : public Statement {
 public:
     // A catalog statement (plain: true) looks up no table facts of its own columns.
     OdbcStatement(OdbcBackend& backend, const QString& sql, bool plain = false);
-    ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, m_stmt); }
+    ~OdbcStatement() override {
+        // A connection given up frees its statements itself, once its call ends.
+        if (!*m_givenUp)
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    }
     const std::vector<ColumnInfo>& columns() override { return m_columns; }
     void execute(const QVariantList& params) override;
     bool next(RowBuilder& row) override;
@@ -119,6 +152,8 @@ public:
 private:
     void describe();
     OdbcBackend& m_backend;
+    std::shared_ptr<std::atomic<bool>> m_givenUp; // the backend's
+    bool m_read = false; // a SELECT: stopped, nothing of it can stand
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     std::vector<ColumnInfo> m_columns;
     std::vector<SQLSMALLINT> m_sqlTypes;
@@ -132,6 +167,17 @@ class OdbcBackend final : public Backend {
 public:
     OdbcBackend() = default;
     ~OdbcBackend() override {
+        if (m_givenUpCall) {
+            std::lock_guard<std::mutex> held(m_givenUpCall->lock);
+            if (!m_givenUpCall->ended) {
+                m_givenUpCall->env = m_env;
+                m_givenUpCall->dbc = m_dbc;
+                m_givenUpCall->rollBack = !m_autocommit;
+                return;
+            }
+            freeConnection(m_env, m_dbc, !m_autocommit);
+            return;
+        }
         if (m_dbc) {
             SQLDisconnect(m_dbc);
             SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
@@ -216,6 +262,68 @@ public:
 
     SQLHDBC dbc() const { return m_dbc; }
     int timeout() const { return m_timeout; }
+    const std::shared_ptr<std::atomic<bool>>& givenUp() const { return m_givenUp; }
+    bool autocommitOn() const { return m_autocommit; }
+
+    // A server can stop answering under the driver, and a connection left to a call that waits
+    // for it is given up: the next use opens a new one.
+    bool hasLink() const override { return true; }
+    bool linkLost() const override { return *m_givenUp; }
+    bool lostBeforeRunning() const override { return m_lostBeforeRunning; }
+
+    // Makes `call`, a driver call that waits for the server, so that the window goes on: on a
+    // thread of its own while this one tells the wait hook every slice (EngineWait). The
+    // user's stop cancels the statement `stmt` (SQLCancel); when the call has not ended a
+    // second later (a server stopped, or gone without a word, takes no cancel) the connection
+    // is given up to it and the wait fails: as stopped, or, `atStake` (a change that commits
+    // by itself, a commit), as a link lost while the change may have been done.
+    SQLRETURN waitFor(SQLHSTMT stmt, bool atStake, const std::function<SQLRETURN()>& call) {
+        if (*m_givenUp)
+            throw vb::Error(ErrConnectionLost, connectionLostText(), QStringLiteral("ODBC"));
+        EngineWait wait(this);
+        if (!wait.heard())
+            return call();
+        auto state = std::make_shared<DriverCall>();
+        std::thread([state, call] {
+            const SQLRETURN rc = call();
+            std::lock_guard<std::mutex> held(state->lock);
+            state->rc = rc;
+            state->ended = true;
+            state->endedSignal.notify_all();
+            freeConnection(std::exchange(state->env, SQLHENV{}), std::exchange(state->dbc, SQLHDBC{}),
+                           state->rollBack);
+        }).detach();
+        bool stopped = false;
+        qint64 stoppedAt = 0;
+        std::unique_lock<std::mutex> held(state->lock);
+        while (!state->endedSignal.wait_for(held, std::chrono::milliseconds(EngineWait::kSliceMs),
+                                            [&] { return state->ended; })) {
+            held.unlock();
+            // The window goes on painting after a stop too: the call ends soon or is given up.
+            if (!wait.goOn() && !stopped) {
+                stopped = true;
+                stoppedAt = wait.waitedMs();
+                if (stmt)
+                    SQLCancel(stmt);
+            }
+            held.lock();
+            if (stopped && !state->ended && wait.waitedMs() - stoppedAt >= 20 * EngineWait::kSliceMs) {
+                m_givenUpCall = state;
+                *m_givenUp = true;
+                m_lostBeforeRunning = !atStake;
+                held.unlock();
+                if (atStake)
+                    throw vb::Error(ErrConnectionLostUnsure, connectionLostUnsureText(), QStringLiteral("ODBC"));
+                throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("ODBC"));
+            }
+        }
+        const SQLRETURN rc = state->rc;
+        held.unlock();
+        // Cancelled: the driver says so in its words; the user hears it in his.
+        if (stopped && !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+            throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("ODBC"));
+        return rc;
+    }
 
     // Declared type, key and identity of a table's columns, from the engine's catalog.
     const QHash<QString, TableFacts>& table(const QString& name) {
@@ -259,9 +367,13 @@ private:
         check(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
                                 reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0),
               SQL_HANDLE_DBC, m_dbc);
+        m_autocommit = on;
     }
     void endTransaction(SQLSMALLINT how) {
-        check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, how), SQL_HANDLE_DBC, m_dbc);
+        // Stopped before its answer came, a commit may have been done.
+        const SQLHDBC dbc = m_dbc;
+        check(waitFor(SQL_NULL_HSTMT, how == SQL_COMMIT, [dbc, how] { return SQLEndTran(SQL_HANDLE_DBC, dbc, how); }),
+              SQL_HANDLE_DBC, m_dbc);
         autocommit(true);
     }
 
@@ -269,7 +381,13 @@ private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     SqlTarget m_target = SqlTarget::Sqlite;
     int m_timeout = 30;
+    bool m_autocommit = true;
     QHash<QString, QHash<QString, TableFacts>> m_tables;
+    // Set once the connection was given up to a call that waits (waitFor); shared with the
+    // statements, which then leave their handles to it.
+    std::shared_ptr<std::atomic<bool>> m_givenUp = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<DriverCall> m_givenUpCall;
+    bool m_lostBeforeRunning = false;
 };
 
 void applySqlType(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits, ColumnInfo& c) {
@@ -304,7 +422,10 @@ void applySqlType(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits, ColumnInfo
 }
 
 OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plain)
-    : m_backend(backend), m_plain(plain) {
+    : m_backend(backend), m_givenUp(backend.givenUp()), m_plain(plain) {
+    if (*m_givenUp)
+        throw vb::Error(ErrConnectionLost, connectionLostText(), QStringLiteral("ODBC"));
+    m_read = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     check(SQLAllocHandle(SQL_HANDLE_STMT, backend.dbc(), &m_stmt), SQL_HANDLE_DBC, backend.dbc());
     try {
         if (backend.timeout() > 0)
@@ -314,7 +435,8 @@ OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plai
         describe();
     } catch (...) {
         // No destructor runs for a statement that was never made: the handle is freed here.
-        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        if (!*m_givenUp)
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
         throw;
     }
 }
@@ -322,9 +444,14 @@ OdbcStatement::OdbcStatement(OdbcBackend& backend, const QString& sql, bool plai
 void OdbcStatement::describe() {
     m_columns.clear();
     m_sqlTypes.clear();
-    SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
-        count = 0;
+    // The driver may ask the server what the prepared statement gives.
+    // What it writes outlives this call, in case the connection is given up to it.
+    const SQLHSTMT stmt = m_stmt;
+    auto counted = std::make_shared<SQLSMALLINT>(0);
+    const SQLSMALLINT count =
+        SQL_SUCCEEDED(m_backend.waitFor(stmt, false, [stmt, counted] { return SQLNumResultCols(stmt, counted.get()); }))
+        ? *counted
+        : 0;
     for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
         SQLWCHAR name[512];
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
@@ -439,7 +566,9 @@ void OdbcStatement::execute(const QVariantList& given) {
         }
         check(rc, SQL_HANDLE_STMT, m_stmt);
     }
-    const SQLRETURN rc = SQLExecute(m_stmt);
+    const SQLHSTMT stmt = m_stmt;
+    const SQLRETURN rc =
+        m_backend.waitFor(stmt, !m_read && m_backend.autocommitOn(), [stmt] { return SQLExecute(stmt); });
     if (rc != SQL_NO_DATA)
         check(rc, SQL_HANDLE_STMT, m_stmt);
     SQLLEN affected = 0;
