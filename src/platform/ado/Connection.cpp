@@ -743,8 +743,9 @@ void Connection::CommitTrans() {
         else
             engine.prepare(QStringLiteral("RELEASE SAVEPOINT qz_level_%1").arg(d->transactionLevel))->execute({});
     } catch (const vb::Error& e) {
-        // A commit whose answer never came may have been done: the caller is told so.
-        if (d->transactionLevel == 1 && engine.linkLost())
+        // A commit whose answer never came may have been done: the caller is told so. One
+        // the user stopped that surely was not done is told as his.
+        if (d->transactionLevel == 1 && engine.linkLost() && e.number() != ErrWaitStopped)
             d->throwLinkLost(e, engine.lostBeforeRunning());
         d->fail(e);
     }

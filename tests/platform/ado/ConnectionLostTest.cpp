@@ -271,6 +271,88 @@ struct HookFor {
     ~HookFor() { SetWaitHook({}); }
 };
 
+// A commit the user stopped whose cancel the server could not take (its postmaster stopped
+// while the commit's check ran): the link is cut, the server is asked on a new one whether it
+// did the commit, and the caller hears what the table then holds.
+TEST_F(OwnServer, AStoppedCommitIsToldAsWhatTheServerDid) {
+    conn.ExecuteNative(QStringLiteral(
+        "CREATE FUNCTION slow_check() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(3); "
+        "IF NEW.\"Name\" = 'Refused' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NULL; END $$ LANGUAGE plpgsql"));
+    conn.ExecuteNative(QStringLiteral("CREATE CONSTRAINT TRIGGER slow_check AFTER INSERT ON \"Customer\" DEFERRABLE "
+                                      "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_check()"));
+    QFile pidFile(conn.Execute(QStringLiteral("SELECT current_setting('data_directory')")).Fields(0).Value().toString() +
+                  QStringLiteral("/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toLongLong());
+    ASSERT_GT(postmaster, 0);
+    for (const bool refused : {false, true}) {
+        const QString name = refused ? QStringLiteral("Refused") : QStringLiteral("Grace");
+        SCOPED_TRACE(name.toStdString());
+        conn.BeginTrans();
+        conn.Execute(QStringLiteral("INSERT INTO Customer (Name) VALUES ('%1')").arg(name));
+        const qint64 session = count(conn, QStringLiteral("SELECT pg_backend_pid()"));
+        std::atomic<bool> held{false};
+        // Holds the postmaster while the check sleeps, so that no cancel reaches the session,
+        // and lets it go once the check is over.
+        std::thread watcher([&] {
+            Connection w;
+            w.Open(cs);
+            const QString sleeping =
+                QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event = 'PgSleep'").arg(session);
+            for (int i = 0; i < 1000 && count(w, sleeping) == 0; ++i)
+                QThread::msleep(10);
+            held = ::kill(postmaster, SIGSTOP) == 0;
+            for (int i = 0; i < 1000 && count(w, sleeping) > 0; ++i)
+                QThread::msleep(10);
+            ::kill(postmaster, SIGCONT);
+        });
+        bool stopped = false;
+        vb::Error e(0, QString(), QString());
+        {
+            HookFor hook([&](int waited) {
+                if (waited < 0 || !held || stopped)
+                    return true;
+                stopped = true; // once: the question that follows is waited for
+                return false;
+            });
+            e = errorOf([&] { conn.CommitTrans(); });
+        }
+        watcher.join();
+        ASSERT_TRUE(stopped);
+        if (e.number() != 0)
+            conn.RollbackTrans();
+        const qint64 rows = count(conn, QStringLiteral("SELECT count(*) FROM Customer WHERE Name = '%1'").arg(name));
+        EXPECT_EQ(rows, refused ? 0 : 1);
+        EXPECT_EQ(e.number(), refused ? detail::ErrWaitStopped : 0) << e.description().toStdString();
+        if (refused)
+            EXPECT_EQ(e.description(), detail::waitStoppedText());
+    }
+}
+
+// A commit waiting for another program's lock on the file, stopped by the user, is not done
+// and says so.
+TEST(StoppedCommit, OnAFileItIsNotDoneAndSaysSo) {
+    adotest::TestDatabase db(adotest::Engine::Sqlite);
+    Connection conn, other;
+    conn.Open(db.connectionString());
+    other.Open(db.connectionString());
+    conn.Execute(QStringLiteral("CREATE TABLE Customer (Id INTEGER PRIMARY KEY, Name VARCHAR(40))"));
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("INSERT INTO Customer (Id, Name) VALUES (1, 'Ada')"));
+    other.BeginTrans();
+    EXPECT_EQ(count(other, QStringLiteral("SELECT count(*) FROM Customer")), 0); // it reads: the file is held
+    vb::Error e(0, QString(), QString());
+    {
+        HookFor hook([](int waited) { return waited < 0 || waited < 200; });
+        e = errorOf([&] { conn.CommitTrans(); });
+    }
+    EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+    EXPECT_EQ(e.description(), detail::waitStoppedText());
+    conn.RollbackTrans();
+    other.RollbackTrans();
+    EXPECT_EQ(count(other, QStringLiteral("SELECT count(*) FROM Customer")), 0);
+}
+
 class StalledDatabase : public ::testing::TestWithParam<adotest::Engine> {
 protected:
     void SetUp() override {

@@ -34,6 +34,8 @@ using pg::BoolOid, pg::ByteaOid, pg::Int8Oid, pg::Int2Oid, pg::Int4Oid, pg::OidO
     throw vb::Error(number, message.trimmed(), QStringLiteral("PostgreSQL"));
 }
 
+PGconn* connect(const ConnectionParams& params, const QString& database);
+
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 // The text of a failed result. A refusal the database raises itself (a trigger's RAISE
@@ -583,6 +585,9 @@ public:
     }
 
     PGconn* conn() const { return m_conn; }
+    // What the link was made with, for a new one that asks after a commit.
+    ConnectionParams m_params;
+    QString m_database;
     // A password came with the open (one from the client's own files does not count).
     bool m_passwordGiven = false;
     // The statement whose text the connection's unnamed prepared statement holds now;
@@ -618,8 +623,76 @@ public:
         const QByteArray text = sql.toUtf8();
         check(run([&] { return PQsendQuery(m_conn, text.constData()); }, atStake));
     }
-    // Stopped before its answer came, a commit may have been done.
-    void commit() override { exec(QStringLiteral("COMMIT"), true); }
+    // A commit whose answer never came (the user stopped the wait and the server did not take
+    // the cancel, or the link broke) may have been done: the server is asked, by the
+    // transaction's id taken before, whether it was. Done, the commit stands; not done, it
+    // fails as a statement that never ran; unknown (the server cannot be reached), as before.
+    void commit() override {
+        QByteArray xact;
+        // A transaction a failure ended takes no more statements: its COMMIT rolls it back.
+        if (PQtransactionStatus(m_conn) != PQTRANS_INERROR) {
+            Result id = check(run([&] { return PQsendQuery(m_conn, "SELECT txid_current_if_assigned()"); }));
+            if (PQntuples(id.get()) == 1 && !PQgetisnull(id.get(), 0, 0))
+                xact = PQgetvalue(id.get(), 0, 0);
+        }
+        try {
+            exec(QStringLiteral("COMMIT"), true);
+        } catch (const vb::Error&) {
+            if (!linkLost() || m_lostBeforeRunning)
+                throw;
+            // Nothing written: nothing to be saved.
+            const std::optional<bool> done = xact.isEmpty() ? std::optional<bool>(false) : askCommitted(xact);
+            if (!done)
+                throw;
+            if (*done)
+                return;
+            m_lostBeforeRunning = true;
+            if (m_cancelAsked)
+                fail(waitStoppedText(), ErrWaitStopped);
+            throw;
+        }
+    }
+    // Whether the transaction `xact` was committed, asked on a new link within the connection's
+    // time-out while the wait hook hears of the wait; empty when that cannot be told: the
+    // server is not reached, the user stops the wait, or the transaction is still running
+    // there (its session has not yet read that the link is gone).
+    std::optional<bool> askCommitted(const QByteArray& xact) {
+        try {
+            PGconn* other = connect(m_params, m_database);
+            const auto close = qScopeGuard([&] { PQfinish(other); });
+            EngineWait wait(nullptr);
+            const qint64 limitMs = qint64(qMax(m_params.connectionTimeout, 1)) * 1000;
+            const char* values[] = {xact.constData()};
+            while (wait.waitedMs() < limitMs) {
+                if (!PQsendQueryParams(other, "SELECT txid_status($1::bigint)", 1, nullptr, values, nullptr, nullptr, 0))
+                    return std::nullopt;
+                while (PQisBusy(other)) {
+                    pollfd p{PQsocket(other), POLLIN, 0};
+                    if (::poll(&p, 1, EngineWait::kSliceMs) != 0 && !PQconsumeInput(other))
+                        return std::nullopt;
+                    if (!wait.goOn() || wait.waitedMs() >= limitMs)
+                        return std::nullopt;
+                }
+                Result r(PQgetResult(other), &PQclear);
+                while (PGresult* more = PQgetResult(other))
+                    PQclear(more);
+                if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1 ||
+                    PQgetisnull(r.get(), 0, 0))
+                    return std::nullopt;
+                const QByteArray status = PQgetvalue(r.get(), 0, 0);
+                if (status == "committed")
+                    return true;
+                if (status == "aborted")
+                    return false;
+                ::poll(nullptr, 0, EngineWait::kSliceMs);
+                if (!wait.goOn())
+                    return std::nullopt;
+            }
+        } catch (const vb::Error&) {
+            // Not reached: it cannot be told.
+        }
+        return std::nullopt;
+    }
 
     // The table with this object id, read from the catalogs on first use.
     const BaseTable& table(unsigned oid) {
@@ -1218,6 +1291,8 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params) {
         database = params.value("DATABASE");
     auto backend = std::make_unique<PostgresBackend>(connect(params, database));
     backend->m_passwordGiven = !params.password.isEmpty();
+    backend->m_params = params;
+    backend->m_database = database;
     // Dates come back as ISO texts whatever the server's default. Literals double their
     // apostrophes and nothing else: a backslash must stay a plain character, whatever the
     // server was told. Both in one round trip.

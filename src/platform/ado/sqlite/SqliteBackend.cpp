@@ -46,6 +46,7 @@ struct SqliteWaits {
     qint64 lockFrom = 0; // when the wait for the lock began, in the wait's time
     qint64 lastLook = 0; // in the wait's time: a wait not looked at for long is over
     bool stopped = false; // the user stopped a statement: it fails as his
+    bool lockStopped = false; // the user stopped the last wait for a lock
 
     // The wait going on, a new one when none is or the last ended unseen.
     EngineWait& current() {
@@ -67,10 +68,16 @@ struct SqliteWaits {
     static int busy(void* data, int count) {
         auto* self = static_cast<SqliteWaits*>(data);
         EngineWait& w = self->current();
-        if (count == 0)
+        if (count == 0) {
             self->lockFrom = w.waitedMs();
-        if (w.waitedMs() - self->lockFrom >= self->timeoutMs || !w.goOn())
+            self->lockStopped = false;
+        }
+        if (w.waitedMs() - self->lockFrom >= self->timeoutMs)
             return 0;
+        if (!w.goOn()) {
+            self->lockStopped = true;
+            return 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return 1;
     }
@@ -512,6 +519,9 @@ private:
     void exec(const char* sql) {
         const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         m_waits->end();
+        // A COMMIT given up while it waited for another program's lock was not done.
+        if (rc == SQLITE_BUSY && std::exchange(m_waits->lockStopped, false))
+            throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("SQLite"));
         if (rc != SQLITE_OK)
             fail(m_db);
     }
