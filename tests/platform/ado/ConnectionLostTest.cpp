@@ -271,6 +271,30 @@ struct HookFor {
     ~HookFor() { SetWaitHook({}); }
 };
 
+// A statement that waits, run under a hook that asks the connection for another statement at
+// its first call and stops the wait at its third: what each met, and how often the hook was
+// told of the wait and of its end.
+struct StoppedWait {
+    vb::Error error{0, QString(), QString()};
+    vb::Error reentered{0, QString(), QString()};
+    int calls = 0;
+    int ended = 0;
+};
+StoppedWait stopAWait(Connection& conn, const QString& statement) {
+    StoppedWait w;
+    HookFor hook([&](int waited) {
+        if (waited < 0) {
+            ++w.ended;
+            return true;
+        }
+        if (++w.calls == 1)
+            w.reentered = errorOf([&] { count(conn, QStringLiteral("SELECT count(*) FROM Customer")); });
+        return w.calls < 3;
+    });
+    w.error = errorOf([&] { count(conn, statement); });
+    return w;
+}
+
 // A commit the user stopped whose cancel the server could not take (its postmaster stopped
 // while the commit's check ran): the link is cut, the server is asked on a new one whether it
 // did the commit, and the caller hears what the table then holds.
@@ -324,8 +348,7 @@ TEST_F(OwnServer, AStoppedCommitIsToldAsWhatTheServerDid) {
         const qint64 rows = count(conn, QStringLiteral("SELECT count(*) FROM Customer WHERE Name = '%1'").arg(name));
         EXPECT_EQ(rows, refused ? 0 : 1);
         EXPECT_EQ(e.number(), refused ? detail::ErrWaitStopped : 0) << e.description().toStdString();
-        if (refused)
-            EXPECT_EQ(e.description(), detail::waitStoppedText());
+        EXPECT_EQ(e.description(), refused ? detail::waitStoppedText() : QString());
     }
 }
 
@@ -378,28 +401,14 @@ TEST_P(StalledDatabase, TheHookHearsOfAWaitAndCanStopIt) {
         ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
         statement = QStringLiteral("SELECT count(*) FROM Customer");
     }
-    int calls = 0;
-    int ended = 0;
-    vb::Error reentered(0, QString(), QString());
-    {
-        HookFor hook([&](int waited) {
-            if (waited < 0) {
-                ++ended;
-                return true;
-            }
-            if (++calls == 1)
-                reentered = errorOf([&] { count(conn, QStringLiteral("SELECT count(*) FROM Customer")); });
-            return calls < 3;
-        });
-        const vb::Error e = errorOf([&] { count(conn, statement); });
-        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
-        EXPECT_EQ(e.description(), detail::waitStoppedText());
-    }
+    const StoppedWait w = stopAWait(conn, statement);
     if (stopped)
         ::kill(stopped, SIGCONT);
-    EXPECT_GE(calls, 3) << "asked until stopped (and, while a stopped server is given up, for the painting)";
-    EXPECT_EQ(ended, 1) << "the end of the wait is told once";
-    EXPECT_EQ(reentered.number(), detail::ErrStillWaiting) << reentered.description().toStdString();
+    EXPECT_EQ(w.error.number(), detail::ErrWaitStopped) << w.error.description().toStdString();
+    EXPECT_EQ(w.error.description(), detail::waitStoppedText());
+    EXPECT_GE(w.calls, 3) << "asked until stopped (and, while a stopped server is given up, for the painting)";
+    EXPECT_EQ(w.ended, 1) << "the end of the wait is told once";
+    EXPECT_EQ(w.reentered.number(), detail::ErrStillWaiting) << w.reentered.description().toStdString();
     EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
 }
 
@@ -598,31 +607,16 @@ TEST(OdbcWait, AStatementThatWaitsCanBeStopped) {
             ASSERT_EQ(::kill(backend, SIGSTOP), 0);
             statement = QStringLiteral("SELECT count(*) FROM Customer");
         }
-        int calls = 0;
-        int ended = 0;
-        vb::Error reentered(0, QString(), QString());
         QElapsedTimer clock;
         clock.start();
-        vb::Error e(0, QString(), QString());
-        {
-            HookFor hook([&](int waited) {
-                if (waited < 0) {
-                    ++ended;
-                    return true;
-                }
-                if (++calls == 1)
-                    reentered = errorOf([&] { count(conn, QStringLiteral("SELECT count(*) FROM Customer")); });
-                return calls < 3;
-            });
-            e = errorOf([&] { count(conn, statement); });
-        }
+        const StoppedWait w = stopAWait(conn, statement);
         if (stopProcess)
             ::kill(backend, SIGCONT);
-        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
-        EXPECT_EQ(e.description(), detail::waitStoppedText());
+        EXPECT_EQ(w.error.number(), detail::ErrWaitStopped) << w.error.description().toStdString();
+        EXPECT_EQ(w.error.description(), detail::waitStoppedText());
         EXPECT_LT(clock.elapsed(), 10000);
-        EXPECT_EQ(ended, 1);
-        EXPECT_EQ(reentered.number(), detail::ErrStillWaiting) << reentered.description().toStdString();
+        EXPECT_EQ(w.ended, 1);
+        EXPECT_EQ(w.reentered.number(), detail::ErrStillWaiting) << w.reentered.description().toStdString();
         EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
     }
 }

@@ -18,6 +18,9 @@
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace wizardtest;
 
@@ -585,6 +588,47 @@ TEST_F(TableImportTest, RowsNamingARowThatIsNotThereAreNotedAndKept) {
 // Rows the application's table refuses (one in a thousand here) cost what they cost wherever
 // they come: ten times the rows and the failures hand the target ten times the rows, no
 // more. Counted in rows handed over, on both engines.
+// The server stops taking an import's rows (a row keeps it busy): Cancel in the wait box
+// cancels the import, rolled back whole, as the progress window's Cancel does; no part of
+// the rows is sent again.
+TEST_F(TableImportTest, CancelInTheWaitForTheServerRollsTheImportBackWhole) {
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    exec(m_source, {"CREATE TABLE Large (Id INTEGER, Age INTEGER)",
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 81920) "
+                    "INSERT INTO Large SELECT i, i % 90 FROM n"});
+    exec(pg, {"CREATE TABLE \"Large\" (\"Id\" INTEGER, \"Age\" INTEGER)",
+              "CREATE FUNCTION nap() RETURNS trigger AS $$ BEGIN IF NEW.\"Id\" = 40000 THEN PERFORM pg_sleep(30); "
+              "END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
+              "CREATE TRIGGER nap BEFORE INSERT ON \"Large\" FOR EACH ROW EXECUTE FUNCTION nap()"});
+    std::atomic<bool> napping{false}, over{false};
+    std::thread watcher([&] {
+        ado::Connection w;
+        w.Open(pg);
+        while (!over && !napping) {
+            napping = w.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                                     "AND datname = current_database()"))
+                          .Fields(0)
+                          .Value()
+                          .toInt() > 0;
+            QThread::msleep(10);
+        }
+    });
+    ado::SetWaitHook([&](int waited) { return waited < 0 || !napping; });
+    qztest::dialogs().expectMsgBox(ui::vbOK); // the table is there: its rows are added
+    import({QStringLiteral("Large")}, pg);
+    ado::SetWaitHook({});
+    over = true;
+    watcher.join();
+    EXPECT_TRUE(napping);
+    EXPECT_TRUE(m_menu->importCancelled());
+    EXPECT_EQ(rows(pg, QStringLiteral("SELECT COUNT(*) FROM \"Large\"")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(messages(), QStringList());
+    qztest::dialogs().clear();
+}
+
 TEST_F(TableImportTest, EachRefusedRowCostsTheSameHoweverManyCameBefore) {
     auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
     ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
