@@ -39,6 +39,7 @@
 #include "mainwindow/frmMain.h"
 #include "schedulelink/CSchedLink.h"
 #include "platform/ado/Connection.h"
+#include "platform/crypt/PasswordMemory.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -58,6 +59,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -397,6 +399,11 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         return fail(e, QStringLiteral("the grid has no totals row"));
     }
     QWidget* schedule = w->findChild<Schedule*>();
+    // The log-on's password check keeps its 64 MB for the next check a few seconds: gone first,
+    // so that the memory before the open is the window's own.
+    cipher::setPasswordMemoryIdleTime(std::chrono::milliseconds(0));
+    for (int i = 0; i < 200 && cipher::keptPasswordMemory() > 0; ++i)
+        QThread::msleep(10);
     const long before = memoryKb("VmRSS:");
     if (before < 0 || !resetPeak()) {
         close();

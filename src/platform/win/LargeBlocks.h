@@ -13,8 +13,10 @@ namespace win {
 inline void MapLargeBlocks() {
     constexpr int LargeBlock = 4 << 20;
     mallopt(M_MMAP_THRESHOLD, LargeBlock);
-    // What glibc would have set beside it: the heap keeps a free top this large for reuse.
-    mallopt(M_TRIM_THRESHOLD, 2 * LargeBlock);
+    // The free top a heap keeps for reuse. Each worker thread's heap keeps its own (a sort's,
+    // a filter's), and malloc_trim does not give those back: at twice the block, the four
+    // steps on a million rows left 12 MB behind after their catalog closed.
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
 }
 
 } // namespace win
