@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "platform/widgets/grid/GridControl.h"
 
@@ -94,7 +95,7 @@ bool SaveRecord(ado::Recordset& rs, const QString& strTitle) {
     }
 }
 
-void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation) {
+void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation, QString* failure) {
     long place = 0;
     try {
         const long position = rs.AbsolutePosition();
@@ -119,7 +120,13 @@ void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int curso
             location = ado::adUseClient;
         rs.setCursorLocation(location);
         rs.Open();
-    } catch (const std::exception&) {
+    } catch (const vb::Error& e) {
+        if (failure)
+            *failure = e.description();
+        return;
+    } catch (const std::exception& e) {
+        if (failure)
+            *failure = QString::fromUtf8(e.what());
         return;
     }
     try {

@@ -39,8 +39,10 @@ bool SaveRecord(ado::Recordset& rs, const QString& strTitle);
 
 // Closes and reopens the recordset (on strNewSource when given and different) and returns
 // to the same record position. Failures are passed over: a recordset that cannot be
-// reopened stays closed. The cursor location is the session's unless one is given.
-void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation = 0);
+// reopened stays closed, and its failure goes to `failure` when given. The cursor location
+// is the session's unless one is given.
+void RequeryRecordset(ado::Recordset& rs, const QString& strNewSource, int cursorLocation = 0,
+                      QString* failure = nullptr);
 
 // The defined size of field nField (1-based); 255 with bDefault or when it cannot be read.
 qint32 GetFieldDefinedSize(const ado::Recordset& rs, qint32 nField, bool bDefault);

@@ -35,7 +35,7 @@ void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs) {
     }
 }
 
-void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource) {
+void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource, QString* failure) {
     try {
         int rowIndex = 0, firstRow = 0, column = 0;
         if (grid.rowCount() > 0) {
@@ -56,7 +56,7 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
         restore();
         if (nMode == RefreshRequery) {
             if (std::optional<ado::Recordset> rs = grid.adoRecordset()) {
-                RequeryRecordset(*rs, strNewSource);
+                RequeryRecordset(*rs, strNewSource, 0, failure);
                 grid.setAdoRecordset(*rs);
                 restore();
             }

@@ -26,8 +26,10 @@ std::optional<widgets::GridRowData> GetGridRowData(widgets::GridControl& grid, l
 void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs);
 
 // Refreshes in one of the four modes (any other acts as position only); strNewSource is
-// the record source of a requery, empty to keep it. Fails silently.
-void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource = QString());
+// the record source of a requery, empty to keep it. Fails silently, but a requery whose
+// rows could not be read again says why in `failure` when given (the grid keeps its rows).
+void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource = QString(),
+                 QString* failure = nullptr);
 
 // Every group expanded or collapsed by the grid's default, the first visible row kept.
 void RestoreGridPosition(widgets::GridControl& grid);

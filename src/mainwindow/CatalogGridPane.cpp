@@ -354,6 +354,12 @@ void CatalogGridPane::RefreshCatalog() {
     try {
         if (!finishRowChange()) // reading the rows again would drop the row's change
             return;
+        if (m_catalogs.view() > 0 && m_catalogs.env() && !m_grid->adoRecordset()) {
+            // The view's rows could not be read when it was loaded: the load is tried again.
+            wait.reset();
+            LoadSelectedView();
+            return;
+        }
         if (m_catalogs.view() > 0 && m_catalogs.env()) {
             m_grid->setRedraw(false);
             // A failed rebuild has shown its message; the window keeps the object it had.
@@ -364,8 +370,16 @@ void CatalogGridPane::RefreshCatalog() {
                 modMain::RecalculateGridPickLists(*m_grid, *m_catalogs.env(), rs ? &*rs : nullptr, nullptr, nullptr,
                                                   m_catalogs.formInstance(), m_catalogs.beginTime(), 0);
                 m_bGridRefresh = true;
-                modMain::RefreshGrid(*m_grid, modMain::RefreshRequery);
+                QString unread;
+                modMain::RefreshGrid(*m_grid, modMain::RefreshRequery, QString(), &unread);
                 m_bGridRefresh = false;
+                if (!unread.isEmpty()) {
+                    // The rows shown are no longer the database's: not a refresh to pass over.
+                    m_grid->setRedraw(true);
+                    wait.reset();
+                    ui::MsgBox(QStringLiteral("Refresh Catalog Error.\r") + unread, ui::vbCritical);
+                    return;
+                }
                 const int tab = selectedFilterTab();
                 const widgets::Tool* find = m_window.tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"));
                 if ((find && !find->text().isEmpty()) || tab > 0)

@@ -329,6 +329,48 @@ TEST_P(Activation, NoViewLoadRefreshOrFilterTabLetsADisplayOnlyGridEditOrDelete)
 
 TEST_P(Activation, ACatalogWithDeleteRightDeletesTheRowTheUserPicks) { expectRights("True", "False", true); }
 
+// F5 over a source the database no longer reads says so rather than passing stale rows off
+// as fresh; once it reads again F5 shows it, also after a view load that could not read it.
+TEST_P(Activation, RefreshOverASourceThatCannotBeReadSaysSoAndReadsItOnceItCan) {
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    env = modMain::GetCodeEnv(w->connection(), 12, false); // the window's own, which F5 builds anew
+    ASSERT_NE(env, nullptr);
+    show(12, env);
+    ASSERT_EQ(grid().recordCount(), 60);
+    const auto refreshSays = [&](const char* step, const QString& start) {
+        SCOPED_TRACE(step);
+        qztest::dialogs().clear();
+        if (!start.isEmpty())
+            qztest::dialogs().expectMsgBox();
+        w->RefreshCatalog();
+        QApplication::processEvents();
+        EXPECT_TRUE(qztest::dialogs().allAnswered());
+        EXPECT_EQ(qztest::dialogs().messages().value(0).left(start.size()), start);
+    };
+    cat.exec("ALTER TABLE Items RENAME TO ItemsAway");
+    refreshSays("the table gone", QStringLiteral("Refresh Catalog Error.\r"));
+    EXPECT_EQ(grid().recordCount(), 60); // what it showed stays
+
+    cat.exec("ALTER TABLE ItemsAway RENAME TO Items");
+    cat.exec("DELETE FROM Items WHERE Id > 50");
+    refreshSays("the table back", QString());
+    EXPECT_EQ(grid().recordCount(), 50);
+
+    // The other view's load cannot read the rows: F5 loads it again once they can be read.
+    cat.exec("ALTER TABLE Items RENAME TO ItemsAway");
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    tool("ID_CBOSTYLE")->setSelectedIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(qztest::dialogs().messages().value(0).startsWith(QStringLiteral("Error getting recordset.")));
+    EXPECT_EQ(grid().recordCount(), 0);
+    cat.exec("ALTER TABLE ItemsAway RENAME TO Items");
+    refreshSays("the view's load again", QString());
+    EXPECT_EQ(grid().recordCount(), 50);
+    EXPECT_EQ(w->currentView(), cardView);
+}
+
 TEST_P(Activation, TheButtonBarWaitsForTheToolbarAndAMissingCatalogOpensTheStartPage) {
     if (GetParam() != Engine::Sqlite)
         GTEST_SKIP() << "one engine is enough";

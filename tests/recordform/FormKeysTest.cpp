@@ -58,6 +58,24 @@ TEST_P(SubGrids, KeysOnASubGridPageRunTheirCommandAndScriptsHearThemOnce) {
     qztest::dialogs().expectMsgBox(ui::vbNo); // closing asks about the typed text
 }
 
+// F5 over a sub-grid whose rows can no longer be read says so; the rows shown stay.
+TEST_P(SubGrids, F5OverASubGridThatCannotBeReadSaysSo) {
+    auto env = makeOrders();
+    addView("All lines");
+    QPointer<frmSingle> f = openCustomer(env);
+    ASSERT_TRUE(f);
+    widgets::GridControl* grid = f->gridEditSingle(0);
+    ASSERT_EQ(grid->recordCount(), 3);
+    conn.Execute("ALTER TABLE OrderLine RENAME TO OrderLineAway");
+    qztest::dialogs().expectMsgBox();
+    press(fieldWidget(f, "Name"), Qt::Key_F5);
+    EXPECT_TRUE(qztest::dialogs().messages().value(0).startsWith("Refresh Sub Catalog Error.\r"))
+        << qztest::dialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+    EXPECT_EQ(grid->recordCount(), 3);
+    conn.Execute("ALTER TABLE OrderLineAway RENAME TO OrderLine");
+}
+
 TEST_P(SubGrids, CtrlNWaitsForTheParentRecordThenOpensAChildForm) {
     recordform::RegisterRecordForm();
     auto env = makeOrders();

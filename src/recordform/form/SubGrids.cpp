@@ -249,8 +249,11 @@ void frmSingle::RequeryMini(int nIndex) {
                                               modMain::ExpandMode::Sql, &complete, target);
             if (!complete)
                 sql.clear(); // the expansion has told the user; nothing shortened runs
+            QString unread;
             if (!sql.isEmpty())
-                modMain::RefreshGrid(*grid, modMain::RefreshRequery, sql);
+                modMain::RefreshGrid(*grid, modMain::RefreshRequery, sql, &unread);
+            if (!unread.isEmpty()) // the rows shown are no longer the database's: said, not passed over
+                throw vb::Error(-2147217900, unread);
             if (QLineEdit* find = txtSearch(nIndex); find && !find->text().isEmpty())
                 modMain::FilterSingleGrid(*grid, *cboFind(nIndex), *cboOperator(nIndex), *find, *slot.oGridEnv, false);
             std::vector<widgets::GridControl*> grids(size_t(nIndex) + 1, nullptr);
