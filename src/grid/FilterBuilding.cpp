@@ -12,6 +12,7 @@
 #include "grid/frmFilterMultiple.h"
 #include "core/SessionState.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GiveWay.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -82,6 +83,8 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
     }
     if (wait)
         wait->reset();
+    // Its rows are taken in on a turn of their own (the schedule's drawing waits meanwhile).
+    const ui::StepAwaited awaited;
     FilterAside aside;
     if (g_filterAside) {
         g_filterAside->superseded = true;

@@ -15,6 +15,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ado/RecordsetRows.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GiveWay.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -43,7 +44,8 @@ const QChar CR = QLatin1Char('\r');
 constexpr qint64 kTurnMs = 20;
 // The same while the rows arrive: the grid takes them in on the same turns.
 constexpr qint64 kArrivingTurnMs = 8;
-// How often a schedule drawn as its rows arrive looks for more once it has caught up, and
+// How often a schedule drawn as its rows arrive looks for more once it has caught up (and
+// one drawn in turns looks again after giving way to a step the user waits for), and
 // how often it shows those drawn meanwhile.
 constexpr int kArrivalMs = 20;
 constexpr qint64 kShownAgainMs = 500;
@@ -737,13 +739,16 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
             wait.reset();
             return endDraw(std::move(d));
         }
-        // The rest follows a block a turn: the window paints and answers meanwhile.
-        if (drawRows(*d, d->arriving ? kArrivingTurnMs : kTurnMs))
+        // The rest follows a block a turn: the window paints and answers meanwhile. The first
+        // block too when the grid took its rows in this turn.
+        if (!ui::StepInTurn() && drawRows(*d, d->arriving ? kArrivingTurnMs : kTurnMs))
             return endDraw(std::move(d));
         m_draw = std::move(d);
         QObject::connect(&m_draw->timer, &QTimer::timeout, [this] {
             try {
-                if (m_draw && drawRows(*m_draw, m_draw->arriving ? kArrivingTurnMs : kTurnMs))
+                if (m_draw && ui::BlockGivesWay()) // to a step the user waits for: a little later
+                    m_draw->timer.setInterval(kArrivalMs);
+                else if (m_draw && drawRows(*m_draw, m_draw->arriving ? kArrivingTurnMs : kTurnMs))
                     endDraw(std::move(m_draw));
                 else if (m_draw) // caught up with the rows arriving: look again a little later
                     m_draw->timer.setInterval(m_draw->caughtUp ? kArrivalMs : 0);

@@ -8,6 +8,7 @@
 #include "controls/schedule/CScheduleEl.h"
 #include "controls/schedule/Schedule.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ui/GiveWay.h"
 #include "platform/vb/DateTime.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMainWindow>
@@ -464,6 +466,24 @@ TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
     EXPECT_EQ(drawnNow(), 0);
     EXPECT_FALSE(synced);
     EXPECT_FALSE(sched->EventsFrozen());
+
+    // The drawing gives way to a step the user waits for: no block in the turn the grid takes
+    // its rows in, nor while the step is worked out aside.
+    cat.grid->rebind();
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(link.isDrawing());
+    EXPECT_EQ(drawnNow(), 0) << "a block in the grid's turn";
+    {
+        const ui::StepAwaited awaited;
+        QElapsedTimer waiting;
+        waiting.start();
+        while (waiting.elapsed() < 100)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(drawnNow(), 0) << "a block while a step was awaited";
+    }
+    while (link.isDrawing())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(drawnNow(), n);
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
 }
 

@@ -170,3 +170,51 @@ TEST(GridNumberWidth, ANumberColumnLoadedWhilePaintingIsHeldFitsAtOnce) {
     g.rebind();
     EXPECT_EQ(shownWidth(g, "Price"), first) << "the refresh widened it again";
 }
+
+// A table too large to look at every row when its rows are taken in: its first and last
+// rows widen their column at once, any other row once it comes on show.
+TEST(GridNumberWidth, AWideValueOfALargeTableWidensItsColumnOnceOnShow) {
+    const int rows = kNumberWidthScanRows + 4 * kNumberWidthEndRows;
+    for (const int wide : {0, rows - 1, rows / 2}) {
+        MemoryRowSource src({{"Amount", 5}});
+        for (int i = 0; i < rows; ++i)
+            src.appendRow({i == wide ? 98765432109.5 : 1.0});
+        GridControl g;
+        g.resize(600, 400);
+        g.setRecordset(&src);
+        g.column("Amount")->setWidth(pixelsToTwips(20));
+        g.rebind();
+        const int wanted = textWidth(g, QStringLiteral("98765432109.5"));
+        if (wide == rows / 2) {
+            EXPECT_LT(shownWidth(g, "Amount"), wanted) << "every row was read";
+        }
+        g.setFirstRow(wide + 1);
+        g.grab();
+        EXPECT_GE(shownWidth(g, "Amount"), wanted) << "row " << wide;
+    }
+}
+
+// The groups' totals of a large table are worked out as their rows are shown: a group's
+// totals row widens its column, in bold, once on show.
+TEST(GridNumberWidth, AGroupsTotalOfALargeTableWidensItsColumnOnceOnShow) {
+    const int rows = kNumberWidthScanRows + 4 * kNumberWidthEndRows, half = rows / 2;
+    const double wide = 98765432109.5;
+    MemoryRowSource src({{"Kind", 202}, {"Amount", 5}});
+    // A sums to `wide`, B to about as much below zero: the grand total stays small.
+    for (int i = 0; i < rows; ++i)
+        src.appendRow({QString::fromLatin1(i < half ? "A" : "B"),
+                       i == half / 2 ? wide - (half - 1) : i == half + half / 2 ? -wide : 1.0});
+    GridControl g;
+    g.resize(600, 400);
+    g.setRecordset(&src);
+    sumAmounts(g);
+    g.addGroup(1, 1);
+    g.rebind();
+    QFont bold = g.layout().options.font;
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Sum: 98,765,432,109.50"));
+    EXPECT_LT(shownWidth(g, "Amount"), wanted) << "every row was read";
+    g.setFirstRow(half + 2); // A's header and rows, then its totals row
+    g.grab();
+    EXPECT_GE(shownWidth(g, "Amount"), wanted);
+}

@@ -138,12 +138,13 @@ TEST(GridRecordset, ShowsTheFirstRowsBeforeTheLastArrives) {
                                .toDouble();
         EXPECT_EQ(g.totalText(g.column("Amount")->index()), gridTotalText(*g.column("Amount"), sum));
         EXPECT_EQ(g.totalText(g.column("Id")->index()), gridTotalText(*g.column("Id"), 100000));
-        // The total over every row, wider than any of the first rows, shows whole.
+        // The total over every row, wider than any of the first rows, shows whole once the
+        // totals row is painted.
+        g.grab();
         const int amount = g.column("Amount")->index();
         EXPECT_GE(g.columnHeader()->sectionSize(amount - 1) - 6,
                   QFontMetrics(g.font()).horizontalAdvance(g.totalText(amount)))
             << g.totalText(amount).toStdString();
-        g.grab();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GiveWay.h"
 #include "platform/widgets/grid/GridColor.h"
 #include "platform/widgets/grid/GridFieldClass.h"
 #include "platform/widgets/grid/GridModel.h"
@@ -226,16 +227,49 @@ void GridControl::setViewModel(QAbstractItemView* view, QAbstractItemModel* mode
     }
 }
 
-void GridControl::fitNumbers() {
+int GridControl::groupIndent() const {
     // Record rows stand indented under every level of groups in the first column shown.
-    const int indent = m_view == m_tree && m_model->groupCount() > 0
+    return m_view == m_tree && m_model->groupCount() > 0
         ? m_tree->indentation() * (m_model->groupCount() + (m_tree->rootIsDecorated() ? 1 : 0))
         : 0;
+}
+
+void GridControl::fitNumbers() {
     m_syncing = true;
     const bool widened =
-        fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader(), m_numberWidths, indent);
+        fitNumberColumns(m_layout, *m_table, *m_model, *m_totals, *columnHeader(), m_numberWidths, groupIndent());
     m_syncing = false;
     m_fitRows = m_table->rowCount();
+    m_totals->columnsFitted();
+    if (widened)
+        syncFrozen();
+}
+
+void GridControl::fitShownNumbers() {
+    // Every row was looked at by the last fit.
+    if ((m_fitRows == m_table->rowCount() && m_fitRows <= kNumberWidthScanRows) || m_layout.options.viewMode == ViewCard)
+        return;
+    // The rows from the top of the view down to its bottom, as the row headers walk them.
+    std::vector<int> rows;
+    std::vector<QModelIndex> footers;
+    const int height = m_view->viewport()->height();
+    for (QModelIndex i = m_view->indexAt(QPoint(1, 0)); i.isValid();) {
+        const QRect r = m_view->visualRect(i);
+        if (r.top() >= height)
+            break;
+        if (const int source = m_model->sourceRow(i); source >= 0)
+            rows.push_back(source);
+        else if (m_model->isFooter(i))
+            footers.push_back(i);
+        const QModelIndex next = m_view->indexAt(QPoint(1, r.bottom() + 1));
+        if (!next.isValid() || next == i || m_view->visualRect(next).top() <= r.top())
+            break;
+        i = next;
+    }
+    m_syncing = true;
+    const bool widened = widgets::fitShownNumbers(m_layout, *m_table, *m_model, *columnHeader(), m_numberWidths,
+                                                  groupIndent(), rows, footers);
+    m_syncing = false;
     if (widened)
         syncFrozen();
 }
@@ -243,6 +277,8 @@ void GridControl::fitNumbers() {
 // New rows or a new order: grouped rows need the tree, and the default expansion applies again.
 void GridControl::rowsReset() {
     ++m_resets;
+    // Taking the rows in (measured, fitted, painted) is this turn's work.
+    ui::StepTookTurn();
     if (m_model->reordered())
         m_totals->update(); // the same rows: their totals stand
     else
@@ -1619,13 +1655,22 @@ std::optional<QVariant> GridTotalsBar::runningTotal(int column, int aggregate) {
     return r.total.result();
 }
 
-QString GridTotalsBar::readyText(int column) {
+bool GridTotalsBar::ready(int column) const {
     const GridColumn* c = m_grid->m_layout.column(column);
+    if (!c || c->aggregate() == AggNone)
+        return true;
     const auto running = m_running.constFind(column);
-    const bool ready = m_cache.contains(column) || m_totals.contains(column) ||
-        (c && running != m_running.constEnd() && running->aggregate == c->aggregate() &&
+    return m_cache.contains(column) || m_totals.contains(column) ||
+        (running != m_running.constEnd() && running->aggregate == c->aggregate() &&
          running->rows == m_grid->m_table->rowCount());
-    return ready ? text(column) : QString();
+}
+
+QString GridTotalsBar::readyText(int column) { return ready(column) ? text(column) : QString(); }
+
+void GridTotalsBar::columnsFitted() {
+    m_fitWhenReady = false;
+    for (int c = 1; c <= m_grid->m_layout.columnCount() && m_grid->m_layout.options.totalsRow != 0; ++c)
+        m_fitWhenReady = m_fitWhenReady || !ready(c);
 }
 
 void GridTotalsBar::takeRows() {
@@ -1679,6 +1724,13 @@ QRect GridTotalsBar::textRect(int column) const {
 void GridTotalsBar::paintEvent(QPaintEvent*) {
     m_painting.start();
     m_unfinished = false;
+    // The totals first: those worked out since the columns were fitted (over several turns,
+    // or now) may need wider columns, fitted before the totals are drawn.
+    for (int c = 1; c <= m_grid->m_layout.columnCount(); ++c)
+        if (!m_grid->columnHeader()->isSectionHidden(c - 1))
+            text(c);
+    if (!m_unfinished && std::exchange(m_fitWhenReady, false))
+        m_grid->fitNumbers();
     QPainter p(this);
     const GridOptions& o = m_grid->m_layout.options;
     p.fillRect(rect(), gridColor(o.backColorHeader));
@@ -1696,13 +1748,8 @@ void GridTotalsBar::paintEvent(QPaintEvent*) {
                    t);
     }
     m_painting.invalidate();
-    if (m_unfinished) {
-        m_fitWhenDone = true;
+    if (m_unfinished)
         QTimer::singleShot(0, this, qOverload<>(&QWidget::update)); // the rest of the rows next
-    } else if (std::exchange(m_fitWhenDone, false)) {
-        // The totals worked out over several turns may need wider columns.
-        QTimer::singleShot(0, m_grid, [grid = m_grid] { grid->fitNumbers(); });
-    }
 }
 
 } // namespace widgets

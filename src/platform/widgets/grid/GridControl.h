@@ -384,6 +384,11 @@ private:
     void syncFrozen();
     // Widens the number columns to their widest values and totals.
     void fitNumbers();
+    // Widens the number columns to the rows on show, before they are painted: the widths
+    // of a large table were fitted to some of its rows only.
+    void fitShownNumbers();
+    // The indentation of record rows in the first column shown.
+    int groupIndent() const;
     void updateNavigator();
     // The parts stop painting (hold) or paint again; a picture of them stands over them meanwhile.
     void holdPainting(bool hold);

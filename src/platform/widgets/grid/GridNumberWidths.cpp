@@ -21,8 +21,20 @@ namespace {
 std::vector<std::pair<int, int>> scannedRanges(int rows) {
     if (rows <= kNumberWidthScanRows)
         return {{0, rows}};
-    const int end = kNumberWidthScanRows / 2;
-    return {{0, end}, {rows - end, rows}};
+    return {{0, kNumberWidthEndRows}, {rows - kNumberWidthEndRows, rows}};
+}
+
+// Rows given one by one, as runs of consecutive rows.
+std::vector<std::pair<int, int>> runsOf(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::pair<int, int>> runs;
+    for (const int r : rows) {
+        if (!runs.empty() && r <= runs.back().second)
+            runs.back().second = std::max(runs.back().second, r + 1);
+        else
+            runs.push_back({r, r + 1});
+    }
+    return runs;
 }
 
 // The widths of texts in one font, those measured before taken from `kept`.
@@ -99,55 +111,25 @@ struct Fitted {
     std::vector<GridAggregator> footers; // one per group's totals row
 };
 
-} // namespace
-
-bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
-                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths, int firstColumnIndent) {
+// The visible number columns, none when the grid fits no widths.
+std::vector<Fitted> numberColumns(GridLayout& layout, int rows) {
     const GridOptions& o = layout.options;
-    const int rows = table.rowCount();
-    if (o.columnAutoResize || o.viewMode == ViewCard || rows == 0)
-        return false;
     std::vector<Fitted> fitted;
+    if (o.columnAutoResize || o.viewMode == ViewCard || rows == 0)
+        return fitted;
     for (int c = 1; c <= layout.columnCount(); ++c) {
         GridColumn* col = layout.column(c);
         if (col->visible() && col->sortType() == SortNumeric && !col->dropDown())
             fitted.push_back({col, c, -1, -1, 0, 0, GridAggregator(col->aggregate()), {}});
     }
-    if (fitted.empty())
-        return false;
-    const Widths cells(o.font, widths.cells);
-    const int padding = cells(QStringLiteral("00"));
-    // A group's totals row is drawn in bold.
-    QFont bold = o.font;
-    bold.setBold(true);
-    const Widths footerCells(bold, widths.groupTotals);
-    std::vector<QModelIndex> footers; // each group's totals row
-    if (groupFootersWanted(layout, layout.groups.size()))
-        for (const QModelIndex& g : groups.groupIndexes())
-            if (const int n = groups.rowCount(g); n > 0 && groups.isFooter(groups.index(n - 1, 0, g)))
-                footers.push_back(groups.index(n - 1, 0, g));
-    const auto ranges = scannedRanges(rows);
-    // Every row looked at: the totals come from the same pass as the widest values, each
-    // row read once for all the columns.
-    const bool everyRow = ranges.size() == 1;
-    // A row stands under one totals row per level of grouping.
-    const int levels = std::max(1, groups.groupCount());
-    std::vector<int> footerOf;
-    std::vector<unsigned char> under;
-    if (everyRow && !footers.empty()) {
-        footerOf.assign(size_t(rows) * size_t(levels), -1);
-        under.assign(size_t(rows), 0);
-        for (size_t f = 0; f < footers.size(); ++f) {
-            const auto [first, count] = groups.footerSpan(footers[f]);
-            for (int p = first; p < first + count; ++p)
-                if (const int r = groups.sourceOfPosition(p); r >= 0 && under[size_t(r)] < levels)
-                    footerOf[size_t(r) * size_t(levels) + under[size_t(r)]++] = int(f);
-        }
-        for (Fitted& f : fitted)
-            if (f.col->aggregate() != AggNone)
-                f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
-    }
-    // A block of rows at a time, each row read once for all the columns.
+    return fitted;
+}
+
+// The largest and the smallest value of each column over `ranges` of rows, a block of rows
+// at a time, each row read once for all the columns. With `everyRow` the totals too, and each
+// row added to the totals rows it stands under (footerOf, `levels` a row).
+void scanRows(std::vector<Fitted>& fitted, const GridTableModel& table, const std::vector<std::pair<int, int>>& ranges,
+              bool everyRow, const std::vector<int>& footerOf, int levels) {
     std::vector<GridNumberBlock> blocks(fitted.size());
     std::vector<int> columns;
     std::vector<bool> asNumbers;
@@ -183,19 +165,84 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
                         f.least = d, f.lo = r;
                 }
         }
-    // The first column shown gives room to the groups' indentation on every row.
-    int first = 0;
-    for (int v = 0; v < header.count() && first == 0; ++v)
+}
+
+// The width of the widest of the values the scan found for `f`.
+int widestValue(const Widths& cells, const GridTableModel& table, const Fitted& f) {
+    int wanted = 0;
+    for (const int r : {f.hi, f.lo})
+        if (r >= 0)
+            wanted = std::max(wanted, cells(table.value(r, f.column - 1), f.col->format()));
+    return wanted;
+}
+
+// The 1-based column shown first: it gives room to the groups' indentation on every row.
+int firstShownColumn(const QHeaderView& header) {
+    for (int v = 0; v < header.count(); ++v)
         if (const int logical = header.logicalIndex(v); !header.isSectionHidden(logical))
-            first = logical + 1;
+            return logical + 1;
+    return 0;
+}
+
+// Widens `f`'s column to `wanted` pixels of text and the padding; true when it was narrower.
+bool widen(const Fitted& f, int wanted, int padding, QHeaderView& header) {
+    // Against the column's own width: while painting is held the header may still show
+    // the width of the column that stood there before.
+    if (wanted == 0 || wanted + padding <= std::max(4, twipsToPixels(f.col->width())))
+        return false;
+    f.col->setWidth(pixelsToTwips(wanted + padding));
+    header.resizeSection(f.column - 1, wanted + padding);
+    return true;
+}
+
+} // namespace
+
+bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
+                      GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths, int firstColumnIndent) {
+    const GridOptions& o = layout.options;
+    const int rows = table.rowCount();
+    std::vector<Fitted> fitted = numberColumns(layout, rows);
+    if (fitted.empty())
+        return false;
+    const Widths cells(o.font, widths.cells);
+    const int padding = cells(QStringLiteral("00"));
+    // A group's totals row is drawn in bold.
+    QFont bold = o.font;
+    bold.setBold(true);
+    const Widths footerCells(bold, widths.groupTotals);
+    std::vector<QModelIndex> footers; // each group's totals row
+    if (groupFootersWanted(layout, layout.groups.size()))
+        for (const QModelIndex& g : groups.groupIndexes())
+            if (const int n = groups.rowCount(g); n > 0 && groups.isFooter(groups.index(n - 1, 0, g)))
+                footers.push_back(groups.index(n - 1, 0, g));
+    const auto ranges = scannedRanges(rows);
+    // Every row looked at: the totals come from the same pass as the widest values, each
+    // row read once for all the columns.
+    const bool everyRow = ranges.size() == 1;
+    // A row stands under one totals row per level of grouping.
+    const int levels = std::max(1, groups.groupCount());
+    std::vector<int> footerOf;
+    std::vector<unsigned char> under;
+    if (everyRow && !footers.empty()) {
+        footerOf.assign(size_t(rows) * size_t(levels), -1);
+        under.assign(size_t(rows), 0);
+        for (size_t f = 0; f < footers.size(); ++f) {
+            const auto [first, count] = groups.footerSpan(footers[f]);
+            for (int p = first; p < first + count; ++p)
+                if (const int r = groups.sourceOfPosition(p); r >= 0 && under[size_t(r)] < levels)
+                    footerOf[size_t(r) * size_t(levels) + under[size_t(r)]++] = int(f);
+        }
+        for (Fitted& f : fitted)
+            if (f.col->aggregate() != AggNone)
+                f.footers.assign(footers.size(), GridAggregator(f.col->aggregate()));
+    }
+    scanRows(fitted, table, ranges, everyRow, footerOf, levels);
+    const int first = firstShownColumn(header);
     const QFontMetrics totalsFont(totals.font());
     bool widened = false;
     for (Fitted& f : fitted) {
         const int c = f.column;
-        int wanted = 0;
-        for (const int r : {f.hi, f.lo})
-            if (r >= 0)
-                wanted = std::max(wanted, cells(table.value(r, c - 1), f.col->format()));
+        int wanted = widestValue(cells, table, f);
         // The total's text is measured by its value, as the cells' are; the bar writes it out
         // when it shows it.
         // Over many rows only a total already worked out: the bar works the others out over
@@ -207,7 +254,8 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         // The bar writes the total in its own font.
         if (o.totalsRow != 0 && f.col->aggregate() != AggNone)
             wanted = std::max(wanted, totalsFont.horizontalAdvance(everyRow ? totals.text(c) : totals.readyText(c)));
-        // The groups' totals of many rows are worked out as their rows are shown, not here.
+        // The groups' totals of many rows are worked out as their rows are shown, and
+        // fitted then (fitShownNumbers).
         if (!footers.empty() && f.col->aggregate() != AggNone && everyRow) {
             std::vector<QVariant> footerTotals;
             footerTotals.reserve(footers.size());
@@ -217,13 +265,35 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
         }
         if (wanted > 0 && c == first)
             wanted += firstColumnIndent;
-        // Against the column's own width: while painting is held the header may still show
-        // the width of the column that stood there before.
-        if (wanted == 0 || wanted + padding <= std::max(4, twipsToPixels(f.col->width())))
-            continue;
-        f.col->setWidth(pixelsToTwips(wanted + padding));
-        header.resizeSection(c - 1, wanted + padding);
-        widened = true;
+        widened = widen(f, wanted, padding, header) || widened;
+    }
+    return widened;
+}
+
+bool fitShownNumbers(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
+                     QHeaderView& header, GridTextWidths& widths, int firstColumnIndent, const std::vector<int>& shown,
+                     const std::vector<QModelIndex>& shownFooters) {
+    const GridOptions& o = layout.options;
+    std::vector<Fitted> fitted = numberColumns(layout, table.rowCount());
+    if (fitted.empty() || (shown.empty() && shownFooters.empty()))
+        return false;
+    scanRows(fitted, table, runsOf(shown), false, {}, 1);
+    const Widths cells(o.font, widths.cells);
+    const int padding = cells(QStringLiteral("00"));
+    QFont bold = o.font;
+    bold.setBold(true);
+    const Widths footerCells(bold, widths.groupTotals);
+    const int first = firstShownColumn(header);
+    bool widened = false;
+    for (Fitted& f : fitted) {
+        int wanted = widestValue(cells, table, f);
+        // A group's totals row shows its prefix and its total, in bold.
+        if (f.col->aggregate() != AggNone)
+            for (const QModelIndex& footer : shownFooters)
+                wanted = std::max(wanted, footerCells(groups.data(footer.siblingAtColumn(f.column - 1), Qt::DisplayRole).toString()));
+        if (wanted > 0 && f.column == first)
+            wanted += firstColumnIndent;
+        widened = widen(f, wanted, padding, header) || widened;
     }
     return widened;
 }

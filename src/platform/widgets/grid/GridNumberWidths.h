@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QHash>
 #include <QHashFunctions>
+#include <QModelIndex>
 #include <QString>
+
+#include <vector>
 
 class QHeaderView;
 
@@ -43,11 +46,20 @@ struct GridTextWidths {
 // Widens the visible number columns of `layout` that their values or totals do not fit;
 // true when a column was widened. The first column shown loses `firstColumnIndent` pixels
 // to the indentation of grouped rows. The values looked at are all rows up to
-// kNumberWidthScanRows, and the first and last of them beyond (where a sorted column keeps
-// its extremes), so that a reload of millions of rows stays cheap.
+// kNumberWidthScanRows, and beyond only the first and last kNumberWidthEndRows (where a
+// sorted column keeps its extremes): a find or a reload of millions of rows is a short
+// turn. The rows of a large table are fitted as they come on show (fitShownNumbers).
 bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
                       GridTotalsBar& totals, QHeaderView& header, GridTextWidths& widths, int firstColumnIndent = 0);
 
-inline constexpr int kNumberWidthScanRows = 200000;
+// Widens the visible number columns that the rows on show do not fit: `shown` (rows of the
+// table) and `shownFooters` (the groups' totals rows, indexes of `groups`). True when a
+// column was widened.
+bool fitShownNumbers(GridLayout& layout, const GridTableModel& table, const GridGroupModel& groups,
+                     QHeaderView& header, GridTextWidths& widths, int firstColumnIndent, const std::vector<int>& shown,
+                     const std::vector<QModelIndex>& shownFooters);
+
+inline constexpr int kNumberWidthScanRows = 20000;
+inline constexpr int kNumberWidthEndRows = 2000;
 
 } // namespace widgets

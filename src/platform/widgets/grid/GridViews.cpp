@@ -48,6 +48,9 @@ GridItemView<View>::GridItemView(GridControl* grid, bool frozen, QWidget* parent
 }
 
 template <class View> void GridItemView<View>::paintEvent(QPaintEvent* e) {
+    // A value of a large table on show for the first time may need a wider column.
+    if (!m_frozen && m_grid->m_view == this)
+        m_grid->fitShownNumbers();
     paintCells(e);
     const GridOptions& o = m_grid->layout().options;
     const int height = this->viewport()->height(), step = uniformRowHeight();

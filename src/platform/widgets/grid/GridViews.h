@@ -228,6 +228,9 @@ public:
     QString text(int column); // 1-based; empty without a total
     // The same where it is worked out already, without working it out; empty otherwise.
     QString readyText(int column);
+    // The columns were fitted to the totals worked out so far: one worked out later fits its
+    // column as the bar is painted.
+    void columnsFitted();
     // Keeps the total of `column` already worked out over every row, written out when shown;
     // false when the column shows no total, or while rows arrive.
     bool keepTotal(int column, const QVariant& total);
@@ -247,7 +250,9 @@ private:
     std::optional<QVariant> runningTotal(int column, int aggregate);
     QElapsedTimer m_painting; // valid while painting
     bool m_unfinished = false; // a total was left for the next turn
-    bool m_fitWhenDone = false; // the columns are fitted again once every total is worked out
+    bool m_fitWhenReady = false; // a total was not worked out yet when the columns were fitted
+    // The total of `column` is worked out (or it has none).
+    bool ready(int column) const;
     struct Running {
         int aggregate = -1;
         GridAggregator total;
