@@ -1,6 +1,6 @@
 // The generated site's log-on for a user offered 200 catalogs: writing the user's menu page
 // and the 200 catalog pages, against reading what it needs with plain recordsets in the same
-// run: the start-up row, and the user's views with their 200 page rows in one statement, as
+// run: the start-up row and the user's views with their 200 page rows, in one statement as
 // the log-on reads them (best of seven runs each: the log-ons of a running site, whose
 // unchanged pages are not written again; the first log-on, which writes every page, is
 // printed as well). Prints the ratio; goal: at most 2.
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
                 size += rs.Fields(0).Value().toString().size();
             rs.Close();
         };
-        read(QStringLiteral("SELECT qzPage FROM qzZSystemConfigCatalogXe WHERE qzCatalogId=?"), {-1});
-        read(QStringLiteral("SELECT x.qzPage FROM (SELECT DISTINCT v.qzCatalogId FROM qzGroupUsersContainer g, "
+        read(QStringLiteral("SELECT qzPage FROM qzZSystemConfigCatalogXe WHERE qzCatalogId = -1 UNION ALL "
+                            "SELECT x.qzPage FROM (SELECT DISTINCT v.qzCatalogId FROM qzGroupUsersContainer g, "
                             "qzZSystemConfigCatalogViews v WHERE g.qzGroup = v.qzGroup AND g.qzUserId = ? AND "
                             "(v.qzUserId = '' OR v.qzUserId = ? OR v.qzUserId IS NULL)) s "
                             "LEFT JOIN qzZSystemConfigCatalogXe x ON x.qzCatalogId = s.qzCatalogId"),

@@ -109,56 +109,58 @@ QList<StartupEntry> StartupEntries(const QString& startupPage) {
     return entries;
 }
 
-// The qzPage of a catalog's compiled row; "" unless exactly one row holds it.
-QString ReadCatalogPage(const ado::Connection& conn, qint32 catalogId, bool systemTables) {
-    try {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT qzPage FROM ") + configTable(systemTables, "CatalogXe") +
-                    QStringLiteral(" WHERE qzCatalogId=?"),
-                conn, ado::adOpenForwardOnly, ado::adLockReadOnly, QVariantList{catalogId});
-        QString page;
-        int rows = 0;
-        for (; !rs.IsEOF(); rs.MoveNext(), ++rows)
-            page = clsParse::readAlpha(rs, QStringLiteral("qzPage"));
-        rs.Close();
-        return rows == 1 ? page : QString();
-    } catch (const std::exception&) {
-        return {}; // a missing row or table gives an empty page; the menu still works
-    }
-}
-
-// The catalogs one of whose views is granted to a group of the user, shared or the user's
-// own, each given to `found` with its compiled page ("" when it has none, or more than one
-// row), which the caller may write and drop before the next: one statement for all of them,
-// read afresh at every log-on (the designer may have built the application again, or the
-// user's groups changed). The user name is bound, never part of the statement. Nothing
-// when the statement fails: the log-on shows an empty menu and still succeeds.
-QSet<qint32> ReadVisibleCatalogs(const ado::Connection* conn, bool systemTables, const QString& user,
-                                 const std::function<void(qint32 id, const QString& page)>& found) {
+// What a log-on reads, in one statement: the start-up row's page, given to `started` once
+// ("" unless exactly one row holds it), then the catalogs one of whose views is granted to
+// a group of the user, shared or the user's own, each given to `found` with its compiled
+// page ("" when it has none, or more than one row), which the caller may write and drop
+// before the next. All of it is read afresh at every log-on (the designer may have built
+// the application again, or the user's groups changed). The user name is bound, never
+// part of the statement. The catalogs found; none when the statement fails: the log-on
+// shows an empty menu and still succeeds.
+QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, const QString& user,
+                              const std::function<void(const QString& startupPage)>& started,
+                              const std::function<void(qint32 id, const QString& page)>& found) {
     QSet<qint32> visible;
-    if (!conn)
-        return visible;
+    QString startup;
+    int startupRows = 0;
+    bool startupGiven = false;
+    const auto giveStartup = [&] {
+        if (!startupGiven)
+            started(startupRows == 1 ? startup : QString());
+        startupGiven = true;
+    };
     const QString sql =
-        QStringLiteral("SELECT qzVisible.qzCatalogId, %1.qzPage FROM (SELECT DISTINCT %2.qzCatalogId FROM "
+        QStringLiteral("SELECT 0, qzCatalogId, qzPage FROM %1 WHERE qzCatalogId = -1 UNION ALL "
+                       "SELECT 1, qzVisible.qzCatalogId, %1.qzPage FROM (SELECT DISTINCT %2.qzCatalogId FROM "
                        "qzGroupUsersContainer, %2 WHERE (qzGroupUsersContainer.qzGroup = %2.qzGroup) AND "
                        "((qzGroupUsersContainer.qzUserId = ?) AND "
                        "((%2.qzUserId = '') OR (%2.qzUserId = ?) OR (%2.qzUserId IS NULL)))) qzVisible "
-                       "LEFT JOIN %1 ON %1.qzCatalogId = qzVisible.qzCatalogId")
+                       "LEFT JOIN %1 ON %1.qzCatalogId = qzVisible.qzCatalogId ORDER BY 1")
             .arg(configTable(systemTables, "CatalogXe"), configTable(systemTables, "CatalogViews"));
     try {
-        ado::Recordset rs;
-        rs.Open(sql, *conn, ado::adOpenForwardOnly, ado::adLockReadOnly, QVariantList{user, user});
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const qint32 id = vb::CLng(rs.Fields(0).Value());
-            const QVariant page = rs.Fields(1).Value();
-            // A second row of one catalog: its page is no one row's.
-            found(id, visible.contains(id) || vb::IsNull(page) ? QString() : vb::CStr(page));
-            visible.insert(id);
+        if (conn) {
+            ado::Recordset rs;
+            rs.Open(sql, *conn, ado::adOpenForwardOnly, ado::adLockReadOnly, QVariantList{user, user});
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const QVariant v = rs.Fields(2).Value();
+                const QString page = vb::IsNull(v) ? QString() : vb::CStr(v);
+                if (vb::CLng(rs.Fields(0).Value()) == 0) {
+                    startup = page;
+                    ++startupRows;
+                    continue;
+                }
+                giveStartup();
+                const qint32 id = vb::CLng(rs.Fields(1).Value());
+                // A second row of one catalog: its page is no one row's.
+                found(id, visible.contains(id) ? QString() : page);
+                visible.insert(id);
+            }
+            rs.Close();
         }
-        rs.Close();
     } catch (const std::exception&) {
-        return {};
+        visible.clear();
     }
+    giveStartup();
     return visible;
 }
 
@@ -629,15 +631,18 @@ QString clsGenerateNow::UserPages(const ado::Connection* conn, const QString& st
         const bool systemTables = !startsWithF(strSystemMode);
         const bool restricted = systemTables && startsWithF(strDeveSystem);
 
-        const QList<StartupEntry> entries =
-            conn ? StartupEntries(ReadCatalogPage(*conn, -1, systemTables)) : QList<StartupEntry>();
         // The pages of the catalogs the menu can offer, written as they are read.
+        QList<StartupEntry> entries;
         QSet<qint32> offered;
-        for (const StartupEntry& e : entries)
-            if (!restricted || e.id == 6 || e.id == 30)
-                offered.insert(e.id);
-        const QSet<qint32> visible =
-            ReadVisibleCatalogs(conn, systemTables, vstrUser, [&](qint32 id, const QString& text) {
+        const QSet<qint32> visible = ReadUserCatalogs(
+            conn, systemTables, vstrUser,
+            [&](const QString& startupPage) {
+                entries = StartupEntries(startupPage);
+                for (const StartupEntry& e : entries)
+                    if (!restricted || e.id == 6 || e.id == 30)
+                        offered.insert(e.id);
+            },
+            [&](qint32 id, const QString& text) {
                 if (offered.contains(id))
                     WriteCatalogPage(
                         generatedFile(strGenerateDir, QStringLiteral("NS") + QString::number(id) + QStringLiteral(".asp")),
