@@ -7,6 +7,9 @@
 //   requests a second at 50 clients against one client      goal >= 5
 //   the slowest 1 % of answers at 50 clients                  goal <= 1 s
 //   a log-on beyond its password check against a list page   goal <= 2
+//     (the host says how long each log-on's check took; that is taken off the time the
+//     client waited for the same answer, so that the check's own spread of tens of ms stays
+//     out of what is judged; the median of 30 log-ons against that of 20 list pages)
 //   a list page beside 100 idle half-sent connections, added   goal <= 0.1 s
 //
 //   bench_webhost [--orders N] [--seconds S]
@@ -73,6 +76,9 @@ public:
         return 0;
     }
 
+    // The host's own time of the last answer's password check; -1 when it did not say.
+    double checkMs() const { return m_checkMs; }
+
 private:
     bool connectNow() {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -106,6 +112,8 @@ private:
                 if (got.size() >= end + 4 + length) {
                     if (const std::size_t c = got.find("Set-Cookie: qzsession="); c != std::string::npos && c < end)
                         m_cookie = got.substr(c + 12, got.find_first_of(";\r", c + 12) - c - 12);
+                    const std::size_t t = got.find("Server-Timing: check;dur=");
+                    m_checkMs = t < end ? std::atof(got.c_str() + t + 25) : -1;
                     if (body)
                         *body = got.substr(end + 4, length);
                     if (got.find("Connection: close") < end)
@@ -122,6 +130,7 @@ private:
     int m_port;
     int m_fd = -1;
     std::string m_cookie;
+    double m_checkMs = -1;
 };
 
 struct Timed {
@@ -210,24 +219,34 @@ double listPageMedian(int port, int n, const std::string& target = "/qzGrid.asp?
     return percentile(times, 0.5);
 }
 
-// What a log-on costs beyond its password check: log-ons with the right and with a wrong
-// password (the same check, nothing written, answered 401) in turns, the median of the
-// differences of neighbouring pairs, and the median of the refused ones; -1 on a failure.
-std::pair<double, double> logOnBeyondCheck(int port, int pairs) {
+struct BeyondCheck {
+    double right = -1; // a log-on beyond its password check, median
+    double refused = -1; // the same of a log-on with a wrong password
+    double check = -1; // the password check itself, median
+};
+
+// What a log-on costs beyond its password check. The host (started with --server-timing)
+// says in each log-on's answer how long its check took; that is taken off the time the
+// client waited for the same answer, so the check's own spread (tens of ms) does not enter
+// what is left: the user's row, the menu and catalog pages, the session, the request's
+// way through the host. Log-ons with the right and with a wrong password (refused after
+// the same check) in turns, medians of each; all -1 on a failure.
+BeyondCheck logOnBeyondCheck(int port, int rounds) {
     Client c(port);
-    std::vector<double> differences, checks;
-    for (int i = 0; i < pairs; ++i) {
+    std::vector<double> right, refused, checks;
+    for (int i = 0; i < rounds; ++i) {
         auto t = Clock::now();
-        if (c.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString()) != 303)
-            return {-1, -1};
-        const double right = msSince(t);
+        if (c.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString()) != 303 || c.checkMs() < 0)
+            return {};
+        right.push_back(msSince(t) - c.checkMs());
+        checks.push_back(c.checkMs());
         t = Clock::now();
-        if (c.request("POST", "/login.asp", "user=Demo&password=not-" + kPassword.toStdString()) != 401)
-            return {-1, -1};
-        checks.push_back(msSince(t));
-        differences.push_back(right - checks.back());
+        if (c.request("POST", "/login.asp", "user=Demo&password=not-" + kPassword.toStdString()) != 401 ||
+            c.checkMs() < 0)
+            return {};
+        refused.push_back(msSince(t) - c.checkMs());
     }
-    return {percentile(differences, 0.5), percentile(checks, 0.5)};
+    return {percentile(right, 0.5), percentile(refused, 0.5), percentile(checks, 0.5)};
 }
 
 std::vector<int> halfSent(int port, int n) {
@@ -262,7 +281,8 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
     }
     QProcess host;
     host.setStandardErrorFile(QDir::tempPath() + QStringLiteral("/bench_webhost.log"));
-    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qzwebhost"), {QStringLiteral("--port"), QStringLiteral("0"), cs});
+    host.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qzwebhost"),
+               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--server-timing"), cs});
     if (!host.waitForReadyRead(30000)) {
         std::printf("  qzwebhost did not start (its log: %s/bench_webhost.log)\n", qPrintable(QDir::tempPath()));
         return false;
@@ -293,10 +313,10 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
     const double beside = listPageMedian(port, 20);
     for (const int fd : idle)
         ::close(fd);
-    const auto [beyondMs, check] = logOnBeyondCheck(port, 25);
+    const BeyondCheck beyond = logOnBeyondCheck(port, 30);
     host.terminate();
     host.waitForFinished(15000);
-    if (!measured || quiet < 0 || beside < 0 || check < 0) {
+    if (!measured || quiet < 0 || beside < 0 || beyond.check < 0) {
         std::printf("  cannot judge: answers failed (the host's log: %s/bench_webhost.log)\n", qPrintable(QDir::tempPath()));
         return false;
     }
@@ -310,14 +330,15 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
     std::printf("  requests/s at 50 clients / 1 client: %.2f (goal >= 5: %s)\n", speedUp, judged(speedUp >= 5));
     std::printf("  p99 at 50 clients: %.3f s (goal <= 1: %s)\n", p99, judged(p99 <= 1));
     // The log-on checks an Argon2id hash, made to cost time and memory on purpose: what the
-    // log-on does beyond it is judged against a list page.
+    // log-on does beyond it is judged against the first Orders page alone. (A page right after a
+    // check is slower: the check's 64 MB have pushed the host's data out of the caches.)
     const double logOn = percentile(levels[0].logOns, 0.5);
-    const double page = percentile(levels[0].pages, 0.5);
-    const double beyond = std::max(0.0, beyondMs) / page;
-    std::printf("  log-on, one client: %.1f ms, %.2f list pages; of it the password check %.1f ms\n", logOn,
-                logOn / page, check);
-    std::printf("  log-on beyond its password check: %.2f ms, %.2f list pages (goal <= 2: %s)\n", beyondMs, beyond,
-                judged(beyond <= 2));
+    const double pages = beyond.right / quiet;
+    std::printf("  log-on, one client: %.1f ms, %.2f list pages; its password check %.1f ms (in the rounds below)\n", logOn,
+                logOn / percentile(levels[0].pages, 0.5), beyond.check);
+    std::printf("  log-on beyond its password check: %.2f ms against a list page of %.2f ms, %.2f list pages (goal <= 2: %s)\n",
+                beyond.right, quiet, pages, judged(pages <= 2));
+    std::printf("    a refused log-on beyond its check: %.2f ms\n", beyond.refused);
     std::printf("  a list page beside 100 idle half-sent connections: %.1f ms against %.1f ms, added %.3f s (goal <= 0.1: %s)\n",
                 beside, quiet, added, judged(added <= 0.1));
     return true;

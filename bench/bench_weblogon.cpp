@@ -1,8 +1,9 @@
 // The generated site's log-on for a user offered 200 catalogs: writing the user's menu page
-// and the 200 catalog pages, against reading the start-up row, the user's views and the 200
-// page rows with plain recordsets in the same run (best of seven runs each: the log-ons of a
-// running site, whose unchanged pages are not written again; the first log-on, which writes
-// every page, is printed as well). Prints the ratio; goal: at most 2.
+// and the 200 catalog pages, against reading what it needs with plain recordsets in the same
+// run: the start-up row and the user's views with their 200 page rows, in one statement as
+// the log-on reads them (best of seven runs each: the log-ons of a running site, whose
+// unchanged pages are not written again; the first log-on, which writes every page, is
+// printed as well). Prints the ratio; goal: at most 2.
 
 #include "BenchTiming.h"
 #include "core/CEncr.h"
@@ -56,13 +57,12 @@ int main(int argc, char** argv) {
                 size += rs.Fields(0).Value().toString().size();
             rs.Close();
         };
-        read(QStringLiteral("SELECT qzPage FROM qzZSystemConfigCatalogXe WHERE qzCatalogId=?"), {-1});
-        read(QStringLiteral("SELECT DISTINCT v.qzCatalogId FROM qzGroupUsersContainer g, qzZSystemConfigCatalogViews v "
-                            "WHERE g.qzGroup = v.qzGroup AND g.qzUserId = ? AND (v.qzUserId = '' OR v.qzUserId = ? "
-                            "OR v.qzUserId IS NULL)"),
+        read(QStringLiteral("SELECT qzPage FROM qzZSystemConfigCatalogXe WHERE qzCatalogId = -1 UNION ALL "
+                            "SELECT x.qzPage FROM (SELECT DISTINCT v.qzCatalogId FROM qzGroupUsersContainer g, "
+                            "qzZSystemConfigCatalogViews v WHERE g.qzGroup = v.qzGroup AND g.qzUserId = ? AND "
+                            "(v.qzUserId = '' OR v.qzUserId = ? OR v.qzUserId IS NULL)) s "
+                            "LEFT JOIN qzZSystemConfigCatalogXe x ON x.qzCatalogId = s.qzCatalogId"),
              {QStringLiteral("anna"), QStringLiteral("anna")});
-        for (int id = 1; id <= catalogs; ++id)
-            read(QStringLiteral("SELECT qzPage FROM qzZSystemConfigCatalogXe WHERE qzCatalogId=?"), {id});
         return size;
     };
     QVariant c = QVariant::fromValue(conn);

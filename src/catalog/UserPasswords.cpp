@@ -25,13 +25,20 @@ QString storedText(const QVariant& v) { return vb::IsNull(v) || vb::IsEmpty(v) ?
 
 } // namespace
 
-bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QString& password) {
+bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QString& password, PasswordCheck* found) {
     ado::Recordset rs = openUser(conn, userId);
     if (rs.IsEOF())
         return false;
+    if (found)
+        found->userId = storedText(rs.Fields(QStringLiteral("qzUserId")).Value());
     const QString stored = storedText(rs.Fields(QStringLiteral("qzUserPassword")).Value());
-    if (cipher::isPasswordHash(stored))
-        return cipher::verifyPassword(password, stored);
+    if (cipher::isPasswordHash(stored)) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool right = cipher::verifyPassword(password, stored);
+        if (found)
+            found->verifying = std::chrono::steady_clock::now() - start;
+        return right;
+    }
     if (stored.trimmed().isEmpty())
         return password.isEmpty();
     if (stored.compare(password, Qt::CaseInsensitive) != 0)

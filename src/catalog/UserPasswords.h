@@ -8,13 +8,22 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
+
 namespace catalog {
+
+// What a password check found beside its answer.
+struct PasswordCheck {
+    QString userId; // as the user table holds it; "" when there is no such user
+    std::chrono::nanoseconds verifying{0}; // the hash's verification alone
+};
 
 // Checks a log-on password against the user's stored value. A hash is verified; an
 // old plain value (or a blank one, matched only by an empty password) compares
 // without regard to case, and a plain value that matches is replaced by its hash.
 // False when the user does not exist or the row cannot be read.
-bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QString& password);
+bool CheckUserPassword(ado::Connection& conn, const QString& userId, const QString& password,
+                       PasswordCheck* found = nullptr);
 
 // Stores the hash of the password for an existing user; false when there is no such user.
 bool SetUserPassword(ado::Connection& conn, const QString& userId, const QString& password);

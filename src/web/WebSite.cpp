@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -344,8 +345,8 @@ QString itemAddress(qint32 id, qint32 catId, qint32 webPage) {
 
 } // namespace
 
-WebSite::WebSite(ConnectionOpener open, QString connectionString, QString siteFolder)
-    : m_open(std::move(open)), m_connectionString(std::move(connectionString)), m_siteFolder(std::move(siteFolder)) {
+WebSite::WebSite(ConnectionOpener open, QString siteFolder)
+    : m_open(std::move(open)), m_siteFolder(std::move(siteFolder)) {
     QDir().mkpath(generatedFolder());
     m_company = QStringLiteral("Quillark");
     try {
@@ -509,28 +510,25 @@ HttpResponse WebSite::logOnPage(const QString& message, int status) {
 HttpResponse WebSite::logOn(ado::Connection& db, const HttpRequest& request) {
     const QString typed = request.form.value(QStringLiteral("user")).trimmed();
     const QString password = request.form.value(QStringLiteral("password"));
-    QString user;
-    if (!typed.isEmpty()) {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT qzUserId FROM qzGroupUsers WHERE qzUserId=?"), db, ado::adOpenStatic,
-                ado::adLockReadOnly, QVariantList{typed});
-        if (!rs.IsEOF())
-            user = rs.Fields(0).Value().toString();
-        rs.Close();
+    catalog::PasswordCheck found;
+    const bool right = !typed.isEmpty() && catalog::CheckUserPassword(db, typed, password, &found);
+    const QString checkTiming =
+        QStringLiteral("check;dur=%1").arg(std::chrono::duration<double, std::milli>(found.verifying).count(), 0, 'f', 3);
+    if (!right || found.userId.isEmpty()) {
+        HttpResponse refused = logOnPage(QStringLiteral("The user name or the password is wrong."), 401);
+        refused.timing = checkTiming;
+        return refused;
     }
-    if (user.isEmpty() || !catalog::CheckUserPassword(db, user, password))
-        return logOnPage(QStringLiteral("The user name or the password is wrong."), 401);
+    const QString user = found.userId;
 
-    QVariant conn = QVariant::fromValue(db);
     // A new id at every log-on: an id known before it never becomes a logged-on one.
     const QString id = randomId();
     {
         // Log-ons of one user take turns: each rewrites the same menu page, which stands
         // from then on for the new session.
         const std::lock_guard<std::mutex> userGuard(userLock(clsEncodeEncr().EncodeString(user.toUpper())));
-        const QString result =
-            clsGenerateNow().GenForUser(conn, m_siteFolder, user, password, m_connectionString, m_company,
-                                        QStringLiteral("False"), QString(), QStringLiteral("Log off"));
+        const QString result = clsGenerateNow::UserPages(&db, m_siteFolder, user, m_company, QStringLiteral("False"),
+                                                         QString(), QStringLiteral("Log off"));
         if (result.startsWith(QLatin1String("GenForUser: "))) {
             logProblem(QStringLiteral("log-on"), result);
             return problem(500, QStringLiteral("The menu could not be made"),
@@ -552,6 +550,7 @@ HttpResponse WebSite::logOn(ado::Connection& db, const HttpRequest& request) {
     HttpResponse r = redirect(QStringLiteral("/main.asp"));
     r.setCookie = QString::fromLatin1(kSessionCookie) + QLatin1Char('=') + id +
         QStringLiteral("; Path=/; HttpOnly; SameSite=Strict");
+    r.timing = checkTiming;
     return r;
 }
 

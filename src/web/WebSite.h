@@ -1,7 +1,7 @@
 #pragma once
 // The generated web site's own pages, served by qzwebhost over the application database:
 // the log-on page, the frame page with the user's menu tree and the frame pageFrame, the
-// catalog pages GenForUser wrote, the list page qzGrid.asp, the item page qzWebStyle1.asp
+// catalog pages written at log-on, the list page qzGrid.asp, the item page qzWebStyle1.asp
 // with its rating form and the comment page. Every page is drawn through the qzWeb
 // classes; every value is escaped for where it lands.
 //
@@ -43,15 +43,16 @@ struct HttpResponse {
     QByteArray body;
     QString location; // a redirect's target
     QString setCookie; // a Set-Cookie header
+    QString timing; // a Server-Timing header's value: a log-on's password check
 };
 
 class WebSite {
 public:
     // Opens a new connection to the application database; throws when it cannot.
     using ConnectionOpener = std::function<ado::Connection()>;
-    // `siteFolder` holds the files GenForUser writes (its sub-folder generated is made here).
+    // `siteFolder` holds the files a log-on writes (its sub-folder generated is made here).
     // The site opens connections as requests need them and keeps them for the next ones.
-    WebSite(ConnectionOpener open, QString connectionString, QString siteFolder);
+    WebSite(ConnectionOpener open, QString siteFolder);
     ~WebSite();
     WebSite(const WebSite&) = delete;
     WebSite& operator=(const WebSite&) = delete;
@@ -113,7 +114,6 @@ private:
     ConnectionOpener m_open;
     std::mutex m_poolLock;
     std::vector<ado::Connection> m_idle;
-    QString m_connectionString;
     QString m_siteFolder;
     QString m_company;
     std::mutex m_sessionLock;

@@ -24,14 +24,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 
 namespace web {
 
@@ -67,6 +71,9 @@ struct StartupEntry {
 };
 
 qint32 wholeOr0(const QString& text) {
+    bool plain = false;
+    if (const qint32 n = text.toInt(&plain); plain)
+        return n; // the common case, without the conversion's parsing
     try {
         return vb::CLng(QVariant(text));
     } catch (const std::exception&) {
@@ -76,21 +83,6 @@ qint32 wholeOr0(const QString& text) {
 
 QString configTable(bool systemTables, const char* suffix) {
     return QString::fromLatin1(systemTables ? "qzZSystemConfig" : "qzUserConfig") + QString::fromLatin1(suffix);
-}
-
-// The qzPage of a catalog's compiled row; "" unless exactly one row holds it.
-QString ReadCatalogPage(const ado::Connection& conn, qint32 catalogId, bool systemTables) {
-    try {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT qzPage FROM ") + configTable(systemTables, "CatalogXe") +
-                    QStringLiteral(" WHERE qzCatalogId=?"),
-                conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{catalogId});
-        const QString page = rs.RecordCount() == 1 ? clsParse::readAlpha(rs, QStringLiteral("qzPage")) : QString();
-        rs.Close();
-        return page;
-    } catch (const std::exception&) {
-        return {}; // a missing row or table gives an empty page; the menu still works
-    }
 }
 
 // The six-field groups of an "SC" line, from its fourth field on; the first of an id wins.
@@ -107,12 +99,9 @@ void ParseStartupEntries(const QStringList& fields, QList<StartupEntry>& entries
     }
 }
 
-QList<StartupEntry> ReadStartupConfig(const ado::Connection* conn, bool systemTables) {
+QList<StartupEntry> StartupEntries(const QString& startupPage) {
     QList<StartupEntry> entries;
-    if (!conn)
-        return entries;
-    const QString page = ReadCatalogPage(*conn, -1, systemTables);
-    for (const QString& line : page.split(QStringLiteral("\r\n"))) {
+    for (const QString& line : startupPage.split(QStringLiteral("\r\n"))) {
         const QStringList fields = line.split(QLatin1Char(','));
         if (fields.first() == QLatin1String("SC"))
             ParseStartupEntries(fields, entries);
@@ -120,27 +109,58 @@ QList<StartupEntry> ReadStartupConfig(const ado::Connection* conn, bool systemTa
     return entries;
 }
 
-// The catalogs one of whose views is granted to a group of the user, shared or the
-// user's own. The user name is bound, never part of the statement.
-QSet<qint32> VisibleCatalogs(const ado::Connection* conn, bool systemTables, const QString& user) {
+// What a log-on reads, in one statement: the start-up row's page, given to `started` once
+// ("" unless exactly one row holds it), then the catalogs one of whose views is granted to
+// a group of the user, shared or the user's own, each given to `found` with its compiled
+// page ("" when it has none, or more than one row), which the caller may write and drop
+// before the next. All of it is read afresh at every log-on (the designer may have built
+// the application again, or the user's groups changed). The user name is bound, never
+// part of the statement. The catalogs found; none when the statement fails: the log-on
+// shows an empty menu and still succeeds.
+QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, const QString& user,
+                              const std::function<void(const QString& startupPage)>& started,
+                              const std::function<void(qint32 id, const QString& page)>& found) {
     QSet<qint32> visible;
-    if (!conn)
-        return visible;
-    const QString views = configTable(systemTables, "CatalogViews");
-    const QString sql = QStringLiteral("SELECT DISTINCT %1.qzCatalogId FROM qzGroupUsersContainer, %1 "
-                                       "WHERE (qzGroupUsersContainer.qzGroup = %1.qzGroup) AND "
-                                       "((qzGroupUsersContainer.qzUserId = ?) AND "
-                                       "((%1.qzUserId = '') OR (%1.qzUserId = ?) OR (%1.qzUserId IS NULL)))")
-                            .arg(views);
+    QString startup;
+    int startupRows = 0;
+    bool startupGiven = false;
+    const auto giveStartup = [&] {
+        if (!startupGiven)
+            started(startupRows == 1 ? startup : QString());
+        startupGiven = true;
+    };
+    const QString sql =
+        QStringLiteral("SELECT 0, qzCatalogId, qzPage FROM %1 WHERE qzCatalogId = -1 UNION ALL "
+                       "SELECT 1, qzVisible.qzCatalogId, %1.qzPage FROM (SELECT DISTINCT %2.qzCatalogId FROM "
+                       "qzGroupUsersContainer, %2 WHERE (qzGroupUsersContainer.qzGroup = %2.qzGroup) AND "
+                       "((qzGroupUsersContainer.qzUserId = ?) AND "
+                       "((%2.qzUserId = '') OR (%2.qzUserId = ?) OR (%2.qzUserId IS NULL)))) qzVisible "
+                       "LEFT JOIN %1 ON %1.qzCatalogId = qzVisible.qzCatalogId ORDER BY 1")
+            .arg(configTable(systemTables, "CatalogXe"), configTable(systemTables, "CatalogViews"));
     try {
-        ado::Recordset rs;
-        rs.Open(sql, *conn, ado::adOpenKeyset, ado::adLockReadOnly, QVariantList{user, user});
-        for (; !rs.IsEOF(); rs.MoveNext())
-            visible.insert(qint32(clsParse::readNum(rs, QStringLiteral("qzCatalogId"))));
-        rs.Close();
+        if (conn) {
+            ado::Recordset rs;
+            rs.Open(sql, *conn, ado::adOpenForwardOnly, ado::adLockReadOnly, QVariantList{user, user});
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                const QVariant v = rs.Fields(2).Value();
+                const QString page = vb::IsNull(v) ? QString() : vb::CStr(v);
+                if (vb::CLng(rs.Fields(0).Value()) == 0) {
+                    startup = page;
+                    ++startupRows;
+                    continue;
+                }
+                giveStartup();
+                const qint32 id = vb::CLng(rs.Fields(1).Value());
+                // A second row of one catalog: its page is no one row's.
+                found(id, visible.contains(id) ? QString() : page);
+                visible.insert(id);
+            }
+            rs.Close();
+        }
     } catch (const std::exception&) {
-        // A failing view query shows fewer catalogs; the log-on still succeeds.
+        visible.clear();
     }
+    giveStartup();
     return visible;
 }
 
@@ -202,19 +222,107 @@ QString generatedFile(const QString& dir, const QString& name) {
     return siteFolder(dir) + QStringLiteral("/generated/") + name;
 }
 
+// A digest of a page's text, with keys of the process's own: a text cannot be made to
+// give the digest of another.
+struct TextDigest {
+    size_t a = 0, b = 0;
+    bool operator==(const TextDigest&) const = default;
+};
+
+TextDigest digestOf(const QString& text) {
+    static const std::array<size_t, 2> keys = [] {
+        std::array<size_t, 2> k{};
+        QRandomGenerator::system()->fillRange(k.data(), k.size());
+        return k;
+    }();
+    const size_t length = size_t(text.size()) * sizeof(QChar);
+    return {qHashBits(text.constData(), length, keys[0]), qHashBits(text.constData(), length, keys[1])};
+}
+
+// A page file as this process last saw it whole: which file it was and a digest of the
+// text it held. While the name still gives that same file unmodified, it holds that text.
+struct SeenFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    TextDigest digest;
+};
+
+struct SeenFiles {
+    std::mutex lock;
+    QHash<QString, SeenFile> files;
+};
+
+SeenFiles& seenFiles() {
+    static SeenFiles seen;
+    return seen;
+}
+
+bool sameFile(const struct stat& now, const SeenFile& seen) {
+    return now.st_dev == seen.device && now.st_ino == seen.inode && now.st_size == seen.size &&
+        now.st_mtim.tv_sec == seen.modified.tv_sec && now.st_mtim.tv_nsec == seen.modified.tv_nsec;
+}
+
+// `file` is the state of the file compared or written itself (fstat of its handle), never
+// of the name: another log-on may have put its own file there since.
+void rememberFile(const QString& path, const struct stat& file, const TextDigest& digest) {
+    SeenFiles& seen = seenFiles();
+    const std::lock_guard<std::mutex> guard(seen.lock);
+    seen.files.insert(path, SeenFile{file.st_dev, file.st_ino, file.st_size, file.st_mtim, digest});
+}
+
+void forgetFile(const QString& path) {
+    SeenFiles& seen = seenFiles();
+    const std::lock_guard<std::mutex> guard(seen.lock);
+    seen.files.remove(path);
+}
+
+bool knownToHold(const QString& path, const TextDigest& digest) {
+    struct stat now {};
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0)
+        return false;
+    SeenFiles& seen = seenFiles();
+    const std::lock_guard<std::mutex> guard(seen.lock);
+    const auto it = seen.files.constFind(path);
+    return it != seen.files.cend() && it->digest == digest && sameFile(now, *it);
+}
+
 // Writes the text (ANSI, nothing added) beside the path and puts it in place whole, so that
 // a page read while another log-on writes it is always whole. A file that already holds the
 // text is left alone: the log-ons of a busy site rewrite only what changed (replacing or
-// removing a file just written waits for the disk). "" or the error text.
+// removing a file just written waits for the disk), and a file this process wrote or
+// compared and nothing has touched since is not even read. "" or the error text.
 QString WriteTextFile(const QString& path, const QString& text) {
-    const QByteArray bytes = modMain::TextToAnsi(text);
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+    const TextDigest digest = digestOf(text);
+    if (knownToHold(path, digest))
         return {};
+    const QByteArray bytes = modMain::TextToAnsi(text);
+    struct stat file {};
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes) {
+        if (::fstat(existing.handle(), &file) == 0)
+            rememberFile(path, file, digest);
+        return {};
+    }
     existing.close();
+    forgetFile(path);
     QString error;
-    if (!win::WriteWholeBytes(path, bytes, &error))
-        return error + QStringLiteral(", File: ") + path;
+    bool seen = false;
+    const bool written = win::WriteWhole(path, [&](const QString& temp) {
+        QFile f(temp);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush()) {
+            // Taking the name leaves the file's own identity and time as they are now.
+            seen = ::fstat(f.handle(), &file) == 0;
+            return true;
+        }
+        error = f.errorString();
+        return false;
+    });
+    if (!written)
+        return (error.isEmpty() ? qt_error_string(errno) : error) + QStringLiteral(", File: ") + path;
+    if (seen)
+        rememberFile(path, file, digest);
     return {};
 }
 
@@ -225,8 +333,11 @@ void WriteCatalogPage(const QString& path, const QString& text) {
 }
 
 void DeleteUserMenu(const QString& dir, const QString& userKey) {
-    if (clsGenerateNow::IsUserKey(userKey))
-        QFile::remove(generatedFile(dir, QStringLiteral("NR") + userKey + QStringLiteral(".html")));
+    if (!clsGenerateNow::IsUserKey(userKey))
+        return;
+    const QString path = generatedFile(dir, QStringLiteral("NR") + userKey + QStringLiteral(".html"));
+    forgetFile(path);
+    QFile::remove(path);
 }
 
 // ---- List requests ---------------------------------------------------------------------
@@ -499,20 +610,44 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
                                    const QString& vstrPass, const QString& vstrDSN, const QString& strCompany,
                                    const QString& strSystemMode, const QString& strDeveSystem,
                                    const QString& strLogout) {
+    const QString password = GetDES(vstrPass);
+    const QString dsn = GetDES(vstrDSN);
+    std::optional<ado::Connection> conn;
+    if (varconCur.metaType() == QMetaType::fromType<ado::Connection>())
+        conn = varconCur.value<ado::Connection>();
+    const QString pages = UserPages(conn ? &*conn : nullptr, strGenerateDir, vstrUser, strCompany, strSystemMode,
+                                    strDeveSystem, strLogout);
+    if (pages.startsWith(QLatin1String("GenForUser: ")))
+        return pages;
+    return pages + QLatin1Char(',') + password + QLatin1Char(',') + dsn;
+}
+
+QString clsGenerateNow::UserPages(const ado::Connection* conn, const QString& strGenerateDir, const QString& vstrUser,
+                                  const QString& strCompany, const QString& strSystemMode,
+                                  const QString& strDeveSystem, const QString& strLogout) {
     try {
         const QString userKey = clsEncodeEncr().EncodeString(vstrUser.toUpper());
-        const QString password = GetDES(vstrPass);
-        const QString dsn = GetDES(vstrDSN);
-
-        std::optional<ado::Connection> conn;
-        if (varconCur.metaType() == QMetaType::fromType<ado::Connection>())
-            conn = varconCur.value<ado::Connection>();
         const auto startsWithF = [](const QString& s) { return s.startsWith(QLatin1Char('F'), Qt::CaseInsensitive); };
         const bool systemTables = !startsWithF(strSystemMode);
         const bool restricted = systemTables && startsWithF(strDeveSystem);
 
-        const QList<StartupEntry> entries = ReadStartupConfig(conn ? &*conn : nullptr, systemTables);
-        const QSet<qint32> visible = VisibleCatalogs(conn ? &*conn : nullptr, systemTables, vstrUser);
+        // The pages of the catalogs the menu can offer, written as they are read.
+        QList<StartupEntry> entries;
+        QSet<qint32> offered;
+        const QSet<qint32> visible = ReadUserCatalogs(
+            conn, systemTables, vstrUser,
+            [&](const QString& startupPage) {
+                entries = StartupEntries(startupPage);
+                for (const StartupEntry& e : entries)
+                    if (!restricted || e.id == 6 || e.id == 30)
+                        offered.insert(e.id);
+            },
+            [&](qint32 id, const QString& text) {
+                if (offered.contains(id))
+                    WriteCatalogPage(
+                        generatedFile(strGenerateDir, QStringLiteral("NS") + QString::number(id) + QStringLiteral(".asp")),
+                        text);
+            });
 
         QString script;
         auto add = [&](const QString& line) { script += line + QStringLiteral("\r\n"); };
@@ -542,8 +677,6 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
             }
             if (e.id != lastCatalog) {
                 const QString page = QStringLiteral("NS") + QString::number(e.id) + QStringLiteral(".asp");
-                WriteCatalogPage(generatedFile(strGenerateDir, page),
-                                 conn ? ReadCatalogPage(*conn, e.id, systemTables) : QString());
                 add(QLatin1Char('\t') +
                     fillLine("treeData.add(new LinkNode('%1','%2','%3/%4','','%5'));",
                              {folderId, treeLabel(e.displayName), QStringLiteral("generated"), page,
@@ -568,7 +701,7 @@ QString clsGenerateNow::GenForUser(QVariant& varconCur, const QString& strGenera
             return QStringLiteral("GenForUser: ") + written;
         if (catalogList == QLatin1String("-"))
             catalogList.clear();
-        return userKey + QLatin1Char(',') + catalogList + QLatin1Char(',') + password + QLatin1Char(',') + dsn;
+        return userKey + QLatin1Char(',') + catalogList;
     } catch (const std::exception& e) {
         return QStringLiteral("GenForUser: ") + QString::fromUtf8(e.what());
     }

@@ -3,7 +3,8 @@
 // at log-on it writes the user's menu page and the catalog pages and returns the web
 // session text; a list page has it prepare the record source of a request and turn each
 // value into its cell's HTML. Every member returns a text (or fills its by-reference
-// arguments) and throws nothing; it keeps no state between calls.
+// arguments) and throws nothing. Between calls it keeps only what the page files it wrote or
+// compared hold, so that an unchanged file is not read again at the next log-on.
 
 #include <QList>
 #include <QMap>
@@ -12,6 +13,10 @@
 #include <QVariant>
 
 #include <utility>
+
+namespace ado {
+class Connection;
+}
 
 namespace web {
 
@@ -25,6 +30,12 @@ public:
                                    const QString& vstrPass, const QString& vstrDSN, const QString& strCompany,
                                    const QString& strSystemMode, const QString& strDeveSystem,
                                    const QString& strLogout);
+    // GenForUser without the tokens, for a host that keeps the session itself: "<key>,<-id-id-...>"
+    // or "GenForUser: " and the error text. A page file that already holds what it should
+    // is left alone.
+    static QString UserPages(const ado::Connection* conn, const QString& strGenerateDir, const QString& vstrUser,
+                             const QString& strCompany, const QString& strSystemMode, const QString& strDeveSystem,
+                             const QString& strLogout);
     // The text enciphered with the installation's key; "" when there is no key.
     Q_INVOKABLE QString GetDES(const QString& vstrIn);
     // The keyless field encoding of the text, and back ("abc" <-> "162636").

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -146,6 +147,40 @@ TEST_P(WebLogOn, GenForUserWritesTheMenuTheCatalogPagesAndTheSessionText) {
     s.logOn(QStringLiteral("anna"));
     EXPECT_EQ(readFile(s.file(QStringLiteral("NS12.asp"))), QByteArray("PAGE12b"));
     EXPECT_EQ(fileId(QStringLiteral("NR14E4E414.html")), menu);
+
+    // A page the log-on left alone before is written again once it is no longer what the
+    // log-on would write: removed, replaced by another file, or changed in place.
+    const auto replace = [&](const QString& name, const QByteArray& bytes) {
+        const QString other = s.site.filePath(QStringLiteral("other"));
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(s.file(name)).constData()), 0);
+    };
+    const auto changeInPlace = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(s.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (round == 0) {
+            QFile::remove(s.file(QStringLiteral("NS12.asp")));
+            QFile::remove(s.file(QStringLiteral("NR14E4E414.html")));
+        } else if (round == 1) {
+            replace(QStringLiteral("NS12.asp"), "PAGE12x");
+            replace(QStringLiteral("NR14E4E414.html"), expected.left(expected.size() - 1) + 'x');
+        } else {
+            changeInPlace(QStringLiteral("NS12.asp"), "PAGE");
+            changeInPlace(QStringLiteral("NR14E4E414.html"), "menu");
+        }
+        s.logOn(QStringLiteral("anna"));
+        EXPECT_EQ(readFile(s.file(QStringLiteral("NS12.asp"))), QByteArray("PAGE12b")) << round;
+        EXPECT_EQ(readFile(s.file(QStringLiteral("NR14E4E414.html"))), expected) << round;
+    }
+
+    // Rights taken away: the next log-on's menu no longer offers the catalog.
+    s.conn.Execute(QStringLiteral("DELETE FROM qzZSystemConfigCatalogViews WHERE qzCatalogId = 12"));
+    EXPECT_TRUE(s.logOn(QStringLiteral("anna")).startsWith(QLatin1String("14E4E414,,")));
+    EXPECT_EQ(readFile(s.file(QStringLiteral("NR14E4E414.html"))), menuPage(QStringLiteral("Acme"), {}));
 
     // A user without views: no folder or link, an empty catalog list.
     const QString bob = s.logOn(QStringLiteral("bob"));

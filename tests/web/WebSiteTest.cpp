@@ -132,7 +132,7 @@ struct Site {
                 c.Open(cs);
                 return c;
             },
-            cs, siteDir.path());
+            siteDir.path());
     }
     ~Site() {
         site.reset();

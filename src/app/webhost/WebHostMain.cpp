@@ -1,10 +1,12 @@
-// qzwebhost [--listen <address>] [--port <port>] [--site <folder>] <connection string>
+// qzwebhost [--listen <address>] [--port <port>] [--site <folder>] [--server-timing] <connection string>
 // Serves the application's generated web site: a person logs on in a browser with the
 // user name and password of the application's user table and works with the catalogs
 // their groups may open. It listens on 127.0.0.1 unless told otherwise; --port 0 takes a
 // free port. The files made at log-on go into <folder>/generated (a private temporary
 // folder, removed at the end, when --site is not given). A database server's log-on
-// password comes from QZ_DB_PASSWORD. Ends on Ctrl+C or SIGTERM.
+// password comes from QZ_DB_PASSWORD. --server-timing tells in each log-on's answer how long
+// its password check took (a Server-Timing header), for measuring what the log-on costs
+// beside it. Ends on Ctrl+C or SIGTERM.
 #include "platform/ado/Connection.h"
 #include "platform/http/HttpServer.h"
 #include "platform/win/WholeFile.h"
@@ -28,6 +30,7 @@ struct Arguments {
     int port = 8080;
     QString site;
     QString connection;
+    bool serverTiming = false;
 };
 
 bool readArguments(const QStringList& args, Arguments& a) {
@@ -43,6 +46,8 @@ bool readArguments(const QStringList& args, Arguments& a) {
                 return false;
         } else if (arg == QLatin1String("--site") && hasValue)
             a.site = args[++i];
+        else if (arg == QLatin1String("--server-timing"))
+            a.serverTiming = true;
         else if (arg.startsWith(QLatin1String("--")) || !a.connection.isEmpty())
             return false;
         else
@@ -77,7 +82,7 @@ QString cookie(const std::string& header, const char* name) {
     return {};
 }
 
-http::Response serve(web::WebSite& site, const http::Request& req) {
+http::Response serve(web::WebSite& site, const http::Request& req, bool serverTiming) {
     web::HttpRequest r;
     r.method = QString::fromStdString(req.method);
     const size_t q = req.target.find('?');
@@ -104,6 +109,8 @@ http::Response serve(web::WebSite& site, const http::Request& req) {
         res.headers.emplace_back("Location", out.location.toStdString());
     if (!out.setCookie.isEmpty())
         res.headers.emplace_back("Set-Cookie", out.setCookie.toStdString());
+    if (serverTiming && !out.timing.isEmpty())
+        res.headers.emplace_back("Server-Timing", out.timing.toStdString());
     res.headers.emplace_back("Cache-Control", "no-store");
     res.headers.emplace_back("X-Content-Type-Options", "nosniff");
     res.headers.emplace_back("X-Frame-Options", "SAMEORIGIN");
@@ -140,9 +147,11 @@ int main(int argc, char* argv[]) {
     win::RemoveKilledCopies(); // of pages a killed run was writing
     Arguments a;
     if (!readArguments(QCoreApplication::arguments(), a)) {
-        std::fputs("usage: qzwebhost [--listen <address>] [--port <port>] [--site <folder>] <connection string>\n"
+        std::fputs("usage: qzwebhost [--listen <address>] [--port <port>] [--site <folder>] [--server-timing]\n"
+                   "                 <connection string>\n"
                    "  Serves the application's web site on http://<address>:<port>/ (127.0.0.1:8080 by default;\n"
-                   "  --port 0 takes a free port). A database server's password comes from QZ_DB_PASSWORD.\n",
+                   "  --port 0 takes a free port). A database server's password comes from QZ_DB_PASSWORD.\n"
+                   "  --server-timing: each log-on's answer tells how long its password check took.\n",
                    stderr);
         return 2;
     }
@@ -160,7 +169,7 @@ int main(int argc, char* argv[]) {
         std::fputs("qzwebhost: no temporary folder can be made for the site's files\n", stderr);
         return 1;
     }
-    web::WebSite site([&] { return openDatabase(a.connection); }, a.connection, siteFolder);
+    web::WebSite site([&] { return openDatabase(a.connection); }, siteFolder);
 
     // Ctrl+C and SIGTERM end the serving; a thread of its own waits for them.
     sigset_t stopSignals;
@@ -172,7 +181,7 @@ int main(int argc, char* argv[]) {
     http::Options options;
     // A log-on checks a password hash made to cost time and memory.
     options.heavy = [](const http::Request& r) { return r.method == "POST" && r.target.rfind("/login.asp", 0) == 0; };
-    http::Server server([&](const http::Request& req) { return serve(site, req); }, options);
+    http::Server server([&](const http::Request& req) { return serve(site, req, a.serverTiming); }, options);
     const std::string address = a.listen.toStdString();
     const int port = server.listen(address, a.port);
     if (port <= 0) {
