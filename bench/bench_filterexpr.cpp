@@ -1,13 +1,16 @@
 // The recordset filter language over 1,000,000 rows of 10 typed columns held in memory,
 // against SQLite running the same WHERE over the same rows in an in-memory table.
 // Prints both times and their ratio (goal: the filter no slower than SQLite's WHERE).
+// The sides run in interleaved rounds and the goal is judged on the median: the best of
+// three on each side, one side after the other, gave 0.79 to 1.58 in three runs of the
+// same build on a shared machine, as a burst of load fell on one side or the other.
+//   bench_filterexpr [rounds]   (default 7, least 7)
 #include "platform/ado/FilterExpression.h"
 #include "platform/ado/SqlDialect.h"
 
 #include <QDateTime>
 #include "BenchTiming.h"
 
-#include <QElapsedTimer>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -36,7 +39,7 @@ QVariant value(int row, int col) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const QString criteria = QStringLiteral(
         "Amount > 500 AND [Stamp] >= #1/1/2004# AND (Name LIKE '*7*' OR City = 'city5') AND Note Is Not Null");
     std::vector<QVariant> rows;
@@ -74,43 +77,43 @@ int main() {
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
-    long filtered = 0, selected = 0;
-    const double filterMs = bench::bestOf(
-        3,
-        [&] {
-            ado::FilterExpression f = ado::FilterExpression::parse(criteria);
-            f.bind([](const QString& name) {
-                for (int c = 0; c < columnCount; ++c)
-                    if (name.compare(QLatin1String(names[c]), Qt::CaseInsensitive) == 0)
-                        return c;
-                return -1;
-            });
-            long n = 0;
-            for (int r = 0; r < rowCount; ++r)
-                n += f.matches(rows.data() + size_t(r) * columnCount, columnCount);
-            return n;
-        },
-        filtered);
-
     const QByteArray where =
         ado::TranslateSql(QStringLiteral("SELECT Id FROM t WHERE ") + criteria, ado::SqlTarget::Sqlite).toUtf8();
-    const double sqliteMs = bench::bestOf(
-        3,
-        [&] {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, where.constData(), -1, &st, nullptr);
-            long n = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                ++n;
-            sqlite3_finalize(st);
-            return n;
-        },
-        selected);
+    long filtered = 0, selected = 0;
+    const QString loadBefore = bench::loadText();
+    const std::vector<bench::Runs> runs = bench::interleaved(
+        bench::roundsFrom(argc, argv),
+        {[&] {
+             return bench::timeMs([&] {
+                 ado::FilterExpression f = ado::FilterExpression::parse(criteria);
+                 f.bind([](const QString& name) {
+                     for (int c = 0; c < columnCount; ++c)
+                         if (name.compare(QLatin1String(names[c]), Qt::CaseInsensitive) == 0)
+                             return c;
+                     return -1;
+                 });
+                 long n = 0;
+                 for (int r = 0; r < rowCount; ++r)
+                     n += f.matches(rows.data() + size_t(r) * columnCount, columnCount);
+                 filtered = n;
+             });
+         },
+         [&] {
+             return bench::timeMs([&] {
+                 sqlite3_stmt* st = nullptr;
+                 sqlite3_prepare_v2(db, where.constData(), -1, &st, nullptr);
+                 long n = 0;
+                 while (sqlite3_step(st) == SQLITE_ROW)
+                     ++n;
+                 sqlite3_finalize(st);
+                 selected = n;
+             });
+         }});
     sqlite3_close(db);
 
-    std::printf("filter language: %ld of %d rows in %.1f ms\n", filtered, rowCount, filterMs);
-    std::printf("SQLite WHERE:    %ld of %d rows in %.1f ms\n", selected, rowCount, sqliteMs);
-    std::printf("ratio filter/SQLite: %.2f (goal <= 1.0)%s\n", filterMs / sqliteMs,
+    std::printf("filter language: %ld of %d rows; SQLite WHERE: %ld rows%s\n", filtered, rowCount, selected,
                 filtered == selected ? "" : "  ROW COUNTS DIFFER");
+    bench::printRounds(int(runs[0].ms.size()), loadBefore);
+    bench::printRatio("filter language", runs[0], "SQLite WHERE", runs[1], 1.0);
     return filtered == selected ? 0 : 1;
 }

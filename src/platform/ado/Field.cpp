@@ -344,7 +344,8 @@ int Fields::IndexOf(const QString& name) const {
     d->requireColumns();
     const auto& columns = d->shared->rows.columns();
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        // Folding keeps the length: only names as long can be the same.
+        if (columns[i].name.size() == name.size() && columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

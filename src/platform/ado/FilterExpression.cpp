@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringMatcher>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct Value {
 struct Pattern {
     enum Kind { Exact, Prefix, Suffix, Contains, Glob } kind = Exact;
     QString core;
+    // The core holds no letter and only ASCII: nothing folds to such a character, so it
+    // matches as written, without folding every character of the field's text.
+    bool caseFree = false;
     QStringMatcher matcher;
     QRegularExpression glob;
 };
@@ -320,7 +324,9 @@ private:
             for (size_t i = lead ? 1 : 0; i < parts.size() - (trail ? 1 : 0); ++i)
                 p.core += parts[i].second;
             p.kind = lead && trail ? Pattern::Contains : lead ? Pattern::Suffix : trail ? Pattern::Prefix : Pattern::Exact;
-            if (p.kind == Pattern::Contains)
+            p.caseFree = std::all_of(p.core.cbegin(), p.core.cend(),
+                                     [](QChar c) { return c.unicode() < 0x80 && !c.isLetter(); });
+            if (p.kind == Pattern::Contains && !p.caseFree)
                 p.matcher = QStringMatcher(p.core, Qt::CaseInsensitive);
             return p;
         }
@@ -359,17 +365,34 @@ template <typename T> bool ordered(Op op, const T& a, const T& b) {
 }
 
 bool textTest(const Node& n, const QString& s) {
-    if (n.op != Op::Like)
+    if (n.op != Op::Like) {
+        // Folding keeps every character's length, so texts of other lengths are never equal.
+        if ((n.op == Op::Eq || n.op == Op::Ne) && s.size() != n.value.text.size())
+            return n.op == Op::Ne;
         return ordered(n.op, QString::compare(s, n.value.text, Qt::CaseInsensitive), 0);
+    }
     const Pattern& p = n.pattern;
+    const Qt::CaseSensitivity cs = p.caseFree ? Qt::CaseSensitive : Qt::CaseInsensitive;
     switch (p.kind) {
-        case Pattern::Exact: return s.compare(p.core, Qt::CaseInsensitive) == 0;
-        case Pattern::Prefix: return s.startsWith(p.core, Qt::CaseInsensitive);
-        case Pattern::Suffix: return s.endsWith(p.core, Qt::CaseInsensitive);
-        case Pattern::Contains: return p.core.isEmpty() || p.matcher.indexIn(s) >= 0;
+        case Pattern::Exact: return s.size() == p.core.size() && s.compare(p.core, cs) == 0;
+        case Pattern::Prefix: return s.startsWith(p.core, cs);
+        case Pattern::Suffix: return s.endsWith(p.core, cs);
+        case Pattern::Contains:
+            // Qt's own search of a short core beats a skip table over short field texts.
+            return p.core.isEmpty() || (p.caseFree ? s.contains(p.core) : p.matcher.indexIn(s) >= 0);
         case Pattern::Glob: return p.glob.match(s).hasMatch();
     }
     return false;
+}
+
+// A number field's value as a double, the common kinds read in place.
+double number(const QVariant& v, int id) {
+    switch (id) {
+        case QMetaType::Double: return *static_cast<const double*>(v.constData());
+        case QMetaType::Int: return *static_cast<const int*>(v.constData());
+        case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(v.constData()));
+        default: return v.toDouble();
+    }
 }
 
 void requireBound(const Node& n) {
@@ -380,14 +403,14 @@ void requireBound(const Node& n) {
 }
 
 bool test(const Node& n, const QVariant& v) {
-    const bool null = !v.isValid() || vb::IsNull(v);
+    const int id = v.metaType().id(); // 0 for Empty
+    const bool null = id == QMetaType::UnknownType || id == QMetaType::Nullptr;
     if (n.op == Op::IsNull)
         return null;
     if (n.op == Op::IsNotNull)
         return !null;
     if (null)
         return false;
-    const int id = v.metaType().id();
     if (id == QMetaType::QString)
         return textTest(n, *static_cast<const QString*>(v.constData()));
     if (n.op == Op::Like)
@@ -400,22 +423,28 @@ bool test(const Node& n, const QVariant& v) {
             return (b == *n.value.boolean) == (n.op == Op::Eq);
         return ordered(n.op, b ? -1.0 : 0.0, *n.value.number);
     }
-    if (vb::IsNumberType(id)) {
+    if (id == QMetaType::Double || vb::IsNumberType(id)) {
         if (!n.value.number)
             mismatch(n, "number");
-        return ordered(n.op, v.toDouble(), *n.value.number);
+        return ordered(n.op, number(v, id), *n.value.number);
     }
     if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
         if (!n.value.date)
             mismatch(n, "date");
-        qint64 key;
-        if (id == QMetaType::QDate) {
-            key = dateKey(*static_cast<const QDate*>(v.constData()), QTime());
-        } else {
-            const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
-            key = dateKey(dt.date(), dt.time());
+        if (id == QMetaType::QDate)
+            return ordered(n.op, dateKey(*static_cast<const QDate*>(v.constData()), QTime()), *n.value.date);
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        const QDate day = dt.date();
+        if (day.isValid()) {
+            // A key is its day's milliseconds plus the time's, under a day's: another day
+            // decides alone, and the time is read only on the criteria's own day.
+            const qint64 dayKey = day.toJulianDay() * msPerDay;
+            if (dayKey + msPerDay <= *n.value.date)
+                return ordered(n.op, qint64(0), qint64(1));
+            if (dayKey > *n.value.date)
+                return ordered(n.op, qint64(1), qint64(0));
         }
-        return ordered(n.op, key, *n.value.date);
+        return ordered(n.op, dateKey(day, dt.time()), *n.value.date);
     }
     return textTest(n, v.toString());
 }
@@ -426,15 +455,42 @@ struct FilterExpression::Impl {
     std::vector<Node> nodes;
     int root = -1;
 
-    // `valueOf(column)` gives a column's value as a const QVariant&.
-    template <typename ValueOf> bool eval(int i, ValueOf& valueOf) const {
+    // The tests in the order AND and OR reach them: each step names its test and the step
+    // that follows when it passes and when it fails, or the row's answer. A row is one walk
+    // down the steps, with no tree to descend.
+    static constexpr int Pass = -1, Fail = -2;
+    struct Step {
+        int node;
+        int ifTrue, ifFalse;
+    };
+    std::vector<Step> steps;
+    int entry = Fail;
+
+    int lay(int i, int ifTrue, int ifFalse) {
         const Node& n = nodes[size_t(i)];
         switch (n.kind) {
-            case Node::And: return eval(n.left, valueOf) && eval(n.right, valueOf);
-            case Node::Or: return eval(n.left, valueOf) || eval(n.right, valueOf);
-            case Node::Test: requireBound(n); return test(n, valueOf(n.index));
+            case Node::And: return lay(n.left, lay(n.right, ifTrue, ifFalse), ifFalse);
+            case Node::Or: return lay(n.left, ifTrue, lay(n.right, ifTrue, ifFalse));
+            case Node::Test: break;
         }
-        return false;
+        steps.push_back({i, ifTrue, ifFalse});
+        return int(steps.size() - 1);
+    }
+    void laySteps() {
+        steps.clear();
+        entry = root < 0 ? Pass : lay(root, Pass, Fail);
+    }
+
+    // `valueOf(column)` gives a column's value as a const QVariant&.
+    template <typename ValueOf> bool eval(ValueOf& valueOf) const {
+        int at = entry;
+        while (at >= 0) {
+            const Step& s = steps[size_t(at)];
+            const Node& n = nodes[size_t(s.node)];
+            requireBound(n);
+            at = test(n, valueOf(n.index)) ? s.ifTrue : s.ifFalse;
+        }
+        return at == Pass;
     }
 };
 
@@ -451,6 +507,7 @@ FilterExpression FilterExpression::parse(const QString& criteria) {
         return e;
     auto impl = std::make_shared<Impl>();
     impl->root = Parser(criteria, impl->nodes).parse();
+    impl->laySteps();
     e.d = std::move(impl);
     return e;
 }
@@ -489,14 +546,14 @@ bool FilterExpression::matches(const QVariant* values, qsizetype count) const {
         return true;
     static const QVariant none;
     auto valueOf = [&](int column) -> const QVariant& { return column < count ? values[column] : none; };
-    return d->eval(d->root, valueOf);
+    return d->eval(valueOf);
 }
 
 bool FilterExpression::matches(Row& row) const {
     if (isEmpty())
         return true;
     auto valueOf = [&](int column) -> const QVariant& { return row.value(column); };
-    return d->eval(d->root, valueOf);
+    return d->eval(valueOf);
 }
 
 } // namespace ado

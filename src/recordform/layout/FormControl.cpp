@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace recordform {
 
 FormControl::FormControl(const QString& name, qint32 index, QWidget* widget)
@@ -99,13 +101,24 @@ void FormControl::setTabStop(bool on) {
     QList<QWidget*> parts = m_widget->findChildren<QWidget*>();
     parts.prepend(m_widget);
     for (QWidget* part : parts) {
-        const QVariant original = part->property("qzFocusPolicy");
-        if (!original.isValid()) {
-            if (!(part->focusPolicy() & Qt::TabFocus))
-                continue;
-            part->setProperty("qzFocusPolicy", int(part->focusPolicy()));
+        // A part's own policy is kept on it once, never changed after: what was read of it
+        // is read here again without asking the part by name.
+        const auto known = std::find_if(m_focusPolicies.cbegin(), m_focusPolicies.cend(),
+                                        [part](const auto& p) { return p.first == part; });
+        int original = 0;
+        if (known != m_focusPolicies.cend()) {
+            original = known->second;
+        } else {
+            const QVariant kept = part->property("qzFocusPolicy");
+            original = kept.isValid() ? kept.toInt() : int(part->focusPolicy());
+            if (!kept.isValid()) {
+                if (!(original & Qt::TabFocus))
+                    continue;
+                part->setProperty("qzFocusPolicy", original);
+            }
+            m_focusPolicies.emplace_back(part, original);
         }
-        part->setFocusPolicy(on ? Qt::FocusPolicy(part->property("qzFocusPolicy").toInt()) : Qt::ClickFocus);
+        part->setFocusPolicy(on ? Qt::FocusPolicy(original) : Qt::ClickFocus);
     }
 }
 
@@ -162,6 +175,11 @@ void FormControl::applyColours() {
         return;
     }
     const QPalette app = QApplication::palette();
+    // A form applies the same colours on every record it loads: while neither they nor the
+    // palettes changed since, the widget already shows them.
+    const Applied now{m_foreColor, m_backColor, app.cacheKey(), m_widget->palette().cacheKey()};
+    if (m_widget->testAttribute(Qt::WA_SetPalette) && m_applied == now)
+        return;
     const QColor fore = win::OleToColor(m_foreColor, app);
     const QColor back = win::OleToColor(m_backColor, app);
     QPalette pal = m_widget->palette();
@@ -172,6 +190,7 @@ void FormControl::applyColours() {
     pal.setColor(QPalette::Base, back);
     if (!(m_widget->testAttribute(Qt::WA_SetPalette) && m_widget->palette() == pal))
         m_widget->setPalette(pal);
+    m_applied = {m_foreColor, m_backColor, app.cacheKey(), m_widget->palette().cacheKey()};
 }
 
 void FormControl::setBorderStyle(qint32 style) {

@@ -9,8 +9,12 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
+#include <QHash>
+#include <QVariant>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace recordform {
 
@@ -116,9 +120,16 @@ private:
     win::OleColor m_foreColor = win::vbWindowText;
     win::OleColor m_backColor = win::vbWindowBackground;
     bool m_coloursSet = false;
+    // The colours last applied and the palettes they were applied against.
+    struct Applied {
+        win::OleColor fore = 0, back = 0;
+        qint64 appPalette = -1, ownPalette = -1;
+        bool operator==(const Applied&) const = default;
+    } m_applied;
     qint32 m_borderStyle = 0;
     qint32 m_appearance = 1;
-    QVariantMap m_extra;
+    QHash<QString, QVariant> m_extra; // read by name only, never in order
+    std::vector<std::pair<QPointer<QWidget>, int>> m_focusPolicies; // each part's own, as kept on it
 };
 
 } // namespace recordform

@@ -98,6 +98,7 @@ const struct {
     {"Name LIKE '*m[?]*'", ""},
     {"Name LIKE 'smi[*]'", ""},
     {"Amount LIKE '10*'", "1,6"},
+    {"Code LIKE '*0*' OR Name LIKE '*''*'", "1,4"},
     // AND binds tighter than OR; parentheses override.
     {"Id = 1 OR Id = 2 AND Active = True", "1"},
     {"(Id = 1 OR Id = 2) AND Active = False", "2"},

@@ -238,7 +238,7 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
     }
     scanRows(fitted, table, ranges, everyRow, footerOf, levels);
     const int first = firstShownColumn(header);
-    const QFontMetrics totalsFont(totals.font());
+    const Widths bar(totals.font(), widths.totalsBar);
     bool widened = false;
     for (Fitted& f : fitted) {
         const int c = f.column;
@@ -253,7 +253,7 @@ bool fitNumberColumns(GridLayout& layout, const GridTableModel& table, const Gri
             wanted = std::max(wanted, cells(f.total.result(), f.col->totalFormat(), f.col->totalPrefix()));
         // The bar writes the total in its own font.
         if (o.totalsRow != 0 && f.col->aggregate() != AggNone)
-            wanted = std::max(wanted, totalsFont.horizontalAdvance(everyRow ? totals.text(c) : totals.readyText(c)));
+            wanted = std::max(wanted, bar(everyRow ? totals.text(c) : totals.readyText(c)));
         // The groups' totals of many rows are worked out as their rows are shown, and
         // fitted then (fitShownNumbers).
         if (!footers.empty() && f.col->aggregate() != AggNone && everyRow) {

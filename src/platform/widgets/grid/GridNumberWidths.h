@@ -40,7 +40,7 @@ struct GridTextWidths {
         QHash<QString, int> widths; // by text
         QHash<Number, int> formatted;
     };
-    Kept cells, groupTotals;
+    Kept cells, groupTotals, totalsBar;
 };
 
 // Widens the visible number columns of `layout` that their values or totals do not fit;

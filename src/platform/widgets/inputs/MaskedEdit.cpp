@@ -146,6 +146,9 @@ void MaskedEdit::setAlignment(int alignment) {
 }
 
 void MaskedEdit::setMultiLine(bool on) {
+    // A form sets it again on every record it loads: a box already so changes nothing.
+    if (on == m_multiLine && focusProxy() == (on ? static_cast<QWidget*>(m_multi) : m_line))
+        return;
     const QString t = text();
     if (on)
         multi();
@@ -173,6 +176,8 @@ void MaskedEdit::setPasswordChar(const QString& c) {
 }
 
 void MaskedEdit::setLetterCase(LetterCase c) {
+    if (c == m_case)
+        return; // the text is already so
     m_case = c;
     applyEchoAndMask();
     setText(text());
