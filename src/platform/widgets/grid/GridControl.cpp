@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QBackingStore>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,6 +67,26 @@ protected:
 private:
     QPixmap m_picture;
 };
+
+// What the widget shows now: the pixels the window's backing store already holds for it,
+// where the store keeps them as an image; drawn anew only where it does not. A hold comes
+// at every reload, and drawing a large grid again costs what painting it did.
+QPixmap shownPicture(QWidget& w) {
+    if (QBackingStore* store = w.backingStore()) {
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            const qreal ratio = image->devicePixelRatio();
+            const QRect area(w.mapTo(w.window(), QPoint(0, 0)) * ratio, w.size() * ratio);
+            if (!area.isEmpty() && image->rect().contains(area)) {
+                QPixmap picture = QPixmap::fromImage(image->copy(area));
+                picture.setDevicePixelRatio(ratio);
+                return picture;
+            }
+        }
+    }
+    return w.grab();
+}
 } // namespace
 
 GridControl::GridControl(QWidget* parent) : QWidget(parent) {
@@ -704,7 +725,7 @@ void GridControl::syncFrozen() {
 // it never shows rows the grid is still reading.
 void GridControl::holdPainting(bool hold) {
     if (hold && isVisible() && !size().isEmpty()) {
-        auto* picture = new HeldPicture(grab(), this);
+        auto* picture = new HeldPicture(shownPicture(*this), this);
         picture->show();
         picture->raise();
         m_heldPicture = picture;
