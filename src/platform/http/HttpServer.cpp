@@ -28,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kHeavyNice = 5; // about a third of a page worker's share of a busy core
+
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
@@ -412,7 +414,7 @@ Server::Server(Handler handler, Options options) : d(std::make_unique<Impl>()) {
     if (d->options.workers <= 0)
         d->options.workers = std::max(4, int(std::thread::hardware_concurrency()));
     if (d->options.heavyWorkers <= 0)
-        d->options.heavyWorkers = std::max(1, d->options.workers / 2);
+        d->options.heavyWorkers = d->options.workers;
     d->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     d->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -479,7 +481,12 @@ void Server::run() {
     for (int i = 0; i < d->options.workers; ++i)
         workers.emplace_back([this] { d->work(0); });
     for (int i = 0; d->options.heavy && i < d->options.heavyWorkers; ++i)
-        workers.emplace_back([this] { d->work(1); });
+        workers.emplace_back([this] {
+            // As many of these as cores, but behind the others: spare time goes to log-ons,
+            // and a burst of them does not slow anyone's page.
+            ::setpriority(PRIO_PROCESS, pid_t(::gettid()), ::getpriority(PRIO_PROCESS, 0) + kHeavyNice);
+            d->work(1);
+        });
 
     std::vector<epoll_event> events(256);
     auto nextSweep = Clock::now();

@@ -43,7 +43,7 @@ struct Options {
     // Requests that take long by design (a log-on's password check) go to workers of their
     // own, so that a burst of them leaves the other workers to everyone else.
     std::function<bool(const Request&)> heavy;
-    int heavyWorkers = 0; // 0: half the workers, at least 1
+    int heavyWorkers = 0; // 0: as many as the workers, each run behind them
     std::chrono::milliseconds readTimeout{10000}; // from a request's first byte to its last
     std::chrono::milliseconds idleTimeout{5000}; // a kept-alive connection between requests
     std::chrono::milliseconds writeTimeout{10000};
