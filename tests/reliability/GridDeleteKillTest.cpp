@@ -111,7 +111,8 @@ TEST_P(GridDeleteKill, EveryOrderAndLineIsLeftOrNone) {
     const auto run = [&](int delayMs, killtest::Outcome& outcome) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"), child});
+        killtest::startChild(p, QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--gtest_also_run_disabled_tests"), child});
         QByteArray output;
         while (!output.contains("deleting\n") && p.waitForReadyRead(120000))
             output += p.readAll();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -50,13 +51,21 @@ QString KillPoints::where(int point, int delay) const {
         .arg(seed());
 }
 
+void startChild(QProcess& p, const QString& program, const QStringList& arguments) {
+    static const QTemporaryDir children;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), children.path());
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+}
+
 Outcome runKilledAfter(const QString& program, const QStringList& arguments, int delayMs) {
     Outcome out;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
     timer.start();
-    p.start(program, arguments);
+    startChild(p, program, arguments);
     if (!p.waitForStarted(30000)) {
         out.exitCode = -1;
         out.output = p.errorString().toUtf8();

@@ -10,6 +10,7 @@
 #include "platform/ado/SqlDialect.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -64,6 +65,10 @@ struct Outcome {
     qint64 elapsedMs = 0;
     QByteArray output;
 };
+
+// Starts a program whose temporary folders go inside one of this process's own, removed
+// when it ends: a child killed mid-work leaves its own behind.
+void startChild(QProcess& p, const QString& program, const QStringList& arguments);
 
 // Runs the program; kills it with SIGKILL after delayMs unless it ended before (a
 // negative delay waits for the end, two minutes at most).

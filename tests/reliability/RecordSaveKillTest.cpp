@@ -72,7 +72,8 @@ TEST_P(RecordSaveKill, EachRecordIsItsOldOrNewSelf) {
     for (int point = 0; point < kRecordSaveKillKillPoints; ++point) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"), child});
+        killtest::startChild(p, QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--gtest_also_run_disabled_tests"), child});
         QString database;
         QByteArray output;
         while (!output.contains("saving\n") && p.waitForReadyRead(60000)) {

@@ -60,9 +60,9 @@ void startWriter(QProcess& p, const QString& database, const QString& name) {
     qputenv("QZ_WRITER_DATABASE", database.toUtf8());
     qputenv("QZ_WRITER_NAME", name.toUtf8());
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"),
-             QStringLiteral("--gtest_filter=Instance/WriterChild.DISABLED_SavesWhenTold/*")});
+    killtest::startChild(p, QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=Instance/WriterChild.DISABLED_SavesWhenTold/*")});
     QByteArray out;
     while (!out.contains("loaded\n") && p.waitForReadyRead(60000))
         out += p.readAll();
