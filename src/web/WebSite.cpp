@@ -4,6 +4,7 @@
 #include "catalog/UserPasswords.h"
 #include "core/AnsiText.h"
 #include "core/clsEncodeEncr.h"
+#include "platform/ado/Backend.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -215,6 +217,13 @@ QStringList stringList(const QVariant& v) {
     return out;
 }
 
+// A wait for the database that ended unanswered: the whole page says so (withConnection),
+// not the part that was being read, and nothing more is asked of that server.
+bool unanswered(const std::exception& e) {
+    const auto* error = dynamic_cast<const vb::Error*>(&e);
+    return error && error->number() == ado::detail::ErrWaitStopped;
+}
+
 QVariant fieldValue(const ado::Recordset& rs, const QString& name) {
     try {
         return rs.Fields(name).Value();
@@ -253,7 +262,9 @@ QMap<qsizetype, Picked> pickMaps(const ado::Connection& conn, const QMap<QString
             }
             rs.Close();
             maps.insert(col - 1, picked);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (unanswered(e))
+                throw;
             // A pick list that cannot be read shows the stored values.
         }
     }
@@ -485,10 +496,20 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
         return problem(503, QStringLiteral("Not available"),
                        QStringLiteral("The database cannot be reached just now. Try again in a moment."));
     }
+    ado::SetThreadWaitLimit(int(m_waitLimit.count()));
+    const auto unlimited = qScopeGuard([] { ado::SetThreadWaitLimit(0); });
     try {
         HttpResponse r = work(db);
         giveBack(db);
         return r;
+    } catch (const vb::Error& e) {
+        if (e.number() != ado::detail::ErrWaitStopped)
+            throw;
+        logProblem(QStringLiteral("database"), e.description());
+        if (db.State() == ado::adStateOpen)
+            db.Close();
+        return problem(503, QStringLiteral("Not available"),
+                       QStringLiteral("The database did not answer in time. Try again in a moment."));
     } catch (...) {
         // A connection that failed mid-request may be broken: the next request opens a new one.
         if (db.State() == ado::adStateOpen)
@@ -669,6 +690,8 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
                     QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(perPage).arg(start - 1),
                 db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
     } catch (const std::exception& e) {
+        if (unanswered(e))
+            throw;
         // The engine's words name columns and statements: they go to the host's log only.
         logProblem(QStringLiteral("list of catalog ") + QString::number(catId), QString::fromUtf8(e.what()));
         if (phrase.trimmed().isEmpty())

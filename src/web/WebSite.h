@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,9 @@ public:
     WebSite& operator=(const WebSite&) = delete;
 
     HttpResponse handle(const HttpRequest& request);
+    // How long a request waits for the database before its page says the database did not
+    // answer (no one is there to stop the wait). 30 s unless set.
+    void setDatabaseWaitLimit(std::chrono::milliseconds limit) { m_waitLimit = limit; }
 
     static constexpr const char* kSessionCookie = "qzsession";
 
@@ -119,6 +123,7 @@ private:
     std::mutex m_sessionLock;
     QMap<QString, Session> m_sessions;
     std::array<std::mutex, 64> m_userLocks;
+    std::chrono::milliseconds m_waitLimit{30000};
 };
 
 } // namespace web

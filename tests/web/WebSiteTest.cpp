@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <chrono>
+#include <csignal>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -251,6 +254,38 @@ TEST_P(WebSiteSearch, ManyThreadsServeTheirOwnSessions) {
         t.join();
     for (const QString& f : failures)
         EXPECT_TRUE(f.isEmpty()) << f.toStdString();
+}
+
+// The site's connection to the database stops answering (its server process stopped) under
+// a request: the page says the database did not answer once the site's wait has run out, not
+// the engine's words and not after as long as the process stays stopped; the next page comes
+// on a new connection.
+TEST(WebSiteWait, AConnectionThatDoesNotAnswerGetsAPageThatSaysSo) {
+    Site s(Engine::Postgres);
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    s.site->setDatabaseWaitLimit(std::chrono::milliseconds(500));
+    const QString session = s.logOn();
+    ASSERT_EQ(s.list(session, kOrders, QString()).status, 200);
+    std::vector<pid_t> site;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+            s.conn, ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        site.push_back(pid_t(rs.Fields(0).Value().toInt()));
+    rs.Close();
+    ASSERT_EQ(site.size(), 1u);
+    ASSERT_EQ(::kill(site[0], SIGSTOP), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const web::HttpResponse page = s.list(session, kOrders, QStringLiteral("calanton"));
+    const qint64 took = clock.elapsed();
+    const web::HttpResponse next = s.list(session, kOrders, QString());
+    ::kill(site[0], SIGCONT);
+    EXPECT_EQ(page.status, 503) << page.body.toStdString();
+    EXPECT_TRUE(page.body.contains("The database did not answer in time.")) << page.body.toStdString();
+    EXPECT_LT(took, 8000);
+    EXPECT_EQ(next.status, 200) << next.body.toStdString();
+    EXPECT_EQ(shownOrders(next.body).size(), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebSiteSearch, ::testing::Values(Engine::Sqlite, Engine::Postgres),

@@ -31,6 +31,10 @@ class Recordset;
 // Called only on the thread that set it; empty: waits are not told.
 using WaitHook = std::function<bool(int waitedMs)>;
 void SetWaitHook(WaitHook hook);
+// On the calling thread, a wait that no hook hears ends after `ms` as if stopped, saying
+// the database did not answer in that time: with no one to stop it, a server that never
+// answers would hold the thread for good. 0 (the default) waits as long as the engine does.
+void SetThreadWaitLimit(int ms);
 
 struct ErrorItem {
     int number = 0;
