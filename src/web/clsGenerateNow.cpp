@@ -112,8 +112,7 @@ QList<StartupEntry> StartupEntries(const QString& startupPage) {
 // What a log-on reads, in one statement: the start-up row's page, given to `started` once
 // ("" unless exactly one row holds it), then the catalogs one of whose views is granted to
 // a group of the user, shared or the user's own, each given to `found` with its compiled
-// page ("" when it has none, or more than one row), which the caller may write and drop
-// before the next. All of it is read afresh at every log-on (the designer may have built
+// page ("" when it has none, or more than one row). All of it is read afresh at every log-on (the designer may have built
 // the application again, or the user's groups changed). The user name is bound, never
 // part of the statement. The catalogs found; none when the statement fails: the log-on
 // shows an empty menu and still succeeds.
@@ -124,10 +123,15 @@ QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, co
     QString startup;
     int startupRows = 0;
     bool startupGiven = false;
+    // The rows come in the engine's order, the start-up row first as both engines run the
+    // statement (sorting them would copy every page's text); pages given before it wait.
+    QList<std::pair<qint32, QString>> early;
     const auto giveStartup = [&] {
-        if (!startupGiven)
-            started(startupRows == 1 ? startup : QString());
+        started(startupRows == 1 ? startup : QString());
         startupGiven = true;
+        for (const auto& [id, page] : std::as_const(early))
+            found(id, page);
+        early.clear();
     };
     const QString sql =
         QStringLiteral("SELECT 0, qzCatalogId, qzPage FROM %1 WHERE qzCatalogId = -1 UNION ALL "
@@ -135,7 +139,7 @@ QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, co
                        "qzGroupUsersContainer, %2 WHERE (qzGroupUsersContainer.qzGroup = %2.qzGroup) AND "
                        "((qzGroupUsersContainer.qzUserId = ?) AND "
                        "((%2.qzUserId = '') OR (%2.qzUserId = ?) OR (%2.qzUserId IS NULL)))) qzVisible "
-                       "LEFT JOIN %1 ON %1.qzCatalogId = qzVisible.qzCatalogId ORDER BY 1")
+                       "LEFT JOIN %1 ON %1.qzCatalogId = qzVisible.qzCatalogId")
             .arg(configTable(systemTables, "CatalogXe"), configTable(systemTables, "CatalogViews"));
     try {
         if (conn) {
@@ -146,21 +150,31 @@ QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, co
                 const QString page = vb::IsNull(v) ? QString() : vb::CStr(v);
                 if (vb::CLng(rs.Fields(0).Value()) == 0) {
                     startup = page;
-                    ++startupRows;
+                    // A second start-up row, however late: no row holds the menu.
+                    if (++startupRows > 1 && startupGiven)
+                        started(QString());
                     continue;
                 }
-                giveStartup();
                 const qint32 id = vb::CLng(rs.Fields(1).Value());
                 // A second row of one catalog: its page is no one row's.
-                found(id, visible.contains(id) ? QString() : page);
+                const QString given = visible.contains(id) ? QString() : page;
                 visible.insert(id);
+                if (!startupGiven && startupRows == 0) {
+                    early.append({id, given});
+                    continue;
+                }
+                if (!startupGiven)
+                    giveStartup();
+                found(id, given);
             }
             rs.Close();
         }
     } catch (const std::exception&) {
         visible.clear();
+        early.clear();
     }
-    giveStartup();
+    if (!startupGiven)
+        giveStartup();
     return visible;
 }
 
@@ -631,22 +645,21 @@ QString clsGenerateNow::UserPages(const ado::Connection* conn, const QString& st
         const bool systemTables = !startsWithF(strSystemMode);
         const bool restricted = systemTables && startsWithF(strDeveSystem);
 
-        // The pages of the catalogs the menu can offer, written as they are read.
+        // The pages of the catalogs the menu can offer.
         QList<StartupEntry> entries;
         QSet<qint32> offered;
         const QSet<qint32> visible = ReadUserCatalogs(
             conn, systemTables, vstrUser,
             [&](const QString& startupPage) {
                 entries = StartupEntries(startupPage);
+                offered.clear();
                 for (const StartupEntry& e : entries)
                     if (!restricted || e.id == 6 || e.id == 30)
                         offered.insert(e.id);
             },
-            [&](qint32 id, const QString& text) {
+            [&, generated = generatedFile(strGenerateDir, QString())](qint32 id, const QString& text) {
                 if (offered.contains(id))
-                    WriteCatalogPage(
-                        generatedFile(strGenerateDir, QStringLiteral("NS") + QString::number(id) + QStringLiteral(".asp")),
-                        text);
+                    WriteCatalogPage(generated + QStringLiteral("NS") + QString::number(id) + QStringLiteral(".asp"), text);
             });
 
         QString script;
