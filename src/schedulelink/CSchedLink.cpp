@@ -23,12 +23,14 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/toolbar/ButtonStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
+#include "platform/win/FreeAside.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 #include <cmath>
@@ -640,6 +642,8 @@ struct CSchedLink::Draw {
     std::optional<QSet<qint32>> seen;
     std::vector<std::function<void()>> whenDrawn; // run after the last row, in order
     QTimer timer;
+    // Set while the pick lists wait for the next turn: `rs` holds the rows, nothing is drawn.
+    cCodeEnv* pendingEnv = nullptr;
 };
 
 void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv) { LoadMainSched(rsIn, objEnv, {}); }
@@ -660,6 +664,19 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
         d->whenDrawn.push_back(std::move(then));
     try {
         const QString* listFields[] = {&m_s.strFldCategory, &m_s.strFldProvider, &m_s.strFldPivot};
+        // The lists' queries are round trips to the server: in the turn the grid took its rows
+        // in, a schedule drawn in turns anyway reads them on the next.
+        const bool lists = std::any_of(std::begin(listFields), std::end(listFields),
+                                       [](const QString* f) { return !f->isEmpty(); });
+        if (!ahead && lists && !m_listsNow && rsIn && !rsIn->RowsArriving() &&
+            rsIn->RecordCount() > kRowsDrawnAtOnce && ui::StepInTurn()) {
+            d->rs = rsIn->CloneView(ado::adLockReadOnly);
+            d->pendingEnv = objEnv;
+            m_draw = std::move(d);
+            QObject::connect(&m_draw->timer, &QTimer::timeout, [this] { startPending(); });
+            m_draw->timer.start(0);
+            return;
+        }
         for (int i = 0; i < 3; ++i) {
             if (listFields[i]->isEmpty())
                 continue;
@@ -908,7 +925,28 @@ void CSchedLink::stopDraw() {
     }
 }
 
+void CSchedLink::startPending() {
+    if (!m_draw || !m_draw->pendingEnv)
+        return;
+    std::unique_ptr<Draw> d = std::move(m_draw);
+    d->timer.stop();
+    if (d->pendingEnv != env()) {
+        // Another catalog's configuration since: its own fill follows.
+        if (Schedule* sched = panes().sched) {
+            sched->setEventsFrozen(false);
+            sched->setAutoRedraw(true);
+        }
+        return;
+    }
+    const QScopedValueRollback now(m_listsNow, true);
+    LoadMainSched(&d->rs, d->pendingEnv, [whenDrawn = std::move(d->whenDrawn)] {
+        for (const auto& f : whenDrawn)
+            f();
+    });
+}
+
 void CSchedLink::finishDraw() {
+    startPending();
     if (!m_draw)
         return;
     ui::WaitCursor wait;
@@ -1014,7 +1052,10 @@ void CSchedLink::RebuildSchedItems(widgets::GridControl& grid) {
     sched->setEventsFrozen(true);
     sched->setAutoRedraw(false);
     try {
-        SchedClear();
+        {
+            const win::PagesKept kept; // the appointments drawn next fill them again
+            SchedClear();
+        }
         const auto then = [done] {
             try {
                 done();

@@ -104,6 +104,8 @@ private:
     // A drawing in turns given up (another begins, the schedule is cleared) or ended at once.
     void stopDraw();
     void finishDraw();
+    // A drawing whose pick lists wait for a turn of their own: started now.
+    void startPending();
     void EnableSchedToolbarButtons(bool blnHasStartTime);
     void InitScheduleView(bool blnHasStartTime);
     void SelectSchedItemForGrid();
@@ -151,4 +153,5 @@ private:
     };
     std::optional<ListsAhead> m_listsAhead;
     std::unique_ptr<Draw> m_draw;
+    bool m_listsNow = false; // a pending drawing starts: its lists are read at once
 };

@@ -473,6 +473,7 @@ TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
     link.RebuildSchedItems(*cat.grid);
     ASSERT_TRUE(link.isDrawing());
     EXPECT_EQ(drawnNow(), 0) << "a block in the grid's turn";
+    EXPECT_EQ(categories(), QStringList()) << "the pick list's query in the grid's turn";
     {
         const ui::StepAwaited awaited;
         QElapsedTimer waiting;
@@ -484,6 +485,19 @@ TEST_P(SchedLink, ALargeScheduleIsDrawnInTurns) {
     while (link.isDrawing())
         QCoreApplication::processEvents();
     EXPECT_EQ(drawnNow(), n);
+    EXPECT_EQ(categories(), (QStringList{"Red=ff", "Zero=ffff00", "Blue=ffff00"}));
+
+    // Its pick list still to read, a drawing asked for an item reads it and draws the rest.
+    cat.grid->rebind();
+    link.RebuildSchedItems(*cat.grid);
+    ASSERT_TRUE(link.isDrawing());
+    ASSERT_EQ(categories(), QStringList());
+    cat.grid->setRow(int(n));
+    link.SchedUpdateItem(*cat.grid);
+    EXPECT_FALSE(link.isDrawing());
+    EXPECT_EQ(drawnNow(), n);
+    EXPECT_EQ(categories(), (QStringList{"Red=ff", "Zero=ffff00", "Blue=ffff00"}));
+    EXPECT_EQ(items->Item(int(n) - 1)->ToolTipText(), QStringLiteral("Category: Blue\r\rA%1").arg(n - 1));
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
 }
 
