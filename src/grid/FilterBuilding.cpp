@@ -76,8 +76,15 @@ FilterAside* g_filterAside = nullptr;
 // waited for, then a clone of the recordset works it out on a thread, its progress and Cancel
 // over the grid after a moment. False when it was cancelled, or a later filter or another
 // recordset took its place: the recordset keeps the filter it had.
-bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QString& text, ui::WaitCursor* wait) {
+bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QString& text, ui::WaitCursor* wait,
+                    std::optional<ado::Recordset>* before) {
+    // The view shown until now, kept by a grid that goes back to it.
+    const auto keepBefore = [&] {
+        if (before)
+            *before = rs.CloneView(ado::adLockReadOnly);
+    };
     if (!rs.RowsArriving() && rs.RowsRead() < g_filterAsideRows) {
+        keepBefore();
         setFilterText(rs, text);
         return true;
     }
@@ -157,6 +164,7 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
         std::rethrow_exception(error);
     if (!taken)
         return false;
+    keepBefore();
     SettingFilter raised;
     rs.TakeView(work);
     return true;
@@ -167,10 +175,26 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
 void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed,
                  ui::WaitCursor* wait = nullptr) {
     bSettingFailed = true;
-    const bool set = setFilterAside(grid, rs, strFilter, wait);
+    // A grouped or sorted grid orders the filtered rows after: a Cancel of that order goes
+    // back to the rows, filter and order shown before.
+    std::optional<ado::Recordset> before;
+    const bool ordered = grid.groupCount() > 0 || grid.sortKeyCount() > 0;
+    const bool set = setFilterAside(grid, rs, strFilter, wait, ordered ? &before : nullptr);
     bSettingFailed = false;
-    if (set)
-        rebindAtFirstRow(grid, rs);
+    if (!set)
+        return;
+    if (before)
+        grid.beginRowsStep();
+    rebindAtFirstRow(grid, rs);
+    if (before)
+        grid.endRowsStep([g = &grid, rs, before = *std::move(before)]() mutable {
+            // Another recordset on the grid meanwhile keeps its own filter.
+            if (g->adoRecordset() != rs)
+                return;
+            SettingFilter raised;
+            rs.TakeView(before);
+            BindGridRecordset(*g, rs);
+        });
 }
 
 void showTypeMessage(const QString& strMessage, ui::WaitCursor* wait) {

@@ -10,6 +10,7 @@
 #include "platform/widgets/grid/GridControl.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace modMain {
@@ -36,6 +37,17 @@ void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs) {
 }
 
 void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource, QString* failure) {
+    // A grouped or sorted grid orders the rows read again after: a Cancel of that order goes
+    // back to the rows shown before (those of before a requery kept till then).
+    const bool reread = nMode == RefreshRequery || nMode == RefreshRefetch || nMode == RefreshRebind;
+    const bool ordered = reread && (grid.groupCount() > 0 || grid.sortKeyCount() > 0);
+    std::function<void()> back;
+    if (ordered)
+        grid.beginRowsStep();
+    const auto endStep = qScopeGuard([&] {
+        if (ordered)
+            grid.endRowsStep(std::move(back));
+    });
     try {
         int rowIndex = 0, firstRow = 0, column = 0;
         if (grid.rowCount() > 0) {
@@ -49,15 +61,29 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
             if (firstRow > 0)
                 grid.setFirstRow(firstRow);
         };
+        std::optional<ado::Recordset> before;
+        if (ordered && nMode == RefreshRequery)
+            if (const std::optional<ado::Recordset> rs = grid.adoRecordset(); rs && !rs->RowsArriving())
+                before = rs->CloneView();
         if (nMode == RefreshRequery || nMode == RefreshRefetch)
             grid.refetch();
         else if (nMode == RefreshRebind)
             grid.rebind();
+        // The same rows read again.
+        back = [g = &grid] { g->refetch(); };
         restore();
         if (nMode == RefreshRequery) {
+            back = nullptr;
             if (std::optional<ado::Recordset> rs = grid.adoRecordset()) {
                 RequeryRecordset(*rs, strNewSource, 0, failure);
                 grid.setAdoRecordset(*rs);
+                if (before)
+                    back = [g = &grid, rs = *rs, before = *std::move(before)]() mutable {
+                        if (g->adoRecordset() != rs)
+                            return; // another recordset on the grid meanwhile
+                        rs.TakeRows(before);
+                        g->setAdoRecordset(rs);
+                    };
                 restore();
             }
         }

@@ -172,14 +172,17 @@ void GroupSortDialog::write(GridControl& grid) {
     std::vector<int> before;
     for (int n = 1; group && n <= grid.groupCount(); ++n)
         before.push_back(grid.group(n).column);
-    group ? grid.clearGroups() : grid.clearSortKeys();
+    // Ordered once, for every level together: levels added one by one would each stop the
+    // order before, and a Cancel would leave the rows as none of them.
+    std::vector<GridSortKey> keys;
     for (int n = 1; n <= kLevels; ++n) {
         const int column = cboGroups[n - 1]->currentData().toInt();
-        if (column == kNone)
+        if (column == kNone || !grid.column(column))
             continue;
-        const int order = optOrder[2 * n - 2]->isChecked() ? 1 : -1;
-        group ? grid.addGroup(column, order) : grid.addSortKey(column, order);
+        keys.push_back({column, optOrder[2 * n - 2]->isChecked() ? 1 : -1});
     }
+    (group ? grid.layout().groups : grid.layout().sortKeys) = std::move(keys);
+    grid.regroup();
     // The grid's owner hears of every column that left the grouping, as when the user
     // takes a level out of the group-by box.
     for (const int column : before) {
@@ -202,8 +205,6 @@ void GroupSortDialog::run(GridControl& grid) {
         if (m_ok && differs(grid)) {
             waiting.emplace();
             write(grid);
-            if (!group && grid.rowCount() > 0)
-                grid.regroup();
             if (!group)
                 waiting.reset();
         }

@@ -6,12 +6,14 @@
 #include "grid/FindValue.h"
 #include "grid/PickLists.h"
 #include "grid/frmFilterMultiple.h"
+#include "grid/GridRefresh.h"
 #include "grid/ViewToolbars.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -40,10 +42,10 @@ void setFind(viewtest::MainTools& tools, const QString& field, int op, const QSt
 struct FindCatalog {
     Catalog cat;
     viewtest::MainTools tools;
-    bool open(int items = 30, int colours = 15) {
+    bool open(int items = 30, int colours = 15, Engine engine = Engine::Sqlite) {
         viewtest::dressForFind(cat);
         cat.filters = {{"Low", "[Quantity] < {@FORMID}"}, {"Broken", "[Quantity] <<< 3"}};
-        if (!cat.open(Engine::Sqlite, items, colours))
+        if (!cat.open(engine, items, colours))
             return false;
         modMain::LoadOperatorList(tools.tlb);
         modMain::LoadFilterFieldList(tools.tlb, cat.env);
@@ -203,6 +205,93 @@ TEST(FindCriteria, AFilterOverManyRowsIsWorkedOutAsideAndACancelKeepsTheGrid) {
     EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 0*'");
     EXPECT_EQ(f.cat.grid->rowCount(), 29);
 }
+
+// A grouped or sorted grid orders the rows a find, a filter tab or a refresh gives it once they
+// are in; a Cancel of that order shows again what the grid showed before the step: the same
+// rows under the same filter, grouped or sorted as they were, on the same row.
+class OrderAfterAStep : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
+    enum Step { Find, Tab, Requery, Refetch };
+    const struct {
+        const char* name;
+        Step step;
+        bool group; // else a sort
+        const char* filter; // after the step done
+        int rows; // records after the step done
+    } cases[] = {
+        {"find, then group", Find, true, "[Name] LIKE '*tem 02*'", 10},
+        {"filter tab, then sort", Tab, false, "[Quantity] < 10", 8},
+        {"requery, then group", Requery, true, "", 31},
+        {"refetch, then sort", Refetch, false, "", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FindCatalog f;
+        if (!f.open(30, 15, GetParam()))
+            GTEST_SKIP() << "engine not reachable";
+        widgets::GridControl& g = *f.cat.grid;
+        const int name = g.column("Name")->index();
+        if (c.group)
+            g.addGroup(g.column("Active")->index(), -1);
+        else
+            g.addSortKey(g.column("Price")->index(), -1);
+        ASSERT_FALSE(g.arranging());
+        g.setRow(5);
+        // Each row as drawn: a group's value or a record's name.
+        const auto picture = [&] {
+            QStringList rows;
+            for (int r = 1; r <= g.rowCount(); ++r) {
+                const widgets::GridRowData d = g.rowData(r);
+                rows << (d.rowType == widgets::RowGroupHeader ? "group " + d.groupValueText : d.cellText(name));
+            }
+            return rows;
+        };
+        const QStringList before = picture();
+        ASSERT_EQ(before.size(), c.group ? 32 : 30);
+        const QString nameBefore = g.rowData(5).cellText(name);
+
+        f.cat.exec("INSERT INTO Items (Name, Quantity) VALUES ('Item 031', 1)");
+        g.setThreadRows(1);
+        const auto step = [&] {
+            if (c.step == Find) {
+                setFind(f.tools, "Name", -1, "tem 02");
+                f.build(0);
+            } else if (c.step == Tab) {
+                f.build(1);
+            } else {
+                modMain::RefreshGrid(g, c.step == Requery ? modMain::RefreshRequery : modMain::RefreshRefetch);
+            }
+        };
+        step();
+        ASSERT_TRUE(g.arranging()) << "the order is left to a thread";
+        auto* cancel = g.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+        ASSERT_TRUE(cancel);
+        cancel->click();
+        EXPECT_FALSE(g.arranging());
+        EXPECT_EQ(picture(), before);
+        EXPECT_EQ(filterOf(f.cat), "");
+        EXPECT_EQ(g.adoRecordset()->RecordCount(), 30);
+        EXPECT_EQ(g.groupCount(), c.group ? 1 : 0);
+        EXPECT_EQ(g.sortKeyCount(), c.group ? 0 : 1);
+        EXPECT_EQ(g.row(), 5);
+        EXPECT_EQ(g.rowData(g.row()).cellText(name), nameBefore);
+
+        // Taken again and let be, the step shows its rows in the order.
+        step();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+        EXPECT_EQ(filterOf(f.cat), c.filter);
+        EXPECT_EQ(g.recordCount(), c.rows);
+        EXPECT_EQ(g.groupCount(), c.group ? 1 : 0);
+        EXPECT_EQ(g.sortKeyCount(), c.group ? 0 : 1);
+        if (c.group) {
+            EXPECT_EQ(g.rowData(1).rowType, widgets::RowGroupHeader);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderAfterAStep, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
 TEST(FindCriteria, PickColumnsResolveToKeys) {
     FindCatalog f;

@@ -1,12 +1,18 @@
 #include "ViewDialogFixture.h"
 
 #include "grid/frmGroupBy.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/grid/RecordsetRowSource.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using viewtest::people;
 using viewtest::whenShown;
@@ -163,4 +169,49 @@ TEST(SortDialog, ListsEveryColumnAndWritesKeysWithOrWithoutRows) {
     g->column(g.index("Amount"))->setColumnType(widgets::ColumnNoGroup);
     whenShown<frmGroupBy>([&](frmGroupBy& d) { EXPECT_EQ(d.cboGroups[0]->findData(g.index("Amount")), -1); });
     frmGroupBy().GroupGrid(*g);
+}
+
+// The levels a dialog writes are ordered together, on a thread over a recordset: a Cancel of
+// that order keeps the grouping or sort shown before, never one level of the new one or none.
+TEST(GroupByDialog, ACancelOfTheOrderKeepsWhatWasShownBefore) {
+    QTemporaryDir dir;
+    QFile(dir.filePath("people.db")).open(QIODevice::WriteOnly); // an empty file is an empty database
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("people.db"));
+    conn.Execute("CREATE TABLE People(Id INTEGER PRIMARY KEY, City TEXT, Dept TEXT)");
+    conn.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)"
+                 " INSERT INTO People SELECT i, 'City ' || (i % 3), 'Dept ' || (i % 4) FROM n");
+    for (const bool group : {true, false}) {
+        SCOPED_TRACE(group ? "group by" : "sort");
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        widgets::RecordsetRowSource src(rs);
+        widgets::GridControl g;
+        g.resize(600, 300);
+        g.setRecordset(&src);
+        for (int c = 1; c <= g.columnCount(); ++c)
+            g.column(c)->setCaption(g.column(c)->key());
+        const int city = g.column("City")->index(), dept = g.column("Dept")->index();
+        group ? g.addGroup(city) : g.addSortKey(city, -1);
+        const auto shown = [&] { return std::pair(g.rowData(1).groupValueText, g.rowData(1).cellText(city)); };
+        const auto before = shown();
+        g.setThreadRows(1);
+        const auto drive = [&](auto& d) {
+            choose(d.cboGroups[0], dept);
+            choose(d.cboGroups[1], city);
+            d.cmdOK->click();
+        };
+        if (group) {
+            whenShown<frmGroupBy>(drive);
+            frmGroupBy().GroupGrid(g);
+        } else {
+            whenShown<frmSort>(drive);
+            frmSort().SortGrid(g);
+        }
+        ASSERT_TRUE(g.arranging());
+        g.findChild<QPushButton*>(QStringLiteral("cancelWork"))->click();
+        EXPECT_FALSE(g.arranging());
+        EXPECT_EQ(group ? groupsOf(g) : keysOf(g), (std::vector<GridSortKey>{{city, group ? 1 : -1}}));
+        EXPECT_EQ(shown(), before);
+    }
 }

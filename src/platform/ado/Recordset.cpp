@@ -926,6 +926,26 @@ void Recordset::TakeView(const Recordset& other) {
     }
 }
 
+void Recordset::TakeRows(const Recordset& before) {
+    const RecordsetData& o = *before.d;
+    o.requireOpen();
+    if (d->open)
+        StopArriving();
+    const int lockType = d->lockType;
+    d->shared.reset();
+    d->view.clear();
+    d->editMode = adEditNone;
+    d->buffer.clear();
+    d->dirty.clear();
+    d->forgetDecodedRow();
+    cloneCursor(*d, o, lockType);
+    d->filter = o.filter;
+    d->filterExpr = o.filterExpr;
+    d->sort = o.sort;
+    shareView(*d, o);
+    d->currentDeleted = false;
+}
+
 RowsReading::RowsReading(const Recordset& rs, std::function<void()> stop) {
     rs.d->requireColumns();
     const std::shared_ptr<SharedRows>& shared = rs.d->shared;

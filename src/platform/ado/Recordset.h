@@ -134,6 +134,9 @@ public:
     // Takes the filter, sort and rows in view of `other`, a clone over the same rows that
     // applied them (on another thread); applies them here again when a row changed since.
     void TakeView(const Recordset& other);
+    // Takes back the rows, filter, sort and view of `before`, a clone made before this one was
+    // read again (requeried, or closed and opened): the rows read since are dropped.
+    void TakeRows(const Recordset& before);
     // Sort: "Name ASC, Price DESC" (by field name, typed comparison, Nulls first ascending).
     QString Sort() const;
     void setSort(const QString& sort);

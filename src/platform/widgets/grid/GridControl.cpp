@@ -786,7 +786,44 @@ void GridControl::setThreadRows(int rows) { m_model->setThreadRows(rows); }
 void GridControl::cancelArranging() {
     if (!m_model->arranging())
         return;
-    m_model->cancelArranging();
+    // Within a step the rows it gives are not all there yet: there is no going back.
+    if (m_stepDepth > 0 || !m_stepBack) {
+        m_model->cancelArranging();
+        return;
+    }
+    const std::function<void()> back = std::exchange(m_stepBack, nullptr);
+    const std::optional<StepPlace> place = std::exchange(m_stepPlace, std::nullopt);
+    m_model->cancelArranging(back);
+    if (!place || m_model->arranging())
+        return;
+    if (place->first > 0)
+        setFirstRow(std::min(place->first, rowCount()));
+    if (place->row > 0 && place->row <= rowCount())
+        setRow(place->row);
+    if (place->col > 0)
+        setCol(place->col);
+    m_view->horizontalScrollBar()->setValue(place->across);
+}
+
+void GridControl::beginRowsStep() {
+    // Within a step, or while one is still ordered, the way back goes to where that began.
+    if (m_stepDepth++ > 0 || m_stepBack)
+        return;
+    m_stepPlace = StepPlace{row(), col(), firstRow(), m_view->horizontalScrollBar()->value()};
+    m_model->keepShown();
+}
+
+void GridControl::endRowsStep(std::function<void()> back) {
+    if (m_stepDepth > 0 && --m_stepDepth > 0)
+        return;
+    if (m_stepBack)
+        return; // an earlier step's, still ordered
+    if (back && m_stepPlace && m_model->arranging()) {
+        m_stepBack = std::move(back);
+        return;
+    }
+    m_stepPlace.reset();
+    m_model->forgetShown();
 }
 
 void GridControl::beginWork(const QString& text, std::function<void()> cancel) {
@@ -852,6 +889,12 @@ void GridControl::arrangingChanged(bool arranging) {
         return;
     }
     endWork();
+    // Done or cancelled, a step is no longer taken back (one under way still may be).
+    if (m_stepDepth == 0) {
+        m_stepBack = nullptr;
+        m_stepPlace.reset();
+        m_model->forgetShown();
+    }
     keepShownOrder();
 }
 

@@ -139,8 +139,17 @@ public:
     void beginWork(const QString& text, std::function<void()> cancel);
     void setWorkProgress(int permille); // -1: how far is not known
     void endWork();
-    // The order being made is dropped: the rows, sort keys and groups stay as shown.
+    // The order being made is dropped: the rows, sort keys and groups stay as shown; after a
+    // step that gave the grid other rows (below), the step is taken back.
     void cancelArranging();
+    // A step that gives the grid other rows (a filter, a requery) which it then groups or
+    // sorts: begun before the rows change, ended after them with `back`, which gives the grid
+    // the rows it had before. When their order is left to a thread, a Cancel of it calls
+    // `back` and the grid shows what it showed before the step: the same rows in the same
+    // order, on the same row, scrolled the same. Steps within a step, or begun while one is
+    // still ordered, go back to where that one began. Every begin has its end.
+    void beginRowsStep();
+    void endRowsStep(std::function<void()> back);
     // Re-applies the default expansion (0 all expanded, else all collapsed). Groups over
     // more records than groupLayoutLimit() open as they are shown: the tree lays them out
     // when the user opens one (or moves into it), while rows, printing and export count
@@ -475,6 +484,13 @@ private:
     QSet<QPersistentModelIndex> m_closedGroups; // closed by the user while m_groupsOpenAsShown
     int m_currentAcross = -1; // the current record's source row, kept across a rebuild
     bool m_rebuildAsked = false; // rebuildRows waits for its order
+    // Where a step that gives other rows began, and its way back while their order is made.
+    struct StepPlace {
+        int row = 0, col = 0, first = 0, across = 0;
+    };
+    std::optional<StepPlace> m_stepPlace;
+    std::function<void()> m_stepBack;
+    int m_stepDepth = 0;
     QFrame* m_workBox = nullptr; // the progress of work over the rows, with its Cancel
     QLabel* m_workText = nullptr;
     QProgressBar* m_workBar = nullptr;

@@ -230,6 +230,14 @@ struct GridGroupModel::Job {
     std::thread thread;
 };
 
+struct GridGroupModel::Shown {
+    GridBuffer<int> order, inverse;
+    std::vector<Node> nodes;
+    int rootGroups = 0, rows = 0; // -1: the plain order, of any rows
+    size_t levels = 0;
+    bool footers = false;
+    std::vector<GridSortKey> groups, shownGroups, shownSortKeys;
+};
 
 GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObject* parent)
     : QAbstractItemModel(parent), m_table(table), m_layout(layout) {
@@ -244,6 +252,8 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
     connect(table, &QAbstractItemModel::modelReset, this, [this] {
         stopJob();
         m_rowsFresh = true;
+        if (m_takingBack && showBefore())
+            return;
         rebuild();
     });
     m_jobWatch.setInterval(50);
@@ -825,14 +835,56 @@ void GridGroupModel::holdRows() {
     m_jobWatch.start();
 }
 
-void GridGroupModel::cancelArranging() {
+void GridGroupModel::cancelArranging(const std::function<void()>& giveRowsBack) {
     const bool was = arranging();
     stopJob();
     m_awaitingRows = false;
     m_resumeJob = false;
     m_jobWatch.stop();
-    if (was)
+    if (giveRowsBack && m_before) {
+        const QScopedValueRollback taking(m_takingBack, true);
+        giveRowsBack();
+    }
+    m_before.reset();
+    // Rows given back other than they were are ordered afresh, with their own wait.
+    if (was && !arranging())
         emit arrangingChanged(false);
+}
+
+void GridGroupModel::keepShown() {
+    // The rows the order is of; the plain order fits any.
+    int rows = m_appliedRows;
+    if (!m_order.empty())
+        rows = int(m_order.size());
+    else if (m_levels == 0)
+        rows = -1;
+    m_before.reset(new Shown{m_order, m_inverse, m_nodes, m_rootGroups, rows, m_levels, m_footers, m_groups,
+                             m_shownGroups, m_shownSortKeys});
+}
+
+void GridGroupModel::forgetShown() { m_before.reset(); }
+
+bool GridGroupModel::showBefore() {
+    if (!m_before || (m_before->rows >= 0 && m_table->rowCount() != m_before->rows))
+        return false;
+    const Shown& b = *m_before;
+    m_reordered = false;
+    m_appliedRows = m_table->rowCount();
+    beginResetModel();
+    m_formatCache.clear();
+    m_order = b.order;
+    m_inverse = b.inverse;
+    m_nodes = b.nodes;
+    m_rootGroups = b.rootGroups;
+    m_levels = b.levels;
+    m_groups = b.groups;
+    m_footers = b.footers;
+    m_shownGroups = b.shownGroups;
+    m_shownSortKeys = b.shownSortKeys;
+    m_rowsFresh = false;
+    endResetModel();
+    emit arranged();
+    return true;
 }
 
 void GridGroupModel::invalidateFormats() {

@@ -125,8 +125,14 @@ public:
     void rebuild();
     // Sorting or grouping on a thread, or waiting for the rows to do so.
     bool arranging() const { return m_job != nullptr || m_awaitingRows; }
-    // The rows stay as they were shown: the work under way is dropped.
-    void cancelArranging();
+    // The rows stay as they were shown: the work under way is dropped. With `giveRowsBack`
+    // (a step's way back, which gives the table the rows it had at keepShown) the order kept
+    // then shows again, without being made again.
+    void cancelArranging(const std::function<void()>& giveRowsBack = {});
+    // The order on show is kept for a cancel that gives its rows back, until that cancel or
+    // forgetShown.
+    void keepShown();
+    void forgetShown();
     // About to change rows: work on a thread reading them stops, to start again after.
     void holdRows();
     // While held no cell is editable: work on another thread reads the rows.
@@ -245,6 +251,8 @@ private:
     void watchJob();
     void stopJob(); // cancelled and its thread ended
     void rowsSettled(); // the rows still arriving are in
+    struct Shown;
+    bool showBefore(); // the order kept in m_before, when the rows are those it was of
     // The pending changes taken out of the model; the row's cells are shown as stored again.
     std::map<int, QVariant> takeEdits();
     // The pending value of a record cell, or nothing.
@@ -279,6 +287,9 @@ private:
     int m_appliedRows = -1;
     int m_threadRows = 200000;
     std::vector<GridSortKey> m_shownGroups, m_shownSortKeys;
+    // The order kept by keepShown.
+    std::unique_ptr<Shown> m_before;
+    bool m_takingBack = false;
 };
 
 } // namespace widgets
