@@ -578,15 +578,20 @@ void Recordset::Open() {
     }
 }
 
+// Lets go of the rows, the view and any edit under way.
+static void dropRows(RecordsetData& x) {
+    x.shared.reset();
+    x.view.clear();
+    x.editMode = adEditNone;
+    x.buffer.clear();
+    x.dirty.clear();
+    x.forgetDecodedRow();
+}
+
 void Recordset::Close() {
     d->requireColumns(); // rows still arriving are dropped with the rest
     d->open = false;
-    d->shared.reset();
-    d->view.clear();
-    d->editMode = adEditNone;
-    d->buffer.clear();
-    d->dirty.clear();
-    d->forgetDecodedRow();
+    dropRows(*d);
 }
 
 // A clone on the first row of the list `from` has, shared until either changes it.
@@ -932,12 +937,7 @@ void Recordset::TakeRows(const Recordset& before) {
     if (d->open)
         StopArriving();
     const int lockType = d->lockType;
-    d->shared.reset();
-    d->view.clear();
-    d->editMode = adEditNone;
-    d->buffer.clear();
-    d->dirty.clear();
-    d->forgetDecodedRow();
+    dropRows(*d);
     cloneCursor(*d, o, lockType);
     d->filter = o.filter;
     d->filterExpr = o.filterExpr;
