@@ -73,22 +73,26 @@ OutputStatus OutputFolder::createFile(const QStringList& levels, int* fd) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     int file = -1;
     int error = 0;
+    QStringList path = levels;
     for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
         QByteArray suffix(6, '0');
         for (char& c : suffix)
             c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
         m_temp = '.' + QFile::encodeName(levels.last()) + '-' + suffix;
+        // Noted before it exists: a kill at any moment leaves nothing the next start misses.
+        path.last() = QFile::decodeName(m_temp);
+        m_noted.reset();
+        m_noted = std::make_unique<win::UnfinishedCopy>(m_path + QLatin1Char('/') + path.join(QLatin1Char('/')));
         file = ::openat(folder, m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         error = errno;
         if (file < 0 && error != EEXIST)
             break;
     }
     ::close(folder);
-    if (file < 0)
+    if (file < 0) {
+        m_noted.reset();
         return OutputStatus::Failed;
-    QStringList path = levels;
-    path.last() = QFile::decodeName(m_temp);
-    m_noted = std::make_unique<win::UnfinishedCopy>(m_path + QLatin1Char('/') + path.join(QLatin1Char('/')));
+    }
     *fd = file;
     return OutputStatus::Ok;
 }

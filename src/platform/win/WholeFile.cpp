@@ -8,9 +8,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <csignal>
@@ -31,6 +30,14 @@ unsigned newMode(unsigned full) { return full & ~FileCreationMask(); }
 bool temporaryName(const QString& path) {
     static const QRegularExpression forms(QStringLiteral("^(\\..+-[A-Za-z0-9]{6}|.+\\.[A-Za-z0-9]{6}\\.TMP)$"));
     return forms.match(QFileInfo(path).fileName()).hasMatch();
+}
+
+QString randomLetters() {
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out(6, QLatin1Char('0'));
+    for (QChar& c : out)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return out;
 }
 
 bool processLives(qint64 pid) { return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
@@ -144,12 +151,46 @@ UnfinishedCopy::~UnfinishedCopy() {
         QFile::remove(m_note);
 }
 
+QString MakeNotedCopy(const QString& pattern, CopyKind kind, std::optional<UnfinishedCopy>& noted) {
+    const qsizetype at = pattern.lastIndexOf(QStringLiteral("XXXXXX"));
+    int error = EINVAL;
+    for (int attempt = 0; at >= 0 && attempt < 100; ++attempt) {
+        QString path = pattern;
+        path.replace(at, 6, randomLetters());
+        // A name another has taken is never left noted as ours.
+        noted.reset();
+        noted.emplace(path);
+        const QByteArray name = QFile::encodeName(path);
+        int made = -1;
+        if (kind == CopyKind::Folder) {
+            made = ::mkdir(name.constData(), 0700);
+        } else if (const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                   fd >= 0) {
+            made = ::close(fd);
+        }
+        if (made == 0)
+            return path;
+        error = errno;
+        if (error != EEXIST)
+            break;
+    }
+    noted.reset();
+    errno = error;
+    return {};
+}
+
 int RemoveKilledCopies() {
     int removed = removeSettingsCopies();
-    for (const Note& note : notes()) {
+    const QList<Note> all = notes();
+    QStringList live;
+    for (const Note& note : all)
+        if (note.live)
+            live << note.copy;
+    for (const Note& note : all) {
         if (note.live)
             continue;
-        if (removeCopy(note.copy))
+        // A name noted by a killed program and then by a live one is the live one's.
+        if (!live.contains(note.copy) && removeCopy(note.copy))
             ++removed;
         QFile::remove(note.file);
     }
@@ -162,12 +203,16 @@ bool WriteWhole(const QString& path, const std::function<bool(const QString& tem
     const QDir folder = target.absoluteDir();
     const QString pattern = QStringLiteral(".%1-").arg(target.fileName());
     removeStaleCopies(target, pattern);
-    QTemporaryFile temp(folder.filePath(pattern + QStringLiteral("XXXXXX")));
-    if (!temp.open())
+    std::optional<UnfinishedCopy> noted;
+    const QString temp = MakeNotedCopy(folder.filePath(pattern + QStringLiteral("XXXXXX")), CopyKind::File, noted);
+    if (temp.isEmpty())
         return false;
-    temp.close();
-    const UnfinishedCopy noted(temp.fileName());
-    if (!write(temp.fileName()))
+    bool renamed = false;
+    const auto removeTemp = qScopeGuard([&] {
+        if (!renamed)
+            QFile::remove(temp);
+    });
+    if (!write(temp))
         return false;
     // The temporary file is the owner's alone: the file takes the mode asked for, else the
     // one of the file it replaces, else the one any new file gets; before it takes the name.
@@ -175,21 +220,19 @@ bool WriteWhole(const QString& path, const std::function<bool(const QString& tem
     if (!mode)
         mode = ::stat(QFile::encodeName(path).constData(), &replaced) == 0 ? unsigned(replaced.st_mode & 07777)
                                                                            : newMode(0666);
-    const QByteArray from = QFile::encodeName(temp.fileName()), to = QFile::encodeName(path);
+    const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(path);
     if (::chmod(from.constData(), mode_t(*mode)) != 0)
         return false;
     if (replacing == Replacing::Never) {
         // A second name for the copy, refused when the name is taken: never over another's file.
         if (::link(from.constData(), to.constData()) == 0)
-            return true; // the temporary name goes with `temp`
+            return true; // the temporary name goes with `removeTemp`
         if (errno == EEXIST || QFileInfo::exists(path))
             return false;
     }
     // One step: the name holds the old file or the new one at every moment.
-    if (std::rename(from.constData(), to.constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    renamed = std::rename(from.constData(), to.constData()) == 0;
+    return renamed;
 }
 
 bool WriteWholeBytes(const QString& path, const QByteArray& bytes, QString* error, std::optional<unsigned> mode,
@@ -214,24 +257,28 @@ bool WriteWholeFolder(const QString& path, const std::function<bool(const QStrin
     const QFileInfo target(path);
     const QString pattern = QStringLiteral(".%1-").arg(target.fileName());
     removeStaleCopies(target, pattern);
-    QTemporaryDir temp(target.absoluteDir().filePath(pattern + QStringLiteral("XXXXXX")));
-    if (!temp.isValid())
+    std::optional<UnfinishedCopy> noted;
+    const QString temp =
+        MakeNotedCopy(target.absoluteDir().filePath(pattern + QStringLiteral("XXXXXX")), CopyKind::Folder, noted);
+    if (temp.isEmpty())
         return false;
-    const UnfinishedCopy noted(temp.path());
-    if (!write(temp.path()) || ::chmod(QFile::encodeName(temp.path()).constData(), mode_t(newMode(0777))) != 0)
+    bool renamed = false;
+    // Under the temporary name: the unfinished folder, or the old one it replaced.
+    const auto removeTemp = qScopeGuard([&] {
+        if (!renamed)
+            QDir(temp).removeRecursively();
+    });
+    if (!write(temp) || ::chmod(QFile::encodeName(temp).constData(), mode_t(newMode(0777))) != 0)
         return false;
-    if (renameOnce(temp.path(), path, RENAME_NOREPLACE)) {
-        temp.setAutoRemove(false);
+    if (renameOnce(temp, path, RENAME_NOREPLACE)) {
+        renamed = true;
         return true;
     }
     if (errno != EEXIST || replacing == Replacing::Never || !target.isDir() || target.isSymLink())
         return false;
     // The new folder and the old swap names in one step; the old then goes under the
     // temporary name, still noted.
-    if (!renameOnce(temp.path(), path, RENAME_EXCHANGE))
-        return false;
-    QDir(temp.path()).removeRecursively();
-    return true;
+    return renameOnce(temp, path, RENAME_EXCHANGE);
 }
 
 } // namespace win

@@ -50,6 +50,13 @@ private:
     QString m_note;
 };
 
+enum class CopyKind { File, Folder };
+
+// Makes a new, private file or folder at `pattern` with its "XXXXXX" replaced by six random
+// letters, noted in `noted` before it exists: a kill at any moment leaves no copy that the
+// next start does not find. Its path; empty when it could not be made (errno tells why).
+QString MakeNotedCopy(const QString& pattern, CopyKind kind, std::optional<UnfinishedCopy>& noted);
+
 // Removes the copies (files or folders) noted by programs that ended without finishing
 // them (a live program's notes stay), and the temporary copies of the settings files that a
 // kill left; the number removed. Run at the program's start.

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,15 +80,11 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         // one file system and replaces the original in one step. It is made empty and
         // private (0600) here, and VACUUM INTO fills it: the copy holds the password hashes
         // and every record, so no other user may open it while it is written.
-        {
-            QTemporaryFile tmp(file.absolutePath() + QStringLiteral("/") + file.fileName() +
-                               QStringLiteral(".XXXXXX.TMP"));
-            if (!tmp.open())
-                throw vb::Error(75, QStringLiteral("Path/File access error: ") + tmp.errorString());
-            tmp.setAutoRemove(false);
-            tmpPath = tmp.fileName();
-            noted.emplace(tmpPath);
-        }
+        tmpPath = win::MakeNotedCopy(file.absolutePath() + QStringLiteral("/") + file.fileName() +
+                                         QStringLiteral(".XXXXXX.TMP"),
+                                     win::CopyKind::File, noted);
+        if (tmpPath.isEmpty())
+            throw vb::Error(75, QStringLiteral("Path/File access error: ") + qt_error_string(errno));
         const QString connect = modMain::JetConnectionString(file.absoluteFilePath(), strDatabasePassword);
         // Other programs may go on reading, but no one writes until the copy has replaced the
         // file. A file another program is writing is reported after a short wait.
