@@ -48,7 +48,9 @@
 #include "reports/frmPrintPreview2.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -265,6 +267,16 @@ void CatalogGridPane::LoadSelectedView() {
     ui::WaitCursor wait;
     m_grid->setRedraw(false);
     m_bPaintFailureShown = false;
+    // Leaving a view for one whose order is made on a thread is a step of the grid's: a
+    // Cancel of that order goes back to the view left, kept whole till then. Only a view
+    // whose rows are all read and shown in its order can be shown again as it was; another
+    // is loaded again.
+    bool stepped = false;
+    std::function<void()> back;
+    const auto endStep = qScopeGuard([&] {
+        if (stepped)
+            m_grid->endRowsStep(std::move(back));
+    });
     try {
         widgets::Tool* views = m_window.tlbMain()->findTool(QStringLiteral("ID_CBOSTYLE"));
         const int index = views ? views->selectedIndex() : -1;
@@ -273,17 +285,48 @@ void CatalogGridPane::LoadSelectedView() {
         } else {
             const long oldView = m_grid->tag().toLong();
             if (oldView > 0) {
+                const std::optional<ado::Recordset> rows = m_grid->adoRecordset();
+                const bool whole = rows && !m_grid->rowsArriving() && !m_grid->arranging();
+                // Another catalog, or its configuration built anew, has views of its own.
+                const auto stillHere = [this, catalog = m_catalogs.id(), env = m_catalogs.env().get()] {
+                    return m_catalogs.id() == catalog && m_catalogs.env().get() == env;
+                };
+                if (whole) {
+                    stepped = true;
+                    m_grid->beginRowsStep();
+                    back = [this, stillHere, view = oldView, layout = m_grid->layout(), rows = *rows] {
+                        if (stillHere())
+                            showViewLeft(view, layout, rows);
+                    };
+                }
                 m_grid->stopRows();
                 modMain::SaveMainView(qint32(oldView), *m_grid, m_catalogs.env()->conn(), m_window.isSystemUser(), m_window.tlbMain(),
                                       m_bLayoutChanged, qint32(m_catalogs.id()), m_window.SchedMain());
                 m_grid->clearAdoRecordset();
                 modMain::UnloadGrid(*m_grid);
+                // The same view chosen again would only be loaded again at each Cancel.
+                if (rows && !whole && oldView != views->entryData(index).toLongLong()) {
+                    // Begun once the view left is gone, with any order it was still making.
+                    stepped = true;
+                    m_grid->beginRowsStep();
+                    back = [this, stillHere, view = oldView] {
+                        if (stillHere())
+                            loadViewLeft(view);
+                    };
+                }
             }
             m_catalogs.setView(long(views->entryData(index).toLongLong()));
             if (m_catalogs.view() > 0) {
                 m_grid->setTag(QString::number(m_catalogs.view()));
                 modMain::LoadView(qint32(m_catalogs.view()), *m_grid, *m_grDropDown, m_catalogs.formInstance(),
                                   m_catalogs.beginTime(), 0, nullptr, nullptr, *m_catalogs.env());
+                // A view in the plain order waits for nothing: the view left goes before the
+                // new rows are read.
+                if (stepped && m_grid->groupCount() == 0 && m_grid->sortKeyCount() == 0) {
+                    stepped = false;
+                    back = nullptr;
+                    m_grid->endRowsStep(nullptr);
+                }
                 bindDropDownEvents();
                 // The main grid selects several rows and sorts by its header-click rule
                 // rather than by its own.
@@ -292,21 +335,7 @@ void CatalogGridPane::LoadSelectedView() {
                 keepCatalogRights(m_grid->options(), *m_catalogs.env());
                 m_grid->applyOptions();
                 m_grid->setHostCustomEditors(true);
-                const bool table = m_grid->viewMode() == widgets::ViewTable;
-                const bool groupBox = table && m_grid->options().groupByBoxVisible;
-                auto tool = [this](const char* id) { return m_window.tlbMain()->findTool(QLatin1String(id)); };
-                if (widgets::Tool* t = tool("ID_SHOWGROUPBYBOX")) {
-                    t->setEnabled(table);
-                    t->setChecked(groupBox ? 1 : 0);
-                }
-                if (widgets::Tool* t = tool("ID_GROUPBY"))
-                    t->setVisible(table);
-                if (widgets::Tool* t = tool("ID_EXPCOL"))
-                    t->setVisible(table);
-                if (widgets::Tool* t = tool("ID_NEW"))
-                    t->setEnabled(m_catalogs.env()->bAllowAdd());
-                if (widgets::Tool* t = tool("ID_EDIT"))
-                    t->setEnabled(m_catalogs.env()->bAllowEdit());
+                followViewTools();
                 const int tab = selectedFilterTab();
 
                 ScriptContext ctx;
@@ -340,8 +369,10 @@ void CatalogGridPane::LoadSelectedView() {
             m_grid->update();
         modMain::ShowFreeResources();
     } catch (const std::exception& e) {
-        // The grid paints again: a failed load must not leave it frozen.
+        // The grid paints again: a failed load must not leave it frozen, nor go back to a
+        // view whose rows it may have let go.
         m_grid->setRedraw(true);
+        back = nullptr;
         wait.reset();
         ui::MsgBox(QStringLiteral("Error (on view selection drop list) loading view %1.\r").arg(m_catalogs.view()) +
                        QString::fromUtf8(e.what()),
@@ -435,6 +466,65 @@ void CatalogGridPane::showViewOnShow() {
     for (int i = 0; i < views->entryCount(); ++i)
         if (views->entryData(i).toLongLong() == m_grid->tag().toLongLong())
             views->setSelectedIndex(i);
+}
+
+void CatalogGridPane::followViewTools() {
+    const bool table = m_grid->viewMode() == widgets::ViewTable;
+    const bool groupBox = table && m_grid->options().groupByBoxVisible;
+    auto tool = [this](const char* id) { return m_window.tlbMain()->findTool(QLatin1String(id)); };
+    if (widgets::Tool* t = tool("ID_SHOWGROUPBYBOX")) {
+        t->setEnabled(table);
+        t->setChecked(groupBox ? 1 : 0);
+    }
+    if (widgets::Tool* t = tool("ID_GROUPBY"))
+        t->setVisible(table);
+    if (widgets::Tool* t = tool("ID_EXPCOL"))
+        t->setVisible(table);
+    if (widgets::Tool* t = tool("ID_NEW"))
+        t->setEnabled(m_catalogs.env()->bAllowAdd());
+    if (widgets::Tool* t = tool("ID_EDIT"))
+        t->setEnabled(m_catalogs.env()->bAllowEdit());
+}
+
+void CatalogGridPane::showViewLeft(long view, const widgets::GridLayout& layout, const ado::Recordset& rows) {
+    m_grid->setRedraw(false);
+    const auto paint = qScopeGuard([this] { m_grid->setRedraw(true); });
+    try {
+        m_grid->setTag(QString::number(view));
+        m_catalogs.setView(view);
+        // Its columns with their widths, order and drop-down grids (still loaded: a view's
+        // pick lists stay with the catalog), then its rows, which the order kept fits.
+        m_grid->setLayout(layout);
+        m_grid->setAdoRecordset(rows);
+        m_gridView = std::make_unique<catalog::GridControlView>(*m_grid);
+        followViewTools();
+        showViewOnShow();
+        if (!m_catalogs.env()->strSchedule().isEmpty())
+            loadScheduleWithRows(m_window.toolbarEnabled());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error (on view selection drop list) loading view %1.\r").arg(view) +
+                       QString::fromUtf8(e.what()),
+                   ui::vbExclamation);
+    }
+}
+
+void CatalogGridPane::loadViewLeft(long view) {
+    // The view switched to is not saved: what it shows is not what the user chose.
+    m_grid->setTag(QStringLiteral("0"));
+    QTimer::singleShot(0, this, [this, view, catalog = m_catalogs.id()] {
+        widgets::Tool* views = m_window.tlbMain()->findTool(QStringLiteral("ID_CBOSTYLE"));
+        if (!views || m_catalogs.id() != catalog || m_grid->tag() != QLatin1String("0"))
+            return;
+        for (int i = 0; i < views->entryCount(); ++i)
+            if (views->entryData(i).toLongLong() == view) {
+                {
+                    const QSignalBlocker quiet(m_window.tlbMain());
+                    views->setSelectedIndex(i);
+                }
+                LoadSelectedView();
+                return;
+            }
+    });
 }
 
 void CatalogGridPane::showRowChangeStarted() {

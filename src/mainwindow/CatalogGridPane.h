@@ -28,11 +28,15 @@ class frmMain;
 namespace TnColorCombo {
 class ColorCombo;
 }
+namespace ado {
+class Recordset;
+}
 namespace catalog {
 class GridControlView;
 }
 namespace widgets {
 class GridControl;
+class GridLayout;
 class GridRowData;
 class TabStrip;
 } // namespace widgets
@@ -122,6 +126,14 @@ private:
     void showRowChangeStarted();
     // The view list shows the view loaded again (another one was chosen, and not loaded).
     void showViewOnShow();
+    // The tools that follow the view on show: its table or card style, the catalog's rights.
+    void followViewTools();
+    // A Cancel of the order of the view switched to: the view left shows again with its
+    // layout and its rows as they were (their order is the grid's to give back).
+    void showViewLeft(long view, const widgets::GridLayout& layout, const ado::Recordset& rows);
+    // The same when the view left could not be kept whole: it is loaded again, its rows read
+    // again, once the Cancel is done.
+    void loadViewLeft(long view);
 
     // ---- the grid's events (CatalogGridEvents.cpp) ----
     void connectGridEvents();

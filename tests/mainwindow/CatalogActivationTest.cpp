@@ -5,6 +5,7 @@
 // Runs on SQLite and on the PostgreSQL of scripts/services.
 #include "../grid/ViewsFixture.h"
 
+#include "grid/CellDisplay.h"
 #include "grid/ViewLayouts.h"
 
 #include "catalog/CodeEnvCollection.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -328,6 +330,120 @@ TEST_P(Activation, NoViewLoadRefreshOrFilterTabLetsADisplayOnlyGridEditOrDelete)
 }
 
 TEST_P(Activation, ACatalogWithDeleteRightDeletesTheRowTheUserPicks) { expectRights("True", "False", true); }
+
+// Switched to a view that groups or sorts its rows on a thread, a Cancel of that order shows
+// the view left as it was: its entry in the view list, its columns and their widths, its
+// filtered rows in its own order, its row and its pick-list texts. Let be, the view
+// switched to shows in its order.
+TEST_P(Activation, CancellingTheOrderOfAViewSwitchedToShowsTheViewLeft) {
+    cat.filters = {{QStringLiteral("All"), QString()}, {QStringLiteral("Low"), QStringLiteral("Quantity < 30")}};
+    if (!open())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    const auto orderedView = [this](bool group) {
+        widgets::GridControl g;
+        g.setLayout(cat.grid->layout());
+        if (group)
+            g.addGroup(g.column(QStringLiteral("Active"))->index(), -1);
+        else
+            g.addSortKey(g.column(QStringLiteral("Price"))->index(), -1);
+        return viewtest::addView(cat, QStringLiteral("T"), modMain::ViewLayoutBytes(g));
+    };
+    const qint32 grouped = orderedView(true), sorted = orderedView(false);
+    Session().gdicUserViews.Remove(QStringLiteral("K12"));
+    Session().gdicUserViews.Add(QVariant(QVariantList{12, tableView, QStringLiteral("Table"), cardView,
+                                                      QStringLiteral("Cards"), grouped, QStringLiteral("Grouped"),
+                                                      sorted, QStringLiteral("Sorted")}),
+                                QStringLiteral("K12"));
+    show(12, env);
+    ASSERT_EQ(w->currentView(), tableView);
+    widgets::GridControl& g = grid();
+    // The view left as the user has it: the second tab, sorted by name going down, a column
+    // made wider, the fourth row current.
+    w->tabFilters()->setSelected(2);
+    QApplication::processEvents();
+    const int name = g.column(QStringLiteral("Name"))->index();
+    const int colour = g.column(QStringLiteral("ColourId"))->index();
+    g.addSortKey(name, -1);
+    ASSERT_FALSE(g.arranging());
+    g.column(name)->setWidth(3000);
+    g.setRow(4);
+    const auto picture = [&] {
+        QStringList rows;
+        for (int r = 1; r <= g.rowCount(); ++r)
+            rows << g.rowData(r).cellText(name) + QLatin1Char('|') + g.rowData(r).cellText(colour);
+        return rows;
+    };
+    const QStringList before = picture();
+    ASSERT_EQ(before.size(), 39) << "the tab's filter";
+    ASSERT_TRUE(before.first().startsWith(QStringLiteral("Item 060|Co-lo-ur "))) << before.first().toStdString();
+    const QString current = g.rowData(4).cellText(name);
+    const std::optional<ado::Recordset> rowsBefore = g.adoRecordset();
+    widgets::Tool* list = tool("ID_CBOSTYLE");
+    const auto entryShown = [list] { return list->entryData(list->selectedIndex()).toInt(); };
+
+    g.setThreadRows(1);
+    for (const qint32 view : {grouped, sorted}) {
+        SCOPED_TRACE(view == grouped ? "grouped" : "sorted");
+        list->setSelectedIndex(view == grouped ? 2 : 3);
+        ASSERT_EQ(w->currentView(), view);
+        ASSERT_TRUE(g.arranging()) << "the order is left to a thread";
+        auto* cancel = g.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+        ASSERT_TRUE(cancel);
+        cancel->click();
+        EXPECT_FALSE(g.arranging());
+        EXPECT_EQ(w->currentView(), tableView);
+        EXPECT_EQ(g.tag(), QString::number(tableView));
+        EXPECT_EQ(entryShown(), tableView);
+        EXPECT_EQ(g.groupCount(), 0);
+        ASSERT_EQ(g.sortKeyCount(), 1);
+        EXPECT_EQ(g.sortKey(1).column, name);
+        EXPECT_EQ(g.column(name)->width(), 3000);
+        EXPECT_EQ(picture(), before);
+        EXPECT_EQ(g.row(), 4);
+        EXPECT_EQ(g.rowData(g.row()).cellText(name), current);
+        EXPECT_TRUE(g.adoRecordset() == rowsBefore) << "the rows themselves, their filter with them";
+        EXPECT_TRUE(tool("ID_GROUPBY")->isVisible());
+    }
+
+    list->setSelectedIndex(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+    EXPECT_EQ(w->currentView(), grouped);
+    EXPECT_EQ(entryShown(), grouped);
+    EXPECT_EQ(g.groupCount(), 1);
+    EXPECT_EQ(g.rowData(1).rowType, widgets::RowGroupHeader);
+    EXPECT_EQ(g.recordCount(), before.size()) << "the tab's filter on the view's rows";
+    shoot(w, QStringLiteral("mainwindow-view-switch-grouped-%1").arg(adotest::engineName(GetParam())));
+
+    // Left for a view in the plain order before its own order is on show, its order's work
+    // ends with it: no work box stays over the rows.
+    list->setSelectedIndex(0);
+    list->setSelectedIndex(2);
+    ASSERT_TRUE(g.arranging());
+    list->setSelectedIndex(0);
+    EXPECT_FALSE(g.arranging());
+    QTest::qWait(500);
+    EXPECT_FALSE(g.findChild<QWidget*>(QStringLiteral("work"))->isVisibleTo(&g));
+
+    // Left before its own order was on show, the view left cannot be shown as it was: it is
+    // loaded again, and the view switched to is not saved without its order.
+    list->setSelectedIndex(2);
+    ASSERT_TRUE(g.arranging());
+    list->setSelectedIndex(3);
+    ASSERT_TRUE(g.arranging());
+    g.findChild<QPushButton*>(QStringLiteral("cancelWork"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentView() == grouped && !g.arranging(); }, 20000));
+    EXPECT_EQ(entryShown(), grouped);
+    EXPECT_EQ(g.groupCount(), 1);
+    EXPECT_EQ(g.recordCount(), before.size());
+    list->setSelectedIndex(0);
+    ado::Recordset stored;
+    stored.Open(QStringLiteral("SELECT qzLayout FROM qzUserConfigCatalogViews WHERE qzViewId = %1").arg(sorted),
+                cat.conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    const std::optional<QString> text = widgets::layoutFromBytes(modMain::FieldValueToBytes(stored.Fields(0).Value()));
+    widgets::GridLayout layout;
+    ASSERT_TRUE(text && layout.fromJson(*text));
+    EXPECT_EQ(layout.sortKeys.size(), 1u);
+}
 
 // F5 over a source the database no longer reads says so rather than passing stale rows off
 // as fresh; once it reads again F5 shows it, also after a view load that could not read it.

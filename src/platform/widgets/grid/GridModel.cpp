@@ -250,11 +250,15 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
     // Rows read again: an order of the old ones no longer fits them, not even while a new one
     // is made.
     connect(table, &QAbstractItemModel::modelReset, this, [this] {
+        const bool was = m_job != nullptr;
         stopJob();
         m_rowsFresh = true;
         if (m_takingBack && showBefore())
             return;
         rebuild();
+        // The order dropped with the rows it was of is over, unless the new rows are ordered.
+        if (was && !arranging())
+            emit arrangingChanged(false);
     });
     m_jobWatch.setInterval(50);
     connect(&m_jobWatch, &QTimer::timeout, this, &GridGroupModel::watchJob);
