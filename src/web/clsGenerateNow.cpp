@@ -24,13 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -70,12 +70,12 @@ struct StartupEntry {
     QString displayName;
 };
 
-qint32 wholeOr0(const QString& text) {
+qint32 wholeOr0(QStringView text) {
     bool plain = false;
     if (const qint32 n = text.toInt(&plain); plain)
         return n; // the common case, without the conversion's parsing
     try {
-        return vb::CLng(QVariant(text));
+        return vb::CLng(QVariant(text.toString()));
     } catch (const std::exception&) {
         return 0; // a field that does not convert counts as 0
     }
@@ -85,26 +85,24 @@ QString configTable(bool systemTables, const char* suffix) {
     return QString::fromLatin1(systemTables ? "qzZSystemConfig" : "qzUserConfig") + QString::fromLatin1(suffix);
 }
 
-// The six-field groups of an "SC" line, from its fourth field on; the first of an id wins.
-void ParseStartupEntries(const QStringList& fields, QList<StartupEntry>& entries) {
-    const clsEncodeEncr encoder;
-    for (qsizetype i = 3; i + 6 <= fields.size(); i += 6) {
-        StartupEntry e;
-        e.id = wholeOr0(fields[i]);
-        e.group = wholeOr0(fields[i + 2]);
-        e.groupDescription = encoder.DecodeString(fields[i + 4]);
-        e.displayName = encoder.DecodeString(fields[i + 5]);
-        if (std::none_of(entries.begin(), entries.end(), [&](const StartupEntry& k) { return k.id == e.id; }))
-            entries.push_back(e);
-    }
-}
-
+// The entries of the "SC" lines: six-field groups from the fourth field on; the first of an
+// id wins. The fields are read in place: a menu of hundreds of catalogs has thousands.
 QList<StartupEntry> StartupEntries(const QString& startupPage) {
+    const clsEncodeEncr encoder;
     QList<StartupEntry> entries;
-    for (const QString& line : startupPage.split(QStringLiteral("\r\n"))) {
-        const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.first() == QLatin1String("SC"))
-            ParseStartupEntries(fields, entries);
+    QSet<qint32> ids;
+    for (const QStringView line : QStringView(startupPage).split(u"\r\n")) {
+        const QList<QStringView> fields = line.split(u',');
+        if (fields.isEmpty() || fields.first() != u"SC")
+            continue;
+        for (qsizetype i = 3; i + 6 <= fields.size(); i += 6) {
+            const qint32 id = wholeOr0(fields[i]);
+            if (ids.contains(id))
+                continue;
+            ids.insert(id);
+            entries.push_back({id, wholeOr0(fields[i + 2]), encoder.DecodeString(fields[i + 4].toString()),
+                               encoder.DecodeString(fields[i + 5].toString())});
+        }
     }
     return entries;
 }
@@ -148,7 +146,7 @@ QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, co
             for (; !rs.IsEOF(); rs.MoveNext()) {
                 const QVariant v = rs.Fields(2).Value();
                 const QString page = vb::IsNull(v) ? QString() : vb::CStr(v);
-                if (vb::CLng(rs.Fields(0).Value()) == 0) {
+                if (rs.Fields(0).Value().toInt() == 0) { // the statement's own 0 or 1
                     startup = page;
                     // A second start-up row, however late: no row holds the menu.
                     if (++startupRows > 1 && startupGiven)
@@ -205,22 +203,21 @@ QString jsQuoted(const QString& text) {
 // the page as HTML, so it is escaped for HTML first and then quoted for the script string.
 QString treeLabel(const QString& text) { return jsQuoted(widgets::htmlEscaped(text, false)); }
 
-// "%1" ... "%9" of a line template filled in one pass: an inserted value is never read again.
-QString fillLine(const char* latin1, const QStringList& values) {
-    const QString line = QString::fromLatin1(latin1);
-    QString out;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == QLatin1Char('%') && i + 1 < line.size() && line[i + 1].isDigit()) {
-            const int n = line[i + 1].digitValue();
-            if (n >= 1 && n <= values.size()) {
-                out += values[n - 1];
-                ++i;
-                continue;
-            }
+// "%1" ... "%9" of a line template filled in one pass and added to `out`: an inserted value
+// is never read again.
+void addLine(QString& out, const char* latin1, std::initializer_list<QStringView> values) {
+    const QLatin1StringView line(latin1);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const int n = line[i + 1].unicode() - '0';
+        if (line[i] == QLatin1Char('%') && n >= 1 && n <= int(values.size())) {
+            out += line.sliced(from, i - from);
+            out += values.begin()[n - 1];
+            from = ++i + 1;
         }
-        out += line[i];
     }
-    return out;
+    out += line.sliced(from);
+    out += u"\r\n";
 }
 
 // The site's folder: a relative one lies in the program's folder; "\" separates as "/".
@@ -236,36 +233,21 @@ QString generatedFile(const QString& dir, const QString& name) {
     return siteFolder(dir) + QStringLiteral("/generated/") + name;
 }
 
-// A digest of a page's text, with keys of the process's own: a text cannot be made to
-// give the digest of another.
-struct TextDigest {
-    size_t a = 0, b = 0;
-    bool operator==(const TextDigest&) const = default;
-};
-
-TextDigest digestOf(const QString& text) {
-    static const std::array<size_t, 2> keys = [] {
-        std::array<size_t, 2> k{};
-        QRandomGenerator::system()->fillRange(k.data(), k.size());
-        return k;
-    }();
-    const size_t length = size_t(text.size()) * sizeof(QChar);
-    return {qHashBits(text.constData(), length, keys[0]), qHashBits(text.constData(), length, keys[1])};
-}
-
-// A page file as this process last saw it whole: which file it was and a digest of the
-// text it held. While the name still gives that same file unmodified, it holds that text.
+// A page file as this process last saw it whole: which file it was and the text it was
+// written from or compared with (shared with that text, not copied). While the name still
+// gives that same file unmodified, it holds that text; comparing texts is exact, and cheaper
+// than a digest of the new one.
 struct SeenFile {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
-    TextDigest digest;
+    QString text;
 };
 
 struct SeenFiles {
     std::mutex lock;
-    QHash<QString, SeenFile> files;
+    QHash<QByteArray, SeenFile> files; // by the path's name on the system
 };
 
 SeenFiles& seenFiles() {
@@ -280,26 +262,31 @@ bool sameFile(const struct stat& now, const SeenFile& seen) {
 
 // `file` is the state of the file compared or written itself (fstat of its handle), never
 // of the name: another log-on may have put its own file there since.
-void rememberFile(const QString& path, const struct stat& file, const TextDigest& digest) {
+void rememberFile(const QByteArray& path, const struct stat& file, const QString& text) {
     SeenFiles& seen = seenFiles();
     const std::lock_guard<std::mutex> guard(seen.lock);
-    seen.files.insert(path, SeenFile{file.st_dev, file.st_ino, file.st_size, file.st_mtim, digest});
+    seen.files.insert(path, SeenFile{file.st_dev, file.st_ino, file.st_size, file.st_mtim, text});
 }
 
-void forgetFile(const QString& path) {
+void forgetFile(const QByteArray& path) {
     SeenFiles& seen = seenFiles();
     const std::lock_guard<std::mutex> guard(seen.lock);
     seen.files.remove(path);
 }
 
-bool knownToHold(const QString& path, const TextDigest& digest) {
+bool sameText(const QString& a, const QString& b) {
+    // memcmp's wide compare, where QString's == walks the characters for their order.
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+bool knownToHold(const QByteArray& path, const QString& text) {
     struct stat now {};
-    if (::stat(QFile::encodeName(path).constData(), &now) != 0)
+    if (::stat(path.constData(), &now) != 0)
         return false;
     SeenFiles& seen = seenFiles();
     const std::lock_guard<std::mutex> guard(seen.lock);
     const auto it = seen.files.constFind(path);
-    return it != seen.files.cend() && it->digest == digest && sameFile(now, *it);
+    return it != seen.files.cend() && sameFile(now, *it) && sameText(it->text, text);
 }
 
 // Writes the text (ANSI, nothing added) beside the path and puts it in place whole, so that
@@ -308,19 +295,19 @@ bool knownToHold(const QString& path, const TextDigest& digest) {
 // removing a file just written waits for the disk), and a file this process wrote or
 // compared and nothing has touched since is not even read. "" or the error text.
 QString WriteTextFile(const QString& path, const QString& text) {
-    const TextDigest digest = digestOf(text);
-    if (knownToHold(path, digest))
+    const QByteArray name = QFile::encodeName(path);
+    if (knownToHold(name, text))
         return {};
     const QByteArray bytes = modMain::TextToAnsi(text);
     struct stat file {};
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes) {
         if (::fstat(existing.handle(), &file) == 0)
-            rememberFile(path, file, digest);
+            rememberFile(name, file, text);
         return {};
     }
     existing.close();
-    forgetFile(path);
+    forgetFile(name);
     QString error;
     bool seen = false;
     const bool written = win::WriteWhole(path, [&](const QString& temp) {
@@ -336,7 +323,7 @@ QString WriteTextFile(const QString& path, const QString& text) {
     if (!written)
         return (error.isEmpty() ? qt_error_string(errno) : error) + QStringLiteral(", File: ") + path;
     if (seen)
-        rememberFile(path, file, digest);
+        rememberFile(name, file, text);
     return {};
 }
 
@@ -350,7 +337,7 @@ void DeleteUserMenu(const QString& dir, const QString& userKey) {
     if (!clsGenerateNow::IsUserKey(userKey))
         return;
     const QString path = generatedFile(dir, QStringLiteral("NR") + userKey + QStringLiteral(".html"));
-    forgetFile(path);
+    forgetFile(QFile::encodeName(path));
     QFile::remove(path);
 }
 
@@ -659,16 +646,17 @@ QString clsGenerateNow::UserPages(const ado::Connection* conn, const QString& st
             },
             [&, generated = generatedFile(strGenerateDir, QString())](qint32 id, const QString& text) {
                 if (offered.contains(id))
-                    WriteCatalogPage(generated + QStringLiteral("NS") + QString::number(id) + QStringLiteral(".asp"), text);
+                    WriteCatalogPage(generated % QLatin1StringView("NS") % QString::number(id) %
+                                         QLatin1StringView(".asp"),
+                                     text);
             });
 
         QString script;
-        auto add = [&](const QString& line) { script += line + QStringLiteral("\r\n"); };
-        add(QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"));
-        add(QStringLiteral("<!-- Begin Hiding"));
-        add(QStringLiteral("function loadData() {"));
-        add(QStringLiteral("treeData = new Collection();"));
-        add(fillLine("treeData.add(new RootNode('root','%1','blank.html','',''));", {treeLabel(strCompany)}));
+        script.reserve(1024 + entries.size() * 128);
+        for (const char* line : {"<SCRIPT LANGUAGE=\"JavaScript\">", "<!-- Begin Hiding", "function loadData() {",
+                                 "treeData = new Collection();"})
+            addLine(script, line, {});
+        addLine(script, "treeData.add(new RootNode('root','%1','blank.html','',''));", {treeLabel(strCompany)});
 
         int folderCounter = 1;
         QString folderId;
@@ -684,29 +672,28 @@ QString clsGenerateNow::UserPages(const ado::Connection* conn, const QString& st
                 throw vb::Error::overflow();
             if (qint16(e.group) != lastGroup) {
                 folderId = QStringLiteral("K") + QString::number(folderCounter++);
-                add(fillLine("treeData.add(new FolderNode('%1','root','%2','',''));",
-                             {folderId, treeLabel(e.groupDescription)}));
+                addLine(script, "treeData.add(new FolderNode('%1','root','%2','',''));",
+                        {folderId, treeLabel(e.groupDescription)});
                 lastGroup = qint16(e.group);
             }
             if (e.id != lastCatalog) {
-                const QString page = QStringLiteral("NS") + QString::number(e.id) + QStringLiteral(".asp");
-                add(QLatin1Char('\t') +
-                    fillLine("treeData.add(new LinkNode('%1','%2','%3/%4','','%5'));",
-                             {folderId, treeLabel(e.displayName), QStringLiteral("generated"), page,
-                              QStringLiteral("img-page-globe.gif")}));
-                catalogList += QString::number(e.id) + QLatin1Char('-');
+                const QString id = QString::number(e.id);
+                addLine(script, "\ttreeData.add(new LinkNode('%1','%2','generated/NS%3.asp','','img-page-globe.gif'));",
+                        {folderId, treeLabel(e.displayName), id});
+                catalogList += id;
+                catalogList += QLatin1Char('-');
                 lastCatalog = e.id;
             }
         }
-        add(QStringLiteral("treeData.add(new LinkNode('root','") + treeLabel(strLogout) +
-            QStringLiteral("','login.asp?lo=t','_top','img-exit.gif'));"));
+        addLine(script, "treeData.add(new LinkNode('root','%1','login.asp?lo=t','_top','img-exit.gif'));",
+                {treeLabel(strLogout)});
         for (const char* line :
              {"structureStyle = 0;", "backgroundColor = '#ffffff';", "textColor = '#000000';", "linkColor = '#000000';",
               "aLinkColor = '#000000';", "vLinkColor = '#000000';", "backgroundImage = '';",
               "defaultTargetFrame = 'pageFrame';", "defaultImageURL = 'images/';",
               "defaultLinkIcon = 'img-page-globe.gif';", "strTreeFont = 'Tahoma,Arial,Helvetica';",
               "intTreeFontSize = 2;", "}", "// End Hiding -->", "</SCRIPT>"})
-            add(QString::fromLatin1(line));
+            addLine(script, line, {});
 
         const QString written = WriteTextFile(
             generatedFile(strGenerateDir, QStringLiteral("NR") + userKey + QStringLiteral(".html")), script);

@@ -143,10 +143,13 @@ TEST_P(WebLogOn, GenForUserWritesTheMenuTheCatalogPagesAndTheSessionText) {
         return ::stat(QFile::encodeName(s.file(name)).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t menu = fileId(QStringLiteral("NR14E4E414.html"));
-    s.conn.Execute(QStringLiteral("UPDATE qzZSystemConfigCatalogXe SET qzPage = 'PAGE12b' WHERE qzCatalogId = 12"));
-    s.logOn(QStringLiteral("anna"));
-    EXPECT_EQ(readFile(s.file(QStringLiteral("NS12.asp"))), QByteArray("PAGE12b"));
-    EXPECT_EQ(fileId(QStringLiteral("NR14E4E414.html")), menu);
+    for (const char* page : {"PAGE1x", "PAGE12b"}) { // of the same length, then longer
+        s.conn.Execute(QStringLiteral("UPDATE qzZSystemConfigCatalogXe SET qzPage = '%1' WHERE qzCatalogId = 12")
+                           .arg(QLatin1String(page)));
+        s.logOn(QStringLiteral("anna"));
+        EXPECT_EQ(readFile(s.file(QStringLiteral("NS12.asp"))), QByteArray(page));
+        EXPECT_EQ(fileId(QStringLiteral("NR14E4E414.html")), menu);
+    }
 
     // A page the log-on left alone before is written again once it is no longer what the
     // log-on would write: removed, replaced by another file, or changed in place.
