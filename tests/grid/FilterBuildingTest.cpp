@@ -8,6 +8,7 @@
 #include "grid/frmFilterMultiple.h"
 #include "grid/GridRefresh.h"
 #include "grid/ViewToolbars.h"
+#include "support/GridPicture.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -248,14 +249,7 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         }
         g.setRow(5);
         // Each row as drawn: a group's value or a record's name.
-        const auto picture = [&] {
-            QStringList rows;
-            for (int r = 1; r <= g.rowCount(); ++r) {
-                const widgets::GridRowData d = g.rowData(r);
-                rows << (d.rowType == widgets::RowGroupHeader ? "group " + d.groupValueText : d.cellText(name));
-            }
-            return rows;
-        };
+        const auto picture = [&] { return qztest::gridPicture(g, name); };
         const QStringList before = picture();
         ASSERT_EQ(before.size(), (c.group ? 32 : 30) - closed);
         const int rowBefore = g.row();

@@ -26,6 +26,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
+#include "support/GridPicture.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -280,14 +281,7 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
     widgets::ToolbarManager& tools = *w->tlbMain();
     const auto restore = qScopeGuard([] { modMain::SetFilterAsideRows(200000); });
     const int name = g.column(QStringLiteral("Name"))->index(), city = g.column(QStringLiteral("City"))->index();
-    const auto picture = [&] {
-        QStringList rows;
-        for (int r = 1; r <= g.rowCount(); ++r) {
-            const widgets::GridRowData d = g.rowData(r);
-            rows << (d.rowType == widgets::RowGroupHeader ? "group " + d.groupValueText : d.cellText(name));
-        }
-        return rows;
-    };
+    const auto picture = [&] { return qztest::gridPicture(g, name); };
     const auto filter = [&] { return g.adoRecordset()->Filter().toString(); };
     const auto cancel = [&] {
         if (auto* button = g.findChild<QPushButton*>(QStringLiteral("cancelWork")))
