@@ -319,12 +319,19 @@ TEST(GridRecordset, ACancelWhileTheRowsArriveGivesBackTheOrderWaitedForBefore) {
             late.addSortKey(id, -1);
             ASSERT_TRUE(late.arranging());
         }
+        // The owner hears of the column grouped, and of it ungrouped again by the Cancel.
+        std::vector<std::pair<int, int>> groupChanges;
+        QObject::connect(&late, &GridControl::groupChange,
+                         [&](int column, int code) { groupChanges.emplace_back(column, code); });
         c.group ? dropOnGroupBox(late, city) : clickHeader(late, city);
         ASSERT_TRUE(late.arranging());
         ASSERT_TRUE(late.rowsArriving());
         EXPECT_EQ(workSaid(late), c.group ? "Grouping..." : "Sorting...");
         late.findChild<QPushButton*>(QStringLiteral("cancelWork"))->click();
         EXPECT_EQ(late.groupCount(), 0);
+        using Changes = std::vector<std::pair<int, int>>;
+        const Changes told = c.group ? Changes{{city, 0}, {city, 1}} : Changes{};
+        EXPECT_EQ(groupChanges, told);
         if (!c.sortWaiting) {
             EXPECT_FALSE(late.arranging());
             EXPECT_EQ(late.sortKeyCount(), 0);
