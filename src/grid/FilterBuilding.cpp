@@ -77,7 +77,7 @@ FilterAside* g_filterAside = nullptr;
 // over the grid after a moment. False when it was cancelled, or a later filter or another
 // recordset took its place: the recordset keeps the filter it had.
 bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QString& text, ui::WaitCursor* wait,
-                    std::optional<ado::Recordset>* before) {
+                    std::optional<ado::Recordset>* before, bool* cancelled) {
     // The view shown until now, kept by a grid that goes back to it.
     const auto keepBefore = [&] {
         if (before)
@@ -158,6 +158,7 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
     // Another recordset on the grid meanwhile (a catalog left) has its own filter.
     const std::optional<ado::Recordset> shown = grid.adoRecordset();
     const bool taken = done && !aside.cancelled && !aside.superseded && shown && *shown == rs;
+    *cancelled = aside.cancelled && !aside.superseded && shown && *shown == rs;
     if (!aside.superseded)
         grid.endWork();
     if (error && !aside.superseded)
@@ -171,29 +172,38 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
 }
 
 // The filter set and the grid re-bound; bSettingFailed stays raised when the recordset refused
-// it. Nothing changes when a filter over many rows was cancelled.
+// it. Nothing changes when a filter over many rows was cancelled. `takenBack` follows a Cancel
+// that leaves the grid showing the rows of before.
 void applyFilter(widgets::GridControl& grid, ado::Recordset& rs, const QString& strFilter, bool& bSettingFailed,
-                 ui::WaitCursor* wait = nullptr) {
+                 ui::WaitCursor* wait, const std::function<void()>& takenBack) {
     bSettingFailed = true;
     // A grouped or sorted grid orders the filtered rows after: a Cancel of that order goes
     // back to the rows, filter and order shown before.
     std::optional<ado::Recordset> before;
     const bool ordered = grid.groupCount() > 0 || grid.sortKeyCount() > 0;
-    const bool set = setFilterAside(grid, rs, strFilter, wait, ordered ? &before : nullptr);
+    bool cancelled = false;
+    const bool set = setFilterAside(grid, rs, strFilter, wait, ordered ? &before : nullptr, &cancelled);
     bSettingFailed = false;
-    if (!set)
+    if (!set) {
+        if (cancelled && takenBack)
+            takenBack();
         return;
+    }
     if (before)
         grid.beginRowsStep();
     rebindAtFirstRow(grid, rs);
     if (before)
-        grid.endRowsStep([g = &grid, rs, before = *std::move(before)]() mutable {
+        grid.endRowsStep([g = &grid, rs, before = *std::move(before), takenBack]() mutable {
             // Another recordset on the grid meanwhile keeps its own filter.
             if (g->adoRecordset() != rs)
                 return;
-            SettingFilter raised;
-            rs.TakeView(before);
-            BindGridRecordset(*g, rs);
+            {
+                SettingFilter raised;
+                rs.TakeView(before);
+                BindGridRecordset(*g, rs);
+            }
+            if (takenBack)
+                takenBack();
         });
 }
 
@@ -401,7 +411,8 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
 }
 
 void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
-                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime) {
+                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
+                            const std::function<void()>& takenBack) {
     ui::WaitCursor wait;
     std::optional<ado::Recordset> rs = grid.adoRecordset();
     if (!rs)
@@ -440,7 +451,7 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
         strFilter = joinFilter(strTab, criteria);
         if (currentFilterText(*rs) != strFilter)
-            applyFilter(grid, *rs, strFilter, settingFailed, &wait);
+            applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
         // The tab's expression alone, when there is one; else no rows at all. The records
@@ -482,7 +493,7 @@ void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox
         if (refused)
             txtValue.clear();
         SetFindBoxTag(txtValue, key);
-        applyFilter(grid, *rs, strFilter, settingFailed, &wait);
+        applyFilter(grid, *rs, strFilter, settingFailed, &wait, {});
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
     }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class cCodeEnv;
@@ -44,8 +46,11 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
 // Filters the main grid from filter tab nTab (1-based; 0 for none) and the main toolbar's
 // find bar. The filter is set, and the grid re-bound, only when its text changed. A value
 // that does not fit a plain find column's type is emptied in its box after the message.
+// `takenBack` is called when a Cancel leaves the grid on the rows of before (of the filter's
+// own work, or later of the order of the rows filtered): what shows the filter goes back too.
 void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
-                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime);
+                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
+                            const std::function<void()>& takenBack = {});
 
 // Filters a sub-grid from its own find controls, on every call.
 void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox& cboOperator, QLineEdit& txtValue,

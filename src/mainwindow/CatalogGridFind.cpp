@@ -97,14 +97,19 @@ void CatalogGridPane::tabFilters_TabClick() {
         return;
     int tab = 0;
     quietly([&] { tab = selectedFilterTab(); });
+    // A Cancel that leaves the rows of before leaves the strip on their tab.
+    const auto takenBack = [this, left = m_tabLeft] {
+        quietly([&] {
+            const QSignalBlocker quiet(m_tabFilters);
+            m_tabFilters->setSelected(left);
+        });
+        followFilteredRows();
+    };
     quietly([&] {
         modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), tab, false, m_catalogs.formInstance(),
-                                        m_catalogs.beginTime());
+                                        m_catalogs.beginTime(), takenBack);
     });
-    if (!m_catalogs.env()->strSchedule().isEmpty()) {
-        quietly([&] { m_window.CSchedLink().RebuildSchedItems(*m_grid); });
-        m_window.SyncDatePicker();
-    }
+    followFilteredRows();
     quietly([&] {
         if (m_grid->rowCount() > 0)
             m_grid->update();
@@ -136,13 +141,26 @@ void CatalogGridPane::loadFindPickList() {
                               nullptr, nullptr, name);
 }
 
+void CatalogGridPane::followFilteredRows() {
+    if (!m_catalogs.env() || m_catalogs.env()->strSchedule().isEmpty())
+        return;
+    quietly([&] { m_window.CSchedLink().RebuildSchedItems(*m_grid); });
+    m_window.SyncDatePicker();
+}
+
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
-void CatalogGridPane::filterFromFindBar(bool allowChooser, bool withSchedule) {
+void CatalogGridPane::filterFromFindBar(bool allowChooser, bool withSchedule, std::function<void()> takenBack) {
     if (!m_catalogs.env() || !finishRowChange()) // the rows read again would drop a row's change
         return;
     loadFindPickList();
+    const auto back = [this, withSchedule, takenBack = std::move(takenBack)] {
+        if (takenBack)
+            takenBack();
+        if (withSchedule)
+            followFilteredRows();
+    };
     modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), selectedFilterTab(), allowChooser,
-                                    m_catalogs.formInstance(), m_catalogs.beginTime());
+                                    m_catalogs.formInstance(), m_catalogs.beginTime(), back);
     if (withSchedule && !m_catalogs.env()->strSchedule().isEmpty()) {
         m_window.CSchedLink().RebuildSchedItems(*m_grid);
         m_window.SyncDatePicker();
@@ -168,12 +186,21 @@ void CatalogGridPane::ToggleFindBar(bool on) {
                 }
                 return;
             }
-            value->setText(QString());
-            s.gstrFindValuePrefix.clear();
-            filterFromFindBar(false, true);
+            // Put away first (its value emptied): a Cancel that leaves the rows found shows it again.
+            const QString text = value->text(), key = s.gstrFindValuePrefix;
+            modMain::ShowMainFindBar(*m_window.tlbMain(), false);
+            filterFromFindBar(false, true, [this, text, key] {
+                widgets::ToolbarManager* tools = m_window.tlbMain();
+                const QSignalBlocker quiet(tools);
+                modMain::ShowMainFindBar(*tools, true);
+                if (widgets::Tool* box = tools->findTool(QStringLiteral("ID_FINDVALUE")))
+                    box->setText(text);
+                Session().gstrFindValuePrefix = key;
+            });
             filtered = true;
+        } else {
+            modMain::ShowMainFindBar(*m_window.tlbMain(), false);
         }
-        modMain::ShowMainFindBar(*m_window.tlbMain(), false);
     }
     if (!filtered && selectedFilterTab() >= 1 && m_catalogs.env() && finishRowChange())
         modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), selectedFilterTab(), false,

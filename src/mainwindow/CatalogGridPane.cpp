@@ -77,6 +77,8 @@ CatalogGridPane::CatalogGridPane(frmMain& window, CatalogSwitcher& catalogs, QWi
     connect(m_tabFilters, &widgets::TabStrip::beforeChange, this, [this](int, bool* cancel) {
         if (!finishRowChange())
             *cancel = true;
+        else
+            m_tabLeft = m_tabFilters->selected();
     });
 
     m_grid = new widgets::GridControl(&window);

@@ -117,7 +117,10 @@ private:
     // Loads the catalog's schedule from the grid's rows (rebuilt from the grid when the
     // tools are on), at once or, while rows arrive, once the last is in.
     void loadScheduleWithRows(bool rebuild);
-    void filterFromFindBar(bool allowChooser, bool withSchedule);
+    // `takenBack`: see BuildFilterFromFindBar; the schedule follows the rows shown again.
+    void filterFromFindBar(bool allowChooser, bool withSchedule, std::function<void()> takenBack = {});
+    // The schedule and its picker drawn from the grid's rows again, when the catalog has one.
+    void followFilteredRows();
     // The find field's pick list, when the view hides its column: the find looks names up.
     void loadFindPickList();
     // Whether the filter strip is on show with exactly these tab captions.
@@ -169,6 +172,7 @@ private:
     std::unique_ptr<DropDownGridArray> m_grDropDown;
     std::unique_ptr<catalog::GridControlView> m_gridView; // what row formats and cells read
     widgets::TabStrip* m_tabFilters = nullptr;
+    int m_tabLeft = 0; // the filter tab selected before the last click on another
     TnColorCombo::ColorCombo* m_cboColorPicker = nullptr;
     QLineEdit* m_fpTxtPassword = nullptr;
     bool m_bLayoutChanged = false;

@@ -8,6 +8,7 @@
 #include "grid/frmFilterMultiple.h"
 #include "grid/GridRefresh.h"
 #include "grid/ViewToolbars.h"
+#include "support/GridPicture.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -52,8 +53,8 @@ struct FindCatalog {
         Session().gstrFindValuePrefix.clear();
         return true;
     }
-    void build(int tab, bool chooser = false) {
-        modMain::BuildFilterFromFindBar(*cat.grid, tools.tlb, cat.env, tab, chooser, "10", 0);
+    void build(int tab, bool chooser = false, const std::function<void()>& takenBack = {}) {
+        modMain::BuildFilterFromFindBar(*cat.grid, tools.tlb, cat.env, tab, chooser, "10", 0, takenBack);
     }
 };
 
@@ -184,7 +185,9 @@ TEST(FindCriteria, AFilterOverManyRowsIsWorkedOutAsideAndACancelKeepsTheGrid) {
         if (auto* cancel = f.cat.grid->findChild<QPushButton*>(QStringLiteral("cancelWork")))
             cancel->click();
     });
-    f.build(0);
+    int takenBack = 0;
+    f.build(0, false, [&] { ++takenBack; });
+    EXPECT_EQ(takenBack, 1) << "what shows the filter goes back too";
     EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 02*'");
     EXPECT_EQ(f.cat.grid->rowCount(), 10);
     EXPECT_FALSE(f.cat.grid->arranging());
@@ -217,13 +220,15 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         const char* name;
         Step step;
         bool group; // else a sort
+        bool closeFirst; // the first group closed by the user before the step
         const char* filter; // after the step done
         int rows; // records after the step done
     } cases[] = {
-        {"find, then group", Find, true, "[Name] LIKE '*tem 02*'", 10},
-        {"filter tab, then sort", Tab, false, "[Quantity] < 10", 8},
-        {"requery, then group", Requery, true, "", 31},
-        {"refetch, then sort", Refetch, false, "", 30},
+        {"find, then group", Find, true, true, "[Name] LIKE '*tem 02*'", 10},
+        {"filter tab, then sort", Tab, false, false, "[Quantity] < 10", 8},
+        {"filter tab, then group", Tab, true, true, "[Quantity] < 10", 8},
+        {"requery, then group", Requery, true, false, "", 31},
+        {"refetch, then sort", Refetch, false, false, "", 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,28 +242,30 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         else
             g.addSortKey(g.column("Price")->index(), -1);
         ASSERT_FALSE(g.arranging());
+        int closed = 0;
+        if (c.closeFirst) {
+            closed = g.rowData(1).groupRowCount;
+            g.setGroupExpanded(1, false);
+        }
         g.setRow(5);
         // Each row as drawn: a group's value or a record's name.
-        const auto picture = [&] {
-            QStringList rows;
-            for (int r = 1; r <= g.rowCount(); ++r) {
-                const widgets::GridRowData d = g.rowData(r);
-                rows << (d.rowType == widgets::RowGroupHeader ? "group " + d.groupValueText : d.cellText(name));
-            }
-            return rows;
-        };
+        const auto picture = [&] { return qztest::gridPicture(g, name); };
         const QStringList before = picture();
-        ASSERT_EQ(before.size(), c.group ? 32 : 30);
-        const QString nameBefore = g.rowData(5).cellText(name);
+        ASSERT_EQ(before.size(), (c.group ? 32 : 30) - closed);
+        const int rowBefore = g.row();
+        const QString nameBefore = g.rowData(rowBefore).cellText(name);
 
         f.cat.exec("INSERT INTO Items (Name, Quantity) VALUES ('Item 031', 1)");
         g.setThreadRows(1);
+        // What shows the filter (the tab strip, the find bar) goes back with the rows.
+        int takenBack = 0;
+        const auto back = [&] { ++takenBack; };
         const auto step = [&] {
             if (c.step == Find) {
                 setFind(f.tools, "Name", -1, "tem 02");
-                f.build(0);
+                f.build(0, false, back);
             } else if (c.step == Tab) {
-                f.build(1);
+                f.build(1, false, back);
             } else {
                 modMain::RefreshGrid(g, c.step == Requery ? modMain::RefreshRequery : modMain::RefreshRefetch);
             }
@@ -274,8 +281,13 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         EXPECT_EQ(g.adoRecordset()->RecordCount(), 30);
         EXPECT_EQ(g.groupCount(), c.group ? 1 : 0);
         EXPECT_EQ(g.sortKeyCount(), c.group ? 0 : 1);
-        EXPECT_EQ(g.row(), 5);
+        EXPECT_EQ(g.row(), rowBefore);
         EXPECT_EQ(g.rowData(g.row()).cellText(name), nameBefore);
+        EXPECT_EQ(takenBack, c.step == Find || c.step == Tab ? 1 : 0);
+        if (c.group) {
+            EXPECT_EQ(g.isGroupExpanded(1), !c.closeFirst) << "groups open and closed as the user left them";
+            EXPECT_TRUE(g.isGroupExpanded(c.closeFirst ? 2 : 1));
+        }
 
         // Taken again and let be, the step shows its rows in the order.
         step();

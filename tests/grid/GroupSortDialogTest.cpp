@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -209,6 +211,8 @@ TEST(GroupByDialog, ACancelOfTheOrderKeepsWhatWasShownBefore) {
             frmSort().SortGrid(g);
         }
         ASSERT_TRUE(g.arranging());
+        EXPECT_EQ(g.findChild<QFrame*>(QStringLiteral("work"))->findChild<QLabel*>()->text(),
+                  group ? "Grouping..." : "Sorting...");
         g.findChild<QPushButton*>(QStringLiteral("cancelWork"))->click();
         EXPECT_FALSE(g.arranging());
         EXPECT_EQ(group ? groupsOf(g) : keysOf(g), (std::vector<GridSortKey>{{city, group ? 1 : -1}}));

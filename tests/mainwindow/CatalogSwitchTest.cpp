@@ -13,6 +13,7 @@
 #include "core/CommandLine.h"
 #include "core/SessionState.h"
 #include "core/StartUp.h"
+#include "grid/FilterBuilding.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -25,6 +26,7 @@
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "platform/win/Registry.h"
+#include "support/GridPicture.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -32,7 +34,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -251,6 +255,90 @@ TEST_P(CatalogSwitch, TabsFilterTheGridAndLeavingACatalogKeepsItsLastUsedRow) {
     EXPECT_EQ(lastUsed(14).size(), 0);
     open(w, "K0");
     EXPECT_EQ(lastUsed(14).size(), 1);
+}
+
+// A Cancel of what a filter tab or the find bar set going (the filter's own work, or the order
+// of the rows it gave) leaves the grid on the rows of before, and the strip and the find bar
+// show what they showed with them.
+TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
+    enum Work { Filtering, Grouping, Sorting };
+    const struct {
+        const char* name;
+        Work work;
+        bool findBar; // the find bar put away, else a click on tab 3
+    } cases[] = {
+        {"tab, its filter cancelled", Filtering, false},
+        {"tab, then group", Grouping, false},
+        {"tab, then sort", Sorting, false},
+        {"find bar put away, its filter cancelled", Filtering, true},
+        {"find bar put away, then group", Grouping, true},
+    };
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    widgets::GridControl& g = *w->jsgxMain();
+    widgets::TabStrip& tabs = *w->tabFilters();
+    widgets::ToolbarManager& tools = *w->tlbMain();
+    const auto restore = qScopeGuard([] { modMain::SetFilterAsideRows(200000); });
+    const int name = g.column(QStringLiteral("Name"))->index(), city = g.column(QStringLiteral("City"))->index();
+    const auto picture = [&] { return qztest::gridPicture(g, name); };
+    const auto filter = [&] { return g.adoRecordset()->Filter().toString(); };
+    const auto cancel = [&] {
+        if (auto* button = g.findChild<QPushButton*>(QStringLiteral("cancelWork")))
+            button->click();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.setThreadRows(0);
+        modMain::SetFilterAsideRows(200000);
+        g.clearGroups();
+        g.clearSortKeys();
+        tabs.setSelected(1);
+        if (c.findBar) {
+            w->ToggleFindBar(true);
+            widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
+            for (int i = 0; i < fields->entryCount(); ++i)
+                if (fields->entryText(i) == QLatin1String("Name"))
+                    fields->setSelectedIndex(i);
+            tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("e"));
+            w->FindNext();
+        }
+        QApplication::processEvents();
+        c.work == Sorting ? g.addSortKey(name, -1) : g.addGroup(city);
+        ASSERT_FALSE(g.arranging());
+        const QStringList before = picture();
+        const QString filterBefore = filter();
+        ASSERT_EQ(before.size(), c.findBar ? 3 : c.work == Sorting ? 3 : 4) << before.join(", ").toStdString();
+
+        g.setThreadRows(1);
+        if (c.work == Filtering) {
+            modMain::SetFilterAsideRows(1);
+            QTimer::singleShot(0, cancel);
+        }
+        if (c.findBar) {
+            tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
+            w->ToggleFindBar(false);
+        } else {
+            tabs.setSelected(3);
+        }
+        if (c.work != Filtering) {
+            ASSERT_TRUE(g.arranging());
+            cancel();
+        }
+        EXPECT_FALSE(g.arranging());
+        EXPECT_EQ(picture(), before);
+        EXPECT_EQ(filter(), filterBefore);
+        EXPECT_EQ(tabs.selected(), 1);
+        if (c.findBar) {
+            EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "e");
+            EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDBUTTON"))->checked(), 1);
+            EXPECT_TRUE(tools.isBandVisible(QStringLiteral("TOOL_FILTER")));
+            g.setThreadRows(0);
+            tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
+            w->ToggleFindBar(false); // put away for the next case, let be
+            EXPECT_FALSE(tools.isBandVisible(QStringLiteral("TOOL_FILTER")));
+        }
+    }
 }
 
 // A switch to a catalog with the very quick filters on show keeps the strip, back on its

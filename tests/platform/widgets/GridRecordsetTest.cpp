@@ -8,7 +8,11 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include <QDropEvent>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace widgets;
@@ -78,6 +83,23 @@ void showLateLastRow(GridControl& g, ado::Recordset& rs, ado::Connection& conn) 
     g.setAdoRecordset(rs);
     g.show();
 }
+
+// What the work over the rows says it makes, while it is under way; empty when none is.
+QString workSaid(GridControl& g) {
+    const auto* box = g.findChild<QFrame*>(QStringLiteral("work"));
+    return box && g.arranging() ? box->findChild<QLabel*>()->text() : QString();
+}
+
+// A column header dropped on the group-by box.
+void dropOnGroupBox(GridControl& g, int column) {
+    QMimeData mime;
+    mime.setData("application/x-quillark-grid-column", QByteArray::number(column));
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the box: outside a real drag the application passes no drop on.
+    static_cast<QObject*>(g.groupByBox())->event(&drop);
+}
+
+void clickHeader(GridControl& g, int column) { emit g.columnHeader()->sectionClicked(column - 1); }
 
 } // namespace
 
@@ -192,6 +214,142 @@ TEST(GridRecordset, SortsAndGroupsOnAThreadAndACancelKeepsWhatWasShown) {
     EXPECT_EQ(late.sortKeyCount(), 0);
     EXPECT_FALSE(late.columnHeader()->isSortIndicatorShown());
     EXPECT_EQ(late.rowData(1).value(1).toInt(), 1);
+}
+
+// The work says what it makes however the order was asked for, and says it anew when another
+// order takes its place while it is made.
+TEST(GridRecordset, TheWorkSaysWhetherItSortsOrGroups) {
+    People p;
+    GridControl& g = p.grid;
+    const int city = g.column("City")->index(), dept = g.column("Dept")->index(), amount = g.column("Amount")->index();
+    const auto dragUpFromHeader = [&](int column) {
+        QWidget* header = g.columnHeader()->viewport();
+        const QPoint at(g.columnHeader()->sectionViewportPosition(column - 1) + 5, 5), up(at.x(), -10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(header, &press);
+        QMouseEvent move(QEvent::MouseMove, up, header->mapToGlobal(up), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header, &move);
+    };
+    const auto rightClickFirstLevel = [&] { QTest::mouseClick(g.groupByBox(), Qt::RightButton, {}, QPoint(10, 8)); };
+    using Keys = std::vector<GridSortKey>;
+    const struct {
+        const char* name;
+        Keys groups, sortKeys; // before
+        std::function<void()> ask;
+        const char* said;
+        Keys groupsAfter, sortKeysAfter;
+    } cases[] = {
+        {"a header's click", {}, {}, [&] { clickHeader(g, amount); }, "Sorting...", {}, {{amount, 1}}},
+        {"a column dropped on the group-by box", {}, {}, [&] { dropOnGroupBox(g, city); }, "Grouping...", {{city, 1}}, {}},
+        {"a header dragged up to the group-by box", {}, {{dept, -1}},
+         [&] {
+             dragUpFromHeader(city);
+             EXPECT_FALSE(g.arranging()) << "no click on the header: it sorts nothing";
+             dropOnGroupBox(g, city);
+         },
+         "Grouping...", {{city, 1}}, {{dept, -1}}},
+        {"a group dropped while a sort is made", {}, {},
+         [&] {
+             clickHeader(g, amount);
+             dropOnGroupBox(g, city);
+         },
+         "Grouping...", {{city, 1}}, {{amount, 1}}},
+        {"the only level taken out of the box, a sort key left", {{city, 1}}, {{amount, 1}}, rightClickFirstLevel,
+         "Sorting...", {}, {{amount, 1}}},
+        {"a level taken out of the box, another left", {{city, 1}, {dept, 1}}, {}, rightClickFirstLevel,
+         "Grouping...", {{dept, 1}}, {}},
+        {"the level taken out while its grouping is made", {}, {{amount, 1}},
+         [&] {
+             dropOnGroupBox(g, city);
+             EXPECT_EQ(workSaid(g), "Grouping...");
+             rightClickFirstLevel();
+         },
+         "Sorting...", {}, {{amount, 1}}},
+        {"a layout loaded",
+         {},
+         {},
+         [&] {
+             GridLayout l = g.layout();
+             l.groups = {{dept, -1}};
+             g.setLayout(l);
+         },
+         "Grouping...",
+         {{dept, -1}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.setThreadRows(0);
+        g.layout().groups = c.groups;
+        g.layout().sortKeys = c.sortKeys;
+        g.regroup();
+        ASSERT_FALSE(g.arranging());
+        g.setThreadRows(1000);
+        c.ask();
+        EXPECT_EQ(workSaid(g), c.said);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 60000));
+        EXPECT_EQ(g.layout().groups, c.groupsAfter);
+        EXPECT_EQ(g.layout().sortKeys, c.sortKeysAfter);
+    }
+}
+
+// A header's click (or a group dropped) while the rows still arrive waits for them; a Cancel
+// of it gives back what was shown before: the order already waited for, made once the rows
+// are in, or else the rows as they arrive.
+TEST(GridRecordset, ACancelWhileTheRowsArriveGivesBackTheOrderWaitedForBefore) {
+    People p;
+    const struct {
+        const char* name;
+        bool sortWaiting; // the grid's own sort waits for the rows
+        bool group; // a group dropped, else a header's click
+    } cases[] = {
+        {"nothing waited for, a header's click", false, false},
+        {"a sort waited for, a header's click", true, false},
+        {"a sort waited for, a group dropped", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ado::Recordset rs;
+        GridControl late;
+        showLateLastRow(late, rs, p.conn);
+        ASSERT_TRUE(late.rowsArriving());
+        const int id = late.column("Id")->index(), city = late.column("City")->index();
+        if (c.sortWaiting) {
+            late.addSortKey(id, -1);
+            ASSERT_TRUE(late.arranging());
+        }
+        // The owner hears of the column grouped, and of it ungrouped again by the Cancel.
+        std::vector<std::pair<int, int>> groupChanges;
+        QObject::connect(&late, &GridControl::groupChange,
+                         [&](int column, int code) { groupChanges.emplace_back(column, code); });
+        c.group ? dropOnGroupBox(late, city) : clickHeader(late, city);
+        ASSERT_TRUE(late.arranging());
+        ASSERT_TRUE(late.rowsArriving());
+        EXPECT_EQ(workSaid(late), c.group ? "Grouping..." : "Sorting...");
+        late.findChild<QPushButton*>(QStringLiteral("cancelWork"))->click();
+        EXPECT_EQ(late.groupCount(), 0);
+        using Changes = std::vector<std::pair<int, int>>;
+        const Changes told = c.group ? Changes{{city, 0}, {city, 1}} : Changes{};
+        EXPECT_EQ(groupChanges, told);
+        if (!c.sortWaiting) {
+            EXPECT_FALSE(late.arranging());
+            EXPECT_EQ(late.sortKeyCount(), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !late.rowsArriving(); }, 60000));
+            EXPECT_EQ(late.rowData(1).value(id).toInt(), 1);
+            EXPECT_EQ(late.rowData(late.rowCount()).value(id).toInt(), 100000);
+            continue;
+        }
+        EXPECT_TRUE(late.arranging()) << "the sort waited for still waits";
+        EXPECT_EQ(workSaid(late), "Sorting...");
+        EXPECT_EQ(late.layout().sortKeys, (std::vector<GridSortKey>{{id, -1}}));
+        EXPECT_EQ(late.columnHeader()->sortIndicatorSection(), id - 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !late.arranging(); }, 60000));
+        EXPECT_FALSE(late.rowsArriving());
+        EXPECT_EQ(late.rowData(1).value(id).toInt(), 100000);
+        EXPECT_EQ(late.rowData(2).value(id).toInt(), kFirstRows);
+        EXPECT_EQ(late.layout().sortKeys, (std::vector<GridSortKey>{{id, -1}}));
+    }
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -379,6 +380,7 @@ void GridControl::setRecordset(GridRowSource* source) {
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     m_endWhenIn = false;
+    m_waitingOrder.reset();
     forgetReplacements();
     if (m_source) {
         connect(m_source, &GridRowSource::reset, this, [this] { forgetReplacements(); });
@@ -543,6 +545,7 @@ void GridControl::rebuildColumns() {
 
 void GridControl::setLayout(const GridLayout& layout) {
     m_rowsFresh = false;
+    m_waitingOrder.reset();
     m_syncing = true;
     m_layout = layout;
     m_syncing = false;
@@ -770,6 +773,9 @@ void GridControl::reportError(const QString& description) {
 // ---- groups and sort keys ----
 
 void GridControl::rebuildRows() {
+    // Another order asked for while the rows still arriving are waited for to make one.
+    if (!m_waitingOrder && m_model->arranging() && rowsArriving())
+        m_waitingOrder = Order{m_model->arrangingGroups(), m_model->arrangingSortKeys()};
     // A rebuild asked for while one is made keeps the record current before the first.
     if (!m_rebuildAsked)
         m_currentAcross = m_source ? m_model->sourceRow(m_view->currentIndex()) : -1;
@@ -786,8 +792,15 @@ void GridControl::setThreadRows(int rows) { m_model->setThreadRows(rows); }
 void GridControl::cancelArranging() {
     if (!m_model->arranging())
         return;
+    const std::optional<Order> waiting = std::exchange(m_waitingOrder, std::nullopt);
     // Within a step the rows it gives are not all there yet: there is no going back.
     if (m_stepDepth > 0 || !m_stepBack) {
+        if (waiting && m_stepDepth == 0) {
+            // The order waited for before is made once the rows are in, as it would have been.
+            orderBackTo(waiting->groups, waiting->sortKeys);
+            m_model->rebuild();
+            return;
+        }
         m_model->cancelArranging();
         return;
     }
@@ -796,6 +809,7 @@ void GridControl::cancelArranging() {
     m_model->cancelArranging(back);
     if (!place || m_model->arranging())
         return;
+    showExpansion(*place);
     if (place->first > 0)
         setFirstRow(std::min(place->first, rowCount()));
     if (place->row > 0 && place->row <= rowCount())
@@ -810,7 +824,70 @@ void GridControl::beginRowsStep() {
     if (m_stepDepth++ > 0 || m_stepBack)
         return;
     m_stepPlace = StepPlace{row(), col(), firstRow(), m_view->horizontalScrollBar()->value()};
+    keepExpansion(*m_stepPlace);
     m_model->keepShown();
+}
+
+namespace {
+
+std::vector<int> rowsFromTop(QModelIndex i) {
+    std::vector<int> rows;
+    for (; i.isValid(); i = i.parent())
+        rows.insert(rows.begin(), i.row());
+    return rows;
+}
+
+QModelIndex indexFromTop(const QAbstractItemModel& model, const std::vector<int>& rows) {
+    QModelIndex i;
+    for (const int r : rows)
+        if (!(i = model.index(r, 0, i)).isValid())
+            break;
+    return i;
+}
+
+} // namespace
+
+void GridControl::keepExpansion(StepPlace& place) const {
+    if (m_view != m_tree || m_model->groupCount() == 0)
+        return;
+    place.groups = m_model->shownGroups();
+    place.openAsShown = m_groupsOpenAsShown;
+    // The groups inside a closed one open as they were when it opens: only open ones are walked.
+    std::vector<QModelIndex> todo;
+    for (int r = m_model->rowCount() - 1; r >= 0; --r)
+        todo.push_back(m_model->index(r, 0));
+    while (!todo.empty()) {
+        const QModelIndex g = todo.back();
+        todo.pop_back();
+        if (!m_model->isGroup(g) || !m_tree->isExpanded(g))
+            continue;
+        place.expanded.push_back(rowsFromTop(g));
+        for (int r = m_model->rowCount(g) - 1; r >= 0; --r)
+            todo.push_back(m_model->index(r, 0, g));
+    }
+    for (const QPersistentModelIndex& g : m_closedGroups)
+        if (g.isValid())
+            place.closed.push_back(rowsFromTop(g));
+}
+
+void GridControl::showExpansion(const StepPlace& place) {
+    // The same groups shown again: opened and closed as the user left them.
+    if (place.groups.empty() || m_view != m_tree || m_model->shownGroups() != place.groups)
+        return;
+    {
+        const QSignalBlocker quiet(m_tree);
+        m_tree->collapseAll();
+        for (const std::vector<int>& rows : place.expanded)
+            if (const QModelIndex g = indexFromTop(*m_model, rows); m_model->isGroup(g))
+                m_tree->expand(g);
+    }
+    m_groupsOpenAsShown = place.openAsShown;
+    m_closedGroups.clear();
+    for (const std::vector<int>& rows : place.closed)
+        if (const QModelIndex g = indexFromTop(*m_model, rows); m_model->isGroup(g))
+            m_closedGroups.insert(g);
+    m_rowHeaders->update();
+    syncFrozen();
 }
 
 void GridControl::endRowsStep(std::function<void()> back) {
@@ -861,7 +938,7 @@ void GridControl::beginWork(const QString& text, std::function<void()> cancel) {
     m_workText->setText(text);
     setWorkProgress(0);
     m_model->setRowsHeld(true);
-    if (!m_workBox->isVisible())
+    if (!m_workBox->isVisible() && !m_workShow->isActive())
         m_workShow->start();
 }
 
@@ -884,11 +961,13 @@ void GridControl::endWork() {
 
 void GridControl::arrangingChanged(bool arranging) {
     if (arranging) {
-        beginWork(m_layout.groups.empty() ? QStringLiteral("Sorting...") : QStringLiteral("Grouping..."),
+        // Said of what is being made: the layout may already ask for more, or still for less.
+        beginWork(m_model->arrangingLevels() ? QStringLiteral("Grouping...") : QStringLiteral("Sorting..."),
                   [this] { cancelArranging(); });
         return;
     }
     endWork();
+    m_waitingOrder.reset();
     // Done or cancelled, a step is no longer taken back (one under way still may be).
     if (m_stepDepth == 0) {
         m_stepBack = nullptr;
@@ -903,10 +982,25 @@ void GridControl::keepShownOrder() {
     m_rebuildAsked = false;
     if (m_layout.groups == m_model->shownGroups() && m_layout.sortKeys == m_model->shownSortKeys())
         return;
-    m_layout.groups = m_model->shownGroups();
-    m_layout.sortKeys = m_model->shownSortKeys();
+    orderBackTo(m_model->shownGroups(), m_model->shownSortKeys());
+}
+
+void GridControl::orderBackTo(const std::vector<GridSortKey>& groups, const std::vector<GridSortKey>& sortKeys) {
+    const std::vector<GridSortKey> asked = std::exchange(m_layout.groups, groups);
+    m_layout.sortKeys = sortKeys;
     syncView();
     emit layoutChanged(ChangeHeaderSort);
+    // The owner hears of the columns grouped or not again, as when the user took them out of
+    // the box or put them in (it shows or hides them).
+    const auto in = [](const std::vector<GridSortKey>& keys, int column) {
+        return std::any_of(keys.begin(), keys.end(), [&](const GridSortKey& k) { return k.column == column; });
+    };
+    for (const GridSortKey& k : asked)
+        if (!in(groups, k.column))
+            emit groupChange(k.column, 1);
+    for (const GridSortKey& k : groups)
+        if (!in(asked, k.column))
+            emit groupChange(k.column, 0);
 }
 
 void GridControl::rowsRebuilt() {
@@ -1041,7 +1135,7 @@ bool GridControl::isGroupExpanded(int row) const {
 }
 
 void GridControl::headerClicked(int section) {
-    if (m_layout.options.actAsDropDown || !m_layout.column(section + 1))
+    if (m_headerLetGo || m_layout.options.actAsDropDown || !m_layout.column(section + 1))
         return;
     if (!m_layout.options.automaticSort) {
         emit columnHeaderClick(section + 1);
@@ -1577,10 +1671,14 @@ bool GridControl::eventFilter(QObject* o, QEvent* e) {
             pressed = -1;
             // The header lets go of the section where it was pressed: it would otherwise
             // keep drawing it as being moved once the column shows again.
+            // That release is no click on it: the column goes to the box, unsorted by.
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressAt),
                                 columnHeader()->viewport()->mapToGlobal(QPointF(pressAt)), Qt::LeftButton, Qt::NoButton,
                                 Qt::NoModifier);
-            QCoreApplication::sendEvent(columnHeader()->viewport(), &release);
+            {
+                const QScopedValueRollback letGo(m_headerLetGo, true);
+                QCoreApplication::sendEvent(columnHeader()->viewport(), &release);
+            }
             drag->exec(Qt::MoveAction);
             return true;
         }

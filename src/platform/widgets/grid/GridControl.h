@@ -387,6 +387,8 @@ private:
     void arrangingChanged(bool arranging);
     // The layout's groups and sort keys back to the order on show (a cancel, a failure).
     void keepShownOrder();
+    // The layout's groups and sort keys set back to these, the owner told.
+    void orderBackTo(const std::vector<GridSortKey>& groups, const std::vector<GridSortKey>& sortKeys);
     // rowsFresh: the rows were read since anything that shapes them last changed, so the
     // views hold nothing to measure or paint again.
     void syncView(bool rowsFresh = false);
@@ -487,8 +489,22 @@ private:
     // Where a step that gives other rows began, and its way back while their order is made.
     struct StepPlace {
         int row = 0, col = 0, first = 0, across = 0;
+        // The groups open in the tree and those closed while open as shown (each by its
+        // rows from the top), and the grouping they are of.
+        std::vector<GridSortKey> groups;
+        bool openAsShown = false;
+        std::vector<std::vector<int>> expanded, closed;
     };
+    void keepExpansion(StepPlace& place) const;
+    void showExpansion(const StepPlace& place);
     std::optional<StepPlace> m_stepPlace;
+    // The order the rows still arriving were waited for when another was asked: a Cancel of
+    // that one goes back to waiting for it.
+    struct Order {
+        std::vector<GridSortKey> groups, sortKeys;
+    };
+    std::optional<Order> m_waitingOrder;
+    bool m_headerLetGo = false; // the header lets go of a column dragged out of it
     std::function<void()> m_stepBack;
     int m_stepDepth = 0;
     QFrame* m_workBox = nullptr; // the progress of work over the rows, with its Cancel

@@ -231,6 +231,9 @@ struct GridGroupModel::Job {
 };
 
 struct GridGroupModel::Shown {
+    // The order's arrays stay the model's while it shows them: they move in here when
+    // something is about to take their place, and move back to show again.
+    bool taken = false;
     GridBuffer<int> order, inverse;
     std::vector<Node> nodes;
     int rootGroups = 0, rows = 0; // -1: the plain order, of any rows
@@ -670,6 +673,7 @@ void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nod
     m_appliedRows = m_table->rowCount();
     beginResetModel();
     m_formatCache.clear();
+    keepBeforeReplacing();
     m_order = std::move(order);
     m_inverse = std::move(inverse);
     m_nodes = std::move(nodes);
@@ -706,8 +710,7 @@ void GridGroupModel::rebuild() {
             plain();
             m_awaitingRows = true;
             m_jobWatch.start();
-            if (!was)
-                emit arrangingChanged(true);
+            arrangingFor(p);
             return;
         }
         m_rebuilding = true;
@@ -718,8 +721,7 @@ void GridGroupModel::rebuild() {
     if (threaded && p.rows >= m_threadRows) {
         plain();
         if (startJob(p)) {
-            if (!was)
-                emit arrangingChanged(true);
+            arrangingFor(m_job->plan);
             return;
         }
     }
@@ -855,6 +857,14 @@ void GridGroupModel::cancelArranging(const std::function<void()>& giveRowsBack) 
         emit arrangingChanged(false);
 }
 
+void GridGroupModel::arrangingFor(const Plan& p) {
+    m_arrangingLevels = p.levels;
+    m_arrangingGroups = p.layoutGroups;
+    m_arrangingSortKeys = p.layoutSortKeys;
+    // Said again when it starts over on other keys: what is made is said anew.
+    emit arrangingChanged(true);
+}
+
 void GridGroupModel::keepShown() {
     // The rows the order is of; the plain order fits any.
     int rows = m_appliedRows;
@@ -862,29 +872,51 @@ void GridGroupModel::keepShown() {
         rows = int(m_order.size());
     else if (m_levels == 0)
         rows = -1;
-    m_before.reset(new Shown{m_order, m_inverse, m_nodes, m_rootGroups, rows, m_levels, m_footers, m_groups,
-                             m_shownGroups, m_shownSortKeys});
+    // Nothing is copied: the order on show is kept as it is until something replaces it.
+    m_before.reset(new Shown);
+    m_before->rows = rows;
 }
 
 void GridGroupModel::forgetShown() { m_before.reset(); }
 
+void GridGroupModel::keepBeforeReplacing() {
+    if (!m_before || m_before->taken)
+        return;
+    Shown& b = *m_before;
+    b.taken = true;
+    b.order = std::exchange(m_order, {});
+    b.inverse = std::exchange(m_inverse, {});
+    b.nodes = std::exchange(m_nodes, {});
+    b.rootGroups = m_rootGroups;
+    b.levels = m_levels;
+    b.footers = m_footers;
+    b.groups = m_groups;
+    b.shownGroups = m_shownGroups;
+    b.shownSortKeys = m_shownSortKeys;
+}
+
 bool GridGroupModel::showBefore() {
     if (!m_before || (m_before->rows >= 0 && m_table->rowCount() != m_before->rows))
         return false;
-    const Shown& b = *m_before;
+    Shown& b = *m_before;
     m_reordered = false;
     m_appliedRows = m_table->rowCount();
     beginResetModel();
     m_formatCache.clear();
-    m_order = b.order;
-    m_inverse = b.inverse;
-    m_nodes = b.nodes;
-    m_rootGroups = b.rootGroups;
-    m_levels = b.levels;
-    m_groups = b.groups;
-    m_footers = b.footers;
-    m_shownGroups = b.shownGroups;
-    m_shownSortKeys = b.shownSortKeys;
+    // Taken back, the arrays move back and are again the ones kept; never replaced, they
+    // are still on show.
+    if (b.taken) {
+        b.taken = false;
+        m_order = std::exchange(b.order, {});
+        m_inverse = std::exchange(b.inverse, {});
+        m_nodes = std::exchange(b.nodes, {});
+        m_rootGroups = b.rootGroups;
+        m_levels = b.levels;
+        m_groups = b.groups;
+        m_footers = b.footers;
+        m_shownGroups = b.shownGroups;
+        m_shownSortKeys = b.shownSortKeys;
+    }
     m_rowsFresh = false;
     endResetModel();
     emit arranged();

@@ -125,12 +125,17 @@ public:
     void rebuild();
     // Sorting or grouping on a thread, or waiting for the rows to do so.
     bool arranging() const { return m_job != nullptr || m_awaitingRows; }
+    // What the work under way makes: groups (else a sort only), and the layout's groups and
+    // sort keys it is for.
+    bool arrangingLevels() const { return m_arrangingLevels > 0; }
+    const std::vector<GridSortKey>& arrangingGroups() const { return m_arrangingGroups; }
+    const std::vector<GridSortKey>& arrangingSortKeys() const { return m_arrangingSortKeys; }
     // The rows stay as they were shown: the work under way is dropped. With `giveRowsBack`
     // (a step's way back, which gives the table the rows it had at keepShown) the order kept
     // then shows again, without being made again.
     void cancelArranging(const std::function<void()>& giveRowsBack = {});
     // The order on show is kept for a cancel that gives its rows back, until that cancel or
-    // forgetShown.
+    // forgetShown. Keeping copies nothing: what replaces the order moves it aside.
     void keepShown();
     void forgetShown();
     // About to change rows: work on a thread reading them stops, to start again after.
@@ -220,7 +225,8 @@ public:
     size_t bytesPerRow() const;
 
 signals:
-    // Work on a thread started (true) or ended, applied or cancelled (false).
+    // Work on a thread started (true; again when it starts over on other keys) or ended,
+    // applied or cancelled (false).
     void arrangingChanged(bool arranging);
     // The share of it done, in thousandths; -1 while it waits for the rows still arriving.
     void arrangingProgress(int permille);
@@ -253,6 +259,8 @@ private:
     void rowsSettled(); // the rows still arriving are in
     struct Shown;
     bool showBefore(); // the order kept in m_before, when the rows are those it was of
+    void keepBeforeReplacing(); // the order on show moves into m_before, when it is the one kept
+    void arrangingFor(const Plan& plan); // work for `plan` started
     // The pending changes taken out of the model; the row's cells are shown as stored again.
     std::map<int, QVariant> takeEdits();
     // The pending value of a record cell, or nothing.
@@ -287,6 +295,8 @@ private:
     int m_appliedRows = -1;
     int m_threadRows = 200000;
     std::vector<GridSortKey> m_shownGroups, m_shownSortKeys;
+    size_t m_arrangingLevels = 0;
+    std::vector<GridSortKey> m_arrangingGroups, m_arrangingSortKeys;
     // The order kept by keepShown.
     std::unique_ptr<Shown> m_before;
     bool m_takingBack = false;
