@@ -248,6 +248,9 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
             g.setGroupExpanded(1, false);
         }
         g.setRow(5);
+        // Scrolled on, the row current out of view.
+        g.setFirstRow(g.rowCount());
+        const int firstBefore = g.firstRow();
         // Each row as drawn: a group's value or a record's name.
         const auto picture = [&] { return qztest::gridPicture(g, name); };
         const QStringList before = picture();
@@ -283,6 +286,7 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         EXPECT_EQ(g.sortKeyCount(), c.group ? 0 : 1);
         EXPECT_EQ(g.row(), rowBefore);
         EXPECT_EQ(g.rowData(g.row()).cellText(name), nameBefore);
+        EXPECT_EQ(g.firstRow(), firstBefore) << "the rows in view as the user left them";
         EXPECT_EQ(takenBack, c.step == Find || c.step == Tab ? 1 : 0);
         if (c.group) {
             EXPECT_EQ(g.isGroupExpanded(1), !c.closeFirst) << "groups open and closed as the user left them";

@@ -810,12 +810,14 @@ void GridControl::cancelArranging() {
     if (!place || m_model->arranging())
         return;
     showExpansion(*place);
-    if (place->first > 0)
-        setFirstRow(std::min(place->first, rowCount()));
     if (place->row > 0 && place->row <= rowCount())
         setRow(place->row);
     if (place->col > 0)
         setCol(place->col);
+    // The rows in view last: making the row current scrolls to it, and it may have been out
+    // of view.
+    if (place->first > 0)
+        setFirstRow(std::min(place->first, rowCount()));
     m_view->horizontalScrollBar()->setValue(place->across);
 }
 
@@ -823,7 +825,7 @@ void GridControl::beginRowsStep() {
     // Within a step, or while one is still ordered, the way back goes to where that began.
     if (m_stepDepth++ > 0 || m_stepBack)
         return;
-    m_stepPlace = StepPlace{row(), col(), firstRow(), m_view->horizontalScrollBar()->value()};
+    m_stepPlace = StepPlace{row(), col(), firstRow(), m_view->horizontalScrollBar()->value(), {}, false, {}, {}};
     keepExpansion(*m_stepPlace);
     m_model->keepShown();
 }
