@@ -10,6 +10,7 @@
 #include "platform/vb/Variant.h"
 #include "platform/widgets/common/HtmlSafe.h"
 #include "web/WebMarkup.h"
+#include "web/clsDb.h"
 #include "web/clsGenerateNow.h"
 #include "web/clsParse.h"
 
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace web {
 
@@ -34,6 +36,9 @@ namespace {
 
 constexpr int kIdleMinutes = 60;
 constexpr int kListRows = 20; // rows of a list page when the catalog has no web settings
+// The longest search: its address stays within what servers and proxies take (about 8 KB)
+// whatever the script, at up to 12 bytes of address a character.
+constexpr int kLongestSearch = 500;
 const QString kItemPage = QStringLiteral("qzWebStyle1.asp");
 const QString kFont = QStringLiteral("Arial");
 
@@ -224,6 +229,59 @@ bool unanswered(const std::exception& e) {
     return error && error->number() == ado::detail::ErrWaitStopped;
 }
 
+// A page that cannot be made as it should answers with `page`; its connection is closed.
+struct FailedPage : std::runtime_error {
+    FailedPage(HttpResponse answer, const QString& details)
+        : std::runtime_error(details.toStdString()), page(std::move(answer)) {}
+    HttpResponse page;
+};
+
+// The page in place of one that could not be made whole.
+HttpResponse notShown(bool databaseFault) {
+    if (databaseFault)
+        return problem(503, QStringLiteral("Could not be shown"),
+                       QStringLiteral("This page could not be shown: the database failed under it. Try again in a "
+                                      "moment."));
+    return problem(500, QStringLiteral("Could not be shown"),
+                   QStringLiteral("Part of this page could not be read, so it is not shown. The details are in the web "
+                                  "host's log."));
+}
+
+enum class Unsaved {
+    Busy, // the turn or the lock did not come in time
+    Unreachable, // the database failed before anything was written
+    Failed, // refused for another reason
+    Unsure, // the link broke while the change was on its way
+};
+
+HttpResponse notSaved(Unsaved why) {
+    switch (why) {
+        case Unsaved::Busy:
+            return problem(503, QStringLiteral("Not saved"),
+                           QStringLiteral("The database is busy with other changes. Nothing was saved: try again in a "
+                                          "moment."));
+        case Unsaved::Unreachable:
+            return problem(503, QStringLiteral("Not saved"),
+                           QStringLiteral("The database could not be reached. Nothing was saved: try again in a "
+                                          "moment."));
+        case Unsaved::Failed:
+            return problem(500, QStringLiteral("Not saved"),
+                           QStringLiteral("This could not be saved, and nothing was. The details are in the web host's "
+                                          "log."));
+        case Unsaved::Unsure: break;
+    }
+    return problem(503, QStringLiteral("Perhaps not saved"),
+                   QStringLiteral("The link to the database broke while this was being saved, so it may have been "
+                                  "saved or not. Look at the item before you send it again."));
+}
+
+// What clsParse put into a text of its own in place of its work, thrown: no page is made
+// of that text.
+void throwFailure(const clsParse& parse) {
+    if (const std::exception_ptr failure = parse.failure())
+        std::rethrow_exception(failure);
+}
+
 QVariant fieldValue(const ado::Recordset& rs, const QString& name) {
     try {
         return rs.Fields(name).Value();
@@ -265,7 +323,9 @@ QMap<qsizetype, Picked> pickMaps(const ado::Connection& conn, const QMap<QString
         } catch (const std::exception& e) {
             if (unanswered(e))
                 throw;
-            // A pick list that cannot be read shows the stored values.
+            // The stored values in place of the shown ones would make a page that looks whole.
+            throw FailedPage(notShown(DatabaseFailed(e)),
+                             QStringLiteral("look-up of field %1: ").arg(col) + QString::fromUtf8(e.what()));
         }
     }
     return maps;
@@ -473,9 +533,10 @@ HttpResponse WebSite::handle(const HttpRequest& request) {
         if (path == QLatin1String("/") + kItemPage)
             return withConnection([&](ado::Connection& db) { return itemPage(db, *s, request); });
         if (path == QLatin1String("/qzRate.asp"))
-            return withConnection([&](ado::Connection& db) { return rate(db, *s, request); });
+            return withConnection([&](ado::Connection& db) { return rate(db, *s, request); }, Access::Write);
         if (path == QLatin1String("/qzComment.asp"))
-            return withConnection([&](ado::Connection& db) { return commentPage(db, *s, request); });
+            return withConnection([&](ado::Connection& db) { return commentPage(db, *s, request); },
+                                  request.method == QLatin1String("POST") ? Access::Write : Access::Read);
         return problem(404, QStringLiteral("Page not found"),
                        QStringLiteral("There is no page ") + path + QStringLiteral(" on this site."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
@@ -487,35 +548,77 @@ HttpResponse WebSite::handle(const HttpRequest& request) {
     }
 }
 
-HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Connection&)>& work) {
+HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Connection&)>& work, Access access) {
+    const bool writes = access == Access::Write;
     ado::Connection db;
     try {
         db = takeConnection();
     } catch (const std::exception& e) {
         logProblem(QStringLiteral("database connection"), QString::fromUtf8(e.what()));
+        if (writes)
+            return notSaved(Unsaved::Unreachable);
         return problem(503, QStringLiteral("Not available"),
                        QStringLiteral("The database cannot be reached just now. Try again in a moment."));
     }
-    ado::SetThreadWaitLimit(int(m_waitLimit.count()));
+    ado::SetThreadWaitLimit(int(writes ? std::min(m_waitLimit, m_writeWaitLimit).count() : m_waitLimit.count()));
     const auto unlimited = qScopeGuard([] { ado::SetThreadWaitLimit(0); });
+    // A connection that failed mid-request may be broken: the next request opens a new one.
+    const auto drop = [&] {
+        if (db.State() == ado::adStateOpen)
+            db.Close();
+    };
     try {
         HttpResponse r = work(db);
         giveBack(db);
         return r;
-    } catch (const vb::Error& e) {
-        if (e.number() != ado::detail::ErrWaitStopped)
-            throw;
-        logProblem(QStringLiteral("database"), e.description());
-        if (db.State() == ado::adStateOpen)
-            db.Close();
-        return problem(503, QStringLiteral("Not available"),
-                       QStringLiteral("The database did not answer in time. Try again in a moment."));
-    } catch (...) {
-        // A connection that failed mid-request may be broken: the next request opens a new one.
-        if (db.State() == ado::adStateOpen)
-            db.Close();
+    } catch (const FailedPage& failed) {
+        logProblem(QStringLiteral("database"), QString::fromUtf8(failed.what()));
+        drop();
+        return failed.page;
+    } catch (const std::exception& e) {
+        drop();
+        // Nothing of a write was done before its own step (save), which answers for itself.
+        if (writes) {
+            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            return notSaved(DatabaseFailed(e) ? Unsaved::Unreachable : Unsaved::Failed);
+        }
+        if (unanswered(e)) {
+            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            return problem(503, QStringLiteral("Not available"),
+                           QStringLiteral("The database did not answer in time. Try again in a moment."));
+        }
+        if (DatabaseFailed(e)) {
+            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            return notShown(true);
+        }
         throw;
     }
+}
+
+HttpResponse WebSite::save(WriteTurns::Clock::time_point deadline, const std::function<void()>& write,
+                           const HttpResponse& saved) {
+    const std::optional<WriteTurns::Turn> turn = m_writes.take(deadline);
+    if (!turn)
+        return notSaved(Unsaved::Busy);
+    // The lock is waited for no longer than the client waits: a write done after its
+    // client was told nothing is one the user sends again.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WriteTurns::Clock::now());
+    ado::SetThreadWaitLimit(int(std::max<qint64>(1, left.count())));
+    try {
+        write(); // one statement on its own: done whole, or not at all when it fails
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const vb::Error*>(&e);
+        Unsaved why = Unsaved::Failed;
+        if (error && error->number() == ado::detail::ErrConnectionLostUnsure)
+            why = Unsaved::Unsure;
+        else if (WriteTurns::Clock::now() + std::chrono::milliseconds(100) >= deadline || unanswered(e))
+            why = Unsaved::Busy; // the lock's wait ran out
+        else if (DatabaseFailed(e))
+            why = Unsaved::Unreachable;
+        // The connection closes with the page: an engine's transaction left open ends there.
+        throw FailedPage(notSaved(why), QStringLiteral("write: ") + QString::fromUtf8(e.what()));
+    }
+    return saved;
 }
 
 void WebSite::logProblem(const QString& where, const QString& details) {
@@ -659,18 +762,24 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
                        QStringLiteral("This catalog has no web page yet: build it in the designer."));
     rememberCatalog(request.sessionId, catId);
     const QString phrase = request.query.value(QStringLiteral("Search"));
+    if (phrase.size() > kLongestSearch)
+        return problem(400, QStringLiteral("Search too long"),
+                       QStringLiteral("Search for at most %1 characters.").arg(kLongestSearch),
+                       QStringLiteral("Back to the list"), QStringLiteral("qzGrid.asp?cat=") + QString::number(catId));
     const ListQuery q = listQuery(db, v, s.user, phrase);
 
     clsParse parse;
     QVariant conn = QVariant::fromValue(db);
     const QString settings = parse.BuildCatInfo(conn, catId, 0, QString(), kFont, QString());
+    throwFailure(parse); // other pages and links than the catalog's would look whole
     const bool webSettings = !settings.isEmpty() && !settings.startsWith(QLatin1String("BuildCatInfo"));
     const long perPage = webSettings ? parse.lngItemsPerPage() : kListRows;
     long start = std::max<long>(1, whole(request.query.value(QStringLiteral("Start"))).value_or(1));
 
     const QString searchForm =
         QStringLiteral("<form method=\"GET\" action=\"qzGrid.asp\"><input type=\"hidden\" name=\"cat\" value=\"") +
-        QString::number(catId) + QStringLiteral("\"><input id=\"search\" name=\"Search\" value=\"") + text(phrase) +
+        QString::number(catId) + QStringLiteral("\"><input id=\"search\" name=\"Search\" maxlength=\"") +
+        QString::number(kLongestSearch) + QStringLiteral("\" value=\"") + text(phrase) +
         QStringLiteral("\"> <input id=\"find\" type=\"submit\" value=\"Find\"></form>\n");
     QString body = QStringLiteral("<h1 id=\"title\">") + text(q.title) + QStringLiteral("</h1>\n") + searchForm;
 
@@ -690,8 +799,8 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
                     QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(perPage).arg(start - 1),
                 db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
     } catch (const std::exception& e) {
-        if (unanswered(e))
-            throw;
+        if (DatabaseFailed(e))
+            throw; // not the catalog's fault nor the search's
         // The engine's words name columns and statements: they go to the host's log only.
         logProblem(QStringLiteral("list of catalog ") + QString::number(catId), QString::fromUtf8(e.what()));
         if (phrase.trimmed().isEmpty())
@@ -786,6 +895,7 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
     clsParse parse;
     QVariant conn = QVariant::fromValue(db);
     const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QStringLiteral("images/"));
+    throwFailure(parse);
     ado::Recordset rs;
     if (hasSettings(source)) {
         if (!openItem(parse, source, db, *id, rs))
@@ -794,12 +904,14 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
         QVariant current = QVariant::fromValue(rs);
         const QString content = parse.ShowContent(QStringLiteral("FULL"), current, QStringLiteral("Right"),
                                                   parse.strLightColor(), *catId, *webPage, title);
+        throwFailure(parse);
         QString survey = parse.qzShowSurvey(
             conn, *id, *catId, 400, QStringLiteral("#") + parse.strTitleBgColor(),
             QStringLiteral("#") + parse.strLightColor(), QStringLiteral("qzRate.asp"), *webPage, kItemPage,
             QStringLiteral("dot.gif"), kFont, QStringLiteral("#") + parse.strTitleColor(), QStringLiteral("#000000"),
             title, QStringLiteral("qzComment.asp"), QStringLiteral("Write a comment"),
             QStringLiteral("Read the comments"));
+        throwFailure(parse);
         const QString form = QStringLiteral("<form method=\"POST\" action=\"qzRate.asp\">");
         survey.replace(form, form + QStringLiteral("<input type=\"hidden\" name=\"t\" value=\"") + s.token +
                                  QStringLiteral("\">"));
@@ -860,6 +972,7 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
     clsParse parse;
     QVariant conn = QVariant::fromValue(db);
     const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QString());
+    throwFailure(parse); // a database that failed is no missing question
     if (!hasSettings(source) || !parse.blnShowSurvey() || parse.lngQuestionId() != *question)
         return problem(400, QStringLiteral("Not saved"),
                        QStringLiteral("This catalog asks no such question. Nothing was saved."));
@@ -877,6 +990,7 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
 }
 
 HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequest& request) {
+    const auto deadline = WriteTurns::Clock::now() + m_writeWaitLimit;
     ItemForm item;
     if (const std::optional<HttpResponse> refused = checkedItem(db, s, request, item))
         return *refused;
@@ -891,16 +1005,21 @@ HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequ
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebRate WHERE 1=0"), db, ado::adOpenKeyset,
             ado::adLockOptimistic);
-    rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
-               QStringLiteral("qzRateFirst"), QStringLiteral("qzRateSecond"), QStringLiteral("qzRateThird"),
-               QStringLiteral("qzRateFourth")},
-              values);
-    rs.Close();
-    return redirect(itemAddress(item.id, item.catId, item.webPage));
+    return save(
+        deadline,
+        [&] {
+            rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
+                       QStringLiteral("qzRateFirst"), QStringLiteral("qzRateSecond"), QStringLiteral("qzRateThird"),
+                       QStringLiteral("qzRateFourth")},
+                      values);
+            rs.Close();
+        },
+        redirect(itemAddress(item.id, item.catId, item.webPage)));
 }
 
 HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
     if (request.method == QLatin1String("POST")) {
+        const auto deadline = WriteTurns::Clock::now() + m_writeWaitLimit;
         ItemForm item;
         if (const std::optional<HttpResponse> refused = checkedItem(db, s, request, item))
             return *refused;
@@ -911,11 +1030,15 @@ HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const H
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
-        rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
-                   QStringLiteral("qzName"), QStringLiteral("qzComment"), QStringLiteral("qzDateAdded")},
-                  {item.id, item.catId, item.question, s.user, comment, QDateTime::currentDateTime()});
-        rs.Close();
-        return redirect(itemAddress(item.id, item.catId, item.webPage));
+        return save(
+            deadline,
+            [&] {
+                rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
+                           QStringLiteral("qzName"), QStringLiteral("qzComment"), QStringLiteral("qzDateAdded")},
+                          {item.id, item.catId, item.question, s.user, comment, QDateTime::currentDateTime()});
+                rs.Close();
+            },
+            redirect(itemAddress(item.id, item.catId, item.webPage)));
     }
     const std::optional<qint32> id = whole(request.query.value(QStringLiteral("id")));
     const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));

@@ -11,6 +11,7 @@
 // kept under a lock.
 
 #include "platform/ado/Connection.h"
+#include "web/WriteTurns.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -62,6 +63,10 @@ public:
     // How long a request waits for the database before its page says the database did not
     // answer (no one is there to stop the wait). 30 s unless set.
     void setDatabaseWaitLimit(std::chrono::milliseconds limit) { m_waitLimit = limit; }
+    // How long a rating or comment waits, for its turn and for the database's lock, before
+    // its page says it was not saved; nothing of it is done after that. 10 s unless set:
+    // well before a person or a proxy gives up on the answer (30 s is common for both).
+    void setWriteWaitLimit(std::chrono::milliseconds limit) { m_writeWaitLimit = limit; }
 
     static constexpr const char* kSessionCookie = "qzsession";
 
@@ -102,8 +107,15 @@ private:
     // catalog and question hold.
     std::optional<HttpResponse> checkedItem(ado::Connection& db, const Session& s, const HttpRequest& request,
                                             ItemForm& item);
-    // `work` on a connection of the pool; a page that says so when none can be opened.
-    HttpResponse withConnection(const std::function<HttpResponse(ado::Connection&)>& work);
+    enum class Access { Read, Write };
+    // `work` on a connection of the pool; a page that says so when none can be opened or
+    // the database fails under it. A failed Write's page says whether anything was saved.
+    HttpResponse withConnection(const std::function<HttpResponse(ado::Connection&)>& work,
+                                Access access = Access::Read);
+    // Runs `write` in the site's turn for writes, waiting until `deadline` at most; the page
+    // of a write refused or failed says whether it was saved.
+    HttpResponse save(WriteTurns::Clock::time_point deadline, const std::function<void()>& write,
+                      const HttpResponse& saved);
     ado::Connection takeConnection();
     void giveBack(ado::Connection conn);
     // The lock of a user key: its menu page is written, read and deleted under it.
@@ -124,6 +136,10 @@ private:
     QMap<QString, Session> m_sessions;
     std::array<std::mutex, 64> m_userLocks;
     std::chrono::milliseconds m_waitLimit{30000};
+    std::chrono::milliseconds m_writeWaitLimit{10000};
+    // Two writes may wait behind one held up for a quarter of a second: a write takes a few
+    // milliseconds, so a longer one means a lock that may last.
+    WriteTurns m_writes{2, std::chrono::milliseconds(250)};
 };
 
 } // namespace web

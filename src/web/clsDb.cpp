@@ -1,8 +1,23 @@
 #include "web/clsDb.h"
 
-#include <exception>
+#include "platform/ado/Backend.h"
+#include "platform/vb/Error.h"
 
 namespace web {
+
+bool DatabaseFailed(const std::exception& e) {
+    const auto* error = dynamic_cast<const vb::Error*>(&e);
+    if (!error)
+        return false;
+    switch (error->number()) {
+        case ado::detail::ErrConnectionLost:
+        case ado::detail::ErrConnectionLostUnsure:
+        case ado::detail::ErrOpen:
+        case ado::detail::ErrWaitStopped:
+        case ado::detail::ErrStillWaiting: return true;
+        default: return false;
+    }
+}
 
 QString clsDb::OpenDbConnection(QVariant& objCurConn, const QString& strConnect) {
     try {

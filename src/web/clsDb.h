@@ -9,7 +9,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+
 namespace web {
+
+// True when the database itself failed (its link, a new connection, a wait that ran out)
+// rather than refusing the statement asked of it: what was read is not all there is.
+bool DatabaseFailed(const std::exception& e);
 
 class clsDb : public QObject {
     Q_OBJECT

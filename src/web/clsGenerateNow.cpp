@@ -113,7 +113,7 @@ QList<StartupEntry> StartupEntries(const QString& startupPage) {
 // page ("" when it has none, or more than one row). All of it is read afresh at every log-on (the designer may have built
 // the application again, or the user's groups changed). The user name is bound, never
 // part of the statement. The catalogs found; none when the statement fails: the log-on
-// shows an empty menu and still succeeds.
+// shows an empty menu and still succeeds. A failure of the database itself is thrown.
 QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, const QString& user,
                               const std::function<void(const QString& startupPage)>& started,
                               const std::function<void(qint32 id, const QString& page)>& found) {
@@ -167,7 +167,10 @@ QSet<qint32> ReadUserCatalogs(const ado::Connection* conn, bool systemTables, co
             }
             rs.Close();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A database that failed is no menu without catalogs: the log-on fails and says so.
+        if (DatabaseFailed(e))
+            throw;
         visible.clear();
         early.clear();
     }

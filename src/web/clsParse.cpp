@@ -216,6 +216,7 @@ QString clsParse::BuildCatInfo(QVariant& objCurConn, const QVariant& intCatId, c
     m.strSOFTIMAGES = strSOFTIMAGES;
     m.strASP_PAGES = strASP_PAGES;
     m.strFont = strFont;
+    m_failure = nullptr;
     const std::optional<qint32> catId = wholeId(intCatId);
     try {
         if (!catId)
@@ -295,6 +296,7 @@ QString clsParse::BuildCatInfo(QVariant& objCurConn, const QVariant& intCatId, c
         rs.Close();
         return result;
     } catch (const std::exception& e) {
+        m_failure = std::current_exception();
         return QStringLiteral("BuildCatInfo (Catalog ") + idText(intCatId, catId) + QStringLiteral("): ") + describe(e);
     }
 }
@@ -340,6 +342,7 @@ QString clsParse::ShowContent(const QString& strRunType, QVariant& varRs, const 
 QString clsParse::showContent(const QString& strRunType, const ado::Recordset& rs, const QString& strImgPosition,
                               const QString& strShowColorNow, int lngPickCatId, int lngWebPage,
                               const QString& strTitle) {
+    m_failure = nullptr;
     try {
         m_html.reset();
         QString image1, image2, image3;
@@ -430,6 +433,7 @@ QString clsParse::showContent(const QString& strRunType, const ado::Recordset& r
         m_html.addLine(QStringLiteral("</DIV></FONT></TD></TR></TABLE></DIV>"));
         return m_html.text();
     } catch (const std::exception& e) {
+        m_failure = std::current_exception();
         return QStringLiteral("ShowContent: ") + describe(e);
     }
 }
@@ -585,6 +589,7 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
                                const QString& strQuestionFontColor, const QString& strRateResultFontColor,
                                const QString& strHeading, const QString& strLinkToCommentPage,
                                const QString& strWriteComments, const QString& strReadComments) {
+    m_failure = nullptr;
     try {
         const ado::Connection conn = connectionOf(objCurConn);
         m_html.reset();
@@ -682,6 +687,7 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
         m_html.addLine(QStringLiteral("</table></form></td></tr></table>"));
         return m_html.text();
     } catch (const std::exception& e) {
+        m_failure = std::current_exception();
         return QStringLiteral("qzShowSurvey: ") + describe(e);
     }
 }

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
+
 namespace web {
 
 class clsParse : public QObject {
@@ -225,6 +227,9 @@ public:
     static QString readAlpha(const ado::Recordset& rs, const QString& field);
     static double readNum(const ado::Recordset& rs, const QString& field);
     static bool readBool(const ado::Recordset& rs, const QString& field);
+    // What the last BuildCatInfo, ShowContent or qzShowSurvey swallowed into its text; null
+    // when it did its work. A page built from that text would look whole and not be.
+    std::exception_ptr failure() const { return m_failure; }
 
 private:
     QString showContent(const QString& strRunType, const ado::Recordset& rs, const QString& strImgPosition,
@@ -234,6 +239,7 @@ private:
 
     Settings m;
     markup::HtmlBuffer m_html;
+    std::exception_ptr m_failure;
 };
 
 } // namespace web

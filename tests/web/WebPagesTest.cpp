@@ -284,6 +284,50 @@ TEST(WebPages, ShowMainTableDrawsOnePageOfItemBoxesWithItsPagingRow) {
     EXPECT_TRUE(known.contains(QLatin1String("COLSPAN=2 >")));
 }
 
+// At thousands of pages the paging row names the first page, the last and nine around the
+// current one, so that it weighs the same at any size of table.
+TEST(WebPages, ThePagingRowOfThousandsOfPagesNamesTheEndsAndNineAroundTheCurrentOne) {
+    const auto range = [](long from, long to) {
+        QList<long> pages;
+        for (long k = from; k <= to; ++k)
+            pages << k;
+        return pages;
+    };
+    const struct {
+        long current;
+        QList<long> pages;
+    } cases[] = {
+        {1, range(1, 10) << 5000},
+        {2, range(1, 10) << 5000},
+        {2500, QList<long>{1} << range(2496, 2504) << 5000},
+        {4996, QList<long>{1} << range(4991, 5000)},
+        {5000, QList<long>{1} << range(4991, 5000)},
+    };
+    static const QRegularExpression number(QStringLiteral("(?:<u>|<FONT COLOR=A00000>)(\\d+)(?:</u>|</FONT>)"));
+    for (const auto& c : cases) {
+        web::markup::PagingRow row;
+        row.itemsPerPage = 20;
+        row.recordCount = 100000; // 5000 pages
+        row.start = 1 + (c.current - 1) * 20;
+        row.stop = row.start + 19;
+        row.lastDrawn = row.stop;
+        row.recordsFollow = c.current < 5000;
+        row.currentColour = QStringLiteral("A00000");
+        row.pageAddress = QStringLiteral("qzGrid.asp");
+        row.pageArgument = QStringLiteral("cat=3");
+        const QString html = web::markup::DrawPrevNextLinks(row);
+        QList<long> shown;
+        for (auto it = number.globalMatch(html); it.hasNext();)
+            shown << it.next().captured(1).toLong();
+        EXPECT_EQ(shown, c.pages) << c.current;
+        EXPECT_TRUE(html.contains(QStringLiteral("<FONT COLOR=A00000>%1</FONT>").arg(c.current))) << c.current;
+        if (c.current != 5000) {
+            EXPECT_TRUE(html.contains(QStringLiteral("Start=99981"))) << c.current; // the last page's link
+        }
+        EXPECT_LT(html.size(), 2500) << c.current;
+    }
+}
+
 TEST(WebPages, EmptyTitlesDrawNoCellButStillSwitchTheColours) {
     Site site(adotest::Engine::Sqlite);
     REQUIRE_SITE(site);

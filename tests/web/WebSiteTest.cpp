@@ -2,6 +2,8 @@
 // the search looks in the columns the list shows (a picked customer's name, a computed
 // amount, text with quotes and ampersands) and takes the text as typed; a search that
 // cannot be run says so without the engine's words; requests from many threads at once.
+// A page the database did not give whole says so; a rating is saved once and said so, or
+// not saved and said so, while the database fails or another program holds its lock.
 #include "../platform/ado/AdoTestDatabase.h"
 #include "WebFixture.h"
 #include "core/CEncr.h"
@@ -16,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -117,16 +121,20 @@ struct Site {
         page(kOrders, pageData(kOrders, orders, names, QStringLiteral("NNNA"), true));
         page(kBroken, pageData(kBroken, QStringLiteral("SELECT OrderId, Notes FROM Gone"),
                                {QStringLiteral("OrderId"), QStringLiteral("Notes")}, QStringLiteral("NA"), false));
-        page(-1, QStringLiteral("SC,1,2,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5\r\nSI,1,2")
+        page(webtest::kNews, pageData(webtest::kNews, QStringLiteral("SELECT Id, Title FROM Items ORDER BY Id"),
+                                      {QStringLiteral("Id"), QStringLiteral("Title")}, QStringLiteral("NA"), false));
+        page(-1, QStringLiteral("SC,1,3,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5,%6,5,1,False,%2,%7\r\nSI,1,2")
                      .arg(kOrders)
                      .arg(enc(QStringLiteral("Sales")), enc(QStringLiteral("Orders")))
                      .arg(kBroken)
-                     .arg(enc(QStringLiteral("Broken"))));
+                     .arg(enc(QStringLiteral("Broken")))
+                     .arg(webtest::kNews)
+                     .arg(enc(QStringLiteral("News"))));
         webtest::AddRow(conn, QStringLiteral("qzGroupUsers"), {QStringLiteral("qzUserId"), QStringLiteral("qzUserPassword")},
                         {QStringLiteral("anna"), QStringLiteral("pw")});
         webtest::AddRow(conn, QStringLiteral("qzGroupUsersContainer"), {QStringLiteral("qzUserId"), QStringLiteral("qzGroup")},
                         {QStringLiteral("anna"), QStringLiteral("Staff")});
-        for (const int id : {kOrders, kBroken})
+        for (const int id : {kOrders, kBroken, int(webtest::kNews)})
             webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogViews"),
                             {QStringLiteral("qzCatalogId"), QStringLiteral("qzGroup")}, {id, QStringLiteral("Staff")});
         site = std::make_unique<web::WebSite>(
@@ -164,6 +172,75 @@ struct Site {
         r.query = {{QStringLiteral("cat"), QString::number(catalog)}, {QStringLiteral("Search"), search}};
         r.sessionId = session;
         return site->handle(r);
+    }
+    web::HttpResponse item(const QString& session, int catalog, int id) {
+        web::HttpRequest r;
+        r.method = QStringLiteral("GET");
+        r.path = QStringLiteral("/qzWebStyle1.asp");
+        r.query = {{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("catid"), QString::number(catalog)}};
+        r.sessionId = session;
+        return site->handle(r);
+    }
+    // The token the session's forms carry, from the rating form of a news item.
+    QString formToken(const QString& session) {
+        static const QRegularExpression hidden(QStringLiteral("name=\"t\" value=\"([0-9a-f]+)\""));
+        return hidden.match(QString::fromUtf8(item(session, webtest::kNews, 1).body)).captured(1);
+    }
+    // Rates news item 1 with the first answer.
+    web::HttpResponse rate(const QString& session, const QString& token) {
+        web::HttpRequest r;
+        r.method = QStringLiteral("POST");
+        r.path = QStringLiteral("/qzRate.asp");
+        r.form = {{QStringLiteral("t"), token},          {QStringLiteral("id"), QStringLiteral("1")},
+                  {QStringLiteral("catid"), QString::number(webtest::kNews)},
+                  {QStringLiteral("pg"), QStringLiteral("0")}, {QStringLiteral("question"), QStringLiteral("1")},
+                  {QStringLiteral("Rate"), QStringLiteral("RateFirst")}};
+        r.sessionId = session;
+        return site->handle(r);
+    }
+    int ratings() {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM qzZSystemWebRate"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+        const int n = rs.Fields(0).Value().toInt();
+        rs.Close();
+        return n;
+    }
+    // `request`'s answer while the server ends the site's links under it, as a restart of
+    // the server does: each statement that reads `table` waits on a lock until its link is
+    // cut, the one a lost read makes again on a new link too.
+    web::HttpResponse cutUnder(const QString& table, const std::function<web::HttpResponse()>& request) {
+        // Watched from outside the lock's transaction, inside which the server's view of its
+        // sessions stays as first read.
+        ado::Connection watcher;
+        watcher.Open(db.connectionString());
+        conn.BeginTrans();
+        conn.ExecuteNative(QStringLiteral("LOCK TABLE \"") + table + QStringLiteral("\" IN ACCESS EXCLUSIVE MODE"));
+        web::HttpResponse answer;
+        std::atomic<bool> answered{false};
+        std::thread asking([&] {
+            answer = request();
+            answered = true;
+        });
+        int cuts = 0;
+        try {
+            while (!answered) {
+                ado::Recordset rs;
+                rs.Open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
+                                       "wait_event_type = 'Lock'"),
+                        watcher, ado::adOpenStatic, ado::adLockReadOnly);
+                for (; !rs.IsEOF(); rs.MoveNext())
+                    cuts += ::kill(pid_t(rs.Fields(0).Value().toInt()), SIGTERM) == 0 ? 1 : 0;
+                rs.Close();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        asking.join();
+        watcher.Close();
+        conn.RollbackTrans();
+        EXPECT_GT(cuts, 0) << "no statement of the site waited on " << table.toStdString();
+        return answer;
     }
 
     adotest::TestDatabase db;
@@ -286,6 +363,141 @@ TEST(WebSiteWait, AConnectionThatDoesNotAnswerGetsAPageThatSaysSo) {
     EXPECT_LT(took, 8000);
     EXPECT_EQ(next.status, 200) << next.body.toStdString();
     EXPECT_EQ(shownOrders(next.body).size(), 8);
+}
+
+// A look-up of the picked customer that fails leaves no list or item page with customer
+// numbers in place of names: the page says it could not be shown, and the next one, with
+// the look-up back, is whole again.
+TEST_P(WebSiteSearch, APickedFieldsFailedLookUpShowsNoPageWithRawKeys) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    ASSERT_TRUE(s.list(session, kOrders, QString()).body.contains("Calanton"));
+    const auto expectNotShown = [&](const web::HttpResponse& page, int status, const char* when) {
+        EXPECT_EQ(page.status, status) << when << ": " << page.body.toStdString();
+        EXPECT_TRUE(page.body.contains("Could not be shown")) << when << ": " << page.body.toStdString();
+        EXPECT_FALSE(page.body.contains("<table")) << when;
+        EXPECT_FALSE(page.body.contains("Customers")) << when; // nor the engine's words
+    };
+    // The look-up's table gone: a fault of the catalog, not of the moment.
+    s.conn.Execute(QStringLiteral("ALTER TABLE Customers RENAME TO CustomersAway"));
+    expectNotShown(s.list(session, kOrders, QString()), 500, "list");
+    expectNotShown(s.list(session, kOrders, QStringLiteral("first")), 500, "search");
+    expectNotShown(s.item(session, kOrders, 1), 500, "item");
+    s.conn.Execute(QStringLiteral("ALTER TABLE CustomersAway RENAME TO Customers"));
+    EXPECT_TRUE(s.list(session, kOrders, QString()).body.contains("Calanton"));
+
+    if (GetParam() != Engine::Postgres)
+        return;
+    // The server ends the link under the look-up (a restart); the statements after it would
+    // run on a new link. The page says it could not be shown; the next one comes whole.
+    s.site->setDatabaseWaitLimit(std::chrono::milliseconds(5000));
+    const auto customers = QStringLiteral("Customers");
+    expectNotShown(s.cutUnder(customers, [&] { return s.list(session, kOrders, QString()); }), 503, "list");
+    const web::HttpResponse next = s.list(session, kOrders, QString());
+    EXPECT_EQ(next.status, 200);
+    EXPECT_TRUE(next.body.contains("Calanton")) << next.body.toStdString();
+    expectNotShown(s.cutUnder(customers, [&] { return s.item(session, kOrders, 1); }), 503, "item");
+}
+
+TEST_P(WebSiteSearch, ASearchLongerThanTheSiteTakesIsRefusedInItsWords) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const web::HttpResponse longest = s.list(session, kOrders, QString(500, QLatin1Char('x')));
+    EXPECT_EQ(longest.status, 200);
+    EXPECT_TRUE(longest.body.contains("maxlength=\"500\""));
+    const web::HttpResponse tooLong = s.list(session, kOrders, QString(501, QLatin1Char('x')));
+    EXPECT_EQ(tooLong.status, 400);
+    EXPECT_TRUE(tooLong.body.contains("Search for at most 500 characters.")) << tooLong.body.toStdString();
+}
+
+// The server ends the link under a rating: the rating is not stored and its page says the
+// database failed, not that the question is wrong; the next rating is stored once.
+TEST(WebSiteWrites, ARatingWhileTheLinkIsDroppedSaysTheDatabaseFailed) {
+    Site s(Engine::Postgres);
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const QString token = s.formToken(session);
+    ASSERT_FALSE(token.isEmpty());
+    const int before = s.ratings();
+    s.site->setDatabaseWaitLimit(std::chrono::milliseconds(5000));
+    // The link is cut under the look-up of the catalog's question.
+    const web::HttpResponse failed =
+        s.cutUnder(QStringLiteral("qzUserConfigCatalog"), [&] { return s.rate(session, token); });
+    EXPECT_EQ(failed.status, 503) << failed.body.toStdString();
+    EXPECT_TRUE(failed.body.contains("The database could not be reached. Nothing was saved"))
+        << failed.body.toStdString();
+    EXPECT_FALSE(failed.body.contains("asks no such question"));
+    EXPECT_EQ(s.ratings(), before);
+    EXPECT_EQ(s.rate(session, token).status, 303);
+    EXPECT_EQ(s.ratings(), before + 1);
+}
+
+// Another program holds the SQLite file's write lock while ten raters and a reader come.
+// The reader is served throughout; two raters wait behind the first for the site's bound
+// and are told nothing was saved; the others are told so at once. Nothing of theirs is
+// stored when the lock goes, and the next rating is stored once.
+TEST(WebSiteWrites, ALockHeldElsewhereLeavesReadersServedAndWritersToldNotSaved) {
+    Site s(Engine::Sqlite);
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    constexpr qint64 kBound = 1500;
+    s.site->setWriteWaitLimit(std::chrono::milliseconds(kBound));
+    const QString session = s.logOn();
+    const QString token = s.formToken(session);
+    ASSERT_FALSE(token.isEmpty());
+    const int before = s.ratings();
+
+    ado::Connection other;
+    other.Open(s.db.connectionString());
+    other.BeginTrans();
+    other.Execute(QStringLiteral("UPDATE Items SET Author = 'Other' WHERE Id = 10")); // the write lock
+
+    constexpr int kRaters = 10;
+    std::vector<web::HttpResponse> answers(kRaters);
+    std::vector<qint64> took(kRaters);
+    std::atomic<bool> ratersDone{false};
+    qint64 slowestRead = 0;
+    int reads = 0;
+    std::thread reader([&] {
+        while (!ratersDone) {
+            QElapsedTimer clock;
+            clock.start();
+            const web::HttpResponse page = s.list(session, kOrders, QString());
+            slowestRead = std::max(slowestRead, clock.elapsed());
+            EXPECT_EQ(page.status, 200);
+            ++reads;
+        }
+    });
+    std::vector<std::thread> raters;
+    for (int i = 0; i < kRaters; ++i)
+        raters.emplace_back([&, i] {
+            QElapsedTimer clock;
+            clock.start();
+            answers[std::size_t(i)] = s.rate(session, token);
+            took[std::size_t(i)] = clock.elapsed();
+        });
+    for (std::thread& t : raters)
+        t.join();
+    ratersDone = true;
+    reader.join();
+    other.RollbackTrans();
+    other.Close();
+
+    int atOnce = 0;
+    for (int i = 0; i < kRaters; ++i) {
+        const web::HttpResponse& a = answers[std::size_t(i)];
+        EXPECT_EQ(a.status, 503) << a.body.toStdString();
+        EXPECT_TRUE(a.body.contains("Nothing was saved")) << a.body.toStdString();
+        EXPECT_LT(took[std::size_t(i)], kBound + 1000);
+        atOnce += took[std::size_t(i)] < kBound / 2 ? 1 : 0;
+    }
+    EXPECT_GE(atOnce, kRaters - 3); // only the first and two behind it wait for the bound
+    EXPECT_GT(reads, 2);
+    EXPECT_LT(slowestRead, 1000);
+    EXPECT_EQ(s.ratings(), before);
+    EXPECT_EQ(s.rate(session, token).status, 303);
+    EXPECT_EQ(s.ratings(), before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebSiteSearch, ::testing::Values(Engine::Sqlite, Engine::Postgres),
