@@ -11,6 +11,10 @@
 //     client waited for the same answer, so that the check's own spread of tens of ms stays
 //     out of what is judged; the median of 30 log-ons against that of 20 list pages)
 //   a list page beside 100 idle half-sent connections, added   goal <= 0.1 s
+//   a normal client's p99 beside 10 logged-on clients that never  goal: adds <= 0.1 s
+//     read their pages and 10 that read a byte a second
+//   250 list pages asked at once from one address              goal: all answered, 200 or 503
+//   the host's peak memory is printed, unjudged
 //
 //   bench_webhost [--orders N] [--seconds S]
 // Exits non-zero when it cannot measure (no host, a failed answer).
@@ -23,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -46,6 +51,24 @@ using Clock = std::chrono::steady_clock;
 const QString kPassword = QStringLiteral("Bench-Web1");
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// A new loopback connection to the host, or -1.
+int openConnection(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    timeval limit{60, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // One kept-alive connection of a client, reconnecting when the host closes it.
 class Client {
@@ -78,23 +101,13 @@ public:
 
     // The host's own time of the last answer's password check; -1 when it did not say.
     double checkMs() const { return m_checkMs; }
+    // "qzsession=..." after a log-on.
+    const std::string& cookie() const { return m_cookie; }
 
 private:
     bool connectNow() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(uint16_t(m_port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const int on = 1;
-        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        timeval limit{60, 0};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            drop();
-            return false;
-        }
-        return true;
+        m_fd = openConnection(m_port);
+        return m_fd >= 0;
     }
     void drop() {
         if (m_fd >= 0)
@@ -252,18 +265,117 @@ BeyondCheck logOnBeyondCheck(int port, int rounds) {
 std::vector<int> halfSent(int port, int n) {
     std::vector<int> fds;
     for (int i = 0; i < n; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(uint16_t(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-            const std::string part = "GET /qzGrid.asp?cat=3 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        const int fd = openConnection(port);
+        const std::string part = "GET /qzGrid.asp?cat=3 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        if (fd >= 0)
             ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
-        }
         fds.push_back(fd);
     }
     return fds;
+}
+
+// Fifty Orders pages asked back to back on the connection, with the session's cookie.
+bool askPages(int fd, const std::string& cookie) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "GET /qzGrid.asp?cat=3&Start=" + std::to_string(1 + 20 * i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " +
+            cookie + "\r\n\r\n";
+    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+}
+
+// A logged-on client that asks for pages and never reads them, on a new connection every
+// two seconds (as a client that gives up and tries again), or one that reads its pages a byte
+// a second, on a new connection when the host closes it; until `until`.
+void badReader(int port, bool readsSlowly, Clock::time_point until) {
+    Client logOn(port);
+    if (logOn.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString()) != 303)
+        return;
+    std::vector<int> open;
+    while (Clock::now() < until) {
+        const int fd = openConnection(port);
+        if (fd < 0 || !askPages(fd, logOn.cookie())) {
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        open.push_back(fd);
+        const auto next = std::min(until, Clock::now() + std::chrono::seconds(2));
+        char byte;
+        while (Clock::now() < next || (readsSlowly && Clock::now() < until)) {
+            if (readsSlowly && ::recv(fd, &byte, 1, 0) <= 0)
+                break; // closed by the host: again on a new connection
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
+    for (const int fd : open)
+        ::close(fd);
+}
+
+// The times of list pages asked one after another for `seconds`.
+std::vector<double> pageTimes(int port, double seconds) {
+    Client c(port);
+    c.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString());
+    std::vector<double> times;
+    const auto until = Clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    for (int i = 0; Clock::now() < until; ++i) {
+        const auto t = Clock::now();
+        if (c.request("GET", "/qzGrid.asp?cat=3&Start=" + std::to_string(1 + 20 * (i % 50)), std::string()) != 200)
+            return {};
+        times.push_back(msSince(t));
+    }
+    return times;
+}
+
+struct BurstAnswers {
+    int served = 0, busy = 0, other = 0, none = 0;
+};
+
+// `n` list pages asked at the same moment from this one address, each on a connection of its own.
+BurstAnswers burst(int port, int n) {
+    Client logOn(port);
+    if (logOn.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString()) != 303)
+        return {0, 0, 0, n};
+    const std::string text = "GET /qzGrid.asp?cat=3 HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + logOn.cookie() +
+        "\r\nConnection: close\r\n\r\n";
+    std::vector<int> fds;
+    for (int i = 0; i < n; ++i)
+        fds.push_back(openConnection(port));
+    BurstAnswers out;
+    std::mutex lock;
+    std::vector<std::thread> threads;
+    for (const int fd : fds) {
+        if (fd >= 0)
+            ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    }
+    for (const int fd : fds)
+        threads.emplace_back([&, fd] {
+            char head[16] = {};
+            std::size_t got = 0;
+            ssize_t r = 1;
+            while (fd >= 0 && got < 12 && (r = ::recv(fd, head + got, 12 - got, 0)) > 0)
+                got += std::size_t(r);
+            const int status = got == 12 ? std::atoi(head + 9) : 0;
+            const std::lock_guard<std::mutex> guard(lock);
+            (status == 200 ? out.served : status == 503 ? out.busy : status ? out.other : out.none)++;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const int fd : fds)
+        if (fd >= 0)
+            ::close(fd);
+    return out;
+}
+
+// The host's peak resident memory so far, in MB; -1 when it cannot be read.
+double peakMemoryMb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
 }
 
 // One engine's run; false when it could not measure.
@@ -314,9 +426,21 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
     for (const int fd : idle)
         ::close(fd);
     const BeyondCheck beyond = logOnBeyondCheck(port, 30);
+    const double measureSeconds = std::max(5.0, seconds);
+    const std::vector<double> alone = pageTimes(port, measureSeconds);
+    std::vector<std::thread> bad;
+    const auto badUntil = Clock::now() + std::chrono::milliseconds(long((measureSeconds + 2) * 1000));
+    for (int i = 0; i < 20; ++i)
+        bad.emplace_back([&, i] { badReader(port, i % 2 == 1, badUntil); });
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // logged on and asking
+    const std::vector<double> besideBad = pageTimes(port, measureSeconds);
+    for (std::thread& t : bad)
+        t.join();
+    const BurstAnswers burstAnswers = burst(port, 250);
+    const double peak = peakMemoryMb(host.processId());
     host.terminate();
     host.waitForFinished(15000);
-    if (!measured || quiet < 0 || beside < 0 || beyond.check < 0) {
+    if (!measured || quiet < 0 || beside < 0 || beyond.check < 0 || alone.empty() || besideBad.empty()) {
         std::printf("  cannot judge: answers failed (the host's log: %s/bench_webhost.log)\n", qPrintable(QDir::tempPath()));
         return false;
     }
@@ -341,6 +465,16 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
     std::printf("    a refused log-on beyond its check: %.2f ms\n", beyond.refused);
     std::printf("  a list page beside 100 idle half-sent connections: %.1f ms against %.1f ms, added %.3f s (goal <= 0.1: %s)\n",
                 beside, quiet, added, judged(added <= 0.1));
+    const double badAdded = (percentile(besideBad, 0.99) - percentile(alone, 0.99)) / 1000;
+    std::printf("  a list page's p99 beside 10 clients that never read and 10 that read a byte a second: %.1f ms against\n"
+                "    %.1f ms alone (%zu and %zu pages), added %.3f s (goal <= 0.1: %s)\n",
+                percentile(besideBad, 0.99), percentile(alone, 0.99), besideBad.size(), alone.size(), badAdded,
+                judged(badAdded <= 0.1));
+    std::printf("  250 list pages at once from one address: %d served, %d told the site is busy (503), %d other, %d no answer"
+                " (goal: all 200 or 503: %s)\n",
+                burstAnswers.served, burstAnswers.busy, burstAnswers.other, burstAnswers.none,
+                judged(burstAnswers.served + burstAnswers.busy == 250));
+    std::printf("  the host's peak memory: %.0f MB\n", peak);
     return true;
 }
 

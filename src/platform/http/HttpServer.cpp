@@ -1,23 +1,16 @@
 #include "platform/http/HttpServer.h"
 
+#include <microhttpd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,8 +19,6 @@ namespace http {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kHeavyNice = 5; // about a third of a page worker's share of a busy core
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -35,37 +26,7 @@ bool sameName(const std::string& a, const std::string& b) {
         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-const char* reason(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 303: return "See Other";
-        case 304: return "Not Modified";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 411: return "Length Required";
-        case 413: return "Payload Too Large";
-        case 414: return "URI Too Long";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        default: return "Status";
-    }
-}
+bool holdsNul(const std::string& s) { return s.find('\0') != std::string::npos; }
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -81,29 +42,24 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-// Sends everything within the time-out; false when the client does not take it.
-bool sendAll(int fd, const std::string& bytes, std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += std::size_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            if (left <= 0)
-                return false;
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, int(left)) < 0 && errno != EINTR)
-                return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
+std::string numericAddress(const sockaddr* address) {
+    if (!address)
+        return {};
+    char host[NI_MAXHOST] = "";
+    const socklen_t size = address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    ::getnameinfo(address, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
+    return host;
+}
+
+const Response& stoppingRefusal() {
+    static const Response r = Server::refusal(503, "Not available", "The site is stopping. Try again in a moment.");
+    return r;
+}
+
+const Response& busyRefusal() {
+    static const Response r =
+        Server::refusal(503, "Too busy", "The site has more requests waiting than it takes. Try again in a moment.");
+    return r;
 }
 
 } // namespace
@@ -124,286 +80,233 @@ Response Server::refusal(int status, const std::string& title, const std::string
     return r;
 }
 
-struct Connection {
-    int fd = -1;
-    std::string peer;
-    std::string buffer; // bytes read and not yet taken by a request
-    bool busy = false; // a worker has it
-    bool sending = false; // a request has begun to arrive
-    bool refused = false; // answered with a refusal: what still comes is read and dropped
-    Clock::time_point since; // accepted, or last request done
-    Clock::time_point deadline;
-    int served = 0;
+std::optional<Response> Server::refusalOf(const Request& r, std::size_t headerBytes, const Options& options) {
+    if (r.target.size() > options.maxTargetBytes)
+        return refusal(414, "Address too long", "The address of this request is longer than this site takes.");
+    if (headerBytes > options.maxHeaderBytes)
+        return refusal(431, "Request too large", "The headers of this request are larger than this site takes.");
+    bool nul = holdsNul(r.method) || holdsNul(r.target);
+    std::optional<std::string> length;
+    for (const auto& [name, value] : r.headers) {
+        nul = nul || holdsNul(name) || holdsNul(value);
+        if (!sameName(name, "Content-Length"))
+            continue;
+        // Two lengths would let a proxy in front and this site split the stream differently.
+        if (length && *length != value)
+            return refusal(400, "Bad request", "The request states two different lengths of its body.");
+        length = value;
+    }
+    if (nul)
+        return refusal(400, "Bad request", "The request holds a character no request may hold.");
+    if (!r.header("Transfer-Encoding").empty())
+        return refusal(411, "Length required", "This site takes request bodies of a stated length only.");
+    if (length) {
+        if (length->empty() || length->find_first_not_of("0123456789") != std::string::npos || length->size() > 12)
+            return refusal(400, "Bad request", "The length of the request's body could not be read.");
+        if (std::stoull(*length) > options.maxBodyBytes)
+            return refusal(413, "Request too large", "The body of this request is larger than this site takes.");
+    }
+    return std::nullopt;
+}
+
+// The library's response: the body handed over, not copied, and the headers set.
+MHD_Response* libraryResponse(Response r, bool close) {
+    auto* body = new std::string(std::move(r.body));
+    MHD_Response* out = MHD_create_response_from_buffer_with_free_callback_cls(
+        body->size(), body->data(), [](void* b) { delete static_cast<std::string*>(b); }, body);
+    if (!out) {
+        delete body;
+        return nullptr;
+    }
+    if (!r.contentType.empty())
+        MHD_add_response_header(out, MHD_HTTP_HEADER_CONTENT_TYPE, r.contentType.c_str());
+    for (const auto& [name, value] : r.headers)
+        MHD_add_response_header(out, name.c_str(), value.c_str());
+    if (close)
+        MHD_add_response_header(out, MHD_HTTP_HEADER_CONNECTION, "close");
+    return out;
+}
+
+// One request, from its headers to its answer; the library keeps it as the request's context.
+struct Exchange {
+    Request request;
+    MHD_Connection* connection = nullptr;
+    bool dispatched = false; // with the workers, its connection suspended
+    // Made by the worker before the connection is resumed: the library's thread, which
+    // serves every connection, only sends it.
+    MHD_Response* answer = nullptr;
+    int status = 0; // set with the answer
+    ~Exchange() {
+        if (answer)
+            MHD_destroy_response(answer);
+    }
 };
 
-struct Job {
-    Connection* conn;
-    Request request;
-    bool keepAlive;
+// What is known of a connection before its requests: the first line of the one arriving.
+struct ConnectionState {
+    std::string target;
+    std::string peer;
 };
 
 struct Server::Impl {
     Handler handler;
     Options options;
     int listenFd = -1;
-    int epollFd = -1;
-    int wakeFd = -1;
-    std::atomic<bool> stopping{false};
-
-    // Owned by the reading thread; a busy connection is the worker's until it comes back.
-    std::unordered_map<int, std::unique_ptr<Connection>> connections;
+    MHD_Daemon* daemon = nullptr;
 
     std::mutex lock;
+    std::condition_variable changed; // a stop asked, or an exchange done
+    bool stopping = false;
     // The queue of ordinary requests and that of heavy ones, each with its workers.
     std::condition_variable jobReady[2];
-    std::deque<Job> jobs[2];
-    std::vector<Connection*> returned; // served and kept alive, or to close (fd -1 marks done)
-    std::vector<Connection*> finished;
+    std::deque<Exchange*> jobs[2];
     bool workersEnd = false;
+    int unfinished = 0; // handed to the workers and not yet sent or given up
 
-    void wake() {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
-    }
-
-    void watch(Connection& c) {
-        epoll_event e{};
-        e.events = EPOLLIN | EPOLLRDHUP;
-        e.data.fd = c.fd;
-        ::epoll_ctl(epollFd, EPOLL_CTL_ADD, c.fd, &e);
-    }
-
-    void close(int fd) {
-        ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
-        ::close(fd);
-        connections.erase(fd);
-    }
-
-    // Answers a refusal from the reading thread (the page is small), then reads and drops
-    // what the client still sends for a moment before closing: closed at once, the rest
-    // of a large body would reset the connection before the client read why.
-    void refuse(Connection& c, int status, const std::string& title, const std::string& why) {
-        Response r = refusal(status, title, why);
-        if (!sendAll(c.fd, serialize(r, false, true), std::chrono::milliseconds(20)))
-            return close(c.fd);
-        ::shutdown(c.fd, SHUT_WR);
-        c.refused = true;
-        c.sending = false;
-        c.buffer.clear();
-        c.deadline = Clock::now() + std::chrono::seconds(2);
-    }
-
-    std::string serialize(const Response& r, bool keepAlive, bool withBody) const {
-        std::string out = "HTTP/1.1 " + std::to_string(r.status) + ' ' + reason(r.status) + "\r\n";
-        if (!r.contentType.empty())
-            out += "Content-Type: " + r.contentType + "\r\n";
-        for (const auto& [n, v] : r.headers)
-            out += n + ": " + v + "\r\n";
-        out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
-        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-        if (withBody)
-            out += r.body;
-        return out;
-    }
-
-    void accept() {
-        for (;;) {
-            sockaddr_storage from{};
-            socklen_t size = sizeof from;
-            const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd < 0)
-                return;
-            const int on = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            char host[NI_MAXHOST] = "";
-            ::getnameinfo(reinterpret_cast<sockaddr*>(&from), size, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
-            auto c = std::make_unique<Connection>();
-            c->fd = fd;
-            c->peer = host;
-            c->since = Clock::now();
-            c->deadline = c->since + options.readTimeout;
-            Connection& conn = *c;
-            connections.emplace(fd, std::move(c));
-            watch(conn);
-            makeRoomFor(conn);
+    static void onConnection(void*, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code) {
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            auto* state = new ConnectionState;
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+            state->peer = numericAddress(info ? info->client_addr : nullptr);
+            *context = state;
+        } else {
+            delete static_cast<ConnectionState*>(*context);
+            *context = nullptr;
         }
     }
 
-    // The oldest connection still sending goes when its address, or the server, has too
-    // many: a client that opens connections and sends nothing cannot crowd out others.
-    void makeRoomFor(const Connection& newest) {
-        int ofAddress = 0, inAll = 0;
-        Connection* oldestOfAddress = nullptr;
-        Connection* oldest = nullptr;
-        for (auto& [fd, c] : connections) {
-            if (c->busy || c.get() == &newest)
-                continue;
-            ++inAll;
-            if (!oldest || c->since < oldest->since)
-                oldest = c.get();
-            if (c->peer == newest.peer) {
-                ++ofAddress;
-                if (!oldestOfAddress || c->since < oldestOfAddress->since)
-                    oldestOfAddress = c.get();
+    // The library hands on the path unescaped and the query taken apart: the site reads the
+    // target as it was sent.
+    static void* onRequestLine(void*, const char* uri, MHD_Connection* connection) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        if (info && info->socket_context)
+            static_cast<ConnectionState*>(info->socket_context)->target = uri;
+        return nullptr;
+    }
+
+    static MHD_Result collectHeader(void* into, MHD_ValueKind, const char* name, size_t nameSize, const char* value,
+                                    size_t valueSize) {
+        static_cast<Request*>(into)->headers.emplace_back(std::string(name, nameSize),
+                                                          value ? std::string(value, valueSize) : std::string());
+        return MHD_YES;
+    }
+
+    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
+                                const char* version, const char* upload, size_t* uploadSize, void** context) {
+        auto* d = static_cast<Impl*>(self);
+        auto* x = static_cast<Exchange*>(*context);
+        if (!x) {
+            x = new Exchange;
+            *context = x;
+            x->connection = connection;
+            Request& r = x->request;
+            r.method = method;
+            r.version = version;
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+            if (const auto* state = info ? static_cast<ConnectionState*>(info->socket_context) : nullptr) {
+                r.target = state->target;
+                r.peer = state->peer;
             }
+            MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, &r);
+            const MHD_ConnectionInfo* size = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+            if (const auto refused = refusalOf(r, size ? size->header_size : 0, d->options))
+                return d->send(connection, *refused, true);
+            return MHD_YES; // the body, if any, comes in the next calls
         }
-        if (ofAddress >= options.pendingPerAddress && oldestOfAddress)
-            close(oldestOfAddress->fd);
-        else if (inAll >= options.pendingInAll && oldest)
-            close(oldest->fd);
+        if (x->status != 0) { // back from its worker
+            if (!x->answer)
+                return MHD_NO; // no memory for it: the connection goes
+            const MHD_Result queued = MHD_queue_response(connection, unsigned(x->status), x->answer);
+            MHD_destroy_response(std::exchange(x->answer, nullptr));
+            return queued;
+        }
+        if (*uploadSize > 0) {
+            // The length was checked against the limit: this is only a guard.
+            if (x->request.body.size() + *uploadSize > d->options.maxBodyBytes)
+                return MHD_NO;
+            x->request.body.append(upload, *uploadSize);
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        return d->dispatch(x);
     }
 
-    void read(Connection& c) {
-        char chunk[16384];
-        for (;;) {
-            const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
-            if (n > 0 && c.refused)
-                continue;
-            if (n > 0) {
-                if (!c.sending) {
-                    c.sending = true;
-                    c.deadline = Clock::now() + options.readTimeout;
-                }
-                c.buffer.append(chunk, std::size_t(n));
-                if (c.buffer.size() > options.maxHeaderBytes + options.maxBodyBytes + 4)
-                    break; // enough to judge; the rest is refused below
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
-            close(c.fd); // closed by the client, or failed
-            return;
-        }
-        if (!c.refused)
-            take(c);
-    }
-
-    // Hands a whole request in the buffer to the workers, or refuses a bad one.
-    void take(Connection& c) {
-        const std::size_t end = c.buffer.find("\r\n\r\n");
-        const std::size_t lineEnd = c.buffer.find("\r\n");
-        if (lineEnd == std::string::npos ? c.buffer.size() > options.maxTargetBytes
-                                         : lineEnd > options.maxTargetBytes + 32)
-            return refuse(c, 414, "Address too long", "The address of this request is longer than this site takes.");
-        if (end == std::string::npos) {
-            if (c.buffer.size() > options.maxHeaderBytes)
-                return refuse(c, 431, "Request too large", "The headers of this request are larger than this site takes.");
-            return;
-        }
-        if (end > options.maxHeaderBytes)
-            return refuse(c, 431, "Request too large", "The headers of this request are larger than this site takes.");
-        Request r;
-        r.peer = c.peer;
-        const std::string line = c.buffer.substr(0, lineEnd);
-        const std::size_t a = line.find(' '), b = line.rfind(' ');
-        if (a == std::string::npos || b == a)
-            return refuse(c, 400, "Bad request", "The request could not be read.");
-        r.method = line.substr(0, a);
-        r.target = line.substr(a + 1, b - a - 1);
-        r.version = line.substr(b + 1);
-        if (r.target.size() > options.maxTargetBytes)
-            return refuse(c, 414, "Address too long", "The address of this request is longer than this site takes.");
-        if (r.version != "HTTP/1.1" && r.version != "HTTP/1.0")
-            return refuse(c, 400, "Bad request", "The request could not be read.");
-        for (std::size_t at = lineEnd + 2; at < end;) {
-            const std::size_t next = c.buffer.find("\r\n", at);
-            const std::string h = c.buffer.substr(at, next - at);
-            const std::size_t colon = h.find(':');
-            if (colon == std::string::npos || colon == 0)
-                return refuse(c, 400, "Bad request", "A header of the request could not be read.");
-            r.headers.emplace_back(h.substr(0, colon), trimmed(h.substr(colon + 1)));
-            at = next + 2;
-        }
-        if (!r.header("Transfer-Encoding").empty())
-            return refuse(c, 411, "Length required", "This site takes request bodies of a stated length only.");
-        std::size_t length = 0;
-        if (const std::string cl = r.header("Content-Length"); !cl.empty()) {
-            if (cl.find_first_not_of("0123456789") != std::string::npos || cl.size() > 12)
-                return refuse(c, 400, "Bad request", "The length of the request's body could not be read.");
-            length = std::stoull(cl);
-            if (length > options.maxBodyBytes)
-                return refuse(c, 413, "Request too large", "The body of this request is larger than this site takes.");
-        }
-        if (c.buffer.size() < end + 4 + length)
-            return; // the body is still coming
-        r.body = c.buffer.substr(end + 4, length);
-        c.buffer.erase(0, end + 4 + length);
-        const std::string connection = r.header("Connection");
-        const bool keepAlive = ++c.served < options.maxRequestsPerConnection &&
-            (r.version == "HTTP/1.1" ? !sameName(connection, "close") : sameName(connection, "keep-alive"));
-        c.busy = true;
-        c.sending = false;
-        ::epoll_ctl(epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
-        const int kind = options.heavy && options.heavy(r) ? 1 : 0;
+    // The whole request goes to the workers, or is answered 503 when too many wait. None of
+    // the library's calls is made under the lock: the library calls back under locks of its own.
+    MHD_Result dispatch(Exchange* x) {
+        const int kind = options.heavy && options.heavy(x->request) ? 1 : 0;
+        bool refused = false, stopped = false;
         {
             const std::lock_guard<std::mutex> guard(lock);
-            jobs[kind].push_back(Job{&c, std::move(r), keepAlive});
+            stopped = stopping;
+            refused = stopping || int(jobs[kind].size()) >= options.maxWaiting;
         }
-        jobReady[kind].notify_one();
+        if (refused)
+            return send(x->connection, stopped ? stoppingRefusal() : busyRefusal(), true);
+        // Aside before a worker can see it: a worker's resume must find it suspended.
+        MHD_suspend_connection(x->connection);
+        bool late = false;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            x->dispatched = true;
+            ++unfinished;
+            late = workersEnd; // the workers ended since the look above
+            if (!late)
+                jobs[kind].push_back(x);
+        }
+        if (late) {
+            x->status = stoppingRefusal().status;
+            x->answer = libraryResponse(stoppingRefusal(), true);
+            MHD_resume_connection(x->connection);
+        } else
+            jobReady[kind].notify_one();
+        return MHD_YES;
+    }
+
+    static MHD_Result send(MHD_Connection* connection, const Response& r, bool close) {
+        MHD_Response* out = libraryResponse(r, close);
+        if (!out)
+            return MHD_NO;
+        const MHD_Result queued = MHD_queue_response(connection, unsigned(r.status), out);
+        MHD_destroy_response(out);
+        return queued;
+    }
+
+    static void onCompleted(void* self, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+        auto* d = static_cast<Impl*>(self);
+        auto* x = static_cast<Exchange*>(*context);
+        if (!x)
+            return;
+        if (x->dispatched) {
+            const std::lock_guard<std::mutex> guard(d->lock);
+            --d->unfinished;
+            d->changed.notify_all();
+        }
+        delete x;
+        *context = nullptr;
     }
 
     void work(int kind) {
         for (;;) {
-            Job job;
+            Exchange* x = nullptr;
             {
                 std::unique_lock<std::mutex> guard(lock);
                 jobReady[kind].wait(guard, [&] { return !jobs[kind].empty() || workersEnd; });
                 if (jobs[kind].empty())
                     return;
-                job = std::move(jobs[kind].front());
+                x = jobs[kind].front();
                 jobs[kind].pop_front();
             }
             Response r;
             try {
-                r = handler(job.request);
+                r = handler(x->request);
             } catch (...) {
                 r = refusal(500, "Something went wrong", "This page could not be made.");
             }
-            const bool keepAlive = job.keepAlive && !stopping;
-            const bool sent = sendAll(job.conn->fd, serialize(r, keepAlive, job.request.method != "HEAD"),
-                                      options.writeTimeout);
-            {
-                const std::lock_guard<std::mutex> guard(lock);
-                (sent && keepAlive ? returned : finished).push_back(job.conn);
-            }
-            wake();
-        }
-    }
-
-    // Served connections come back to be read again, or to be closed.
-    void collect() {
-        std::vector<Connection*> back, done;
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            back.swap(returned);
-            done.swap(finished);
-        }
-        for (Connection* c : done)
-            close(c->fd);
-        for (Connection* c : back) {
-            c->busy = false;
-            c->since = Clock::now();
-            c->sending = !c->buffer.empty();
-            c->deadline = c->since + (c->sending ? options.readTimeout : options.idleTimeout);
-            watch(*c);
-            if (c->sending)
-                take(*c); // a request sent right behind the last one
-        }
-    }
-
-    void sweep() {
-        const auto now = Clock::now();
-        std::vector<Connection*> late;
-        for (auto& [fd, c] : connections)
-            if (!c->busy && c->deadline <= now)
-                late.push_back(c.get());
-        for (Connection* c : late) {
-            if (c->sending && !c->refused)
-                refuse(*c, 408, "Request too slow", "The request did not arrive in time.");
-            else
-                close(c->fd);
+            x->status = r.status;
+            x->answer = libraryResponse(std::move(r), false);
+            // The library takes the exchange back from here: it is not touched again.
+            MHD_resume_connection(x->connection);
         }
     }
 };
@@ -411,21 +314,16 @@ struct Server::Impl {
 Server::Server(Handler handler, Options options) : d(std::make_unique<Impl>()) {
     d->handler = std::move(handler);
     d->options = options;
+    const int cores = int(std::thread::hardware_concurrency());
     if (d->options.workers <= 0)
-        d->options.workers = std::max(4, int(std::thread::hardware_concurrency()));
+        d->options.workers = std::max(4, cores);
     if (d->options.heavyWorkers <= 0)
-        d->options.heavyWorkers = d->options.workers;
-    d->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
-    d->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        d->options.heavyWorkers = std::max(2, cores / 2);
 }
 
 Server::~Server() {
-    for (auto& [fd, c] : d->connections)
-        ::close(fd);
     if (d->listenFd >= 0)
         ::close(d->listenFd);
-    ::close(d->epollFd);
-    ::close(d->wakeFd);
 }
 
 int Server::listen(const std::string& address, int port) {
@@ -452,13 +350,13 @@ int Server::listen(const std::string& address, int port) {
     if (fd < 0)
         return -1;
     // As many descriptors as the system lets this process have, and never more connections
-    // than those: an accept that fails for want of one would be tried again and again.
+    // than half of those.
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
         files.rlim_cur = std::min<rlim_t>(files.rlim_max, 65536);
         ::setrlimit(RLIMIT_NOFILE, &files);
         ::getrlimit(RLIMIT_NOFILE, &files);
-        d->options.pendingInAll = int(std::min<rlim_t>(rlim_t(d->options.pendingInAll), files.rlim_cur / 2));
+        d->options.connections = int(std::min<rlim_t>(rlim_t(d->options.connections), files.rlim_cur / 2));
     }
     sockaddr_storage bound{};
     socklen_t size = sizeof bound;
@@ -468,68 +366,65 @@ int Server::listen(const std::string& address, int port) {
                                        : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 }
 
-void Server::run() {
+bool Server::run() {
     if (d->listenFd < 0)
-        return;
-    epoll_event e{};
-    e.events = EPOLLIN;
-    e.data.fd = d->listenFd;
-    ::epoll_ctl(d->epollFd, EPOLL_CTL_ADD, d->listenFd, &e);
-    e.data.fd = d->wakeFd;
-    ::epoll_ctl(d->epollFd, EPOLL_CTL_ADD, d->wakeFd, &e);
+        return false;
+    sockaddr_storage bound{};
+    socklen_t size = sizeof bound;
+    ::getsockname(d->listenFd, reinterpret_cast<sockaddr*>(&bound), &size);
+    const Options& o = d->options;
+    // Room for the longest headers taken, and as much again for reading and writing.
+    const size_t memory = std::max<size_t>(32 * 1024, 2 * (o.maxHeaderBytes + o.maxTargetBytes) + 8 * 1024);
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
+    if (bound.ss_family == AF_INET6)
+        flags |= MHD_USE_IPv6;
+    d->daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &Impl::onRequest, d.get(), MHD_OPTION_LISTEN_SOCKET, d->listenFd,
+        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(std::max<long>(1, long(o.timeout.count()))),
+        MHD_OPTION_CONNECTION_LIMIT, unsigned(std::max(1, o.connections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        unsigned(std::max(0, o.connectionsPerAddress)), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
+        MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, nullptr,
+        MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted,
+        d.get(), MHD_OPTION_END);
+    if (!d->daemon)
+        return false;
+
     std::vector<std::thread> workers;
-    for (int i = 0; i < d->options.workers; ++i)
+    for (int i = 0; i < o.workers; ++i)
         workers.emplace_back([this] { d->work(0); });
-    for (int i = 0; d->options.heavy && i < d->options.heavyWorkers; ++i)
+    for (int i = 0; o.heavy && i < o.heavyWorkers; ++i)
         workers.emplace_back([this] {
-            // As many of these as cores, but behind the others: spare time goes to log-ons,
-            // and a burst of them does not slow anyone's page.
+            // Behind the others: spare time goes to log-ons, and a burst of them does not
+            // slow anyone's page.
             ::setpriority(PRIO_PROCESS, pid_t(::gettid()), ::getpriority(PRIO_PROCESS, 0) + kHeavyNice);
             d->work(1);
         });
 
-    std::vector<epoll_event> events(256);
-    auto nextSweep = Clock::now();
-    while (!d->stopping) {
-        const int n = ::epoll_wait(d->epollFd, events.data(), int(events.size()), 100);
-        for (int i = 0; i < n; ++i) {
-            const int fd = events[std::size_t(i)].data.fd;
-            if (fd == d->listenFd) {
-                d->accept();
-            } else if (fd == d->wakeFd) {
-                std::uint64_t count = 0;
-                [[maybe_unused]] const ssize_t r = ::read(d->wakeFd, &count, sizeof count);
-            } else if (const auto it = d->connections.find(fd); it != d->connections.end() && !it->second->busy) {
-                d->read(*it->second);
-            }
-        }
-        d->collect();
-        if (Clock::now() >= nextSweep) {
-            d->sweep();
-            nextSweep = Clock::now() + std::chrono::milliseconds(50);
-        }
-    }
-    // Requests already taken are served; nothing new is read.
-    ::epoll_ctl(d->epollFd, EPOLL_CTL_DEL, d->listenFd, nullptr);
-    {
-        const std::lock_guard<std::mutex> guard(d->lock);
-        d->workersEnd = true;
-    }
+    std::unique_lock<std::mutex> guard(d->lock);
+    d->changed.wait(guard, [&] { return d->stopping; });
+    guard.unlock();
+    // Nothing new is taken; what the workers have is answered, and its answers are given
+    // their time to go out.
+    MHD_quiesce_daemon(d->daemon);
+    guard.lock();
+    d->workersEnd = true;
+    guard.unlock();
     for (std::condition_variable& ready : d->jobReady)
         ready.notify_all();
     for (std::thread& t : workers)
         t.join();
-    d->collect();
-    std::vector<int> open;
-    for (auto& [fd, c] : d->connections)
-        open.push_back(fd);
-    for (const int fd : open)
-        d->close(fd);
+    guard.lock();
+    d->changed.wait_for(guard, o.timeout, [&] { return d->unfinished == 0; });
+    guard.unlock();
+    MHD_stop_daemon(d->daemon);
+    d->daemon = nullptr;
+    return true;
 }
 
 void Server::stop() {
+    const std::lock_guard<std::mutex> guard(d->lock);
     d->stopping = true;
-    d->wake();
+    d->changed.notify_all();
 }
 
 } // namespace http

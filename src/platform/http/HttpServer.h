@@ -1,10 +1,11 @@
 #pragma once
-// A small HTTP/1.1 server for the generated web site. One thread accepts connections and
-// reads requests without blocking; only a request that has arrived whole goes to a worker,
-// so a client that sends slowly or not at all holds no worker. Each connection has a read
-// time-out, each client address a limit of connections still sending, and connections
-// are kept alive between requests. Refusals (400, 408, 411, 413, 414, 431, 501) carry a
-// short page that says why.
+// The HTTP/1.1 server of the generated web site's host, on libmicrohttpd. The library's
+// event loop reads and writes every connection; a request that has arrived whole goes to a
+// worker of ours while its connection waits aside, and the worker's answer goes back to the
+// library to send. So neither a client that sends slowly nor one that reads slowly or never
+// holds a worker. Connections have an idle time-out and limits per address and in all; a
+// whole request beyond the limit of waiting work is answered 503, never dropped. Refusals
+// (400, 411, 413, 414, 431, 503) carry a short page that says why.
 //
 //   http::Server server(handler, options);
 //   const int port = server.listen("127.0.0.1", 0);   // -1 when it cannot listen
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +24,7 @@ namespace http {
 
 struct Request {
     std::string method; // "GET"
-    std::string target; // "/qzGrid.asp?cat=3"
+    std::string target; // "/qzGrid.asp?cat=3", as sent
     std::string version; // "HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers; // names as sent
     std::string body;
@@ -41,20 +43,21 @@ struct Response {
 struct Options {
     int workers = 0; // 0: one per core, at least 4
     // Requests that take long by design (a log-on's password check) go to workers of their
-    // own, so that a burst of them leaves the other workers to everyone else.
+    // own, run behind the others, so that a burst of them leaves the other workers to everyone else.
     std::function<bool(const Request&)> heavy;
-    int heavyWorkers = 0; // 0: as many as the workers, each run behind them
-    std::chrono::milliseconds readTimeout{10000}; // from a request's first byte to its last
-    std::chrono::milliseconds idleTimeout{5000}; // a kept-alive connection between requests
-    std::chrono::milliseconds writeTimeout{10000};
-    // Connections not being served (sending, or kept alive between requests) of one address,
-    // and of all: past either the oldest goes. They hold no worker, only a descriptor.
-    int pendingPerAddress = 128;
-    int pendingInAll = 2048; // lowered to what the process may open
+    int heavyWorkers = 0; // 0: half the cores, at least 2 (each log-on's check holds 64 MB)
+    // A connection that sends and takes nothing for this long is closed: a request half
+    // sent, an answer not read, a kept-alive connection between requests.
+    std::chrono::seconds timeout{10};
+    // Connections open at once from one address (0: no limit), and in all (lowered to what
+    // the process may open). An office behind one router, or a proxy, is one address.
+    int connectionsPerAddress = 1000;
+    int connections = 4096;
+    // Whole requests waiting for a worker, of each kind; beyond it they are answered 503.
+    int maxWaiting = 256;
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxTargetBytes = 8 * 1024;
     std::size_t maxBodyBytes = 1 << 20;
-    int maxRequestsPerConnection = 1000;
 };
 
 class Server {
@@ -67,13 +70,17 @@ public:
 
     // Binds and listens; returns the port (a free one for 0), or -1.
     int listen(const std::string& address, int port);
-    // Serves until stop(); requests being served are finished first.
-    void run();
+    // Serves until stop(); requests already handed to the workers are answered first.
+    // False when the library cannot start on the socket.
+    bool run();
     // Safe from any thread.
     void stop();
 
     // A refusal's page: "<h1>title</h1><p>why</p>".
     static Response refusal(int status, const std::string& title, const std::string& why);
+    // The refusal of a request by its line and headers (the body not yet read): too long,
+    // two lengths, a body of no stated length or too large, a NUL; nothing when it is taken.
+    static std::optional<Response> refusalOf(const Request& request, std::size_t headerBytes, const Options& options);
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
-// The web host's HTTP server: requests served side by side, kept-alive connections, and
-// clients that send slowly, too much or nothing, beside a normal client.
+// The web host's HTTP server: requests served side by side, kept-alive connections, clients
+// that send or read slowly or never beside a normal client, refusals, and more whole
+// requests at once than the site takes.
 #include "platform/http/HttpServer.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,11 @@ http::Response echo(const http::Request& r) {
     return out;
 }
 
-int connectTo(int port) {
+// A connection to the server; `receiveBuffer` > 0 makes the socket's own buffer that small.
+int connectTo(int port, int receiveBuffer = 0) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
@@ -64,16 +68,19 @@ int connectTo(int port) {
 
 void sendText(int fd, const std::string& text) { ASSERT_EQ(::send(fd, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size())); }
 
+std::mutex followingLock; // clients on many threads
+std::map<int, std::string> following; // bytes read past an answer, by connection
+
+// What was read past the last answer on the connection, taken.
+std::string leftOver(int fd) {
+    const std::lock_guard<std::mutex> guard(followingLock);
+    return std::exchange(following[fd], std::string());
+}
+
 // One whole answer (headers and the body of its Content-Length); "" when the connection
 // closed first. Bytes of the answers after it are kept for the next call on that connection.
 std::string answer(int fd) {
-    static std::mutex lock; // clients on many threads
-    static std::map<int, std::string> following;
-    std::string got;
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        got = std::exchange(following[fd], std::string());
-    }
+    std::string got = leftOver(fd);
     char chunk[4096];
     for (;;) {
         const std::size_t end = got.find("\r\n\r\n");
@@ -81,7 +88,7 @@ std::string answer(int fd) {
             const std::size_t at = got.find("Content-Length: ");
             const std::size_t length = at == std::string::npos ? 0 : std::stoul(got.substr(at + 16));
             if (got.size() >= end + 4 + length) {
-                const std::lock_guard<std::mutex> guard(lock);
+                const std::lock_guard<std::mutex> guard(followingLock);
                 following[fd] = got.substr(end + 4 + length);
                 return got.substr(0, end + 4 + length);
             }
@@ -97,6 +104,7 @@ std::string get(int port, const std::string& target) {
     const int fd = connectTo(port);
     sendText(fd, "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     const std::string a = answer(fd);
+    leftOver(fd); // nothing of it for a later connection given the same number
     ::close(fd);
     return a;
 }
@@ -118,13 +126,13 @@ TEST(HttpServer, KeepsAConnectionAliveAndAnswersRequestsSentBackToBack) {
     const int fd = connectTo(s.port);
     sendText(fd, "GET /a HTTP/1.1\r\nHost: x\r\n\r\n");
     const std::string first = answer(fd);
-    EXPECT_NE(first.find("HTTP/1.1 200 OK"), std::string::npos) << first;
-    EXPECT_NE(first.find("Connection: keep-alive"), std::string::npos) << first;
+    EXPECT_EQ(first.rfind("HTTP/1.1 200 OK", 0), 0u) << first;
+    EXPECT_EQ(first.find("Connection: close"), std::string::npos) << first;
     EXPECT_NE(first.find("GET /a "), std::string::npos) << first;
     // Two more on the same connection, the second sent before the first is answered.
-    sendText(fd, "POST /b HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhelloGET /c HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    sendText(fd, "POST /b?x=%41 HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhelloGET /c HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     const std::string second = answer(fd);
-    EXPECT_NE(second.find("POST /b hello"), std::string::npos) << second;
+    EXPECT_NE(second.find("POST /b?x=%41 hello"), std::string::npos) << "the target as sent: " << second;
     const std::string third = answer(fd);
     EXPECT_NE(third.find("GET /c "), std::string::npos) << third;
     EXPECT_NE(third.find("Connection: close"), std::string::npos) << third;
@@ -194,42 +202,62 @@ TEST(HttpServer, HeavyRequestsWaitingOnTheirWorkersHoldUpNoOther) {
         EXPECT_NE(a.find("GET /heavy "), std::string::npos) << a;
 }
 
-TEST(HttpServer, IdleHalfSentConnectionsHoldUpNoNormalClient) {
+TEST(HttpServer, ClientsThatSendOrReadSlowlyOrNeverHoldUpNoNormalClient) {
+    // One worker, and answers far larger than the slow clients' sockets take: a worker that
+    // wrote them itself would wait on the first client that does not read.
     http::Options o;
-    o.workers = 2;
-    o.pendingPerAddress = 16;
-    Running s(echo, o);
-    // A hundred connections from this address, each with half a request, then left idle.
-    std::vector<int> idle;
-    for (int i = 0; i < 100; ++i) {
-        const int fd = connectTo(s.port);
-        ASSERT_GE(fd, 0);
-        sendText(fd, "GET /slow HTTP/1.1\r\nHost: x\r\nX-Wait: ");
-        idle.push_back(fd);
+    o.workers = 1;
+    o.timeout = 60s; // nothing is closed for being slow while the normal client is served
+    std::atomic<int> bigServed{0};
+    Running s(
+        [&](const http::Request& r) {
+            http::Response out = echo(r);
+            if (r.target == "/big") {
+                out.body.assign(8 << 20, 'b');
+                ++bigServed;
+            }
+            return out;
+        },
+        o);
+    std::vector<int> others;
+    for (int i = 0; i < 100; ++i) { // half a request each, then nothing
+        others.push_back(connectTo(s.port));
+        sendText(others.back(), "GET /slow HTTP/1.1\r\nHost: x\r\nX-Wait: ");
     }
-    const std::string normal = get(s.port, "/normal");
-    EXPECT_NE(normal.find("GET /normal "), std::string::npos) << normal;
-    // Past the address's limit the oldest went; the newest are still open and waiting.
-    for (std::size_t i = 0; i < idle.size(); ++i) {
-        if (i < 80)
-            EXPECT_TRUE(closedByServer(idle[i])) << i;
-        else if (i >= 90)
-            EXPECT_FALSE(closedByServer(idle[i])) << i;
+    for (int i = 0; i < 3; ++i) { // a large answer each, never read
+        others.push_back(connectTo(s.port, 4096));
+        sendText(others.back(), "GET /big HTTP/1.1\r\nHost: x\r\n\r\n");
     }
-    for (const int fd : idle)
-        ::close(fd);
+    for (int i = 0; i < 3; ++i) { // a large answer each, a few bytes of it read
+        others.push_back(connectTo(s.port, 4096));
+        sendText(others.back(), "GET /big HTTP/1.1\r\nHost: x\r\n\r\n");
+        char some[16];
+        ASSERT_GT(::recv(others.back(), some, sizeof some, 0), 0);
+    }
+    const int fd = connectTo(s.port);
+    for (int i = 0; i < 20; ++i) {
+        sendText(fd, "GET /normal" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        const std::string a = answer(fd);
+        ASSERT_NE(a.find("GET /normal" + std::to_string(i) + " "), std::string::npos) << i << ": " << a;
+    }
+    EXPECT_EQ(bigServed, 6) << "every large answer made, none of them read whole";
+    for (const int other : others)
+        EXPECT_FALSE(closedByServer(other));
+    ::close(fd);
+    for (const int other : others)
+        ::close(other);
 }
 
 TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
     http::Options o;
-    o.readTimeout = 300ms;
+    o.timeout = 60s; // every refusal below comes at once, not at a time-out
     o.maxBodyBytes = 1000;
     o.maxTargetBytes = 200;
     o.maxHeaderBytes = 2000;
     Running s(echo, o);
     const struct {
         std::string request;
-        const char* status;
+        const char* status; // "": the connection closed with no answer
         const char* says;
     } cases[] = {
         // The body sent all the same: the refusal still reaches the client.
@@ -238,21 +266,87 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
         {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\n\r\n", "414", "address of this request is longer"},
         {"GET / HTTP/1.1\r\nX: " + std::string(3000, 'a') + "\r\n\r\n", "431", "headers of this request are larger"},
         {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411", "of a stated length"},
-        {"NONSENSE\r\n\r\n", "400", "could not be read"},
-        {"GET / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400", "length of the request"},
-        // Half a request, then nothing: refused when its time is up.
-        {"GET / HTTP/1.1\r\nHost: x\r\n", "408", "did not arrive in time"},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\nabc", "411", "of a stated length"},
+        // Behind a proxy that takes the other length, the rest of the body would be a
+        // request of its own.
+        {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 40\r\n\r\nabcGET /smuggled HTTP/1.1\r\nHost: x\r\n\r\n",
+         "400", "two different lengths"},
+        {"GET / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400", ""},
+        {"GET / HTTP/7.0\r\n\r\n", "505", ""},
+        {"NONSENSE\r\n\r\n", "", ""},
+        {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), "", ""},
     };
     for (const auto& c : cases) {
         const int fd = connectTo(s.port);
         sendText(fd, c.request);
         const std::string a = answer(fd);
-        EXPECT_EQ(a.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.status << ": " << a;
-        EXPECT_NE(a.find(c.says), std::string::npos) << a;
-        EXPECT_NE(a.find("Connection: close"), std::string::npos) << a;
+        if (*c.status) {
+            EXPECT_EQ(a.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.status << ": " << a;
+            EXPECT_NE(a.find(c.says), std::string::npos) << a;
+            EXPECT_NE(a.find("Connection: close"), std::string::npos) << a;
+            EXPECT_EQ(a.find("smuggled"), std::string::npos) << a;
+        }
+        // Nothing else comes, and the connection ends.
+        std::string rest = leftOver(fd);
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0)
+            rest.append(chunk, std::size_t(n));
+        EXPECT_TRUE(n == 0 || errno == ECONNRESET) << c.request.substr(0, 40) << ": not closed";
+        EXPECT_EQ(rest.find("HTTP/1.1 200"), std::string::npos) << c.request.substr(0, 40) << ": " << rest;
         ::close(fd);
     }
     EXPECT_NE(get(s.port, "/after").find("GET /after "), std::string::npos) << "the server still serves";
+}
+
+TEST(HttpServer, AnswersEveryWholeRequestWhenMoreWaitThanItTakes) {
+    // 250 requests from one address at once, on one worker held by the first: 1 served and
+    // 10 waiting get their page, every other one a 503 at once.
+    http::Options o;
+    o.workers = 1;
+    o.maxWaiting = 10;
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    int busyAnswers = 0;
+    Running s(
+        [&](const http::Request& r) {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait_for(lock, 20s, [&] { return release; });
+            return echo(r);
+        },
+        o);
+    constexpr int kRequests = 250;
+    std::vector<std::string> answers(kRequests);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kRequests; ++i)
+        clients.emplace_back([&, i] {
+            std::string a = get(s.port, "/" + std::to_string(i));
+            const std::lock_guard<std::mutex> guard(m);
+            if (a.rfind("HTTP/1.1 503", 0) == 0 && ++busyAnswers == kRequests - 11)
+                cv.notify_all();
+            answers[std::size_t(i)] = std::move(a);
+        });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        EXPECT_TRUE(cv.wait_for(lock, 20s, [&] { return busyAnswers == kRequests - 11; }))
+            << "503s before the worker is free: " << busyAnswers;
+        release = true;
+        cv.notify_all();
+    }
+    for (std::thread& t : clients)
+        t.join();
+    int served = 0, busy = 0;
+    for (const std::string& a : answers) {
+        if (a.rfind("HTTP/1.1 200", 0) == 0)
+            ++served;
+        else if (a.rfind("HTTP/1.1 503", 0) == 0 && a.find("more requests waiting") != std::string::npos)
+            ++busy;
+        else
+            ADD_FAILURE() << "neither served nor refused: " << a.substr(0, 200);
+    }
+    EXPECT_EQ(served, 11);
+    EXPECT_EQ(busy, kRequests - 11);
 }
 
 TEST(HttpServer, StopFinishesTheRequestBeingServed) {
