@@ -211,10 +211,7 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     }
     const QByteArray usersDb = readFile(db);
     ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    walk.write(("setup.exe: click Yes
-_qzLoad: click OK
-_qzLoad: click Close
-").toUtf8());
+    walk.write("setup.exe: click Yes\n_qzLoad: click OK\n_qzLoad: click Close\n");
     walk.close();
     SetupUser again(env);
     ASSERT_EQ(sfx::SfxSession(setup, QString(), dir.path(), again).run(), 0) << again.output.toStdString();
