@@ -181,10 +181,13 @@ int SfxSession::extractTo(const QString& destinationText) {
     // Create each missing level; one that cannot be made or entered stops here rather
     // than letting files land in its parent.
     QString level = QStringLiteral("/");
+    QStringList made; // the levels this extraction created
     for (const QString& part : destination.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level = QDir(level).filePath(part);
         const QFileInfo info(level);
-        if ((!info.isDir() && !QDir().mkdir(level)) || !QFileInfo(level).isExecutable()) {
+        if (!info.isDir() && QDir().mkdir(level))
+            made.prepend(level);
+        if (!QFileInfo(level).isDir() || !QFileInfo(level).isExecutable()) {
             sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
             m_failed = true;
             return -1;
@@ -193,6 +196,10 @@ int SfxSession::extractTo(const QString& destinationText) {
     m_destination = destination;
     const int rc = extractAll();
     m_failed = rc != 0;
+    // A failed extraction leaves no folder of its own making that it left empty.
+    if (m_failed)
+        for (const QString& folder : std::as_const(made))
+            QDir().rmdir(folder);
     return rc;
 }
 
