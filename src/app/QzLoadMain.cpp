@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     qzload::HelperState& s = qzload::state();
     if (qzload::StartUp(s, app.arguments().mid(1).join(QLatin1Char(' ')), {systemWide, self}) == qzload::Mode::End)
-        return 0;
+        return s.gblnRunFailed ? 1 : 0;
     if (!qzload::ShowMainForm(s))
         return 0;
     const int code = app.exec();

@@ -152,11 +152,22 @@ void CPackageInfo::DataGetRec(qint32 lngRec) {
     m_current = lngRec >= 1 && lngRec <= m_entries.size() ? m_entries[lngRec - 1] : Entry();
 }
 
+bool CPackageInfo::IsFileNameInFolder(const QString& name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
+        return false;
+    for (const QString& level : name.split(QLatin1Char('/'))) {
+        if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String(".."))
+            return false;
+        if (std::any_of(level.begin(), level.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
+            return false;
+    }
+    return true;
+}
+
 // The installation puts each file into the package's folder under this name: only a
-// plain name may pass, never one that leads elsewhere.
+// name that stays inside it may pass.
 bool CPackageInfo::nameAllowed(const QString& name) const {
-    const bool plain = name != QLatin1String(".") && name != QLatin1String("..") &&
-        std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    const bool plain = IsFileNameInFolder(name);
     if (!plain)
         ui::MsgBox(QStringLiteral("File name not allowed."), ui::vbExclamation);
     return plain;

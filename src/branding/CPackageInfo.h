@@ -74,6 +74,15 @@ public:
     QString strFile() const { return m_current.file; }
     // Keeps the trimmed file-name part of a path.
     void setStrFile(const QString& value) { m_current.file = GetNamePart(value).trimmed(); }
+    // A file in a sub-folder of the package's folder: its path from there ("docs/guide.txt"),
+    // installed in the same sub-folder of the package's folder.
+    void setStrFileInFolder(const QString& relative) {
+        m_current.file = QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
+    }
+    // A name the package may list: a file name, or a path of file names below the
+    // package's folder ("docs/guide.txt"); never one that leads out of it (".", "..",
+    // an empty level, a leading "/", a backslash or a control character).
+    static bool IsFileNameInFolder(const QString& name);
     bool blnFileSelfReg() const { return m_current.selfReg; }
     void setBlnFileSelfReg(bool value) { m_current.selfReg = value; }
     bool blnFileStartMenu() const { return m_current.startMenu; }

@@ -215,6 +215,23 @@ TEST(CPackageInfo, DeletingRenumbersAndUpdatingRefusesListedAndUnsafeNames) {
     EXPECT_EQ(packageFiles(p), (QStringList{QStringLiteral("new"), QStringLiteral("3"), QStringLiteral("4")}));
 }
 
+// A file in a sub-folder of the package's folder is listed with its path from there, beside
+// a file of the same name at the top; a path that leads out of the folder is refused.
+TEST(CPackageInfo, AFileInASubFolderIsListedWithItsPathAndNoPathLeadsOut) {
+    CPackageInfo p = withFiles({QStringLiteral("readme.txt")});
+    p.setStrFileInFolder(QStringLiteral("docs\\readme.txt"));
+    EXPECT_TRUE(p.DataAddRec());
+    EXPECT_EQ(packageFiles(p), (QStringList{QStringLiteral("readme.txt"), QStringLiteral("docs/readme.txt")}));
+    for (const char* name : {"a.txt", "docs/a.txt", "a/b/c.db", ".hidden"})
+        EXPECT_TRUE(CPackageInfo::IsFileNameInFolder(QLatin1String(name))) << name;
+    for (const char* name : {"", ".", "..", "../a", "a/../../b", "/etc/passwd", "a//b", "a/", "a\\b", "a/./b", "a\tb"})
+        EXPECT_FALSE(CPackageInfo::IsFileNameInFolder(QLatin1String(name))) << name;
+    qztest::dialogs().expectMsgBox();
+    p.setStrFileInFolder(QStringLiteral("../outside.txt"));
+    EXPECT_FALSE(p.DataAddRec());
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("File name not allowed.")});
+}
+
 TEST(CPackageInfo, FailedSaveIsReportedAndRemoveAsksFirst) {
     QTemporaryDir dir;
     CPackageInfo p = withFiles({QStringLiteral("a")});

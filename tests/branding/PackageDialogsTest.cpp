@@ -7,6 +7,7 @@
 #include "branding/dialogs/frmPackageFiles.h"
 #include "branding/dialogs/frmPackageSettings.h"
 #include "core/CEncr.h"
+#include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "platform/crypt/Cipher.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         cipher::setKeyFile(QString());
         Session().goBranding.reset();
+        Session().gstrStartConn.clear();
     }
     QTemporaryDir m_dir;
 };
@@ -52,9 +54,18 @@ protected:
 } // namespace
 
 TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames) {
-    QFile here(m_dir.filePath(QStringLiteral("demo.db")));
+    // The status is of the file beside the package file, where Kitwright packs it from; one
+    // beside the program only is missing there.
+    qztest::TestHome home(m_dir.filePath(QStringLiteral("home")));
+    Session().gstrStartConn = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=demo.db");
+    const QString packageFolder = PackageDataFolder(Session().gstrStartConn);
+    ASSERT_TRUE(QDir().mkpath(packageFolder));
+    QFile here(QDir(packageFolder).filePath(QStringLiteral("demo.db")));
     ASSERT_TRUE(here.open(QIODevice::WriteOnly));
     here.close();
+    QFile besideProgram(m_dir.filePath(QStringLiteral("help.chm")));
+    ASSERT_TRUE(besideProgram.open(QIODevice::WriteOnly));
+    besideProgram.close();
     CPackageInfo p;
     p.setStrPackageName(QStringLiteral("Demo"));
     add(p, QStringLiteral("demo.db"), true, QStringLiteral("Demo"));

@@ -44,13 +44,14 @@ public:
         return session.extractTo(session.startDestination()) == 0;
     }
     QString askPassword(const QString&) override { return QString(); }
-    void start(const QString& target, const QString& folder) override {
-        // Unpacked by us as root: the user who installs must be able to write there.
+    int start(const QString& target, const QString& folder) override {
+        // Unpacked by us as root: what the user's own setup unpacks is the user's.
         if (geteuid() == 0) {
-            QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), folder});
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder});
             QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), QFileInfo(folder).absolutePath()});
         }
         exitCode = runAs(target, {}, folder, m_env, output);
+        return exitCode == 0 ? 0 : 1;
     }
     // A program as the installing user; its exit code, -1 when it did not end.
     static int runAs(const QString& program, const QStringList& arguments, const QString& folder,
@@ -200,8 +201,27 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("usage: qzcreatedb"))) << output.toStdString();
 
+    // The setup run again over the installation asks before it replaces the database, and
+    // its default keeps the user's.
+    const QString db = QDir(folder).filePath(QStringLiteral("World/world.db"));
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("the user's rows");
+    }
+    const QByteArray usersDb = readFile(db);
+    ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    walk.write("setup.exe: click Yes\n_qzLoad: click OK\n_qzLoad: click Close\n");
+    walk.close();
+    SetupUser again(env);
+    ASSERT_EQ(sfx::SfxSession(setup, QString(), dir.path(), again).run(), 0) << again.output.toStdString();
+    EXPECT_EQ(walkLines(again.output).size(), 3) << again.output.toStdString();
+    EXPECT_EQ(readFile(db), usersDb);
+    EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral(".bak")));
+
     // The uninstall entry's modify command repairs: a file of the package and a program of
-    // the RunTime, deleted, come back from what the installation keeps.
+    // the RunTime, deleted, come back from what the installation keeps; so does a library
+    // the helper itself runs on.
     win::RegistryKey::setRootFolder(home + QStringLiteral("/.config/Quillark/registry"));
     const QString modify = win::RegistryKey(win::RegistryRoot::LocalMachine,
                                             QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
@@ -215,6 +235,9 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     ASSERT_FALSE(trustedText.isEmpty());
     ASSERT_TRUE(QFile::remove(trusted));
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("bin/qzcreatedb"))));
+    const QString core = QDir(folder).filePath(QStringLiteral("lib/libqz_core.so"));
+    const QByteArray coreBytes = readFile(core);
+    ASSERT_TRUE(QFile::remove(core));
     ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
     walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Repair\n_qzLoad: click Close\n").toUtf8());
     walk.close();
@@ -223,6 +246,7 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         << output.toStdString();
     EXPECT_EQ(walkLines(output).size(), 3) << output.toStdString();
     EXPECT_EQ(readFile(trusted), trustedText);
+    EXPECT_EQ(readFile(core), coreBytes);
     output.clear();
     EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("bin/qzcreatedb")), {}, folder, env, output), 2)
         << output.toStdString();
@@ -232,8 +256,19 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
     walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Uninstall\n_qzLoad: click Close\n").toUtf8());
     walk.close();
+    // It runs through the setup program, which puts back what the helper needs first.
+    win::RegistryKey::setRootFolder(home + QStringLiteral("/.config/Quillark/registry"));
+    const QString uninstall = win::RegistryKey(win::RegistryRoot::LocalMachine,
+                                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                                                              "World Reference"))
+                                  .value(QStringLiteral("UninstallString"))
+                                  .data.toString();
+    win::RegistryKey::setRootFolder(QString());
+    ASSERT_EQ(uninstall, QLatin1Char('"') + folder + QStringLiteral("/setup.exe\" \"UNINSTALL:") + folder +
+                             QLatin1Char('"'));
+    ASSERT_TRUE(QFile::remove(core));
     output.clear();
-    EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("bin/_qzLoad")),
+    EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("setup.exe")),
                                {QStringLiteral("UNINSTALL:") + folder}, dir.path(), env, output),
               0)
         << output.toStdString();

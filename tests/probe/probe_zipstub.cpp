@@ -26,7 +26,10 @@ public:
         return session.extractTo(session.startDestination()) == 0;
     }
     QString askPassword(const QString&) override { return m_password; }
-    void start(const QString& target, const QString&) override { m_out << QStringLiteral("Run: ") + local(target); }
+    int start(const QString& target, const QString&) override {
+        m_out << QStringLiteral("Run: ") + local(target);
+        return 0;
+    }
     QVariant answer(const ui::DialogCall& call) override {
         m_out << QStringLiteral("MsgBox: ") + local(call.text).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         return ui::vbOK;

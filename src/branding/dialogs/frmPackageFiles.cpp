@@ -2,6 +2,7 @@
 
 #include "branding/CPackageInfo.h"
 #include "core/FileHelpers.h"
+#include "core/PackageInfo.h"
 #include "core/SessionState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -49,7 +50,8 @@ public:
         switch (field) {
             case kFile: return m_package.strFile();
             case kStatus:
-                return modMain::FileExists(QDir(Session().gstrAppPath).filePath(m_package.strFile()))
+                // Kitwright packs each file from beside the package file, where it is saved.
+                return modMain::FileExists(QDir(PackageDataFolder(Session().gstrStartConn)).filePath(m_package.strFile()))
                     ? QStringLiteral("Ok")
                     : QStringLiteral("Missing");
             case kSelfReg: return m_package.blnFileSelfReg();
@@ -197,7 +199,13 @@ void frmPackageFiles::AddFile() {
         ui::MsgBox(QStringLiteral("File does not exist."), ui::vbExclamation);
         return;
     }
-    m_package->setStrFile(path);
+    // A file in a sub-folder of the package's folder keeps its place there; any other is
+    // listed by its name.
+    const QString inFolder = QDir(PackageDataFolder(Session().gstrStartConn)).relativeFilePath(path);
+    if (inFolder.contains(QLatin1Char('/')) && CPackageInfo::IsFileNameInFolder(inFolder))
+        m_package->setStrFileInFolder(inFolder);
+    else
+        m_package->setStrFile(path);
     m_package->setBlnFileSelfReg(false);
     m_package->setBlnFileStartMenu(false);
     m_package->setStrFileStartMenuCaption(QString());

@@ -1,8 +1,9 @@
 // The Build command: the packages' files go into the database-files program _qzdb.exe,
 // which goes with the setup bootstrap, the settings and the optional files into the
-// setup program. Both programs are the zipstub followed by a ZIP archive. Missing
-// inputs are reported and skipped; the new setup program replaces the old one only
-// once it is complete.
+// setup program. Both programs are the zipstub followed by a ZIP archive. A missing
+// package or package file fails the build, which leaves the old setup program as it
+// was; other missing inputs are reported and skipped. The new setup program replaces
+// the old one only once it is complete.
 #include "install/builder/BuilderPaths.h"
 #include "install/builder/SetupEntries.h"
 #include "install/builder/SetupPrograms.h"
@@ -78,7 +79,7 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
         for (qint32 i = 1; i <= package->lngPackageFileCount(); ++i) {
             package->DataGetRec(i);
             const QString file = TrimNulls(package->strFile()).trimmed();
-            if (!file.isEmpty() && !isBareFileName(file))
+            if (!file.isEmpty() && !CPackageInfo::IsFileNameInFolder(file))
                 return refuse(QStringLiteral("File name \"") + file + QStringLiteral("\" in package ") + path +
                               QStringLiteral(" is not a bare file name."));
         }
@@ -91,17 +92,11 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
     return true;
 }
 
-void frmExeMaker::reportMissing(const QString& text, int style) {
-    ui::EndWait();
-    ui::MsgBox(text, style);
-    ui::BeginWait();
-}
-
 void frmExeMaker::CreateWorkingArchive(zip::ZipFileWriter& zip, const QString& path, int level) {
     if (QFile::exists(path))
         QFile::remove(path);
     if (!zip.create(path, level))
-        reportMissing(QStringLiteral("Could not create working file ") + path, ui::vbOKOnly);
+        throw BuildFailure{QStringLiteral("Could not create working file ") + path};
 }
 
 void frmExeMaker::addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName) {
@@ -184,10 +179,8 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
         const QString path = TrimNulls(m_record.text(setupdat::packagePath(slot))).trimmed();
         if (path.isEmpty())
             continue;
-        if (!FileExists(path) || !packages.contains(slot)) {
-            reportMissing(QStringLiteral("Package not found: \r") + path, ui::vbOKOnly);
-            continue;
-        }
+        if (!FileExists(path) || !packages.contains(slot))
+            throw BuildFailure{QStringLiteral("Package not found: \r") + path};
         CPackageInfo& package = *packages.value(slot);
         m_build.strCurrentPackage = TrimNulls(package.strPackageName()).trimmed();
         m_record.setText(setupdat::packageName(slot), m_build.strCurrentPackage);
@@ -206,9 +199,9 @@ void frmExeMaker::packPackages(zip::ZipFileWriter& zip, const SlotPackages& pack
             else if (FileExists(full))
                 addFromDisk(zip, full, file);
             else if (!FileExists(joinPath(joinPath(m_programFolder, QStringLiteral("Kitwright")), file)))
-                reportMissing(QStringLiteral("File not found: \r") + full + QStringLiteral("\r\rFrom Package: \r") +
-                                  path,
-                              ui::vbOKOnly);
+                // A setup without it would install part of the application.
+                throw BuildFailure{QStringLiteral("File not found: \r") + full + QStringLiteral("\r\rFrom Package: \r") +
+                                   path};
         }
         // The installation helper finds a package's files, shortcuts and what to uninstall
         // through the package file in the package's folder: a list that leaves it out still
@@ -348,7 +341,12 @@ void frmExeMaker::BuildSetup() {
             throw BuildFailure{error.isEmpty() ? zip.error() : error};
     } catch (const BuildFailure& failure) {
         zip.close();
+        for (const QString& file : {dbZip, working, dbExe})
+            QFile::remove(file);
         setBuilding(false);
+        QString reason = failure.description;
+        reason.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QStringLiteral("  "), QStringLiteral(" "));
+        m_panels[0]->setText(QStringLiteral("  Build Failed: ") + reason.simplified());
         ui::MsgBox(QStringLiteral("Error creating setup.\r") + failure.description);
         return;
     }

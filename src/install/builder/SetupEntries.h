@@ -30,7 +30,5 @@ QString storedName(const QString& proposed, const QString& currentPackage, const
 // True when the text can name one folder inside an archive: not empty, not "." or "..",
 // no separator and no control character.
 bool isPlainFolderName(const QString& name);
-// True when the text names a file without any folder.
-inline bool isBareFileName(const QString& name) { return isPlainFolderName(name); }
 
 } // namespace kitwright

@@ -113,7 +113,6 @@ private:
     QString SupplyStoredName(const QString& proposed) const;
     void ShowArchiveProgress(const QString& file, int value);
     void setBuilding(bool building);
-    void reportMissing(const QString& text, int style);
 
     QString m_programFolder;
     QString m_workFolder;

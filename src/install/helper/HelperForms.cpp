@@ -306,14 +306,25 @@ void frmUninstall::uninstallClicked() {
     m_running = true;
     m_status->clear();
     m_msg->clear();
+    QStringList left;
     {
         ui::WaitCursor wait;
-        RunUninstall(m_s, this);
+        left = RunUninstall(m_s, this);
     }
     m_running = false;
     m_ran = true;
     makeBold(m_status, 14);
-    m_status->setText(m_s.gstrUnPostStatus);
+    if (left.isEmpty()) {
+        m_status->setText(m_s.gstrUnPostStatus);
+    } else {
+        // "Complete" only when all of it is gone.
+        const QString undone = left.size() == 1
+            ? QStringLiteral("The uninstall is not complete: 1 item could not be removed.")
+            : QStringLiteral("The uninstall is not complete: %1 items could not be removed.").arg(left.size());
+        m_status->setText(undone);
+        m_s.gblnRunFailed = true;
+        ui::MsgBox(undone + QStringLiteral("\r\r") + problemList(left), ui::vbExclamation);
+    }
     m_cancel->setText(m_s.gstrUnCompleteButton);
     makeBold(m_cancel);
     m_cancel->setEnabled(true);

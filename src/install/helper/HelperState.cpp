@@ -2,6 +2,7 @@
 
 #include "branding/CPackageInfo.h"
 #include "core/FileHelpers.h"
+#include "install/builder/InstallationOwner.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Registry.h"
 
@@ -49,6 +50,11 @@ QString resolvedPath(const QString& path) {
     }
     const QString canonical = QFileInfo(head).canonicalFilePath();
     return (canonical.isEmpty() ? head : canonical) + tail;
+}
+
+QString entryKey(const HelperState& s) {
+    return kUninstallKey + QLatin1Char('\\') +
+        UninstallKeyName(s.gstrEntryName.isEmpty() ? s.gstrDisplayName : s.gstrEntryName);
 }
 
 } // namespace
@@ -138,6 +144,11 @@ QString InstallDirRefusal(const QString& folder) {
 bool IsInside(const QString& folder, const QString& path) {
     const QString root = resolvedPath(folder);
     return resolvedPath(path).startsWith(root + QLatin1Char('/'));
+}
+
+QString SetupProgram(const HelperState& s) {
+    const QFileInfo setup(s.gstrInstallDir + QStringLiteral("/setup.exe"));
+    return setup.isFile() && !setup.isSymLink() && setup.isExecutable() ? setup.filePath() : QString();
 }
 
 HelperState& state() {
@@ -250,6 +261,22 @@ QString UninstallKeyName(const QString& displayName) {
     return name;
 }
 
+QString FindEntryName(const QString& displayName, const QString& installDir) {
+    const QStringList keys = win::RegistryKey(win::RegistryRoot::LocalMachine, kUninstallKey).subKeys();
+    const QString folder = QDir::cleanPath(installDir);
+    for (const QString& key : keys) {
+        const win::RegistryKey entry(win::RegistryRoot::LocalMachine, kUninstallKey + QLatin1Char('\\') + key);
+        const QString location = entry.value(QStringLiteral("InstallLocation")).data.toString();
+        if (!location.isEmpty() && QDir::cleanPath(location) == folder)
+            return QString(key).replace(QLatin1String("%2F"), QLatin1String("/")).replace(QLatin1String("%25"),
+                                                                                         QLatin1String("%"));
+    }
+    QString name = displayName;
+    for (int n = 2; keys.contains(UninstallKeyName(name)); ++n)
+        name = displayName + QStringLiteral(" (%1)").arg(n);
+    return name;
+}
+
 void InitUninstallArray(RegistryValueTable& table) {
     static const char* const rows[18][2] = {
         {"Comments", "STRING"},        {"Contact", "STRING"},         {"DisplayName", "STRING"},
@@ -289,8 +316,7 @@ bool SaveUninstallValues(HelperState& s) {
     };
     for (int i = 0; i < 18; ++i)
         s.UninstallValues[i][1] = values[i];
-    if (CRegistry().CreateHKEY_LOCAL_MACHINE(kUninstallKey + QLatin1Char('\\') + UninstallKeyName(s.gstrDisplayName),
-                                             s.UninstallValues))
+    if (CRegistry().CreateHKEY_LOCAL_MACHINE(entryKey(s), s.UninstallValues))
         return true;
     ui::MsgBox(QStringLiteral("Error saving to the registry.\rPlease reinstall with Administrator privileges.\r") +
                QStringLiteral("The entry could not be written to ") +
@@ -299,7 +325,8 @@ bool SaveUninstallValues(HelperState& s) {
 }
 
 void LoadUninstallValues(HelperState& s, RegistryValueTable& table) {
-    CRegistry().GetHKEY_LOCAL_MACHINE(kUninstallKey + QLatin1Char('\\') + UninstallKeyName(s.gstrDisplayName), table);
+    s.gblnEntryFound = win::RegistryKey(win::RegistryRoot::LocalMachine, entryKey(s)).exists();
+    CRegistry().GetHKEY_LOCAL_MACHINE(entryKey(s), table);
     s.gstrStartMenuGroup = table.size() > 15 ? table[15][1].toString() : QString();
     if (s.gstrStartMenuGroup.isEmpty()) {
         s.gstrStartMenuGroup = s.gudtSetupDat.text(setupdat::kInstallGroup);
@@ -313,8 +340,10 @@ void LoadUninstallValues(HelperState& s, RegistryValueTable& table) {
     s.gblnFirst = table[17][1].toInt() != 0;
 }
 
-void DeleteUninstallEntry(const HelperState& s) {
-    CRegistry().DeleteHKEY_LOCAL_MACHINE(kUninstallKey, UninstallKeyName(s.gstrDisplayName));
+bool DeleteUninstallEntry(const HelperState& s) {
+    CRegistry().DeleteHKEY_LOCAL_MACHINE(
+        kUninstallKey, UninstallKeyName(s.gstrEntryName.isEmpty() ? s.gstrDisplayName : s.gstrEntryName));
+    return !win::RegistryKey(win::RegistryRoot::LocalMachine, entryKey(s)).exists();
 }
 
 void ReadPackageFile(HelperState& s, const QString& path) {
@@ -357,15 +386,30 @@ Mode StartUp(HelperState& s, const QString& arguments, const StartOptions& optio
     s.gstrDatFile = dir + QStringLiteral("/_qzInfo.dat");
     s.gstrHelperPath = options.helperPath.isEmpty() ? QCoreApplication::applicationFilePath() : options.helperPath;
     ResolveFolders(s, options.systemWide, options.systemShare);
+    if (cl.mode == Mode::Modify || cl.mode == Mode::Uninstall) {
+        // Its entry and links are in its owner's folders (or the system's): another
+        // user's run would find none of them, or make them anew in their own.
+        if (const QString owner = setupdat::foreignOwner(dir); !owner.isEmpty()) {
+            ui::MsgBox(setupdat::foreignOwnerRefusal(
+                           dir, owner, cl.mode == Mode::Modify ? QStringLiteral("repaired") : QStringLiteral("uninstalled")),
+                       ui::vbCritical);
+            s.gblnRunFailed = true;
+            return s.mode = Mode::End;
+        }
+    }
     if (!LoadSetupDat(s, s.gstrDatFile))
         return s.mode = Mode::End;
     if (s.gstrFinalOk.isEmpty() || cl.mode == Mode::Go) {
         UseBuiltInTexts(s);
     } else {
-        s.gstrUninstallString =
-            QLatin1Char('"') + s.gstrHelperPath + QStringLiteral("\" \"UNINSTALL:") + dir + QLatin1Char('"');
+        // Through the setup program when there is one: it puts back the RunTime the
+        // helper runs on, so an uninstall cut short can be run again.
+        const QString setup = SetupProgram(s);
+        s.gstrUninstallString = QLatin1Char('"') + (setup.isEmpty() ? s.gstrHelperPath : setup) +
+            QStringLiteral("\" \"UNINSTALL:") + dir + QLatin1Char('"');
         s.gstrModifyPath = dir + QStringLiteral("/setup.exe \"") + dir + QLatin1Char('"');
     }
+    s.gstrEntryName = FindEntryName(s.gstrDisplayName, dir);
     InitUninstallArray(s.UninstallValues);
     LoadUninstallValues(s, s.UninstallValues);
     return cl.mode;

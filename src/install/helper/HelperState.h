@@ -69,8 +69,13 @@ struct HelperState {
     QString gstrCommonFilesDir; // ends in "/"
     QString gstrDesktopDir; // "" when no desktop links are made
     QString gstrHelperPath; // this program, for the uninstall command
-    bool gblnRunFailed = false; // an install or repair run left something undone: the exit code says so
+    bool gblnRunFailed = false; // a run was refused or left something undone: the exit code says so
 
+    // The installation's own entry: each folder gets one, so a second installation of the
+    // same application never takes over the first one's ("<Display Name>", else
+    // "<Display Name> (2)", ...). Empty before the start-up: the display name's key.
+    QString gstrEntryName;
+    bool gblnEntryFound = false; // the entry was there at the start-up
     RegistryValueTable UninstallValues;
     QString gstrUninstallString;
     QString gstrModifyPath;
@@ -93,6 +98,11 @@ struct HelperState {
 // The one state of the running helper.
 HelperState& state();
 
+// The installation's setup program ("<folder>/setup.exe"), which starts the helper after
+// putting back the RunTime it runs on; "" when the folder has none.
+QString SetupProgram(const HelperState& s);
+
+
 // Programs, common files and desktop folders: the user's data folders, or the system's
 // under systemShare (no desktop links) when run as root.
 void ResolveFolders(HelperState& s, bool systemWide,
@@ -106,11 +116,15 @@ void UseBuiltInTexts(HelperState& s);
 
 // The uninstall entry: 18 rows under the machine scope's uninstall key.
 QString UninstallKeyName(const QString& displayName);
+// The name of the entry for the installation folder: the one whose InstallLocation is
+// that folder, else the display name, else the display name with the first free " (n)".
+QString FindEntryName(const QString& displayName, const QString& installDir);
 void InitUninstallArray(RegistryValueTable& table);
 // False after its box when the entry could not be stored.
 bool SaveUninstallValues(HelperState& s);
 void LoadUninstallValues(HelperState& s, RegistryValueTable& table);
-void DeleteUninstallEntry(const HelperState& s);
+// True when the entry is gone.
+bool DeleteUninstallEntry(const HelperState& s);
 
 // Reads a package file's entries into gPackageFiles; a wrong or damaged file gives the
 // box "Error opening install package." and an empty list.
@@ -122,7 +136,8 @@ struct StartOptions {
     QString systemShare = QStringLiteral("/usr/local/share/"); // the system's shared data, ends in "/"
 };
 // The start-up: parses, resolves the folders, reads the settings and the entry. The
-// mode is End when the program is to end (after its box, if any).
+// mode is End when the program is to end (after its box, if any). A repair or uninstall
+// of an installation another user owns is refused with a box and gblnRunFailed.
 Mode StartUp(HelperState& s, const QString& arguments, const StartOptions& options);
 
 } // namespace qzload

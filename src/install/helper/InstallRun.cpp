@@ -1,5 +1,6 @@
 #include "install/helper/InstallRun.h"
 
+#include "branding/CPackageInfo.h"
 #include "install/builder/SetupProfile.h"
 #include "platform/zip/Archive.h"
 #include "platform/zip/ZipReader.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -94,12 +96,19 @@ bool openPackage(HelperState& s, int slot, Package& p) {
     return true;
 }
 
-// The entry's installed path, or "" for a name that would leave the package folder
-// (the folder itself was checked to lie inside the installation folder).
+// The entry's installed path (in a sub-folder of the package folder when it names one),
+// or "" for a name that would leave the package folder (the folder itself was checked to
+// lie inside the installation folder).
 QString targetOf(const Package& p, const PackageFileEntry& e) {
     const QString file = TrimNulls(e.strFile).trimmed();
-    return IsSingleSegment(file) ? p.folder + QLatin1Char('/') + file : QString();
+    if (!CPackageInfo::IsFileNameInFolder(file))
+        return QString();
+    const QString target = p.folder + QLatin1Char('/') + file;
+    return IsInside(p.folder, target) ? target : QString();
 }
+
+// The entry's path below the package folder: "guide.txt", "docs/guide.txt".
+QString inPackage(const Package& p, const QString& target) { return target.mid(p.folder.size() + 1); }
 
 
 QString linkIn(const QString& programsDir, const QString& group, const QString& caption) {
@@ -165,14 +174,24 @@ void makeShortcuts(const HelperState& s, const QString& target, const QString& c
                                   QFile::ReadGroup | QFile::ReadOther);
 }
 
-QStringList uninstallCommand(const HelperState& s) {
+// The helper's own uninstall command, as launchers before the setup program's wrote it.
+QStringList helperUninstallCommand(const HelperState& s) {
     return {s.gstrHelperPath, QStringLiteral("UNINSTALL:") + s.gstrInstallDir};
+}
+
+QStringList uninstallCommand(const HelperState& s) {
+    const QString setup = SetupProgram(s);
+    return setup.isEmpty() ? helperUninstallCommand(s) : QStringList{setup, QStringLiteral("UNINSTALL:") + s.gstrInstallDir};
+}
+
+QString launcherCaption(const HelperState& s) {
+    return QStringLiteral("Uninstall ") + (s.gstrEntryName.isEmpty() ? s.gstrDisplayName : s.gstrEntryName);
 }
 
 void writeUninstallLauncher(const HelperState& s) {
     if (UninstallLauncher(s).isEmpty() || s.gstrUninstallString.isEmpty())
         return;
-    writeStartMenuEntry(s, QStringLiteral("Uninstall ") + s.gstrDisplayName, uninstallCommand(s), s.gstrInstallDir);
+    writeStartMenuEntry(s, launcherCaption(s), uninstallCommand(s), s.gstrInstallDir);
 }
 
 // No other application of ours is left on the machine.
@@ -199,6 +218,55 @@ bool isDatabase(const QString& path) {
 bool holdsUserData(const QString& path) { return isPackageFileName(GetNamePart(path)) || isDatabase(path); }
 
 QString problemLine(const QString& file, const QString& why) { return file + QStringLiteral(": ") + why; }
+
+// A file or link of the installation goes; one that stays is noted in `left` with why.
+void removeOwned(const QString& path, QStringList* left) {
+    const QFileInfo fi(path);
+    if (!fi.isSymLink() && !fi.isFile())
+        return;
+    QFile f(path);
+    if (!f.remove() && left)
+        *left << problemLine(path, f.errorString());
+}
+
+// An installation for every user: every user reads its files and runs its programs, and
+// reads and writes its databases, in a folder where SQLite can make its journal beside
+// them; the sticky bit keeps anyone from removing or replacing a file not their own.
+void shareWithEveryUser(const QString& installDir, const QString& packageFolder, const QStringList& files) {
+    const auto add = [](const QString& path, mode_t bits) {
+        struct stat st {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::lstat(name.constData(), &st) == 0 && !S_ISLNK(st.st_mode))
+            ::chmod(name.constData(), (st.st_mode & 07777) | bits);
+    };
+    constexpr mode_t kEnter = S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH;
+    add(installDir, kEnter);
+    add(packageFolder, kEnter);
+    for (const QString& file : files) {
+        if (!isPlainFile(file))
+            continue;
+        const bool program = QFileInfo(file).permissions() & QFile::ExeOwner;
+        const bool database = isDatabase(file);
+        add(file, S_IRGRP | S_IROTH | (program ? S_IXGRP | S_IXOTH : 0) | (database ? S_IWGRP | S_IWOTH : 0));
+        const QString folder = QFileInfo(file).path();
+        for (QString up = folder; up.size() > packageFolder.size(); up = QFileInfo(up).path())
+            add(up, kEnter);
+        if (database)
+            add(folder, S_IWGRP | S_IWOTH | S_ISVTX);
+    }
+}
+
+// A desktop entry goes when it runs one of the installation's commands; one of that name
+// that runs something else is another installation's and stays.
+void removeOwnEntry(const QString& link, const QList<QStringList>& commands, QStringList* left) {
+    if (link.isEmpty())
+        return;
+    for (const QStringList& command : commands)
+        if (entryRuns(link, command)) {
+            removeOwned(link, left);
+            return;
+        }
+}
 
 using ArchivePtr = std::unique_ptr<zip::ZipArchive, int (*)(zip::ZipArchive*)>;
 
@@ -401,9 +469,7 @@ void RemoveDesktopShortcut(const HelperState& s, const QString& caption) {
         removeEntry(link);
 }
 
-QString UninstallLauncher(const HelperState& s) {
-    return StartMenuLink(s, s.gstrStartMenuGroup, QStringLiteral("Uninstall ") + s.gstrDisplayName);
-}
+QString UninstallLauncher(const HelperState& s) { return StartMenuLink(s, s.gstrStartMenuGroup, launcherCaption(s)); }
 
 void RegisterFile(const QString& file) {
     if (com::pluginProgIds(file).isEmpty()) {
@@ -487,7 +553,7 @@ RunOutcome RunInstall(HelperState& s, QWidget*) {
             const QString target = targetOf(p, e);
             if (target.isEmpty() || !copies)
                 continue;
-            const QString name = GetNamePart(target);
+            const QString name = inPackage(p, target);
             QString error;
             const CopyResult copied =
                 isPackageFileName(name) ? CopyResult::NoSource : copyRule(dist + name, target, &error);
@@ -505,6 +571,13 @@ RunOutcome RunInstall(HelperState& s, QWidget*) {
             if (!found.contains(it.key()) && !QFileInfo(it.value()).exists() && !QFileInfo(it.value()).isSymLink())
                 outcome.problems << problemLine(it.value(),
                                                 QStringLiteral("missing, and the installation keeps no copy of it"));
+        if (!s.gblnPrivateGroup) {
+            QStringList files;
+            for (const PackageFileEntry& e : s.gPackageFiles)
+                if (const QString target = targetOf(p, e); !target.isEmpty())
+                    files << target;
+            shareWithEveryUser(s.gstrInstallDir, p.folder, files);
+        }
         for (const PackageFileEntry& e : s.gPackageFiles) {
             const QString target = targetOf(p, e);
             if (target.isEmpty() || !(e.blnFileSelfReg || e.blnFileStartMenu) || !isPlainFile(target))
@@ -534,7 +607,7 @@ void RestoreRuntimeFiles(const QString& installDir, const QString& distFolder, Q
         found, problems);
 }
 
-void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder) {
+void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList* left) {
     const QString target = runtimeFolder(installDir, distFolder);
     if (target.isEmpty())
         return;
@@ -561,7 +634,7 @@ void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder) {
         else if (const QString path = target + QLatin1Char('/') + name;
                  IsInside(installDir, QFileInfo(path).absolutePath()) ||
                  QFileInfo(path).absolutePath() == QDir::cleanPath(installDir))
-            removeEntry(path); // never through a linked folder to somewhere else
+            removeOwned(path, left); // never through a linked folder to somewhere else
     }
     // Deepest first, and only what is empty: a file someone added keeps its folder.
     QStringList order(folders.cbegin(), folders.cend());
@@ -571,8 +644,45 @@ void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder) {
         removeIfEmpty(target + QLatin1Char('/') + folder);
 }
 
-void RunUninstall(HelperState& s, QWidget* window) {
+namespace {
+
+// What an uninstall removes after the entry, in this order.
+constexpr const char* kLastDistFiles[] = {"zBase.exe", "Setup.iss"};
+constexpr const char* kLastSetupFiles[] = {"_lang.ini", "setup.exe", "_qzInfo.dat"};
+
+// The installation folder holds nothing but what an uninstall removes after the entry.
+bool onlyLastSetupFiles(const HelperState& s) {
+    QSet<QString> last;
+    for (const char* name : kLastSetupFiles)
+        last.insert(s.gstrInstallDir + QLatin1Char('/') + QLatin1String(name));
+    if (IsSingleSegment(s.gstrInstallDistSubDir))
+        for (const char* name : kLastDistFiles)
+            last.insert(s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/') +
+                        QLatin1String(name));
+    QDirIterator it(s.gstrInstallDir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        if (fi.isSymLink() || (!fi.isDir() && !last.contains(fi.filePath())))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The order lets a run cut short be finished by running it again: the entry, its
+// launcher, and what the setup program needs to start the helper again (its texts, the
+// settings, the RunTime program it puts the helper back from) go last. Package files go
+// before the package file that lists them.
+QStringList RunUninstall(HelperState& s, QWidget* window) {
+    Q_UNUSED(window);
     const QString dir = s.gstrInstallDir;
+    QStringList left;
+    // An uninstall cut short after its entry went left only the setup's own last files:
+    // they go now, with nothing else.
+    if (!s.gblnFirst && !s.gblnEntryFound && onlyLastSetupFiles(s))
+        s.gblnFirst = true;
     for (int slot = 1; slot <= setupdat::kPackageSlots; ++slot) {
         Package p;
         if (!openPackage(s, slot, p)) {
@@ -580,71 +690,106 @@ void RunUninstall(HelperState& s, QWidget* window) {
                 removeIfEmpty(p.folder);
             continue;
         }
+        QStringList packageFiles;
+        QSet<QString> subFolders;
         for (const PackageFileEntry& e : s.gPackageFiles) {
             const QString target = targetOf(p, e);
             if (target.isEmpty() || !isPlainFile(target))
                 continue;
             if (e.blnFileStartMenu) {
                 const QString caption = TrimNulls(e.strFileStartMenuCaption).trimmed();
-                RemoveShortcut(s, s.gstrStartMenuGroup, caption);
-                removeOtherEntry(s, caption, OpenCommand(target));
-                RemoveDesktopShortcut(s, caption);
+                const QStringList command = OpenCommand(target);
+                removeOwnEntry(StartMenuLink(s, s.gstrStartMenuGroup, caption), {command}, &left);
+                removeOtherEntry(s, caption, command);
+                removeOwnEntry(DesktopLink(s, caption), {command}, &left);
             }
             if (e.blnFileSelfReg)
                 UnregisterFile(target);
-            if (s.gblnFirst)
-                removeEntry(target);
+            if (!s.gblnFirst)
+                continue;
+            if (isPackageFileName(inPackage(p, target)))
+                packageFiles << target;
+            else
+                removeOwned(target, &left);
+            for (QString folder = QFileInfo(target).path(); folder.size() > p.folder.size();
+                 folder = QFileInfo(folder).path())
+                subFolders.insert(folder);
         }
+        for (const QString& file : packageFiles)
+            removeOwned(file, &left);
+        // Deepest first: a sub-folder goes when the package's files leave it empty.
+        QStringList emptied(subFolders.cbegin(), subFolders.cend());
+        std::sort(emptied.begin(), emptied.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (const QString& folder : emptied)
+            removeIfEmpty(folder);
         if (s.gblnFirst)
             removeIfEmpty(p.folder);
     }
-    if (const QString launcher = UninstallLauncher(s); !launcher.isEmpty())
-        removeEntry(launcher);
-    removeOtherEntry(s, QStringLiteral("Uninstall ") + s.gstrDisplayName, uninstallCommand(s));
+    // What the setup put beside the packages goes with them: the RunTime it unpacked,
+    // and its own files (the readme and icon sit in the distribution folder, the licence
+    // and the setup program's texts at the top).
+    const bool distSafe = s.gblnFirst && IsSingleSegment(s.gstrInstallDistSubDir);
+    const QString dist = dir + QLatin1Char('/') + s.gstrInstallDistSubDir;
+    if (distSafe) {
+        RemoveRuntimeFiles(dir, dist, &left);
+        const QString readMe = GetNamePart(slotText(s, setupdat::kReadMe));
+        const QString icon = GetNamePart(TrimNulls(s.gstrIconFile).trimmed());
+        for (const QString& name : {QStringLiteral("Setup.exe"), QString::fromLatin1(setupdat::kDatabaseFilesProgram),
+                                    readMe, icon})
+            if (IsSingleSegment(name))
+                removeOwned(dist + QLatin1Char('/') + name, &left);
+    }
+    if (s.gblnFirst) {
+        const QString licence = GetNamePart(slotText(s, setupdat::kLicense));
+        for (const char* name : {"/readme.txt", "/license.txt"})
+            removeOwned(dir + QLatin1String(name), &left);
+        if (IsSingleSegment(licence))
+            removeOwned(dir + QLatin1Char('/') + licence, &left);
+    }
+
+    // The launcher in the list of programs, then the entry: from here on the
+    // application is no longer listed.
+    const QList<QStringList> commands{uninstallCommand(s), helperUninstallCommand(s)};
+    removeOwnEntry(UninstallLauncher(s), commands, &left);
+    for (const QStringList& command : commands)
+        removeOtherEntry(s, launcherCaption(s), command);
     if (IsSingleSegment(s.gstrStartMenuGroup))
         for (const QString& programs : {s.gstrProgramsDir, s.gstrOtherProgramsDir})
             if (!programs.isEmpty())
                 removeIfEmpty(programs + s.gstrStartMenuGroup);
+    if (!DeleteUninstallEntry(s))
+        left << problemLine(win::RegistryKey::fileOf(win::RegistryRoot::LocalMachine),
+                            QStringLiteral("the uninstall entry could not be removed"));
+
     if (s.gblnFirst) {
-        // What the setup put beside the packages goes with them: the RunTime it unpacked,
-        // and its own files (the readme and icon sit in the distribution folder, the
-        // licence and the setup program's texts at the top).
-        const QString readMe = GetNamePart(slotText(s, setupdat::kReadMe));
-        const QString icon = GetNamePart(TrimNulls(s.gstrIconFile).trimmed());
-        const QString licence = GetNamePart(slotText(s, setupdat::kLicense));
-        if (IsSingleSegment(s.gstrInstallDistSubDir)) {
-            const QString dist = dir + QLatin1Char('/') + s.gstrInstallDistSubDir;
-            RemoveRuntimeFiles(dir, dist);
-            for (const QLatin1String name : {QLatin1String("zBase.exe"), QLatin1String("Setup.exe"),
-                                             QLatin1String("Setup.iss"),
-                                             QLatin1String(setupdat::kDatabaseFilesProgram)})
-                removeEntry(dist + QLatin1Char('/') + name);
-            for (const QString& name : {readMe, icon})
-                if (IsSingleSegment(name))
-                    removeEntry(dist + QLatin1Char('/') + name);
+        if (distSafe) {
+            for (const char* name : kLastDistFiles)
+                removeOwned(dist + QLatin1Char('/') + QLatin1String(name), &left);
             removeIfEmpty(dist);
         }
-        for (const char* name : {"/readme.txt", "/license.txt", "/_qzInfo.dat", "/setup.exe", "/_lang.ini"})
-            removeEntry(dir + QLatin1String(name));
-        if (IsSingleSegment(licence))
-            removeEntry(dir + QLatin1Char('/') + licence);
+        // The settings last: with them the helper can start again.
+        for (const char* name : kLastSetupFiles)
+            removeOwned(dir + QLatin1Char('/') + QLatin1String(name), &left);
         ui::DoEvents();
         const QFileInfo folder(dir);
         if (folder.isSymLink()) {
             QFile::remove(dir);
-        } else if (folder.isDir()) {
+        } else if (folder.isDir() && left.isEmpty()) {
+            // A file that could not be removed is named below; the question is for what
+            // the user or the program put there.
             if (QDir(dir).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
                 QDir().rmdir(dir);
             } else {
-                Q_UNUSED(window);
                 const QString question = ExpandText(s.gstrUnFilesExist, dir);
                 if (ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QString::fromLatin1(kHelperTitle)) ==
-                    ui::vbYes)
+                    ui::vbYes) {
                     removeTree(dir);
+                    if (QFileInfo::exists(dir))
+                        left << problemLine(dir, QStringLiteral("the folder could not be removed with all it holds"));
+                }
             }
         }
     }
-    DeleteUninstallEntry(s);
     // The shared folder (the wait picture) goes with the last application of ours, and so
     // does the file that listed them.
     if (lastEntryGone()) {
@@ -652,6 +797,7 @@ void RunUninstall(HelperState& s, QWidget* window) {
         win::RegistryKey::removeScopeIfEmpty(win::RegistryRoot::LocalMachine);
     }
     ui::DoEvents();
+    return left;
 }
 
 } // namespace qzload

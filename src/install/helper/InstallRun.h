@@ -32,7 +32,8 @@ QString StartMenuLink(const HelperState& s, const QString& group, const QString&
 QString DesktopLink(const HelperState& s, const QString& caption);
 void RemoveShortcut(const HelperState& s, const QString& group, const QString& caption);
 void RemoveDesktopShortcut(const HelperState& s, const QString& caption);
-// The launcher that stands for the entry in the list of installed programs.
+// The launcher that stands for the entry in the list of installed programs:
+// "Uninstall <entry name>".
 QString UninstallLauncher(const HelperState& s);
 
 // Registers a plug-in by copying it into the user's plug-in folder (its identifiers are
@@ -63,9 +64,11 @@ RunOutcome RunInstall(HelperState& s, QWidget* window);
 void RestoreRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList& problems);
 // Removes the files the Quillark RunTime program in `distFolder` unpacked (into the
 // folder its answer file names, inside `installDir`), and the folders it made when they
-// are left empty.
-void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder);
-// The uninstall run; `window` owns the question about a folder that is not empty.
-void RunUninstall(HelperState& s, QWidget* window);
+// are left empty; each file that stays goes to `left` with why.
+void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList* left = nullptr);
+// The uninstall run; `window` owns the question about a folder that is not empty. What
+// it should have removed and could not, each with why; empty when the uninstall is
+// complete (what the user chose to keep in the folder is no part of it).
+QStringList RunUninstall(HelperState& s, QWidget* window);
 
 } // namespace qzload

@@ -3,12 +3,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Shell.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -186,7 +188,21 @@ void DialogHost::setProgress(int percent) {
         m_dialog->setProgress(percent);
 }
 
-void DialogHost::start(const QString& target, const QString& folder) { win::launch(target, {}, folder); }
+int DialogHost::start(const QString& target, const QString& folder) {
+    // A setup's program runs on to its end: whoever started the setup learns how it went.
+    if (!QFileInfo(target).isExecutable()) {
+        win::launch(target, {}, folder);
+        return 0;
+    }
+    QProcess program;
+    program.setProgram(target);
+    program.setWorkingDirectory(folder);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start();
+    if (!program.waitForStarted(-1) || !program.waitForFinished(-1) || program.exitStatus() != QProcess::NormalExit)
+        return 1;
+    return program.exitCode();
+}
 
 } // namespace sfx
 

@@ -61,7 +61,7 @@ public:
     QString askPassword(const QString& entryName) override;
     void setStatus(const QString& text) override;
     void setProgress(int percent) override;
-    void start(const QString& target, const QString& folder) override;
+    int start(const QString& target, const QString& folder) override;
 
 private:
     DestinationDialog* m_dialog = nullptr;

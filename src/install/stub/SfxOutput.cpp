@@ -104,10 +104,12 @@ bool OutputFolder::commitFile(const QStringList& levels) {
     // Whatever stands under the name (a link too) is replaced, never written through.
     const bool placed =
         ::renameat(folder, m_temp.constData(), folder, QFile::encodeName(levels.last()).constData()) == 0;
+    const int error = errno; // why it was not placed, for the message
     if (!placed)
         ::unlinkat(folder, m_temp.constData(), 0);
     ::close(folder);
     m_noted.reset();
+    errno = error;
     return placed;
 }
 
@@ -118,6 +120,14 @@ void OutputFolder::removeFile(const QStringList& levels) {
     ::unlinkat(folder, m_temp.constData(), 0);
     ::close(folder);
     m_noted.reset();
+}
+
+void OutputFolder::removeEntry(const QStringList& levels, bool folder) {
+    int parent = -1;
+    if (levels.isEmpty() || openFolder(levels, levels.size() - 1, &parent) != OutputStatus::Ok)
+        return;
+    ::unlinkat(parent, QFile::encodeName(levels.last()).constData(), folder ? AT_REMOVEDIR : 0);
+    ::close(parent);
 }
 
 } // namespace sfx

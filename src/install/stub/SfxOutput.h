@@ -34,10 +34,14 @@ public:
     // name noted until it is put in place or removed (a kill's copy goes at the next
     // start); the descriptor in *fd.
     OutputStatus createFile(const QStringList& levels, int* fd);
-    // Puts the file last created in place of the one `levels` name, once it is whole.
+    // Puts the file last created in place of the one `levels` name, once it is whole;
+    // false with errno telling why not.
     bool commitFile(const QStringList& levels);
     // Removes the file last created (one whose extraction failed); its folders stay.
     void removeFile(const QStringList& levels);
+    // Removes the file `levels` name, or with `folder` the folder when it is empty; never
+    // through a link.
+    void removeEntry(const QStringList& levels, bool folder);
 
 private:
     // Descriptor of the folder named by the first `count` levels, created when missing.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
@@ -58,6 +59,8 @@ bool writeAll(int fd, const char* data, qsizetype size) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         data += n;
@@ -163,7 +166,7 @@ int SfxSession::run() {
                            .arg(m_options.Run, QDir::toNativeSeparators(m_destination)));
             return 2;
         }
-        m_host.start(target, m_destination);
+        return m_host.start(target, m_destination);
     }
     return m_failed ? 1 : 0;
 }
@@ -178,10 +181,13 @@ int SfxSession::extractTo(const QString& destinationText) {
     // Create each missing level; one that cannot be made or entered stops here rather
     // than letting files land in its parent.
     QString level = QStringLiteral("/");
+    QStringList made; // the levels this extraction created
     for (const QString& part : destination.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level = QDir(level).filePath(part);
         const QFileInfo info(level);
-        if ((!info.isDir() && !QDir().mkdir(level)) || !QFileInfo(level).isExecutable()) {
+        if (!info.isDir() && QDir().mkdir(level))
+            made.prepend(level);
+        if (!QFileInfo(level).isDir() || !QFileInfo(level).isExecutable()) {
             sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
             m_failed = true;
             return -1;
@@ -190,8 +196,109 @@ int SfxSession::extractTo(const QString& destinationText) {
     m_destination = destination;
     const int rc = extractAll();
     m_failed = rc != 0;
+    // A failed extraction leaves no folder of its own making that it left empty.
+    if (m_failed)
+        for (const QString& folder : std::as_const(made))
+            QDir().rmdir(folder);
     return rc;
 }
+
+int SfxSession::readEntry(zip::ZipArchive* a, int rc, zip::ZipEntryInfo& info, QString& name, QStringList& levels) {
+    QByteArray stored;
+    if (rc != zip::ZipOk || (rc = zip::ZipGetEntryInfo(a, &info, &stored)) != zip::ZipOk)
+        return recordFailure(rc);
+    name = entryName(stored);
+    if ((!m_options.extractAll() && name.compare(m_options.Run, Qt::CaseInsensitive) != 0) || isSettingsEntry(name))
+        return 0;
+    if (!entryLevels(name, &levels) || isUnixSpecial(info)) {
+        sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
+        levels.clear();
+        return -1;
+    }
+    return 0;
+}
+
+int SfxSession::checkArchive(zip::ZipArchive* a) {
+    std::vector<char> chunk(kChunkSize);
+    for (int rc = zip::ZipGoToFirstEntry(a);; rc = zip::ZipGoToNextEntry(a)) {
+        if (rc == zip::ZipNoMoreEntries)
+            return 0;
+        zip::ZipEntryInfo info;
+        QString name;
+        QStringList levels;
+        if (const int read = readEntry(a, rc, info, name, levels); read != 0)
+            return read;
+        if (levels.isEmpty())
+            continue;
+        // An enciphered entry is read only with its password, in the extraction itself.
+        if (info.encrypted() || isFolderEntry(info, name))
+            continue;
+        const int opened = zip::ZipOpenEntry(a, QByteArray());
+        if (opened != zip::ZipOk) {
+            sfxMessage(opened == zip::ZipBadArchive || opened == zip::ZipBadLocalSignature
+                           ? QStringLiteral("ZIP file format error!")
+                           : QStringLiteral("Read error"));
+            return opened;
+        }
+        qint64 entryBytes = 0;
+        int n = 0;
+        while ((n = zip::ZipReadEntry(a, chunk.data(), kChunkSize)) > 0)
+            entryBytes += n;
+        const int closed = zip::ZipCloseEntry(a);
+        if (n < 0 || entryBytes != qint64(info.uncompressedSize)) {
+            sfxMessage(QStringLiteral("Read error"));
+            return zip::ZipReadFailed;
+        }
+        if (closed != zip::ZipOk) {
+            sfxMessage(QStringLiteral("CRC error in file %1!").arg(name));
+            return closed;
+        }
+    }
+}
+
+namespace {
+
+// What an extraction made that was not there before, taken away again when it fails:
+// a half-installed setup is worse than none.
+class MadeByExtraction {
+public:
+    MadeByExtraction(OutputFolder& out, const QString& destination) : m_out(out), m_destination(destination) {}
+    ~MadeByExtraction() {
+        if (m_kept)
+            return;
+        for (const QStringList& file : m_files)
+            m_out.removeEntry(file, false);
+        // Deepest first: a folder goes only when it is left empty.
+        std::sort(m_folders.begin(), m_folders.end(),
+                  [](const QStringList& a, const QStringList& b) { return a.size() > b.size(); });
+        for (const QStringList& folder : m_folders)
+            m_out.removeEntry(folder, true);
+    }
+    // Notes the folders of `levels` that are not there yet, and the file when it is new.
+    void noteBefore(const QStringList& levels, bool isFile) {
+        QString path = m_destination;
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            path += QLatin1Char('/') + levels[i];
+            const QFileInfo fi(path);
+            if (fi.exists() || fi.isSymLink())
+                continue;
+            if (i + 1 < levels.size() || !isFile)
+                m_folders.append(levels.mid(0, i + 1));
+            else
+                m_files.append(levels);
+        }
+    }
+    void keep() { m_kept = true; }
+
+private:
+    OutputFolder& m_out;
+    QString m_destination;
+    QList<QStringList> m_files;
+    QList<QStringList> m_folders;
+    bool m_kept = false;
+};
+
+} // namespace
 
 int SfxSession::extractAll() {
     ArchivePtr archive(zip::ZipOpenArchive(m_programPath));
@@ -206,6 +313,10 @@ int SfxSession::extractAll() {
         sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(m_destination));
         return -1;
     }
+    // A damaged setup is found before it writes anything.
+    if (const int checked = checkArchive(a); checked != 0)
+        return checked;
+    MadeByExtraction made(out, m_destination);
 
     // The bar's total counts every entry, skipped ones included.
     qint64 total = 0;
@@ -226,17 +337,12 @@ int SfxSession::extractAll() {
         if (rc == zip::ZipNoMoreEntries)
             break;
         zip::ZipEntryInfo info;
-        QByteArray stored;
-        if (rc != zip::ZipOk || (rc = zip::ZipGetEntryInfo(a, &info, &stored)) != zip::ZipOk)
-            return recordFailure(rc);
-        const QString name = entryName(stored);
-        if ((!m_options.extractAll() && name.compare(m_options.Run, Qt::CaseInsensitive) != 0) || isSettingsEntry(name))
-            continue;
+        QString name;
         QStringList levels;
-        if (!entryLevels(name, &levels) || isUnixSpecial(info)) {
-            sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
-            return -1;
-        }
+        if (const int read = readEntry(a, rc, info, name, levels); read != 0)
+            return read;
+        if (levels.isEmpty())
+            continue;
         m_host.setStatus(name);
 
         QByteArray password;
@@ -253,8 +359,10 @@ int SfxSession::extractAll() {
         const int opened = zip::ZipOpenEntry(a, password);
         switch (opened) {
             case zip::ZipOk: break;
-            case zip::ZipWrongPassword: sfxMessage(QStringLiteral("Wrong password!")); return opened;
-            case zip::ZipNoPassword: sfxMessage(QStringLiteral("No password!")); return opened;
+            // The user's own stop: what is extracted stays, as it does for a file that could
+            // not be made; a failure of the setup itself takes away what it made.
+            case zip::ZipWrongPassword: made.keep(); sfxMessage(QStringLiteral("Wrong password!")); return opened;
+            case zip::ZipNoPassword: made.keep(); sfxMessage(QStringLiteral("No password!")); return opened;
             case zip::ZipBadArchive:
             case zip::ZipBadLocalSignature: sfxMessage(QStringLiteral("ZIP file format error!")); return opened;
             default: sfxMessage(QStringLiteral("Read error")); return opened;
@@ -262,6 +370,7 @@ int SfxSession::extractAll() {
 
         if (isFolderEntry(info, name)) {
             zip::ZipCloseEntry(a);
+            made.noteBefore(levels, false);
             if (out.makeFolders(levels) == OutputStatus::Unsafe) {
                 sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
                 return -1;
@@ -269,6 +378,7 @@ int SfxSession::extractAll() {
             continue;
         }
         int fd = -1;
+        made.noteBefore(levels, true);
         const OutputStatus created = out.createFile(levels, &fd);
         if (created != OutputStatus::Ok) {
             zip::ZipCloseEntry(a);
@@ -287,10 +397,11 @@ int SfxSession::extractAll() {
             if (percent != shownPercent)
                 m_host.setProgress(shownPercent = percent);
             if (!writeAll(fd, chunk.data(), n)) {
+                const int error = errno;
                 ::close(fd);
                 zip::ZipCloseEntry(a);
                 out.removeFile(levels);
-                sfxMessage(QStringLiteral("Couldn't write file %1!").arg(name));
+                sfxMessage(QStringLiteral("Couldn't write file %1! %2.").arg(name, qt_error_string(error)));
                 return -1;
             }
             written += n;
@@ -312,11 +423,12 @@ int SfxSession::extractAll() {
             return closed;
         }
         if (!out.commitFile(levels)) {
-            sfxMessage(QStringLiteral("Couldn't write file %1!").arg(name));
+            sfxMessage(QStringLiteral("Couldn't write file %1! %2.").arg(name, qt_error_string(errno)));
             return -1;
         }
     }
     archive.reset();
+    made.keep();
     if (unopened)
         return -1;
     if (m_options.doneBox())

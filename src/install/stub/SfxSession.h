@@ -4,8 +4,10 @@
 // goes through SfxHost (the dialogs, or a script in tests); every box through the ui seam.
 
 #include "install/stub/SfxOptions.h"
+#include "platform/zip/ZipReader.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace sfx {
 
@@ -26,8 +28,10 @@ public:
     virtual QString askPassword(const QString& entryName) = 0;
     virtual void setStatus(const QString& text) { Q_UNUSED(text); }
     virtual void setProgress(int percent) { Q_UNUSED(percent); }
-    // Starts the extracted program (`target` is a regular file inside `folder`).
-    virtual void start(const QString& target, const QString& folder) = 0;
+    // Starts the extracted program (`target` is a regular file inside `folder`); a
+    // program is waited for. Its exit code: 0 for a document handed to the desktop, 1
+    // for a program that could not start or did not end by itself.
+    virtual int start(const QString& target, const QString& folder) = 0;
 };
 
 // The dialog's starting text: the current folder, or DefaultDir ("TEMP": the temporary
@@ -47,9 +51,11 @@ public:
     SfxSession(const QString& programPath, const QString& commandLine, const QString& currentFolder, SfxHost& host);
 
     // The whole program; the exit code: 0, -1 when the file is no archive with entries,
-    // 1 after any failed extraction (a file that did not extract whole is removed), 2
+    // 1 after any failed extraction (the archive is checked whole before anything is
+    // written, and a failure to write takes away the files and folders the extraction
+    // made; a wrong password or a file that could not be made leaves them), 2
     // when Run names no file extracted into the destination: that is said, and nothing
-    // is started.
+    // is started; else the exit code of the program Run names.
     int run();
 
     const SfxOptions& options() const { return m_options; }
@@ -63,6 +69,12 @@ public:
 private:
     bool loadOptions();
     int extractAll();
+    // Reads every entry the extraction would write, checking its name and its CRC; 0, or
+    // the failure (said) that stops the extraction before anything is written.
+    int checkArchive(zip::ZipArchive* archive);
+    // Reads the entry the archive stands at (`rc`: how it got there): `levels` empty when
+    // it is not extracted; 0, or the failure (said) that stops the extraction.
+    int readEntry(zip::ZipArchive* archive, int rc, zip::ZipEntryInfo& info, QString& name, QStringList& levels);
 
     QString m_programPath;
     QString m_commandLine;

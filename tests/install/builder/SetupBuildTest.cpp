@@ -212,15 +212,91 @@ TEST(SetupBuild, BuildsFromPackageFilesAsTheFormatWritesThem) {
     }
 }
 
-TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
+TEST(SetupBuild, AMissingPackageOrPackageFileFailsTheBuildAndKeepsTheOldSetup) {
+    struct Case {
+        const char* what;
+        std::function<QString(SalesKit&, frmExeMaker&)> prepare; // the message's reason
+    };
+    const Case cases[] = {
+        {"package file gone",
+         [](SalesKit& kit, frmExeMaker& w) {
+             const QString gone = writePackage(kit.parentPath(QStringLiteral("gone")), {QStringLiteral("Gone"), {}});
+             w.AddPackage(gone);
+             w.AddPackage(kit.package);
+             QFile::remove(gone);
+             return QStringLiteral("Package not found: \r") + gone;
+         }},
+        {"listed file gone",
+         [](SalesKit& kit, frmExeMaker& w) {
+             w.AddPackage(kit.package);
+             QFile::remove(kit.parentPath(QStringLiteral("sales/Quillark")));
+             return QStringLiteral("File not found: \r") + kit.parentPath(QStringLiteral("sales/Quillark")) +
+                 QStringLiteral("\r\rFrom Package: \r") + kit.package;
+         }},
+    };
+    for (const Case& c : cases) {
+        SalesKit kit;
+        const QString old = kit.path(QStringLiteral("dbsetup.exe"));
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("good setup");
+        f.close();
+        frmExeMaker w(kit.program);
+        w.ShowForm();
+        w.setChecked(QStringLiteral("chkQuillarkOS"), false);
+        const QString reason = c.prepare(kit, w);
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        w.BuildSetup();
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("Error creating setup.\r") + reason})
+            << c.what;
+        QString status = reason;
+        status.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        EXPECT_EQ(w.statusText(), QStringLiteral("  Build Failed: ") + status.simplified()) << c.what;
+        EXPECT_EQ(readFile(old), QByteArray("good setup")) << c.what;
+        for (const char* working : {"_qzdb.zip", "_qzdb.exe", "dbsetup.exe.qzz"})
+            EXPECT_FALSE(QFile::exists(kit.path(QLatin1String(working)))) << c.what << " " << working;
+        w.close();
+    }
+}
+
+// A file in a sub-folder of the package's folder is packed from there, into the same
+// sub-folder of the package.
+TEST(SetupBuild, AFileInASubFolderOfThePackageIsPackedInItsFolder) {
+    SalesKit kit;
+    const QString folder = kit.parentPath(QStringLiteral("sales"));
+    writePackage(folder, {QStringLiteral("Sales"),
+                          {QStringLiteral("qzdata.db"), QStringLiteral("docs/guide.txt"), QStringLiteral("dblic.qzl")},
+                          4500,
+                          cipher::encrypt(QStringLiteral("Pw-1234"))});
+    QDir().mkpath(folder + QStringLiteral("/docs"));
+    QFile guide(folder + QStringLiteral("/docs/guide.txt"));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.write("the guide");
+    guide.close();
+    frmExeMaker w(kit.program);
+    w.ShowForm();
+    w.setChecked(QStringLiteral("chkQuillarkOS"), false);
+    w.AddPackage(kit.package);
+    w.BuildSetup();
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+    EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed "))) << w.statusText().toStdString();
+    const QString inner = kit.parentPath(QStringLiteral("inner.exe"));
+    QFile out(inner);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(unzipEntry(kit.path(QStringLiteral("dbsetup.exe")), QStringLiteral("_qzdb.exe")));
+    out.close();
+    EXPECT_EQ(zipListing(inner), (QStringList{QStringLiteral("Sales/qzdata.db"), QStringLiteral("Sales/docs/guide.txt"),
+                                              QStringLiteral("Sales/dblic.qzl"), QStringLiteral("sfx.ini")}));
+    EXPECT_EQ(unzipEntry(inner, QStringLiteral("Sales/docs/guide.txt")), QByteArray("the guide"));
+    w.close();
+}
+
+TEST(SetupBuild, MissingOptionalInputsAreReportedAndTheBuildGoesOn) {
     SalesKit kit;
     frmExeMaker w(kit.program);
     w.ShowForm();
-    const QString gone = writePackage(kit.parentPath(QStringLiteral("gone")), {QStringLiteral("Gone"), {}});
-    w.AddPackage(gone);
     w.AddPackage(kit.package);
-    QFile::remove(gone);
-    QFile::remove(kit.parentPath(QStringLiteral("sales/Quillark")));
     QFile::remove(kit.parentPath(QStringLiteral("setup.exe")));
     w.setChecked(QStringLiteral("chkQuillarkOS"), false);
     w.setChecked(QStringLiteral("chkMdac"), true);
@@ -231,27 +307,22 @@ TEST(SetupBuild, MissingInputsAreReportedAndTheBuildGoesOn) {
     readme.close();
     w.setBoxText(QStringLiteral("txtReadMe"), readme.fileName());
     w.setBoxText(QStringLiteral("txtLicense"), kit.parentPath(QStringLiteral("nolicense.txt")));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
         qztest::dialogs().expectMsgBox();
     w.BuildSetup();
     EXPECT_EQ(qztest::dialogs().messages(),
-              (QStringList{QStringLiteral("Package not found: \r") + gone,
-                           QStringLiteral("File not found: \r") + kit.parentPath(QStringLiteral("sales/Quillark")) +
-                               QStringLiteral("\r\rFrom Package: \r") + kit.package,
-                           QStringLiteral("Required File Not Found.\rEnsure file ") +
+              (QStringList{QStringLiteral("Required File Not Found.\rEnsure file ") +
                                kit.parentPath(QStringLiteral("setup.exe")) +
                                QStringLiteral(" exists one dir above Kitwright.exe."),
                            QStringLiteral("Required File Not Found.\rEnsure ") + kit.path(QStringLiteral("mdac.exe")) +
                                QStringLiteral(" exists in the Kitwright directory.\rYou may need to download from "
                                               "microsoft and rename the file."),
                            kit.path(QStringLiteral("app.ico")) + QStringLiteral(" specified but not found.")}));
+    EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed ")));
     EXPECT_EQ(zipListing(kit.path(QStringLiteral("dbsetup.exe"))),
               (QStringList{QStringLiteral("sfx.ini"), QStringLiteral("_lang.ini"), QStringLiteral("_qzdb.exe"),
                            QStringLiteral("Setup/read me.txt"), QStringLiteral("_qzInfo.dat")}));
-    // The slot of the missing package keeps its place and gets no name.
-    EXPECT_EQ(w.record().text(setupdat::packagePath(1)), gone);
-    EXPECT_TRUE(w.record().text(setupdat::packageName(1)).isEmpty());
-    EXPECT_EQ(w.record().text(setupdat::packageName(2)), QStringLiteral("Sales"));
+    EXPECT_EQ(w.record().text(setupdat::packageName(1)), QStringLiteral("Sales"));
     w.close();
 }
 
@@ -392,7 +463,8 @@ TEST(SetupBuild, TheWindowStaysOpenWhileABuildRuns) {
     SalesKit kit;
     frmExeMaker w(kit.program);
     w.ShowForm();
-    w.AddPackage(kit.parentPath(QStringLiteral("gone.qzl")));
+    w.AddPackage(kit.package);
+    w.setBoxText(QStringLiteral("txtIconFile"), QStringLiteral("app.ico"));
     // The user closes the window while the build's first box is up.
     struct Closer : ui::Answerer {
         frmExeMaker* window;

@@ -4,6 +4,7 @@
 
 #include "install/builder/PackageFileWriter.h"
 
+#include "install/builder/InstallationOwner.h"
 #include "platform/com/Objects.h"
 #include "platform/zip/ZipFileWriter.h"
 
@@ -12,6 +13,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qzltest {
 namespace {
 
@@ -19,6 +24,10 @@ class HelperRunTest : public HelperTest {
 protected:
     void SetUp() override {
         HelperTest::SetUp();
+        writeInstallation();
+    }
+    // The package's files and the setup's copies of them in `dir`.
+    void writeInstallation() {
         writePackageFile(dir + QStringLiteral("/Orders/dblic.qzl"),
                          {{QStringLiteral("orders.bin"), false, true, QStringLiteral("Acme Orders")},
                           {QStringLiteral("notes.txt"), false, true, QStringLiteral("Notes")},
@@ -34,6 +43,13 @@ protected:
         writeFile(path("victim"), "outside");
     }
     QString setup(const QString& name) const { return dir + QStringLiteral("/Setup/") + name; }
+    // Takes away the distribution folder's copies of the package's files, which a real
+    // setup does not leave there: an uninstall then has nothing to ask about.
+    void dropSetupCopies() {
+        for (const char* name : {"orders.bin", "notes.txt", "dblic.qzl", "victim", "plugin.so"})
+            QFile::remove(setup(QLatin1String(name)));
+        QDir().rmdir(dir + QStringLiteral("/Setup"));
+    }
     QString installed(const QString& name) const { return dir + QStringLiteral("/Orders/") + name; }
     QStringList groupEntries() const {
         return QDir(programs() + QStringLiteral("Acme")).entryList(QDir::Files, QDir::Name);
@@ -364,6 +380,207 @@ TEST_F(HelperRunTest, RepairPutsBackWhatIsMissingFromTheKeptProgramsAndNamesWhat
     EXPECT_EQ(answers.boxes, QStringList());
     EXPECT_FALSE(QFileInfo::exists(dir)) << QDir(dir).entryList().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("registry"))) << "an empty registry goes with its folder";
+}
+
+// The same application in a second folder: its own entry and uninstall launcher, and each
+// uninstall takes only what is its own (a shortcut of the same name that the second
+// installation wrote over the first one's runs the second's program, and stays).
+TEST_F(HelperRunTest, ASecondFolderGetsItsOwnEntryAndEachUninstallTakesOnlyItsOwn) {
+    const QString first = dir;
+    run(QStringLiteral("-first INSTALL:") + first);
+    dropSetupCopies();
+    dir = path("inst/Second Copy");
+    writeSetup();
+    writeInstallation();
+    const QString second = dir;
+    run(QStringLiteral("-first INSTALL:") + second);
+    dropSetupCopies();
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), first);
+    EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("InstallLocation")), second);
+    EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("DisplayName")), QStringLiteral("Acme Orders"));
+    EXPECT_EQ(groupEntries(),
+              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                           QStringLiteral("Uninstall Acme Orders (2).desktop"),
+                           QStringLiteral("Uninstall Acme Orders.desktop")}));
+    // A repair of either finds its own entry again.
+    run(QStringLiteral("MODIFY:") + first);
+    run(QStringLiteral("MODIFY:") + second);
+    EXPECT_EQ(QDir(programs() + QStringLiteral("Acme")).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), first);
+
+    run(QStringLiteral("UNINSTALL:") + first);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(entry().isEmpty());
+    EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("InstallLocation")), second);
+    EXPECT_EQ(readFile(second + QStringLiteral("/Orders/notes.txt")), QByteArray("notes"));
+    EXPECT_EQ(groupEntries(),
+              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                           QStringLiteral("Uninstall Acme Orders (2).desktop")}));
+    EXPECT_TRUE(readFile(programs() + QStringLiteral("Acme/Notes.desktop")).contains(second.toUtf8()));
+
+    run(QStringLiteral("UNINSTALL:") + second);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(entry(QStringLiteral("Acme Orders (2)")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
+}
+
+// An uninstall cut short is finished by running it again: while the entry is there it runs
+// as the first one did; once the entry is gone, only the setup's own last files can be
+// left, and they go. Anything else in such a folder keeps it as it is.
+TEST_F(HelperRunTest, AnUninstallCutShortIsFinishedByRunningItAgain) {
+    const auto install = [&] {
+        run(QStringLiteral("-first INSTALL:") + dir);
+        dropSetupCopies();
+        for (const char* name : {"setup.exe", "_lang.ini"})
+            writeFile(dir + QLatin1Char('/') + QLatin1String(name), "x");
+        for (const char* name : {"zBase.exe", "Setup.iss"})
+            writeFile(setup(QLatin1String(name)), "x");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> cut; // what the killed run had done
+        bool finished;
+    };
+    const Case cases[] = {
+        {"package files gone, entry there",
+         [&] {
+             for (const char* name : {"orders.bin", "notes.txt", "plugin.so"})
+                 QFile::remove(installed(QLatin1String(name)));
+         },
+         true},
+        {"the package file gone, entry there", [&] { QDir(installed(QString())).removeRecursively(); }, true},
+        {"entry gone, the setup's last files left",
+         [&] {
+             QDir(installed(QString())).removeRecursively();
+             QDir(programs() + QStringLiteral("Acme")).removeRecursively();
+             qzload::DeleteUninstallEntry(s);
+         },
+         true},
+        {"entry gone, a file of the user's there",
+         [&] {
+             QDir(installed(QString())).removeRecursively();
+             qzload::DeleteUninstallEntry(s);
+             writeFile(dir + QStringLiteral("/mine.txt"), "the user's");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSetup();
+        writeInstallation();
+        install();
+        c.cut();
+        answers.boxes.clear();
+        run(QStringLiteral("UNINSTALL:") + dir);
+        EXPECT_EQ(answers.boxes, QStringList());
+        EXPECT_FALSE(s.gblnRunFailed);
+        EXPECT_TRUE(entry().isEmpty());
+        EXPECT_EQ(QFileInfo::exists(dir), !c.finished)
+            << QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(',')).toStdString();
+        if (!c.finished) {
+            EXPECT_FALSE(readFile(dir + QStringLiteral("/_qzInfo.dat")).isEmpty());
+        }
+        QDir(dir).removeRecursively();
+    }
+}
+
+// A repair or an uninstall belongs to the user who installed: another user's try is
+// refused before anything changes, and the exit status says so.
+TEST_F(HelperRunTest, AnotherUsersRepairOrUninstallIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the installation to another user";
+    run(QStringLiteral("-first INSTALL:") + dir);
+    const auto before = entry();
+    ASSERT_EQ(::chown(QFile::encodeName(dir + QStringLiteral("/_qzInfo.dat")).constData(), 65534, 65534), 0);
+    const QString owner = setupdat::foreignOwner(dir);
+    ASSERT_FALSE(owner.isEmpty());
+    for (const auto& [mode, what] : {std::pair{"MODIFY:", "repaired"}, std::pair{"UNINSTALL:", "uninstalled"}}) {
+        answers.boxes.clear();
+        EXPECT_EQ(run(QLatin1String(mode) + dir), QStringLiteral("end")) << mode;
+        EXPECT_TRUE(s.gblnRunFailed) << mode;
+        EXPECT_EQ(answers.boxes, QStringList{QStringLiteral("The installation in ") + dir +
+                                             QStringLiteral(" belongs to the user ") + owner +
+                                             QStringLiteral(": it can be ") + QLatin1String(what) +
+                                             QStringLiteral(" only by that user. Nothing was changed.")})
+            << mode;
+    }
+    EXPECT_EQ(entry(), before);
+    EXPECT_EQ(readFile(installed("notes.txt")), QByteArray("notes"));
+}
+
+// What the uninstall could not remove is named, and it is not called complete.
+TEST_F(HelperRunTest, AnUninstallThatCannotRemoveAFileSaysItIsNotComplete) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root removes files from a read-only folder";
+    run(QStringLiteral("-first INSTALL:") + dir);
+    const QString folder = installed(QString());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    run(QStringLiteral("UNINSTALL:") + dir);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(s.gblnRunFailed);
+    ASSERT_EQ(answers.boxes.size(), 1);
+    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("The uninstall is not complete: 4 items could not be removed.")))
+        << answers.boxes[0].toStdString();
+    EXPECT_TRUE(answers.boxes[0].contains(installed("notes.txt") + QStringLiteral(": "))) << answers.boxes[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(installed("notes.txt")));
+}
+
+// Installed for every user: all read the files and run the programs, and write the
+// databases, in a folder where no one replaces a file that is not theirs.
+TEST_F(HelperRunTest, AnInstallationForEveryUserLetsEveryUserUseItsDatabase) {
+    QList<FileEntry> files;
+    for (const char* name : {"orders.bin", "notes.txt", "world.db", "dblic.qzl"})
+        files.append({QLatin1String(name), false, false, QString()});
+    writePackageFile(installed("dblic.qzl"), files);
+    writeFile(installed("world.db"), QByteArray("SQLite format 3", 16) + "rows");
+    QFile::setPermissions(installed("world.db"), QFile::ReadOwner | QFile::WriteOwner);
+    s = qzload::HelperState();
+    ASSERT_EQ(qzload::StartUp(s, QStringLiteral("-first INSTALL:") + dir,
+                              {true, QStringLiteral("/opt/helper/_qzLoad"), systemShare()}),
+              qzload::Mode::Install);
+    auto* form = qobject_cast<qzload::frmConfirm*>(qzload::ShowMainForm(s));
+    ASSERT_TRUE(form);
+    form->cmdOK()->click();
+    form->cmdOK()->click();
+    const auto mode = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    };
+    EXPECT_EQ(mode(installed("world.db")) & 0666u, 0666u);
+    EXPECT_EQ(mode(installed(QString())) & 01777u, 01777u);
+    EXPECT_EQ(mode(installed("orders.bin")) & 0555u, 0555u);
+    EXPECT_EQ(mode(installed("notes.txt")) & 0446u, 0444u) << "others read it, and only read it";
+    EXPECT_EQ(mode(dir) & 0755u, 0755u);
+}
+
+// A package's file in a sub-folder is installed there, put back there by a repair, and the
+// uninstall takes the sub-folder with it.
+TEST_F(HelperRunTest, AFileInASubFolderOfThePackageIsInstalledAndRemovedThere) {
+    writePackageFile(installed("dblic.qzl"),
+                     {{QStringLiteral("notes.txt"), false, false, QString()},
+                      {QStringLiteral("docs/guide.txt"), false, true, QStringLiteral("Guide")},
+                      {QStringLiteral("dblic.qzl"), false, false, QString()}});
+    dropSetupCopies();
+    QDir().mkpath(dir + QStringLiteral("/Setup"));
+    const QDateTime packed(QDate(2025, 3, 14), QTime(9, 26, 54));
+    writeFile(path("staged/notes.txt"), "notes", packed);
+    writeFile(path("staged/docs/guide.txt"), "the guide", packed);
+    QFile::copy(installed("dblic.qzl"), path("staged/dblic.qzl"));
+    keep(setup("_qzdb.exe"), path("staged"), QStringLiteral("Orders/"),
+         {QStringLiteral("notes.txt"), QStringLiteral("docs/guide.txt"), QStringLiteral("dblic.qzl")});
+    run(QStringLiteral("-first INSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_EQ(readFile(installed("docs/guide.txt")), QByteArray("the guide"));
+    EXPECT_TRUE(readFile(programs() + QStringLiteral("Acme/Guide.desktop")).contains(installed("docs/guide.txt").toUtf8()));
+    QDir(installed("docs")).removeRecursively();
+    run(QStringLiteral("MODIFY:") + dir);
+    EXPECT_EQ(readFile(installed("docs/guide.txt")), QByteArray("the guide"));
+    run(QStringLiteral("UNINSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(dir)) << QDir(dir).entryList().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(HelperRunTest, WithoutADefaultGroupTheApplicationsNameIsOffered) {

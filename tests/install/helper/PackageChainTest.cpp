@@ -36,12 +36,13 @@ public:
     explicit InstallingUser(QString folder) : m_folder(std::move(folder)) {}
     bool chooseDestination(sfx::SfxSession& session) override { return session.extractTo(m_folder) == 0; }
     QString askPassword(const QString&) override { return QString(); }
-    void start(const QString& target, const QString& folder) override {
+    int start(const QString& target, const QString& folder) override {
         QProcess p;
         p.setWorkingDirectory(folder);
         p.start(target, {});
         finished = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         output = p.readAllStandardOutput() + p.readAllStandardError();
+        return finished ? 0 : 1;
     }
     bool finished = false;
     QByteArray output;

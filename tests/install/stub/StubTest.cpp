@@ -1,9 +1,11 @@
 #include "install/stub/SfxDialogs.h"
 #include "install/stub/SfxSession.h"
+#include "platform/zip/ZipFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -43,7 +46,11 @@ void saveScreenshot(QWidget& w, const QString& name) {
 // The dialogs, with what they would start recorded instead.
 class RecordingHost : public sfx::DialogHost {
 public:
-    void start(const QString& target, const QString& folder) override { started << target + QLatin1Char('|') + folder; }
+    int start(const QString& target, const QString& folder) override {
+        started << target + QLatin1Char('|') + folder;
+        return exitCode;
+    }
+    int exitCode = 0;
     void setProgress(int percent) override {
         progress << percent;
         DialogHost::setProgress(percent);
@@ -267,9 +274,8 @@ TEST(ZipStub, UnsafeEntriesAreRefused) {
         EXPECT_EQ(QDir(run.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                   QStringList{QStringLiteral("dest")})
             << archive;
-        EXPECT_EQ(QDir(run.current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                  QStringList{QStringLiteral("good.txt")})
-            << archive;
+        EXPECT_EQ(QDir(run.current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList())
+            << archive << ": found before anything is written";
         EXPECT_TRUE(run.host.started.isEmpty()) << archive;
     }
 }
@@ -357,4 +363,86 @@ TEST(ZipStub, UnreadableCentralRecordStopsThePass) {
     sfx::SfxSession(path, QString(), root.path(), host).run();
     EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("ZIP file format error!")});
     EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+}
+
+// A setup that cannot be extracted whole leaves nothing of itself behind, and says why: a
+// damaged entry is found before anything is written; a file that cannot be put in place
+// takes away what the extraction had made (files and folders), never what was there.
+TEST(ZipStub, AnExtractionThatFailsLeavesNothingItMade) {
+    QTemporaryDir root;
+    const QString archive = QDir(root.path()).filePath(QStringLiteral("setup.zip"));
+    const auto write = [&](bool damaged) {
+        zip::ZipFileWriter zip;
+        ASSERT_TRUE(zip.create(archive, 0)); // stored: the bytes stand in the archive as they are
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("sfx.ini"), "[Options]\r\nPromptDir=0\r\n"));
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("first.txt"), "first"));
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("Pkg/sub/second.txt"), "second"));
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("Setup/zBase.exe"), "the last entry's bytes"));
+        ASSERT_TRUE(zip.close());
+        if (!damaged)
+            return;
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("last entry");
+        ASSERT_GT(at, 0);
+        bytes[at] = 'L';
+        f.seek(0);
+        f.write(bytes);
+    };
+    struct Case {
+        const char* what;
+        bool damaged;
+        const char* blocked; // a folder standing where a file of the archive goes
+        QString message;
+    };
+    const Case cases[] = {
+        {"a byte flipped in the last entry", true, nullptr, QStringLiteral("CRC error in file Setup/zBase.exe!")},
+        {"the last file cannot be put in place", false, "Setup/zBase.exe",
+         QStringLiteral("Couldn't write file Setup/zBase.exe! ") + qt_error_string(EISDIR) + QLatin1Char('.')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.damaged);
+        const QString dest = QDir(root.path()).filePath(QStringLiteral("dest"));
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        QFile mine(QDir(dest).filePath(QStringLiteral("first.txt")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("there before");
+        mine.close();
+        if (c.blocked)
+            QDir().mkpath(QDir(dest).filePath(QLatin1String(c.blocked)));
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        RecordingHost host;
+        EXPECT_EQ(sfx::SfxSession(archive, QString(), dest, host).run(), 1);
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{c.message});
+        QStringList left;
+        QDirIterator it(dest, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << QDir(dest).relativeFilePath(it.next());
+        left.sort();
+        const QStringList expected = c.blocked ? QStringList{QStringLiteral("Setup"), QStringLiteral("Setup/zBase.exe"),
+                                                             QStringLiteral("first.txt")}
+                                               : QStringList{QStringLiteral("first.txt")};
+        EXPECT_EQ(left, expected);
+        EXPECT_TRUE(host.started.isEmpty());
+    }
+}
+
+// The program the setup starts is waited for: its exit status is the setup's.
+TEST(ZipStub, TheSetupEndsWithTheStatusOfTheProgramItStarted) {
+    QTemporaryDir root;
+    RecordingHost recording;
+    recording.exitCode = 1;
+    EXPECT_EQ(sfx::SfxSession(fixture(QStringLiteral("runone.zip")), QString(), root.path(), recording).run(), 1);
+    EXPECT_EQ(recording.started.size(), 1);
+    const QString program = QDir(root.path()).filePath(QStringLiteral("program"));
+    for (const auto& [script, code] : {std::pair{"#!/bin/sh\nexit 0\n", 0}, std::pair{"#!/bin/sh\nexit 3\n", 3},
+                                       std::pair{"#!/bin/sh\nkill -9 $$\n", 1}}) {
+        qztest::writeExecutable(program, script);
+        sfx::DialogHost host;
+        EXPECT_EQ(host.start(program, root.path()), code) << script;
+    }
 }
