@@ -14,7 +14,7 @@ class QuietHost final : public sfx::SfxHost {
 public:
     bool chooseDestination(sfx::SfxSession&) override { return false; }
     QString askPassword(const QString&) override { return QStringLiteral("secret"); }
-    void start(const QString&, const QString&) override {}
+    int start(const QString&, const QString&) override { return 0; }
 };
 
 } // namespace
