@@ -19,6 +19,7 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTimer>
@@ -145,6 +146,9 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
             done = true;
         });
         grid.setWorkProgress(-1);
+        // What already waits (a Cancel given meanwhile) has its turn before the answer is
+        // taken, however soon the answer came.
+        QCoreApplication::processEvents();
         while (!aside.stop && !done)
             loop.exec();
         aside.stop = true;

@@ -247,10 +247,18 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
             closed = g.rowData(1).groupRowCount;
             g.setGroupExpanded(1, false);
         }
+        // The keys in the grid, as a user working in it has them.
+        f.cat.window->show();
+        f.cat.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.cat.window.get()));
+        g.tableView()->setFocus();
         g.setRow(5);
         // Scrolled on, the row current out of view.
         g.setFirstRow(g.rowCount());
         const int firstBefore = g.firstRow();
+        QApplication::processEvents();
+        const auto place = [&] { return QRect(g.tableView()->mapTo(&g, QPoint(0, 0)), g.tableView()->size()); };
+        const QRect placeBefore = place();
         // Each row as drawn: a group's value or a record's name.
         const auto picture = [&] { return qztest::gridPicture(g, name); };
         const QStringList before = picture();
@@ -288,6 +296,9 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         EXPECT_EQ(g.rowData(g.row()).cellText(name), nameBefore);
         EXPECT_EQ(g.firstRow(), firstBefore) << "the rows in view as the user left them";
         EXPECT_EQ(takenBack, c.step == Find || c.step == Tab ? 1 : 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid";
+        EXPECT_EQ(place(), placeBefore);
         if (c.group) {
             EXPECT_EQ(g.isGroupExpanded(1), !c.closeFirst) << "groups open and closed as the user left them";
             EXPECT_TRUE(g.isGroupExpanded(c.closeFirst ? 2 : 1));
