@@ -147,6 +147,16 @@ void readAndSortInC(const QString& path) {
     std::sort(values.begin(), values.end());
 }
 
+// Groups by City and paints the grouped grid: over many rows the grouping is made on a thread,
+// the rows shown as they were meanwhile, so it is waited for here; else only the click would
+// be timed.
+void groupAndPaint(widgets::GridControl& grid) {
+    grid.addGroup(grid.column("City")->index());
+    while (grid.arranging())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    grid.grab();
+}
+
 // A 10,000,000-row catalog as a user meets it, once, each time from the click: open, bind
 // and paint the first page (the rest still arriving); the last row in and the count complete;
 // group by a column; the peak memory of it all per row, beyond what the process held before,
@@ -183,10 +193,7 @@ void atScale(const char* engine, const QString& cs, int rows, double firstGoal, 
     grid.grab();
     const double complete = click.nsecsElapsed() / 1e6;
     const qint64 peak = bench::peakBytes() - base, anonIn = residentAnonBytes() - anonBase;
-    const double group = bench::timeMs([&] {
-        grid.addGroup(grid.column("City")->index());
-        grid.grab();
-    });
+    const double group = bench::timeMs([&] { groupAndPaint(grid); });
     std::printf("%s resident beyond the start: %.0f MB at the first page, %.0f MB once all rows are in, peak %.0f "
                 "MB\n",
                 engine, double(anonFirst) / 1048576.0, double(anonIn) / 1048576.0, double(peak) / 1048576.0);
@@ -302,15 +309,11 @@ int main(int argc, char** argv) {
             grid.grab();
         });
     const auto groupRuns = [&] {
-        return timed(
-            [&] {
-                grid.addGroup(grid.column("City")->index());
-                grid.grab();
-            },
-            [&] {
-                grid.clearGroups();
-                grid.grab();
-            });
+        return timed([&] { groupAndPaint(grid); },
+                     [&] {
+                         grid.clearGroups();
+                         grid.grab();
+                     });
     };
     const Runs group = groupRuns();
     const size_t bytes = grid.modelBytesPerRow();

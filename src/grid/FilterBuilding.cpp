@@ -19,6 +19,7 @@
 #include "platform/widgets/toolbar/ToolbarManager.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QTimer>
@@ -145,6 +146,9 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
             done = true;
         });
         grid.setWorkProgress(-1);
+        // What already waits (a Cancel given meanwhile) has its turn before the answer is
+        // taken, however soon the answer came.
+        QCoreApplication::processEvents();
         while (!aside.stop && !done)
             loop.exec();
         aside.stop = true;
@@ -340,6 +344,8 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
     const auto refuse = [&](const QString& message) {
         showTypeMessage(message, nullptr);
         value.clear();
+        if (pbRefused)
+            *pbRefused = true;
     };
     try {
         // Nothing typed is no criterion, also on Enter: emptying the find value and pressing
@@ -351,11 +357,8 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
         QString type, message, criteria;
         if (!dd || !ddRs) {
             ValidateCriteria(column, value, type, message, nullptr);
-            if (!message.isEmpty()) {
+            if (!message.isEmpty())
                 refuse(message);
-                if (pbRefused)
-                    *pbRefused = true;
-            }
             BuildCriteriaText(type, strOperator, value, column ? column->dataField() : QString(), criteria);
             return criteria;
         }
@@ -367,8 +370,11 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
             } else {
                 const widgets::GridColumn* displayColumn = dd->column(display);
                 ValidateCriteria(displayColumn, value, type, message, nullptr);
-                if (!message.isEmpty())
+                if (!message.isEmpty()) {
+                    // Not a pick to look for: no pick, where any pick would be the first.
                     refuse(message);
+                    return QString();
+                }
                 QString pickCriteria;
                 if (!value.isEmpty())
                     BuildCriteriaText(type, QStringLiteral("="), value,
@@ -446,9 +452,14 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             findOn ? LookupFindValue(value, key, column, grid, op, bAllowChooser, &refused) : QString();
         if (findOn)
             Session().gstrFindValuePrefix = key;
-        // The refused value leaves the box, so that it is neither searched nor kept as last used.
-        if (refused)
+        // The refused value leaves the box, so that it is neither searched nor kept as last used;
+        // the rows stay as they were, and what shows their filter (the tab) goes back with them.
+        if (refused) {
             tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
+            if (takenBack)
+                takenBack();
+            return;
+        }
         strFilter = joinFilter(strTab, criteria);
         if (currentFilterText(*rs) != strFilter)
             applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
@@ -490,9 +501,11 @@ void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox
         QString key = value.isEmpty() ? QString() : FindBoxTag(txtValue);
         bool refused = false;
         strFilter = LookupFindValue(value, key, column, grid, op, bAllowChooser, &refused);
-        if (refused)
-            txtValue.clear();
         SetFindBoxTag(txtValue, key);
+        if (refused) { // the rows stay as they were
+            txtValue.clear();
+            return;
+        }
         applyFilter(grid, *rs, strFilter, settingFailed, &wait, {});
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);

@@ -38,7 +38,8 @@ void ValidateCriteria(const widgets::GridColumn* column, const QString& strValue
 
 // The criterion of one find: strChosenKey is the pick-list key chosen before (used instead
 // of a lookup) and comes back with the key this find resolved to. *pbRefused is set when
-// the value did not fit a plain column's type and its message was shown.
+// the value did not fit the column's type (or its pick list's shown column) and its message
+// was shown: the finds then leave the rows as they were.
 QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets::GridColumn* column,
                         widgets::GridControl& grid, const QString& strOperator, bool bAllowChooser,
                         bool* pbRefused = nullptr);

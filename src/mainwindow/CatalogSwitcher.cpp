@@ -39,7 +39,9 @@ long CatalogSwitcher::idOf(const QTreeWidgetItem* node) {
 }
 
 void CatalogSwitcher::activate(long id) {
-    if (m_id > 0 && m_leaveGuard && !m_leaveGuard()) {
+    // From the start page too: a catalog it cannot read while the server is away would only
+    // wait for it step after step.
+    if ((m_id > 0 || (m_id == 0 && id > 0)) && m_leaveGuard && !m_leaveGuard()) {
         emit kept(m_id);
         return;
     }

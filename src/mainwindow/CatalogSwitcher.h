@@ -81,7 +81,8 @@ public:
     // What a tree or bar click must pass first (a switch under way, a busy report).
     void setOpenGuard(OpenGuard guard) { m_guard = std::move(guard); }
     // What the catalog on show must finish before any switch leaves it (a grid row's change
-    // written); false keeps it on show (`kept`), the user told why by the guard.
+    // written, the server reached), and the start page before it opens a catalog; false
+    // keeps what is on show (`kept`), the user told why by the guard.
     void setLeaveGuard(LeaveGuard guard) { m_leaveGuard = std::move(guard); }
 
     // The switch to catalog `id` (0 the start page). A catalog whose configuration cannot

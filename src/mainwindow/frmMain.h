@@ -150,9 +150,10 @@ public:
     // Opens the record form of the grid's current record, or of a new one. Virtual for tests.
     virtual void ShowEditScreen(bool bAdd) { m_gridPane->ShowEditScreen(bAdd); }
     void RefreshCatalog() { m_gridPane->RefreshCatalog(); }
-    // True when the database's server cannot be reached now (tried on the spot).
-    bool serverAway();
-    // False, with the one message, when it cannot.
+    // True when the database's server cannot be reached now (tried on the spot), or does not
+    // answer and the user stopped the wait for it (`stopped` then set).
+    bool serverAway(bool* stopped = nullptr);
+    // False when it cannot, with the one message; silent when the user stopped the wait.
     bool databaseReachable();
     // The date picker follows the schedule's first visible day (today when it is empty).
     void SyncDatePicker() { m_schedPane->SyncDatePicker(); }

@@ -164,22 +164,31 @@ void frmMain::LogOff() {
     modMain::RequestNewSession();
 }
 
-bool frmMain::serverAway() {
+bool frmMain::serverAway(bool* stopped) {
     // A database file has no server to lose: nothing to try.
     if (m_connection.State() != ado::adStateOpen || m_connection.Target() == ado::SqlTarget::Sqlite)
         return false;
     try {
         m_connection.Execute(QStringLiteral("SELECT 1"));
     } catch (const vb::Error& e) {
+        // A server the user stopped waiting for is away for what he asked: going on would
+        // wait for it again, or go round it on a new link after he cancelled.
+        if (e.number() == ado::detail::ErrWaitStopped) {
+            if (stopped)
+                *stopped = true;
+            return true;
+        }
         return e.number() == ado::detail::ErrConnectionLost; // other faults are told where they matter
     }
     return false;
 }
 
 bool frmMain::databaseReachable() {
-    if (!serverAway())
+    bool stopped = false;
+    if (!serverAway(&stopped))
         return true;
-    ui::MsgBox(ado::detail::connectionLostText(), ui::vbExclamation);
+    if (!stopped) // the user's own Cancel needs no word
+        ui::MsgBox(ado::detail::connectionLostText(), ui::vbExclamation);
     return false;
 }
 

@@ -290,7 +290,8 @@ TEST_P(SystemBarWalk, SystemSeesWholeCaptionsAndTheWindowKeepsItsSize) {
 }
 
 // Letters typed for the numeric Order field: the message comes with the find, the value is
-// dropped, and the next log-on opens Orders with every order and no message.
+// dropped, the orders shown stay, and the next log-on opens Orders with every order and no
+// message.
 TEST_P(FindBarWalk, ATextForANumberIsRefusedAtTheFindAndNotCarriedToTheNextStart) {
     frmMain* main = logOn(QString::fromLatin1(catalog::seed::kDemoUser));
     ASSERT_NE(main, nullptr);
@@ -309,7 +310,7 @@ TEST_P(FindBarWalk, ATextForANumberIsRefusedAtTheFindAndNotCarriedToTheNextStart
     EXPECT_EQ(dialogs().messages(), QStringList{"Error - Numeric Value Required"});
     EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
     EXPECT_EQ(main->tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"))->text(), QString());
-    EXPECT_EQ(grid->recordCount(), 0);
+    EXPECT_EQ(grid->recordCount(), all);
     shot(main, QStringLiteral("numeric-value-required"));
 
     main->tlbMain()->findTool(QStringLiteral("ID_LOGOFF"))->action()->trigger();

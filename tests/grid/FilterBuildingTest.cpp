@@ -117,14 +117,24 @@ TEST(FindCriteria, MainFindBarFiltersTheGridByTabAndCriterion) {
         EXPECT_EQ(f.cat.grid->rowCount(), t.rows) << t.value;
     }
 
-    // A value that does not fit a numeric field: the message, then no rows.
-    setFind(f.tools, "Qty", 0, "12abc");
-    dialogs().expectMsgBox();
-    f.build(0);
-    ASSERT_EQ(dialogs().messages(), QStringList{"Error - Numeric Value Required"});
-    EXPECT_EQ(dialogs().calls().first().flags, ui::vbExclamation);
-    EXPECT_EQ(filterOf(f.cat), "[Quantity] = 0.000000000001232100013");
-    EXPECT_EQ(f.cat.grid->rowCount(), 0);
+    // A value that does not fit a numeric field: the message, the value out of the box, and
+    // the rows found before stay, as does what shows their filter.
+    for (const char* refused : {"12abc", "13,75"}) {
+        setFind(f.tools, "Name", -1, "tem 02");
+        f.build(0);
+        ASSERT_EQ(f.cat.grid->rowCount(), 10);
+        dialogs().clear();
+        setFind(f.tools, "Qty", 0, refused);
+        dialogs().expectMsgBox();
+        int takenBack = 0;
+        f.build(1, false, [&] { ++takenBack; });
+        ASSERT_EQ(dialogs().messages(), QStringList{"Error - Numeric Value Required"}) << refused;
+        EXPECT_EQ(dialogs().calls().first().flags, ui::vbExclamation);
+        EXPECT_EQ(f.tools.tool("ID_FINDVALUE")->text(), "");
+        EXPECT_EQ(filterOf(f.cat), "[Name] LIKE '*tem 02*'");
+        EXPECT_EQ(f.cat.grid->rowCount(), 10);
+        EXPECT_EQ(takenBack, 1) << "the tab clicked goes back to that of the rows";
+    }
 
     // Tab expression (expanded) and criterion joined with AND; the grid stands on row 1.
     setFind(f.tools, "Qty", 3, "5");
@@ -247,10 +257,18 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
             closed = g.rowData(1).groupRowCount;
             g.setGroupExpanded(1, false);
         }
+        // The keys in the grid, as a user working in it has them.
+        f.cat.window->show();
+        f.cat.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.cat.window.get()));
+        g.tableView()->setFocus();
         g.setRow(5);
         // Scrolled on, the row current out of view.
         g.setFirstRow(g.rowCount());
         const int firstBefore = g.firstRow();
+        QApplication::processEvents();
+        const auto place = [&] { return QRect(g.tableView()->mapTo(&g, QPoint(0, 0)), g.tableView()->size()); };
+        const QRect placeBefore = place();
         // Each row as drawn: a group's value or a record's name.
         const auto picture = [&] { return qztest::gridPicture(g, name); };
         const QStringList before = picture();
@@ -288,6 +306,9 @@ TEST_P(OrderAfterAStep, ACancelOfTheOrderShowsWhatWasShownBeforeTheStep) {
         EXPECT_EQ(g.rowData(g.row()).cellText(name), nameBefore);
         EXPECT_EQ(g.firstRow(), firstBefore) << "the rows in view as the user left them";
         EXPECT_EQ(takenBack, c.step == Find || c.step == Tab ? 1 : 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid";
+        EXPECT_EQ(place(), placeBefore);
         if (c.group) {
             EXPECT_EQ(g.isGroupExpanded(1), !c.closeFirst) << "groups open and closed as the user left them";
             EXPECT_TRUE(g.isGroupExpanded(c.closeFirst ? 2 : 1));

@@ -306,14 +306,30 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
         QApplication::processEvents();
         c.work == Sorting ? g.addSortKey(name, -1) : g.addGroup(city);
         ASSERT_FALSE(g.arranging());
+        // The keys in the grid, as a user working in it has them.
+        g.tableView()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g.tableView()->hasFocus());
+        const auto place = [&] { return QRect(g.tableView()->mapTo(w, QPoint(0, 0)), g.tableView()->size()); };
+        const QRect placeBefore = place();
         const QStringList before = picture();
         const QString filterBefore = filter();
         ASSERT_EQ(before.size(), c.findBar ? 3 : c.work == Sorting ? 3 : 4) << before.join(", ").toStdString();
 
         g.setThreadRows(1);
+        // Cancel as soon as the filter's work is under way (not at the first event turn,
+        // which a wait for the database on the way may give before it).
+        QTimer atWork;
+        atWork.setInterval(0);
+        QObject::connect(&atWork, &QTimer::timeout, [&] {
+            if (g.working()) {
+                atWork.stop();
+                cancel();
+            }
+        });
         if (c.work == Filtering) {
             modMain::SetFilterAsideRows(1);
-            QTimer::singleShot(0, cancel);
+            atWork.start();
         }
         if (c.findBar) {
             tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
@@ -329,6 +345,9 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
         EXPECT_EQ(picture(), before);
         EXPECT_EQ(filter(), filterBefore);
         EXPECT_EQ(tabs.selected(), 1);
+        QApplication::processEvents();
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid";
+        EXPECT_EQ(place(), placeBefore);
         if (c.findBar) {
             EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "e");
             EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDBUTTON"))->checked(), 1);

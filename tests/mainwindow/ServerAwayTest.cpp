@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
 
 namespace {
 
@@ -87,6 +89,36 @@ TEST_F(ServerAway, RefreshRestartAndSwitchSayItOnceAndWorkOnceTheServerIsBack) {
     w->Restart();
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
     EXPECT_TRUE(modMain::TakeNewSessionRequest());
+}
+
+// Only the window's own server process stopped (as a backend stuck on a lock or a swap): the
+// switch's wait shows once, and its one Cancel ends the switch, the catalog on show kept;
+// nothing opens on a new link after the Cancel, nor is anything more asked or told.
+TEST_F(ServerAway, OneCancelOfItsWaitEndsACatalogSwitch) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    const int rows = w->jsgxMain()->rowCount();
+    const auto pid =
+        pid_t(w->connection().Execute(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).Value().toLongLong());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    nextAction();
+    qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+    open(w, "K14");
+    EXPECT_TRUE(qztest::dialogs().allAnswered());
+    EXPECT_EQ(qztest::dialogs().calls().size(), 1) << qztest::dialogs().messages().join(" | ").toStdString();
+    EXPECT_EQ(w->catalogSwitcher().id(), 12);
+    EXPECT_EQ(w->jsgxMain()->rowCount(), rows);
+    EXPECT_TRUE(w->jsgxMain()->isVisible());
+    nextAction();
+    EXPECT_EQ(w->catalogSwitcher().id(), 12) << "nothing opens after the Cancel";
+
+    // The next switch goes on a new link, without a word.
+    ::kill(pid, SIGCONT);
+    open(w, "K14");
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+    EXPECT_EQ(w->catalogSwitcher().id(), 14);
 }
 
 TEST_F(ServerAway, ExitEndsTheWindowWithTheServerStopped) {

@@ -8,6 +8,7 @@
 #include "platform/vb/Convert.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,13 +74,15 @@ TEST(CompactKill, TheFileStaysWholeWithEveryRow) {
     // The program's next start takes away the copies the killed ones left.
     ASSERT_FALSE(
         killtest::runKilledAfter(killtest::probe(), {QStringLiteral("Start.RemoveKilledCopies")}, -1).killed);
-    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
-    // So does the next compaction, of copies left by a run that noted none.
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP*")}, QDir::Files), QStringList());
+    // So does the next compaction, of copies (and their journals) left by a run that noted none.
     db->restore();
+    for (const char* left : {"kill.db.a1B2c3.TMP", "kill.db.a1B2c3.TMP-journal"})
+        ASSERT_TRUE(QFile(folder.filePath(QLatin1String(left))).open(QIODevice::WriteOnly));
     const killtest::Outcome next =
         killtest::runKilledAfter(killtest::probe(), {QStringLiteral("clsJetDb.CompactDatabase"), file}, -1);
     ASSERT_TRUE(next.output.trimmed().endsWith("True")) << next.output.toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.TMP*")}, QDir::Files), QStringList());
     EXPECT_EQ(contents(cs), before);
     qunsetenv("XDG_DATA_HOME");
 }

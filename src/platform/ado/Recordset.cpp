@@ -165,175 +165,198 @@ void RecordsetData::syncRows() {
     seenVersion = rows.version();
 }
 
+namespace {
+
+// The rows a list of bookmarks names, live ones only, in the list's order.
+std::vector<quint32> idsOfList(const RowSet& rows, const QVariantList& bookmarks) {
+    std::vector<quint32> ids;
+    ids.reserve(size_t(bookmarks.size()));
+    for (const QVariant& b : bookmarks) {
+        const qint64 id = b.toLongLong() - 1;
+        if (id >= 0 && id < rows.idCount() && !rows.isDeleted(quint32(id)))
+            ids.push_back(quint32(id));
+    }
+    return ids;
+}
+
+// Every live row in the order read.
+std::vector<quint32> liveIds(const RowSet& rows) {
+    std::vector<quint32> ids;
+    ids.reserve(size_t(rows.idCount()));
+    for (quint32 id = 0; id < rows.idCount(); ++id)
+        if (!rows.isDeleted(id))
+            ids.push_back(id);
+    return ids;
+}
+
+// A row's values for a filter, decoded and made into values only as far as its tests reach.
+struct LazyRow : FilterExpression::Row {
+    std::vector<RawValue> raw;
+    std::vector<QVariant> made;
+    std::vector<quint32> madeFor; // the row id each made value belongs to, +1
+    std::vector<TextCache> texts;
+    std::vector<ValueKind> kinds;
+    RowSet::Reader reader;
+    size_t read = 0; // values of the row read so far
+    quint32 id = 0;
+    explicit LazyRow(const std::vector<ColumnInfo>& c)
+        : raw(c.size()), made(c.size()), madeFor(c.size(), 0), texts(c.size()) {
+        for (const ColumnInfo& info : c)
+            kinds.push_back(valueKind(info));
+    }
+    const QVariant& value(int column) override {
+        static const QVariant none;
+        if (column < 0 || size_t(column) >= made.size())
+            return none;
+        if (madeFor[size_t(column)] != id + 1) {
+            while (read <= size_t(column))
+                raw[read++] = reader.next();
+            made[size_t(column)] = toVariant(raw[size_t(column)], kinds[size_t(column)], &texts[size_t(column)]);
+            madeFor[size_t(column)] = id + 1;
+        }
+        return made[size_t(column)];
+    }
+};
+
+// The live rows that pass `filter`, in the order read; `stop` (when given: worked out aside)
+// ends it with ViewStopped.
+std::vector<quint32> idsPassing(const RowSet& rows, const FilterExpression& filter, const std::atomic<bool>* stop) {
+    const auto& columns = rows.columns();
+    FilterExpression expr = filter;
+    expr.bind([&](const QString& name) { return findColumn(columns, name); });
+    // The rows from `from` to `to` that pass, written from `out` on; how many.
+    const auto scan = [&](quint32 from, quint32 to, quint32* out) {
+        LazyRow row(columns);
+        size_t n = 0;
+        for (quint32 id = from; id < to; ++id) {
+            if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
+                throw ViewStopped{};
+            if (rows.isDeleted(id))
+                continue;
+            row.reader = rows.reader(id);
+            row.read = 0;
+            row.id = id;
+            if (expr.matches(row))
+                out[n++] = id;
+        }
+        return n;
+    };
+    // Worked out aside (off the window's thread, the rows unchanged meanwhile), millions of
+    // rows are shared among a few threads, each with its own row and its own stretch of
+    // the list, which is then closed up: the rows found keep their order, and the
+    // threads take no memory of their own.
+    const quint32 all = rows.idCount();
+    const unsigned parts = stop && all >= 1000000 ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u) : 1u;
+    std::vector<quint32> ids(all);
+    const auto startOf = [&](unsigned p) { return quint32(quint64(all) * p / parts); };
+    std::vector<size_t> found(parts, 0);
+    std::vector<std::exception_ptr> errors(parts);
+    const auto part = [&](unsigned p) {
+        try {
+            found[p] = scan(startOf(p), startOf(p + 1), ids.data() + startOf(p));
+        } catch (...) {
+            errors[p] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> others;
+    for (unsigned p = 1; p < parts; ++p) {
+        try {
+            others.emplace_back(part, p);
+        } catch (const std::system_error&) {
+            part(p); // no thread to be had: read here
+        }
+    }
+    part(0);
+    for (std::thread& t : others)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    size_t kept = found[0];
+    for (unsigned p = 1; p < parts; ++p) {
+        std::memmove(ids.data() + kept, ids.data() + startOf(p), found[p] * sizeof(quint32));
+        kept += found[p];
+    }
+    ids.resize(kept);
+    return ids;
+}
+
+// `ids` put in the order of `sort` ("Name DESC, City"), equal rows as they were; error 3265
+// for a column the rows do not have. `stop` as for idsPassing.
+void sortIds(std::vector<quint32>& ids, const RowSet& rows, const QString& sort, const std::atomic<bool>* stop) {
+    struct Key {
+        int column;
+        bool descending;
+    };
+    std::vector<Key> keys;
+    for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString item = part.trimmed();
+        bool desc = false;
+        static const QRegularExpression dir(QStringLiteral("\\s+(ASC|DESC)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const auto m = dir.match(item);
+        if (m.hasMatch()) {
+            desc = m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+            item.truncate(m.capturedStart());
+        }
+        const int c = findColumn(rows.columns(), item);
+        if (c < 0)
+            raiseItemNotFound();
+        keys.push_back({c, desc});
+    }
+    std::vector<std::vector<QVariant>> values(keys.size());
+    std::vector<quint32> index(ids.size());
+    // Worked out aside, a stop is looked at every so many rows and comparisons.
+    unsigned looked = 0;
+    const auto stopped = [&] {
+        if ((++looked & 0xffff) == 0 && stop && stop->load(std::memory_order_relaxed))
+            throw ViewStopped{};
+    };
+    for (size_t k = 0; k < keys.size(); ++k) {
+        values[k].reserve(ids.size());
+        for (quint32 id : ids) {
+            stopped();
+            values[k].push_back(toVariant(rows.value(id, keys[k].column), rows.columns()[size_t(keys[k].column)]));
+        }
+    }
+    for (size_t i = 0; i < index.size(); ++i)
+        index[i] = quint32(i);
+    std::stable_sort(index.begin(), index.end(), [&](quint32 a, quint32 b) {
+        stopped();
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const int c = compareValues(values[k][a], values[k][b]);
+            if (c != 0)
+                return keys[k].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<quint32> sorted(ids.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        sorted[i] = ids[index[i]];
+    ids.swap(sorted);
+}
+
+} // namespace
+
 void RecordsetData::applyView() {
     if (shared->arriving) // a filter or a sort looks at every row
         takeArrived(ArrivingRows::Wait::ForEnd);
     const RowSet& rows = shared->rows;
     const bool listFilter = filter.metaType().id() == QMetaType::QVariantList;
-    if (!listFilter && !(filterExpr && !filterExpr->isEmpty()) && sort.trimmed().isEmpty() && !rows.anyDeleted()) {
+    const bool exprFilter = !listFilter && filterExpr && !filterExpr->isEmpty();
+    const bool sorted = !sort.trimmed().isEmpty();
+    if (!listFilter && !exprFilter && !sorted && !rows.anyDeleted()) {
         view.allIdsBelow(rows.idCount()); // every row in the order read: no list
-        seenIds = rows.idCount();
-        seenVersion = rows.version();
-        viewChanges = rows.changes();
-        pos = 0;
-        currentDeleted = false;
-        return;
-    }
-    std::vector<quint32> ids;
-    ids.reserve(listFilter ? size_t(filter.toList().size()) : size_t(rows.idCount()));
-    if (listFilter) {
-        for (const QVariant& b : filter.toList()) {
-            const qint64 id = b.toLongLong() - 1;
-            if (id >= 0 && id < rows.idCount() && !rows.isDeleted(quint32(id)))
-                ids.push_back(quint32(id));
-        }
-    } else if (filterExpr && !filterExpr->isEmpty()) {
-        const auto& columns = rows.columns();
-        FilterExpression expr = *filterExpr;
-        expr.bind([&](const QString& name) { return findColumn(columns, name); });
-        // A row's values are decoded and made into values only as far as the tests reach them.
-        struct LazyRow : FilterExpression::Row {
-            std::vector<RawValue> raw;
-            std::vector<QVariant> made;
-            std::vector<quint32> madeFor; // the row id each made value belongs to, +1
-            std::vector<TextCache> texts;
-            std::vector<ValueKind> kinds;
-            RowSet::Reader reader;
-            size_t read = 0; // values of the row read so far
-            quint32 id = 0;
-            explicit LazyRow(const std::vector<ColumnInfo>& c)
-                : raw(c.size()), made(c.size()), madeFor(c.size(), 0), texts(c.size()) {
-                for (const ColumnInfo& info : c)
-                    kinds.push_back(valueKind(info));
-            }
-            const QVariant& value(int column) override {
-                static const QVariant none;
-                if (column < 0 || size_t(column) >= made.size())
-                    return none;
-                if (madeFor[size_t(column)] != id + 1) {
-                    while (read <= size_t(column))
-                        raw[read++] = reader.next();
-                    made[size_t(column)] =
-                        toVariant(raw[size_t(column)], kinds[size_t(column)], &texts[size_t(column)]);
-                    madeFor[size_t(column)] = id + 1;
-                }
-                return made[size_t(column)];
-            }
-        };
-        // The rows from `from` to `to` that pass, written from `out` on; how many.
-        const auto scan = [&](quint32 from, quint32 to, quint32* out) {
-            LazyRow row(columns);
-            size_t n = 0;
-            for (quint32 id = from; id < to; ++id) {
-                if ((id & 0xfff) == 0 && stop && stop->load(std::memory_order_relaxed))
-                    throw ViewStopped{};
-                if (rows.isDeleted(id))
-                    continue;
-                row.reader = rows.reader(id);
-                row.read = 0;
-                row.id = id;
-                if (expr.matches(row))
-                    out[n++] = id;
-            }
-            return n;
-        };
-        // Worked out aside (off the window's thread, the rows unchanged meanwhile), millions of
-        // rows are shared among a few threads, each with its own row and its own stretch of
-        // the list, which is then closed up: the rows found keep their order, and the
-        // threads take no memory of their own.
-        const quint32 all = rows.idCount();
-        const unsigned parts = stop && all >= 1000000 ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u) : 1u;
-        ids.resize(all);
-        const auto startOf = [&](unsigned p) { return quint32(quint64(all) * p / parts); };
-        std::vector<size_t> found(parts, 0);
-        std::vector<std::exception_ptr> errors(parts);
-        const auto part = [&](unsigned p) {
-            try {
-                found[p] = scan(startOf(p), startOf(p + 1), ids.data() + startOf(p));
-            } catch (...) {
-                errors[p] = std::current_exception();
-            }
-        };
-        std::vector<std::thread> others;
-        for (unsigned p = 1; p < parts; ++p) {
-            try {
-                others.emplace_back(part, p);
-            } catch (const std::system_error&) {
-                part(p); // no thread to be had: read here
-            }
-        }
-        part(0);
-        for (std::thread& t : others)
-            t.join();
-        for (const std::exception_ptr& e : errors)
-            if (e)
-                std::rethrow_exception(e);
-        size_t kept = found[0];
-        for (unsigned p = 1; p < parts; ++p) {
-            std::memmove(ids.data() + kept, ids.data() + startOf(p), found[p] * sizeof(quint32));
-            kept += found[p];
-        }
-        ids.resize(kept);
     } else {
-        for (quint32 id = 0; id < rows.idCount(); ++id)
-            if (!rows.isDeleted(id))
-                ids.push_back(id);
+        std::vector<quint32> ids = listFilter ? idsOfList(rows, filter.toList())
+            : exprFilter                      ? idsPassing(rows, *filterExpr, stop)
+                                              : liveIds(rows);
+        if (sorted)
+            sortIds(ids, rows, sort, stop);
+        if (ids.capacity() / 2 > ids.size())
+            ids.shrink_to_fit(); // a filter that kept few rows holds no room for every row
+        view.assign(std::move(ids));
     }
-    if (!sort.trimmed().isEmpty()) {
-        struct Key {
-            int column;
-            bool descending;
-        };
-        std::vector<Key> keys;
-        for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            QString item = part.trimmed();
-            bool desc = false;
-            static const QRegularExpression dir(QStringLiteral("\\s+(ASC|DESC)$"),
-                                                QRegularExpression::CaseInsensitiveOption);
-            const auto m = dir.match(item);
-            if (m.hasMatch()) {
-                desc = m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-                item.truncate(m.capturedStart());
-            }
-            const int c = findColumn(rows.columns(), item);
-            if (c < 0)
-                raiseItemNotFound();
-            keys.push_back({c, desc});
-        }
-        std::vector<std::vector<QVariant>> values(keys.size());
-        std::vector<quint32> index(ids.size());
-        // Worked out aside, a stop is looked at every so many rows and comparisons.
-        unsigned looked = 0;
-        const auto stopped = [&] {
-            if ((++looked & 0xffff) == 0 && stop && stop->load(std::memory_order_relaxed))
-                throw ViewStopped{};
-        };
-        for (size_t k = 0; k < keys.size(); ++k) {
-            values[k].reserve(ids.size());
-            for (quint32 id : ids) {
-                stopped();
-                values[k].push_back(toVariant(rows.value(id, keys[k].column), rows.columns()[size_t(keys[k].column)]));
-            }
-        }
-        for (size_t i = 0; i < index.size(); ++i)
-            index[i] = quint32(i);
-        std::stable_sort(index.begin(), index.end(), [&](quint32 a, quint32 b) {
-            stopped();
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const int c = compareValues(values[k][a], values[k][b]);
-                if (c != 0)
-                    return keys[k].descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
-        std::vector<quint32> sorted(ids.size());
-        for (size_t i = 0; i < index.size(); ++i)
-            sorted[i] = ids[index[i]];
-        ids.swap(sorted);
-    }
-    if (ids.capacity() / 2 > ids.size())
-        ids.shrink_to_fit(); // a filter that kept few rows holds no room for every row
-    view.assign(std::move(ids));
     seenIds = rows.idCount();
     seenVersion = rows.version();
     viewChanges = rows.changes();

@@ -70,6 +70,9 @@ bool removeCopy(const QString& copy) {
         return false;
     if (info.isDir())
         return QDir(copy).removeRecursively();
+    // A database copy killed while it was filled leaves its journal beside it: the copy's too.
+    if (const QFileInfo journal(copy + QStringLiteral("-journal")); journal.isFile() && !journal.isSymLink())
+        QFile::remove(journal.filePath());
     return info.isFile() && QFile::remove(copy);
 }
 

@@ -37,8 +37,9 @@ bool WriteWholeFolder(const QString& path, const std::function<bool(const QStrin
                       Replacing replacing = Replacing::Allowed);
 
 // Notes a temporary copy while this object lives; a kill leaves the note, and
-// RemoveKilledCopies takes the copy away. Only names of the program's temporary forms
-// (".<name>-XXXXXX" and "<name>.XXXXXX.TMP") are ever noted or removed.
+// RemoveKilledCopies takes the copy away (with the journal of a database copy). Only names
+// of the program's temporary forms (".<name>-XXXXXX" and "<name>.XXXXXX.TMP") are ever noted
+// or removed.
 class UnfinishedCopy {
 public:
     explicit UnfinishedCopy(const QString& temp);

@@ -94,9 +94,12 @@ bool clsJetDb::CompactDatabase(const QString& strFullPath, const QString& strDat
         lock.ExecuteNative(QStringLiteral("BEGIN IMMEDIATE"));
         // Copies an earlier compaction left when it was killed: each is a copy of the file,
         // which stayed whole, and no other compaction can be writing one while the lock is held.
+        // With their journals: VACUUM INTO fills a copy through one.
         const QDir folder = file.absoluteDir();
-        for (const QString& stale : folder.entryList({file.fileName() + QStringLiteral(".??????.TMP")}, QDir::Files))
-            if (folder.filePath(stale) != tmpPath)
+        for (const QString& stale : folder.entryList({file.fileName() + QStringLiteral(".??????.TMP"),
+                                                      file.fileName() + QStringLiteral(".??????.TMP-journal")},
+                                                     QDir::Files))
+            if (!folder.filePath(stale).startsWith(tmpPath))
                 QFile::remove(folder.filePath(stale));
         // A damaged file is reported and left as it is: a copy would drop what it cannot read.
         // The check and the copy only read the file, so they run side by side; the copy is

@@ -8,6 +8,7 @@
 #include "platform/widgets/grid/GridGroupTotals.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -349,6 +350,55 @@ TEST(GridRecordset, ACancelWhileTheRowsArriveGivesBackTheOrderWaitedForBefore) {
         EXPECT_EQ(late.rowData(1).value(id).toInt(), 100000);
         EXPECT_EQ(late.rowData(2).value(id).toInt(), kFirstRows);
         EXPECT_EQ(late.layout().sortKeys, (std::vector<GridSortKey>{{id, -1}}));
+    }
+}
+
+// A Cancel of a sort or a grouping gives the grid back whole: the keys where they were (a
+// click on Cancel takes none; a Cancel reached by the keyboard hands them back), and the rows
+// where they were (the group-by box back to its height without the level).
+TEST(GridRecordset, ACancelGivesBackTheKeysAndThePlaceOfTheRows) {
+    People p;
+    const struct {
+        const char* name;
+        bool group; // a group dropped, else a header's click
+        bool keys; // Cancel reached by Tab and pressed by Space, else clicked
+    } cases[] = {
+        {"a sort, Cancel clicked", false, false},
+        {"a grouping, Cancel clicked", true, false},
+        {"a grouping, Cancel pressed from the keyboard", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ado::Recordset rs;
+        GridControl late;
+        showLateLastRow(late, rs, p.conn);
+        late.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&late));
+        QAbstractItemView* view = late.tableView();
+        view->setFocus();
+        late.setRow(3);
+        QApplication::processEvents();
+        const QRect place(view->mapTo(&late, QPoint(0, 0)), view->size());
+        c.group ? dropOnGroupBox(late, late.column("City")->index()) : clickHeader(late, late.column("Name")->index());
+        auto* cancel = late.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cancel && cancel->isVisible(); }));
+        ASSERT_TRUE(late.arranging());
+        if (c.keys) {
+            cancel->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(cancel->hasFocus());
+            QTest::keyClick(cancel, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        ASSERT_FALSE(late.arranging());
+        EXPECT_EQ(late.groupCount(), 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(view->hasFocus()) << (QApplication::focusWidget()
+                                              ? QApplication::focusWidget()->objectName().toStdString()
+                                              : std::string("nothing"));
+        EXPECT_EQ(QRect(view->mapTo(&late, QPoint(0, 0)), view->size()), place);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(late.row(), 4) << "Down moves at once";
     }
 }
 

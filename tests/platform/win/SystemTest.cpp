@@ -89,6 +89,7 @@ TEST(WholeFile, TheNextStartRemovesTheCopiesOfKilledRunsOnly) {
     ASSERT_GT(dead, 0);
     note(dead, QStringLiteral("a"), QStringLiteral(".orders.pdf-Ab12Cd"));
     note(dead, QStringLiteral("b"), QStringLiteral("shop.db.x1Y2z3.TMP"));
+    QFile(dir.filePath(QStringLiteral("shop.db.x1Y2z3.TMP-journal"))).open(QIODevice::WriteOnly); // its journal
     note(dead, QStringLiteral("c"), QStringLiteral("orders.pdf")); // never a user's own file
     note(QCoreApplication::applicationPid(), QStringLiteral("d"), QStringLiteral(".live.pdf-Ab12Cd"));
     EXPECT_EQ(win::RemoveKilledCopies(), 2);

@@ -583,7 +583,7 @@ void GridControl::syncView(bool rowsFresh) {
     // Without continuous scrolling the rows follow the scroll box when it is let go.
     m_view->verticalScrollBar()->setTracking(o.continuousScroll);
     m_box->setVisible(o.groupByBoxVisible && !cards && !o.actAsDropDown);
-    m_box->update();
+    m_box->followLevels();
     m_navigator->setVisible(o.recordNavigator);
     m_totals->setVisible(o.totalsRow != 0 && !cards);
     // The totals are written in the rows' font: the bar grows with it.
@@ -917,6 +917,9 @@ void GridControl::beginWork(const QString& text, std::function<void()> cancel) {
         m_workBar->setTextVisible(false);
         auto* button = new QPushButton(QStringLiteral("Cancel"), m_workBox);
         button->setObjectName(QStringLiteral("cancelWork"));
+        // A click leaves the keys where they were (the grid, the find bar); Tab still
+        // reaches it.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this] {
             if (const auto cancel = m_workCancel)
                 cancel();
@@ -935,6 +938,11 @@ void GridControl::beginWork(const QString& text, std::function<void()> cancel) {
             m_workBox->raise();
             m_workBox->show();
         });
+    }
+    if (!m_workCancel) {
+        // Whatever had the keys gets them back at the end, should the box have taken them.
+        QWidget* focus = QApplication::focusWidget();
+        m_workFocus = focus && !m_workBox->isAncestorOf(focus) ? focus : nullptr;
     }
     m_workCancel = std::move(cancel);
     m_workText->setText(text);
@@ -958,6 +966,14 @@ void GridControl::endWork() {
     if (!m_workBox)
         return;
     m_workShow->stop();
+    // Hidden with the keys, the box would hand them to whatever comes next in the window.
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_workBox->isAncestorOf(focus)) {
+        if (m_workFocus && m_workFocus->isVisible() && m_workFocus->isEnabled())
+            m_workFocus->setFocus(Qt::OtherFocusReason);
+        else
+            m_view->setFocus(Qt::OtherFocusReason);
+    }
+    m_workFocus = nullptr;
     m_workBox->hide();
 }
 
@@ -1700,6 +1716,14 @@ QSize GridGroupByBox::sizeHint() const {
     return QSize(200, std::max(line + 12, int(m_grid->m_layout.groups.size()) * 6 + line + 14));
 }
 
+void GridGroupByBox::followLevels() {
+    // Its height steps with the levels: asked again only when they changed, so that a sync
+    // lays nothing out anew, and a grouping taken back gives the rows their place back.
+    if (const int levels = int(m_grid->m_layout.groups.size()); std::exchange(m_levels, levels) != levels)
+        updateGeometry();
+    update();
+}
+
 QRect GridGroupByBox::chipRect(int level) const {
     const auto& groups = m_grid->m_layout.groups;
     int x = 6;
@@ -1752,7 +1776,7 @@ void GridGroupByBox::dropEvent(QDropEvent* e) {
         return;
     e->acceptProposedAction();
     m_grid->addGroup(column, 1);
-    updateGeometry();
+    followLevels();
     emit m_grid->layoutChanged(ChangeGroupBox);
     emit m_grid->groupChange(column, 0);
 }
@@ -1770,7 +1794,7 @@ void GridGroupByBox::mousePressEvent(QMouseEvent* e) {
         else
             groups[size_t(i - 1)].order = -groups[size_t(i - 1)].order;
         m_grid->rebuildRows();
-        updateGeometry();
+        followLevels();
         emit m_grid->layoutChanged(ChangeGroupBox);
         if (removed)
             emit m_grid->groupChange(column, 1);

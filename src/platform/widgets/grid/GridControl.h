@@ -139,6 +139,7 @@ public:
     void beginWork(const QString& text, std::function<void()> cancel);
     void setWorkProgress(int permille); // -1: how far is not known
     void endWork();
+    bool working() const { return bool(m_workCancel); } // begun and not yet ended
     // The order being made is dropped: the rows, sort keys and groups stay as shown; after a
     // step that gave the grid other rows (below), the step is taken back.
     void cancelArranging();
@@ -512,6 +513,7 @@ private:
     QProgressBar* m_workBar = nullptr;
     QTimer* m_workShow = nullptr;
     std::function<void()> m_workCancel;
+    QPointer<QWidget> m_workFocus; // the keys' widget when the work began
 };
 
 } // namespace widgets

@@ -194,6 +194,8 @@ public:
     static constexpr int kMaxLevels = 4;
     QSize sizeHint() const override;
     QRect chipRect(int level) const; // 1-based group level
+    // The levels may have changed: painted again, and laid out again when they did.
+    void followLevels();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -203,6 +205,7 @@ protected:
 
 private:
     GridControl* m_grid;
+    int m_levels = 0; // the levels its height was last asked for
 };
 
 // The totals row under the table: each column's total over all records, under its header.
