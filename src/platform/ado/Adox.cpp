@@ -561,7 +561,7 @@ std::vector<CheckConstraint> Table::CheckConstraints() const {
     load(d);
     return d->checks;
 }
-void Table::AppendCheckConstraint(const CheckConstraint& check) {
+void Table::AppendCheckConstraint(const CheckConstraint& check) const {
     load(d);
     if (check.clause.trimmed().isEmpty())
         throw vb::Error(

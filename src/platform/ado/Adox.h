@@ -231,7 +231,7 @@ public:
     // The table's CHECK constraints. One appended before the table is part of its CREATE
     // TABLE; after, it is added to the table (its rows must meet it), or refused.
     std::vector<CheckConstraint> CheckConstraints() const;
-    void AppendCheckConstraint(const CheckConstraint& check);
+    void AppendCheckConstraint(const CheckConstraint& check) const;
 
     std::shared_ptr<detail::TableData> data() const { return d; }
 

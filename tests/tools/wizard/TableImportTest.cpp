@@ -10,6 +10,7 @@
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/frmProgress.h"
+#include "tools/wizard/frmViewDetails.h"
 #include "tools/wizard/modWizardDB.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 
@@ -251,6 +252,9 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('People')")),
               (QStringList{QStringLiteral("Id|0|Null"), QStringLiteral("Age|0|Null")}));
     shot(m_progress.get(), QStringLiteral("wizard-import-status"));
+    QPointer<qzWizardDB::frmViewDetails> list = qzWizardDB::frmViewDetails::ShowForm(m_progress.get(), m_menu);
+    shot(list, QStringLiteral("wizard-import-details"));
+    list->close();
 }
 
 // Another program writes to the source while the import reads it: one box says so for every
