@@ -39,6 +39,7 @@ enum CommandTypeEnum {
 };
 enum SchemaEnum {
     adSchemaColumns = 4,
+    adSchemaCheckConstraints = 5,
     adSchemaIndexes = 12,
     adSchemaTables = 20,
     adSchemaViews = 23,

@@ -142,6 +142,10 @@ void loadColumns(Connection& c, TableData& t) {
             !keyColumns.contains(col->name.toLower());
         col->find(QStringLiteral("Primary Key"))->value = keyColumns.contains(col->name.toLower());
         col->find(QStringLiteral("Fixed Length"))->value = col->type == adWChar || col->type == adBinary;
+        const QVariant collation = rs.Fields().Item(QStringLiteral("COLLATION_NAME")).Value();
+        if (col->type == adVarWChar || col->type == adWChar || col->type == adLongVarWChar)
+            col->find(QStringLiteral("Ignore Case"))->value =
+                !vb::IsNull(collation) && collation.toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
         const QVariant dflt = rs.Fields().Item(QStringLiteral("COLUMN_DEFAULT")).Value();
         if (!vb::IsNull(dflt) && !info.autoIncrement)
             col->find(QStringLiteral("Default"))->value = dflt.toString();
@@ -188,6 +192,10 @@ void loadKeys(Connection& c, TableData& t) {
             key->relatedTable = text(rs, "PK_TABLE_NAME");
             key->updateRule = rule(text(rs, "UPDATE_RULE"));
             key->deleteRule = rule(text(rs, "DELETE_RULE"));
+            const int deferrability = rs.Fields().Item(QStringLiteral("DEFERRABILITY")).Value().toInt();
+            key->deferrability = deferrability == 1 ? adInitiallyDeferred
+                : deferrability == 2                ? adInitiallyImmediate
+                                                    : adNotDeferrable;
             key->appended = true;
             t.keys.push_back(key);
         }
@@ -212,6 +220,13 @@ void loadIndexes(Connection& c, TableData& t) {
         }
         index->columns.push_back(keyColumn(text(rs, "COLUMN_NAME")));
     }
+}
+
+void loadChecks(Connection& c, TableData& t) {
+    for (Recordset rs = c.OpenSchema(adSchemaCheckConstraints, {QVariant(), QVariant(), QVariant(), QVariant(),
+                                                                QVariant(), t.name});
+         !rs.IsEOF(); rs.MoveNext())
+        t.checks.push_back({text(rs, "CONSTRAINT_NAME"), text(rs, "CHECK_CLAUSE")});
 }
 
 // The SELECT of a view whose stored text is the whole CREATE VIEW statement (SQLite).
@@ -251,9 +266,11 @@ void load(const std::shared_ptr<TableData>& table) {
     t.columns.clear();
     t.keys.clear();
     t.indexes.clear();
+    t.checks.clear();
     loadColumns(c, t);
     loadKeys(c, t);
     loadIndexes(c, t);
+    loadChecks(c, t);
     for (auto& col : t.columns) {
         col->parent = catalog;
         col->table = table;
@@ -443,6 +460,10 @@ int Key::UpdateRule() const { return d->updateRule; }
 void Key::setUpdateRule(int rule) { d->updateRule = rule; }
 int Key::DeleteRule() const { return d->deleteRule; }
 void Key::setDeleteRule(int rule) { d->deleteRule = rule; }
+int Key::Deferrability() const { return d->deferrability; }
+void Key::setDeferrability(int deferrability) { d->deferrability = deferrability; }
+bool Key::CheckExistingRows() const { return d->checkExistingRows; }
+void Key::setCheckExistingRows(bool check) { d->checkExistingRows = check; }
 Columns Key::Columns() const {
     return ado::adox::Columns(std::make_shared<Columns::Owner>(Columns::Owner{{}, {}, d, {}}));
 }
@@ -536,6 +557,22 @@ Columns Table::Columns() const {
     return ado::adox::Columns(std::make_shared<Columns::Owner>(Columns::Owner{d, d->catalog.lock(), {}, {}}));
 }
 Keys Table::Keys() const { return ado::adox::Keys(d); }
+std::vector<CheckConstraint> Table::CheckConstraints() const {
+    load(d);
+    return d->checks;
+}
+void Table::AppendCheckConstraint(const CheckConstraint& check) const {
+    load(d);
+    if (check.clause.trimmed().isEmpty())
+        throw vb::Error(
+            3001,
+            QStringLiteral(
+                "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    if (d->appended)
+        appendCheck(*d, check);
+    else
+        d->checks.push_back(check);
+}
 Indexes Table::Indexes() const { return ado::adox::Indexes(d); }
 
 namespace {

@@ -10,9 +10,11 @@
 // Failures throw vb::Error: 3265 for an item not in a collection, the engine's message
 // for a statement it refuses.
 //
-// Column properties: "Autoincrement", "Nullable", "Primary Key", "Fixed Length" (Boolean)
-// and "Default" (the engine's default expression as text) can be set only before the table
-// is appended; "Description" and the field properties stored per table and field in
+// Column properties: "Autoincrement", "Nullable", "Primary Key", "Fixed Length", "Ignore
+// Case" (Boolean) and "Default" (the engine's default expression as text) can be set only
+// before the table is appended. "Ignore Case" is a text's letter-case rule: read as the
+// engine keeps it (COLLATE NOCASE, citext); left Empty, a new SQLite text ignores case and a
+// new PostgreSQL one heeds it; "Description" and the field properties stored per table and field in
 // qzZSystemFieldProperty (Caption, Format, ... where the Jet database helper keeps them)
 // are read from there, and "Description" is written there (at the append for a new table).
 
@@ -26,6 +28,8 @@ namespace ado::adox {
 
 enum KeyTypeEnum { adKeyPrimary = 1, adKeyForeign = 2, adKeyUnique = 3 };
 enum RuleEnum { adRINone = 0, adRICascade = 1, adRISetNull = 2, adRISetDefault = 3 };
+// A foreign key checked at the commit (initially deferred), deferrable, or at each statement.
+enum DeferrabilityEnum { adNotDeferrable = 0, adInitiallyDeferred = 1, adInitiallyImmediate = 2 };
 enum AllowNullsEnum {
     adIndexNullsAllow = 0,
     adIndexNullsDisallow = 1,
@@ -43,6 +47,13 @@ struct ViewData;
 } // namespace detail
 
 class Catalog;
+
+// A CHECK constraint of a table: its name (empty: the engine names it) and its expression as
+// the engine wrote it, without "CHECK (...)" around it.
+struct CheckConstraint {
+    QString name;
+    QString clause;
+};
 
 // One property of a column. Value() is Empty when the property has no value.
 class Property {
@@ -135,6 +146,12 @@ public:
     void setUpdateRule(int rule);
     int DeleteRule() const;
     void setDeleteRule(int rule);
+    int Deferrability() const; // DeferrabilityEnum
+    void setDeferrability(int deferrability);
+    // False: a foreign key appended to a table with rows holds for what is written from then
+    // on, its rows as they are (an SQLite file never checks them; PostgreSQL: NOT VALID).
+    bool CheckExistingRows() const;
+    void setCheckExistingRows(bool check);
     ado::adox::Columns Columns() const;
 
     std::shared_ptr<detail::KeyData> data() const { return d; }
@@ -211,6 +228,10 @@ public:
     ado::adox::Columns Columns() const;
     ado::adox::Keys Keys() const;
     ado::adox::Indexes Indexes() const;
+    // The table's CHECK constraints. One appended before the table is part of its CREATE
+    // TABLE; after, it is added to the table (its rows must meet it), or refused.
+    std::vector<CheckConstraint> CheckConstraints() const;
+    void AppendCheckConstraint(const CheckConstraint& check) const;
 
     std::shared_ptr<detail::TableData> data() const { return d; }
 

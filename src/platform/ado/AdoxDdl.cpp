@@ -5,6 +5,7 @@
 #include "platform/ado/AdoxInternal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
@@ -39,10 +40,23 @@ bool isInteger(int type) {
 
 // A declared type that the layer reads back as the same type code; where an engine has no
 // such type, the nearest (PostgreSQL: no one-byte integers, no fixed binaries).
+// A text column's letter-case rule: as the column says, else the engine's custom (an SQLite
+// text ignores case, a PostgreSQL one heeds it).
+bool ignoresCase(const ColumnData& c, SqlTarget t) {
+    const QVariant rule = c.value(QStringLiteral("Ignore Case"));
+    return vb::IsEmpty(rule) || vb::IsNull(rule) ? !isPg(t) : rule.toBool();
+}
+
 QString sqlType(const ColumnData& c, SqlTarget t) {
     const bool pg = isPg(t);
     const qint64 size = c.definedSize;
-    const QString nocase = pg ? QString() : QStringLiteral(" COLLATE NOCASE");
+    const bool caseless = ignoresCase(c, t);
+    // PostgreSQL's text without regard to case has no length: a check holds it (textLength).
+    if (pg && caseless &&
+        (c.type == adChar || c.type == adWChar || c.type == adVarChar || c.type == adVarWChar ||
+         c.type == adLongVarChar || c.type == adLongVarWChar))
+        return QStringLiteral("CITEXT");
+    const QString nocase = !pg && caseless ? QStringLiteral(" COLLATE NOCASE") : QString();
     switch (c.type) {
         case adBoolean: return QStringLiteral("BOOLEAN");
         case adTinyInt:
@@ -170,10 +184,47 @@ QString foreignKeySql(const std::shared_ptr<CatalogData>& catalog, const QString
     } else {
         related = table;
     }
+    const QString deferred = k.deferrability == adInitiallyDeferred ? QStringLiteral(" DEFERRABLE INITIALLY DEFERRED")
+        : k.deferrability == adInitiallyImmediate                    ? QStringLiteral(" DEFERRABLE INITIALLY IMMEDIATE")
+                                                                     : QString();
     return (k.name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + q(k.name, t) + QLatin1Char(' ')) +
         QStringLiteral("FOREIGN KEY (") + quotedList(k.columns, t) + QStringLiteral(") REFERENCES ") + q(related, t) +
         QStringLiteral(" (") + quotedList(k.columns, t, true) + QStringLiteral(") ON UPDATE ") + ruleSql(k.updateRule) +
-        QStringLiteral(" ON DELETE ") + ruleSql(k.deleteRule);
+        QStringLiteral(" ON DELETE ") + ruleSql(k.deleteRule) + deferred;
+}
+
+// A CHECK constraint's clause. The expression is the designer's (or the source database's)
+// rule, taken as a whole inside its parentheses: a text that would close them early is
+// refused.
+QString checkSql(const CheckConstraint& check, SqlTarget t) {
+    int depth = 0;
+    for (qsizetype i = 0; i < check.clause.size();) {
+        const SqlRunSpan run = SqlRunAt(check.clause, i, t);
+        if (run.kind != SqlRun::Code) {
+            if (!run.closed)
+                refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(check.clause));
+            i = run.end;
+            continue;
+        }
+        const QChar ch = check.clause[i++];
+        if ((ch == QLatin1Char(')') && --depth < 0) || ch == QLatin1Char(';'))
+            refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(check.clause));
+        if (ch == QLatin1Char('('))
+            ++depth;
+    }
+    if (depth != 0)
+        refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(check.clause));
+    return (check.name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + q(check.name, t) + QLatin1Char(' ')) +
+        QStringLiteral("CHECK (") + check.clause + QLatin1Char(')');
+}
+
+// A PostgreSQL text without regard to case keeps its length by a check (which the layer
+// reads back as the column's size); empty where none is needed.
+QString textLength(const ColumnData& c, SqlTarget t) {
+    if (!isPg(t) || !ignoresCase(c, t) || c.definedSize <= 0 || c.definedSize > 10485760 ||
+        !(c.type == adChar || c.type == adWChar || c.type == adVarChar || c.type == adVarWChar))
+        return QString();
+    return QStringLiteral(" CHECK (char_length(%1) <= %2)").arg(q(c.name, t)).arg(c.definedSize);
 }
 
 void secondPrimaryKey(const QString& table) {
@@ -440,7 +491,7 @@ void createTable(const std::shared_ptr<CatalogData>& catalog, TableData& table) 
         const QString dflt = defaultSql(*col, col->value(QStringLiteral("Default")), t);
         if (!dflt.isEmpty())
             def += QStringLiteral(" DEFAULT ") + dflt;
-        defs << def;
+        defs << def + textLength(*col, t);
     }
     if (!key.empty() && rowIdKey.isEmpty())
         defs << QStringLiteral("PRIMARY KEY (") + quotedList(key, t) + QLatin1Char(')');
@@ -452,6 +503,8 @@ void createTable(const std::shared_ptr<CatalogData>& catalog, TableData& table) 
             defs << QStringLiteral("UNIQUE (") + quotedList(k->columns, t) + QLatin1Char(')');
         }
     }
+    for (const CheckConstraint& check : table.checks)
+        defs << checkSql(check, t);
 
     c.BeginTrans();
     try {
@@ -483,7 +536,11 @@ void appendKey(TableData& table, const std::shared_ptr<KeyData>& key) {
                 addConstraint(c, table.name,
                               QStringLiteral("PRIMARY KEY (") + quotedList(key->columns, t) + QLatin1Char(')'));
             break;
-        case adKeyForeign: addConstraint(c, table.name, foreignKeySql(catalog, table.name, *key, t)); break;
+        case adKeyForeign:
+            addConstraint(c, table.name,
+                          foreignKeySql(catalog, table.name, *key, t) +
+                              (key->checkExistingRows || !isPg(t) ? QString() : QStringLiteral(" NOT VALID")));
+            break;
         case adKeyUnique: {
             IndexData ix;
             ix.name = key->name;
@@ -495,6 +552,15 @@ void appendKey(TableData& table, const std::shared_ptr<KeyData>& key) {
         default: throw vb::Error(3001, QStringLiteral("Key '%1': type %2 is unknown.").arg(key->name).arg(key->type));
     }
     key->appended = true;
+    table.loaded = false;
+}
+
+void appendCheck(TableData& table, const CheckConstraint& check) {
+    auto catalog = table.catalog.lock();
+    if (!catalog)
+        throw vb::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    Connection& c = catalog->open();
+    addConstraint(c, table.name, checkSql(check, c.Target()));
     table.loaded = false;
 }
 

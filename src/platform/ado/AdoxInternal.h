@@ -11,8 +11,8 @@ namespace ado::adox::detail {
 // Provider properties of a table column: settable before the append only.
 inline const QStringList& providerProperties() {
     static const QStringList names{QStringLiteral("Autoincrement"), QStringLiteral("Default"),
-                                   QStringLiteral("Fixed Length"), QStringLiteral("Nullable"),
-                                   QStringLiteral("Primary Key")};
+                                   QStringLiteral("Fixed Length"), QStringLiteral("Ignore Case"),
+                                   QStringLiteral("Nullable"), QStringLiteral("Primary Key")};
     return names;
 }
 inline const QString kDescription = QStringLiteral("Description");
@@ -48,6 +48,8 @@ struct KeyData {
     QString relatedTable;
     int updateRule = adRINone;
     int deleteRule = adRINone;
+    int deferrability = adNotDeferrable;
+    bool checkExistingRows = true;
     std::vector<std::shared_ptr<ColumnData>> columns;
     bool appended = false;
 };
@@ -71,6 +73,7 @@ struct TableData {
     std::vector<std::shared_ptr<ColumnData>> columns;
     std::vector<std::shared_ptr<KeyData>> keys;
     std::vector<std::shared_ptr<IndexData>> indexes;
+    std::vector<CheckConstraint> checks;
 };
 
 struct ViewData {
@@ -102,6 +105,7 @@ void load(const std::shared_ptr<TableData>& table);
 void createTable(const std::shared_ptr<CatalogData>& catalog, TableData& table);
 void appendKey(TableData& table, const std::shared_ptr<KeyData>& key);
 void appendIndex(TableData& table, const std::shared_ptr<IndexData>& index);
+void appendCheck(TableData& table, const CheckConstraint& check);
 // Stores one property of a column of an existing table in kPropertyTable.
 void storeProperty(CatalogData& catalog, const QString& table, const QString& column, const PropertyValue& p);
 // The DAO type number kept with a stored property, and back.

@@ -111,6 +111,7 @@ struct SchemaHooks {
     SchemaRows (*foreignKeys)(Backend&, const QString& table);
     SchemaRows (*views)(Backend&);
     SchemaRows (*indexes)(Backend&); // one row per index column
+    SchemaRows (*checks)(Backend&, const QString& table); // the CHECK constraints of a table (empty: all)
 };
 
 class Backend {
@@ -194,8 +195,11 @@ std::unique_ptr<Backend> openPostgres(const ConnectionParams& params);
 std::unique_ptr<Backend> openOdbc(const ConnectionParams& params);
 // A row of the columns rowset; type, size, precision and scale come from the declared type
 // as applyDeclaredType reads it. A column has a default when defaultValue is not Null.
+// `collation` is "NOCASE" for a text compared without regard to case, else Null or the
+// engine's own name for how it compares.
 QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, const QVariant& column, int ordinal,
-                             const QVariant& defaultValue, bool nullable, const QString& declared);
+                             const QVariant& defaultValue, bool nullable, const QString& declared,
+                             const QVariant& collation = QVariant());
 // The schema rowsets of each engine (sqlite/SqliteSchema.cpp, postgres/PostgresSchema.cpp).
 const SchemaHooks& sqliteSchema();
 const SchemaHooks& postgresSchema();

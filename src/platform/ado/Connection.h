@@ -113,8 +113,11 @@ public:
     QList<ErrorItem> Errors() const;
 
     // Schema rowsets: adSchemaTables (20), adSchemaColumns (4), adSchemaPrimaryKeys (28),
-    // adSchemaForeignKeys (27), adSchemaViews (23), adSchemaIndexes (12), with the ADO column
-    // names (indexes: one row per index column).
+    // adSchemaForeignKeys (27), adSchemaViews (23), adSchemaIndexes (12),
+    // adSchemaCheckConstraints (5), with the ADO column names (indexes: one row per index
+    // column; columns with COLLATION_NAME "NOCASE" for a text that ignores case; foreign keys
+    // with DEFERRABILITY 1 initially deferred, 2 deferrable, 3 not; checks with their
+    // TABLE_NAME, restricted by it as the sixth).
     // restrictions: as ADO orders them (catalog, schema, table, ...); Empty ones match all.
     Recordset OpenSchema(int schema, const QVariantList& restrictions = {});
 

@@ -1,4 +1,4 @@
-// Schema rowsets (tables, columns, primary keys, foreign keys, views, indexes) with the ADO column
+// Schema rowsets (tables, columns, primary keys, foreign keys, views, indexes, checks) with the ADO column
 // names. Each engine reads its rows from its own catalog (Backend::schema); the columns,
 // their types and the restrictions are the same for all.
 
@@ -82,7 +82,8 @@ std::vector<ColumnInfo> describe(const std::vector<Col>& cols) {
 } // namespace
 
 QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, const QVariant& column, int ordinal,
-                             const QVariant& defaultValue, bool nullable, const QString& declared) {
+                             const QVariant& defaultValue, bool nullable, const QString& declared,
+                             const QVariant& collation) {
     ColumnInfo ci;
     applyDeclaredType(declared, ci);
     const QVariant N = vb::Null();
@@ -98,7 +99,8 @@ QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, cons
             ci.type,
             text ? QVariant(ci.definedSize) : N,
             ci.type == adNumeric ? QVariant(ci.precision) : N,
-            ci.type == adNumeric ? QVariant(ci.numericScale) : N};
+            ci.type == adNumeric ? QVariant(ci.numericScale) : N,
+            collation.isValid() && text ? collation : N};
 }
 } // namespace detail
 
@@ -126,7 +128,8 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                         {"ORDINAL_POSITION", adInteger},    {"COLUMN_HASDEFAULT", adBoolean},
                         {"COLUMN_DEFAULT", adLongVarWChar}, {"IS_NULLABLE", adBoolean},
                         {"DATA_TYPE", adInteger},           {"CHARACTER_MAXIMUM_LENGTH", adInteger},
-                        {"NUMERIC_PRECISION", adInteger},   {"NUMERIC_SCALE", adInteger}};
+                        {"NUMERIC_PRECISION", adInteger},   {"NUMERIC_SCALE", adInteger},
+                        {"COLLATION_NAME", adVarWChar}};
                 rows = engine.schema().columns(engine, restrictedName(restrictions, 2));
                 restricted = {0, 1, 2, 3};
                 break;
@@ -142,7 +145,7 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                     {"PK_COLUMN_NAME", adVarWChar},   {"FK_TABLE_CATALOG", adVarWChar}, {"FK_TABLE_SCHEMA", adVarWChar},
                     {"FK_TABLE_NAME", adVarWChar},    {"FK_COLUMN_NAME", adVarWChar},   {"ORDINAL", adInteger},
                     {"UPDATE_RULE", adVarWChar},      {"DELETE_RULE", adVarWChar},      {"PK_NAME", adVarWChar},
-                    {"FK_NAME", adVarWChar}};
+                    {"FK_NAME", adVarWChar},          {"DEFERRABILITY", adInteger}};
                 rows = engine.schema().foreignKeys(engine, restrictedName(restrictions, 5));
                 restricted = {0, 1, 2, 4, 5, 6};
                 break;
@@ -160,6 +163,14 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                         {"NULLS", adInteger},          {"ORDINAL_POSITION", adInteger}, {"COLUMN_NAME", adVarWChar}};
                 rows = engine.schema().indexes(engine);
                 restricted = {0, 1, 5, -1, 2}; // catalog, schema, index name, type, table name
+                break;
+            case adSchemaCheckConstraints:
+                // With the table each belongs to, which the engines' catalogs give alongside.
+                cols = {{"CONSTRAINT_CATALOG", adVarWChar}, {"CONSTRAINT_SCHEMA", adVarWChar},
+                        {"CONSTRAINT_NAME", adVarWChar},    {"CHECK_CLAUSE", adLongVarWChar},
+                        {"DESCRIPTION", adVarWChar},        {"TABLE_NAME", adVarWChar}};
+                rows = engine.schema().checks(engine, restrictedName(restrictions, 5));
+                restricted = {0, 1, 2, -1, -1, 5};
                 break;
             default:
                 raise(3251, QStringLiteral("Operation requested by the application is not supported by the provider."));

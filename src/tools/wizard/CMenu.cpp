@@ -257,14 +257,29 @@ void CMenu::dropErrorsFrom(size_t first) {
     }
 }
 
+namespace {
+// A note in the list's own words: the engine's words an error carries (a box keeps them under
+// its Details) on a line of their own after it, and real line breaks.
+QString noteText(const QString& text) {
+    QString note = vb::WithoutDetails(text).trimmed();
+    const QString details = vb::DetailsOf(text);
+    if (!details.isEmpty())
+        note += QStringLiteral("\nDetails: ") + details;
+    note.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    note.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return note;
+}
+} // namespace
+
 void CMenu::ErrAdd(const QString& strErrMsg, const QString& strErrTbl, const QString& strErrCol) {
     trapped("Error adding error.", [&] {
+        const QString message = noteText(strErrMsg);
         // Each note once; looked up by hash, so the ten-thousandth costs what the first did.
-        const QString key = errorKey(strErrMsg, strErrTbl, strErrCol);
+        const QString key = errorKey(message, strErrTbl, strErrCol);
         if (m_errorKeys.contains(key))
             return;
         m_errorKeys.insert(key);
-        m_errors.push_back(ErrEntry{strErrTbl, strErrCol, strErrMsg});
+        m_errors.push_back(ErrEntry{strErrTbl, strErrCol, message});
     });
 }
 

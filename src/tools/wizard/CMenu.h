@@ -116,6 +116,8 @@ public:
     // made later on a file), each added or noted with why it could not be; then the rows of
     // the made tables that name a row that is not there, noted (an embedded file).
     void AddKeysAfterRows(ado::Connection& conTarget);
+    // Notes that `rows` rows of `table` name a row of `parent` that is not there, kept.
+    void noteRowsNamingNothing(const QString& table, const QString& parent, qint64 rows);
     void ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
                     ado::Connection& conSource);
     // Into an embedded file the whole import is one transaction that the progress window's
@@ -161,6 +163,7 @@ private:
     };
 
     class ImportTransaction;
+    class TableImport;
 
     bool liveGroup(const QString& name) const;
     bool liveGenerator(const QString& name) const;
@@ -204,6 +207,8 @@ private:
     // are embedded files: the rows of a table then go across in one statement.
     QString m_importSourceSchema;
     bool m_importCancelled = false;
+    // What ended a table's import, each said in a box once in an import.
+    QSet<QString> m_fatalCauses;
     int m_progressBase = 0; // the progress bar's value where the entry being imported began
     qint64 m_rowAttempts = 0;
     bool m_failed = false; // since the update run began

@@ -8,6 +8,7 @@
 #include "platform/ado/Backend.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/com/Objects.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
@@ -246,6 +247,12 @@ void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sour
         const int type = targetColumnType(field.Type(), targetKind, sourceKind, name, record);
         Column column = newTable.Columns().Append(name, type, field.DefinedSize());
         column.setParentCatalog(catTarget);
+        // A text keeps the source's letter-case rule, whatever the target's own custom.
+        ignoring([&] {
+            const QVariant ignoreCase = propertyValue(sourceColumn, QStringLiteral("Ignore Case"));
+            if (!vb::IsEmpty(ignoreCase))
+                column.Properties().Item(QStringLiteral("Ignore Case")).setValue(ignoreCase.toBool());
+        });
         if (targetKind == kSqlServer)
             setServerColumnProperties(column, field, sourceColumn, sourceTable, record);
         else if (targetKind == kJet)
@@ -269,6 +276,7 @@ std::vector<Key> foreignKeysOf(const Table& sourceTable) {
             key.setRelatedTable(PlainName(from.RelatedTable()));
             key.setUpdateRule(from.UpdateRule());
             key.setDeleteRule(from.DeleteRule());
+            key.setDeferrability(from.Deferrability());
             for (int c = 0; c < from.Columns().Count(); ++c) {
                 const Column fromColumn = from.Columns().Item(c);
                 key.Columns().Append(fromColumn.Name()).setRelatedColumn(fromColumn.RelatedColumn());
@@ -284,6 +292,30 @@ QString keyColumnsText(const Key& key) {
     for (int c = 0; c < key.Columns().Count(); ++c)
         names << key.Columns().Item(c).Name();
     return names.join(QStringLiteral(", "));
+}
+
+// The rows of `table` whose values of the foreign key name no row of the table it refers to
+// (a row with a Null among them names none, and counts not).
+qint64 rowsNamingNothing(ado::Connection& conn, const QString& table, const Key& key) {
+    const ado::SqlTarget t = conn.Target();
+    QStringList present, match;
+    for (int c = 0; c < key.Columns().Count(); ++c) {
+        const Column column = key.Columns().Item(c);
+        const QString own = QStringLiteral("c.") + ado::QuoteIdentifier(column.Name(), t);
+        present << own + QStringLiteral(" IS NOT NULL");
+        match << QStringLiteral("p.") +
+                ado::QuoteIdentifier(column.RelatedColumn().isEmpty() ? column.Name() : column.RelatedColumn(), t) +
+                QStringLiteral(" = ") + own;
+    }
+    return conn
+        .Execute(QStringLiteral("SELECT COUNT(*) FROM ") + ado::QuoteIdentifier(PlainName(table), t) +
+                 QStringLiteral(" c WHERE ") + present.join(QStringLiteral(" AND ")) +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") +
+                 ado::QuoteIdentifier(PlainName(key.RelatedTable()), t) + QStringLiteral(" p WHERE ") +
+                 match.join(QStringLiteral(" AND ")) + QLatin1Char(')'))
+        .Fields(0)
+        .Value()
+        .toLongLong();
 }
 
 bool hasTable(const Catalog& catalog, const QString& name) {
@@ -355,17 +387,57 @@ void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 ro
     }
 }
 
-// A row the target refused: its box (until the user silences the table's) and its note.
-void noteRefusedRow(const vb::Error& e, const QString& table, qint32 rowNumber, bool& suppress,
+// The columns a source row is named by: its primary key, else its first unique index, else
+// its first column.
+QStringList rowKeyColumns(const Table& sourceTable, const ado::Fields& fields) {
+    QStringList primary, unique;
+    ignoring([&] {
+        for (int x = 0; x < sourceTable.Indexes().Count(); ++x) {
+            const Index index = sourceTable.Indexes().Item(x);
+            QStringList& into = index.PrimaryKey() ? primary : unique;
+            if (!(index.PrimaryKey() || index.Unique()) || !into.isEmpty())
+                continue;
+            for (int c = 0; c < index.Columns().Count(); ++c)
+                into << index.Columns().Item(c).Name();
+        }
+    });
+    if (!primary.isEmpty())
+        return primary;
+    if (!unique.isEmpty())
+        return unique;
+    return fields.Count() > 0 ? QStringList{fields.Item(0).Name()} : QStringList();
+}
+
+// Names the source's current row by its key's values: "Code AVID", "Country CI, Region S".
+struct RowKey {
+    QStringList columns;
+
+    QString of(const ado::Recordset& source) const {
+        QStringList parts;
+        ignoring([&] {
+            for (const QString& name : columns) {
+                const QVariant v = source.Fields().Item(name).Value();
+                parts << name + QLatin1Char(' ') + (vb::IsNull(v) ? QStringLiteral("Null") : v.toString());
+            }
+        });
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
+// A row the target refused: its box (until the user silences the table's) and its note, each
+// naming the row by its number and its key.
+void noteRefusedRow(const vb::Error& e, const QString& table, qint32 rowNumber, const QString& key, bool& suppress,
                     const RecordNote& record) {
+    const QString row = QStringLiteral("#") + QString::number(rowNumber) +
+        (key.isEmpty() ? QString() : QStringLiteral(" (") + key + QLatin1Char(')'));
     if (!suppress) {
         const int answer = ui::MsgBox(e.description() + QStringLiteral("\rTable: ") + table +
+                                          QStringLiteral("\rRow: ") + row +
                                           QStringLiteral("\rSuppress further errors for this table?"),
                                       ui::vbCritical | ui::vbYesNo, QStringLiteral("Import Error"));
         suppress = answer == ui::vbYes;
     }
-    record(QStringLiteral("Error importing row #") + QString::number(rowNumber) + QStringLiteral(" into table. ") +
-               e.description(),
+    record(QStringLiteral("Error importing row ") + row + QStringLiteral(" into table. ") + e.description(),
            QString());
 }
 
@@ -373,7 +445,7 @@ void noteRefusedRow(const vb::Error& e, const QString& table, qint32 rowNumber, 
 // the message loop let through so a click on Cancel arrives); the number of rows the
 // target refused.
 qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransaction& rows, const QString& strTargetTable,
-                const RecordNote& record, const std::function<bool()>& cancelled) {
+                const RecordNote& record, const RowKey& rowKey, const std::function<bool()>& cancelled) {
     const ado::Fields fields = rsSource.Fields();
     qint32 failedRows = 0;
     bool suppress = false;
@@ -396,7 +468,7 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
             ++failedRows;
             ignoring([&] { rsTarget.CancelUpdate(); });
             rows.commit();
-            noteRefusedRow(e, strTargetTable, rowNumber, suppress, record);
+            noteRefusedRow(e, strTargetTable, rowNumber, rowKey.of(rsSource), suppress, record);
             rows.begin();
         }
     }
@@ -424,6 +496,7 @@ struct RowBatches {
     ado::Recordset& rsTarget;
     QString table;
     const RecordNote& record;
+    const RowKey& rowKey;
     std::function<bool()> cancelled;
     std::function<void(qint64, qint64)> progress;
     qint64 attempts = 0; // rows handed to the target, again after a refusal too
@@ -540,7 +613,7 @@ struct RowBatches {
             ++failed;
             ignoring([&] { rsTarget.CancelUpdate(); });
             ignoring([&] { conn.RollbackTrans(); });
-            noteRefusedRow(e, table, rowNumber, suppress, record);
+            noteRefusedRow(e, table, rowNumber, rowKey.of(*source), suppress, record);
         }
     }
 };
@@ -575,6 +648,49 @@ bool copyRowsAtOnce(ado::Connection& conTarget, const QString& sourceSchema, con
     }
 }
 
+// A CHECK clause of the source for the target: the table's column names quoted as the target
+// quotes them (PostgreSQL would fold a bare name to lower case), and for SQLite without the
+// casts PostgreSQL writes (length((vendor)::text)). What the target still cannot read, it
+// refuses, and that is noted.
+QString checkForTarget(const QString& clause, const ado::Fields& fields, ado::SqlTarget source, ado::SqlTarget target) {
+    QHash<QString, QString> columns;
+    for (int i = 0; i < fields.Count(); ++i)
+        columns.insert(fields.Item(i).Name().toLower(), fields.Item(i).Name());
+    static const QRegularExpression cast(
+        QStringLiteral("^::\\s*[A-Za-z_]+( varying| precision| without time zone| with time zone)?"
+                       "(\\(\\d+(,\\s*\\d+)?\\))?(\\[\\])?"));
+    const auto nextCode = [&](qsizetype at) {
+        while (at < clause.size() && clause[at].isSpace())
+            ++at;
+        return at < clause.size() ? clause[at] : QChar();
+    };
+    QString out;
+    for (qsizetype i = 0; i < clause.size();) {
+        const ado::SqlRunSpan run = ado::SqlRunAt(clause, i, source);
+        const bool name = run.kind == ado::SqlRun::QuotedName || run.kind == ado::SqlRun::BracketName ||
+            run.kind == ado::SqlRun::BackquoteName;
+        const qsizetype word = run.kind == ado::SqlRun::Code ? ado::SqlWordAt(clause, i, source) : 0;
+        const qsizetype end = run.kind != ado::SqlRun::Code ? run.end : word ? i + word : i + 1;
+        QString text = clause.mid(i, end - i);
+        const QString plain = name ? text.mid(1, text.size() - 2) : text;
+        const bool column = (name || word) && columns.contains(plain.toLower()) && nextCode(end) != QLatin1Char('(') &&
+            !(i > 0 && clause[i - 1] == QLatin1Char('.'));
+        if (column) {
+            text = ado::QuoteIdentifier(columns.value(plain.toLower()), target);
+        } else if (target == ado::SqlTarget::Sqlite && run.kind == ado::SqlRun::Code &&
+                   clause.mid(i, 2) == QLatin1String("::")) {
+            const QRegularExpressionMatch m = cast.match(QStringView(clause).mid(i));
+            if (m.hasMatch()) {
+                i += m.capturedLength();
+                continue;
+            }
+        }
+        out += text;
+        i = end;
+    }
+    return out;
+}
+
 // The source columns' properties onto the made table's columns where they match.
 void copyFieldProperties(const Table& sourceTable, const Table& madeTable, const ado::Fields& fields) {
     for (int i = 0; i < fields.Count(); ++i) {
@@ -597,37 +713,55 @@ void copyFieldProperties(const Table& sourceTable, const Table& madeTable, const
 
 void CMenu::setProgressWindow(frmProgress* progress) { m_progress = progress; }
 
-qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTarget, const QString& strSourceTable,
-                          ado::Connection& conSource) {
-    const int targetKind = m_appProviderKind, sourceKind = m_externalProviderKind;
-    QString step;
-    Catalog catTarget, catSource;
-    ado::Recordset rsSource, rsTarget;
-    RowTransaction rows{conTarget};
-    const auto detach = [&] {
-        ignoring([&] { catTarget.Detach(); });
-        ignoring([&] { catSource.Detach(); });
-    };
-    const RecordNote record = [&](const QString& message, const QString& column) {
-        ErrAdd(message, strTargetTable, column);
-    };
+// One table's import in the steps it takes; `step` names the one under way for the fatal box.
+class CMenu::TableImport {
+public:
+    TableImport(CMenu& menu, const QString& target, ado::Connection& conTarget, const QString& source,
+                ado::Connection& conSource)
+        : m(menu), strTargetTable(target), conTarget(conTarget), strSourceTable(source), conSource(conSource),
+          targetKind(menu.m_appProviderKind), sourceKind(menu.m_externalProviderKind),
+          record([&menu, target](const QString& message, const QString& column) {
+              menu.ErrAdd(message, target, column);
+          }) {}
 
-    try {
+    qint32 run() {
+        try {
+            openSource();
+            planRules();
+            if (!createTable()) {
+                ignoring([&] { rsSource.Close(); });
+                detach();
+                return 0;
+            }
+            openTarget();
+            const qint32 failedRows = copyRows();
+            if (targetKind == kJet) {
+                step = QStringLiteral("unable to copy field properties from the source to the target table");
+                copyFieldProperties(sourceTable, catTarget.Tables().Item(strTargetTable), rsSource.Fields());
+            }
+            step.clear();
+            rsSource.Close();
+            detach();
+            return failedRows;
+        } catch (const vb::Error& e) {
+            return fail(e);
+        }
+    }
+
+private:
+    void openSource() {
         if (isConfigTable(strTargetTable) || isConfigTable(strSourceTable))
             throw vb::Error(5, QStringLiteral("The name belongs to a configuration table of the application."));
         catTarget.setActiveConnection(conTarget);
         catSource.setActiveConnection(conSource);
-
         if (sourceKind == kOdbc)
             rsSource.setCursorLocation(ado::adUseClient);
-        const QString sourceStatement =
-            QStringLiteral("SELECT * FROM ") + ado::QuoteIdentifier(PlainName(strSourceTable), conSource.Target());
         // The source table's definition, and its count of rows where they go in batches, are
         // read before its rows start to arrive: they arrive on the same connection, where a
         // look-up in between waits for them all. What fails here is said by the steps below.
-        qint64 sourceRows = -1;
         ignoring([&] { catSource.Tables().Item(strSourceTable).Columns().Count(); });
-        if (m_importInTransaction && m_importSourceSchema.isEmpty())
+        ignoring([&] { catSource.Tables().Item(strSourceTable).CheckConstraints(); });
+        if (m.m_importInTransaction && m.m_importSourceSchema.isEmpty())
             ignoring([&] {
                 sourceRows = conSource.Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
                                                ado::QuoteIdentifier(PlainName(strSourceTable), conSource.Target()))
@@ -636,139 +770,201 @@ qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTar
                                  .toLongLong();
             });
         step = QStringLiteral("unable to open ") + strSourceTable;
-        rsSource.Open(sourceStatement, conSource, ado::adOpenKeyset, ado::adLockReadOnly);
-
+        rsSource.Open(QStringLiteral("SELECT * FROM ") +
+                          ado::QuoteIdentifier(PlainName(strSourceTable), conSource.Target()),
+                      conSource, ado::adOpenKeyset, ado::adLockReadOnly);
         step = QStringLiteral("unable to copy all fields from the source to target table");
-        const Table sourceTable = catSource.Tables().Item(strSourceTable);
-        const ado::Fields fields = rsSource.Fields();
-        // Foreign keys go where the target can take them: an embedded file's in its table's
-        // definition when the table they name is there (or is the table itself), the rest
-        // once every table has its rows, as a dump adds them.
-        std::vector<Key> inTable, afterRows;
-        if (m_importInTransaction && (targetKind == kJet || targetKind == kSqlServer))
-            for (const Key& key : foreignKeysOf(sourceTable)) {
-                const bool self = key.RelatedTable().compare(PlainName(strTargetTable), Qt::CaseInsensitive) == 0;
-                if (targetKind == kJet && (self || hasTable(catTarget, key.RelatedTable())))
-                    inTable.push_back(key);
-                else
-                    afterRows.push_back(key);
-            }
-        const auto makeTable = [&](bool withKeys) {
-            Table table;
-            table.setName(strTargetTable);
-            table.setParentCatalog(catTarget);
-            appendColumns(table, fields, sourceTable, catTarget, targetKind, sourceKind, record);
-            if (withKeys)
-                for (const Key& key : inTable)
-                    table.Keys().Append(key);
-            return table;
-        };
+        sourceTable = catSource.Tables().Item(strSourceTable);
+        keyColumns = rowKeyColumns(sourceTable, rsSource.Fields());
+    }
 
+    // Foreign keys go where the target can take them: an embedded file's in its table's
+    // definition when the table they name is there (or is the table itself), the rest once
+    // every table has its rows, as a dump adds them. CHECK constraints go with the table.
+    void planRules() {
+        if (!m.m_importInTransaction || (targetKind != kJet && targetKind != kSqlServer))
+            return;
+        for (const Key& key : foreignKeysOf(sourceTable)) {
+            const bool self = key.RelatedTable().compare(PlainName(strTargetTable), Qt::CaseInsensitive) == 0;
+            if (targetKind == kJet && (self || hasTable(catTarget, key.RelatedTable())))
+                inTable.push_back(key);
+            else
+                afterRows.push_back(key);
+        }
+        ignoring([&] {
+            for (CheckConstraint check : sourceTable.CheckConstraints()) {
+                check.clause = checkForTarget(check.clause, rsSource.Fields(), conSource.Target(), conTarget.Target());
+                checks.push_back(check);
+            }
+        });
+    }
+
+    Table newTable(bool withRules) {
+        Table table;
+        table.setName(strTargetTable);
+        table.setParentCatalog(catTarget);
+        appendColumns(table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, record);
+        if (withRules) {
+            for (const Key& key : inTable)
+                table.Keys().Append(key);
+            for (const CheckConstraint& check : checks)
+                table.AppendCheckConstraint(check);
+        }
+        return table;
+    }
+
+    // The new table with the source's rules; false when it could not be made and the designer
+    // chose not to go on against the table of that name.
+    bool createTable() {
         bool made = false;
         QString refusal;
         try {
-            catTarget.Tables().Append(makeTable(true));
+            catTarget.Tables().Append(newTable(true));
             made = true;
         } catch (const vb::Error& e) {
             refusal = e.description();
         }
-        // A key the engine refuses does not cost the table: it is made without, and the keys
-        // are tried again after the rows, where a refusal is noted with its reason.
-        if (!made && !inTable.empty())
+        // A rule the engine refuses does not cost the table: it is made without, the keys are
+        // tried again after the rows and each check before them, where a refusal is noted
+        // with its reason.
+        if (!made && (!inTable.empty() || !checks.empty()))
             ignoring([&] {
-                catTarget.Tables().Append(makeTable(false));
+                catTarget.Tables().Append(newTable(false));
                 made = true;
                 afterRows.insert(afterRows.end(), inTable.begin(), inTable.end());
+                for (const CheckConstraint& check : checks)
+                    try {
+                        inSavepoint(conTarget,
+                                    [&] { catTarget.Tables().Item(strTargetTable).AppendCheckConstraint(check); });
+                    } catch (const vb::Error& e) {
+                        record(vb::WithDetails(QStringLiteral("Warning - The rule CHECK (%1) was not carried "
+                                                              "over: the application database refused it.")
+                                                   .arg(check.clause),
+                                               vb::DetailsOf(e.description()).isEmpty()
+                                                   ? e.description()
+                                                   : vb::DetailsOf(e.description())),
+                               QString());
+                    }
             });
         if (!made) {
             const int answer =
                 ui::MsgBox(QStringLiteral("Failed to create table ") + strTargetTable + QStringLiteral(".\r") +
                                refusal + QStringLiteral("\rDo you want to continue to import the data?"),
                            ui::vbExclamation | ui::vbOKCancel, LibraryTitle());
-            if (answer == ui::vbCancel) {
-                ignoring([&] { rsSource.Close(); });
-                detach();
-                return 0;
-            }
+            if (answer == ui::vbCancel)
+                return false;
             record(QStringLiteral("Warning - Failed to create table. ") + refusal, QString());
-            m_foundTables.insert(strTargetTable);
-        } else {
-            m_madeTables << strTargetTable;
-            for (const Key& key : afterRows)
-                m_keysAfterRows.push_back({strTargetTable, key});
-            step = QStringLiteral("unable to copy indexes from the source to the target table");
-            if (targetKind == kJet || targetKind == kSqlServer)
-                copyIndexes(conTarget, sourceTable, catTarget, strTargetTable, record);
+            m.m_foundTables.insert(strTargetTable);
+            return true;
         }
+        m.m_madeTables << strTargetTable;
+        for (const Key& key : afterRows)
+            m.m_keysAfterRows.push_back({strTargetTable, key});
+        step = QStringLiteral("unable to copy indexes from the source to the target table");
+        if (targetKind == kJet || targetKind == kSqlServer)
+            copyIndexes(conTarget, sourceTable, catTarget, strTargetTable, record);
+        return true;
+    }
 
+    void openTarget() {
         step = QStringLiteral("unable to open the target schema");
         conTarget.OpenSchema(ado::adSchemaTables).Close();
         conTarget.OpenSchema(ado::adSchemaColumns).Close();
         // Inside the import's transaction the connection stays open: closing it would
         // end the transaction, and the new table is there on it at once.
-        if (!m_importInTransaction) {
+        if (!m.m_importInTransaction) {
             catTarget.Detach();
             conTarget.Close();
             WaitSeconds(2);
             OpenApp(conTarget);
             catTarget.setActiveConnection(conTarget.ConnectionString());
         }
-
         step = QStringLiteral("unable to open the new table ") + strTargetTable;
-        const QString targetName = ado::QuoteIdentifier(PlainName(strTargetTable), conTarget.Target());
-        rsTarget.Open(QStringLiteral("SELECT * FROM ") + targetName, conTarget, ado::adOpenKeyset,
-                      ado::adLockOptimistic);
+        rsTarget.Open(QStringLiteral("SELECT * FROM ") + ado::QuoteIdentifier(PlainName(strTargetTable), conTarget.Target()),
+                      conTarget, ado::adOpenKeyset, ado::adLockOptimistic);
         rsTarget.Requery();
         if (rsTarget.Fields().Count() == 0)
             ui::MsgBox(QStringLiteral("Field count 0 in new ") + strTargetTable, ui::vbExclamation, LibraryTitle());
+    }
 
+    qint32 copyRows() {
         step = QStringLiteral("unable to copy data from the source to the target table");
         qint32 failedRows = 0;
-        if (m_importSourceSchema.isEmpty() ||
-            !copyRowsAtOnce(conTarget, m_importSourceSchema, strSourceTable, strTargetTable, fields,
-                            rsTarget.Fields())) {
-            const std::function<bool()> cancelled = [this] {
-                pumpOnce();
-                return m_importCancelled;
+        if (!m.m_importSourceSchema.isEmpty() &&
+            copyRowsAtOnce(conTarget, m.m_importSourceSchema, strSourceTable, strTargetTable, rsSource.Fields(),
+                           rsTarget.Fields())) {
+            rsTarget.Close();
+            return 0;
+        }
+        const std::function<bool()> cancelled = [this] {
+            pumpOnce();
+            return m.m_importCancelled;
+        };
+        const RowKey rowKey{keyColumns};
+        if (m.m_importInTransaction) {
+            const auto progress = [this](qint64 done, qint64 total) {
+                if (frmProgress* p = m.m_progress; p && total > 0)
+                    p->ProgressBar1->setValue(int(m.m_progressBase + kEntrySteps * std::min(done, total) / total));
             };
-            if (m_importInTransaction) {
-                const auto progress = [this](qint64 done, qint64 total) {
-                    if (frmProgress* p = m_progress; p && total > 0)
-                        p->ProgressBar1->setValue(int(m_progressBase + kEntrySteps * std::min(done, total) / total));
-                };
-                RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, cancelled, progress};
-                failedRows = batches.copy(rsSource, sourceRows >= 0 ? sourceRows : rsSource.RecordCount());
-                m_rowAttempts += batches.attempts;
-            } else {
-                failedRows = copyRows(rsSource, rsTarget, rows, strTargetTable, record, std::function<bool()>());
-            }
+            RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, rowKey, cancelled, progress};
+            failedRows = batches.copy(rsSource, sourceRows >= 0 ? sourceRows : rsSource.RecordCount());
+            m.m_rowAttempts += batches.attempts;
+        } else {
+            failedRows = ::qzWizardDB::copyRows(rsSource, rsTarget, rows, strTargetTable, record, rowKey,
+                                                std::function<bool()>());
         }
         rsTarget.Close();
-
-        if (targetKind == kJet) {
-            step = QStringLiteral("unable to copy field properties from the source to the target table");
-            copyFieldProperties(sourceTable, catTarget.Tables().Item(strTargetTable), fields);
-        }
-
-        step.clear();
-        rsSource.Close();
-        detach();
         return failedRows;
-    } catch (const vb::Error& e) {
+    }
+
+    void detach() {
+        ignoring([&] { catTarget.Detach(); });
+        ignoring([&] { catSource.Detach(); });
+    }
+
+    // The fatal path: the box (once for one cause in an import) and the note; -1.
+    qint32 fail(const vb::Error& e) {
         ignoring([&] { rows.commit(); });
         ignoring([&] { rsTarget.CancelUpdate(); });
         detach();
         // Cancel in the box of a wait for the database cancels the import, rolled back whole.
-        if (e.number() == ado::detail::ErrWaitStopped && m_importInTransaction) {
-            m_importCancelled = true;
+        if (e.number() == ado::detail::ErrWaitStopped && m.m_importInTransaction) {
+            m.m_importCancelled = true;
             return 0;
         }
-        ui::MsgBox(QStringLiteral("Error importing table ") + strSourceTable + QStringLiteral("\rAdditional info: ") +
-                       step + QLatin1Char('\r') + e.description(),
-                   ui::vbCritical, LibraryTitle());
-        failed(QStringLiteral("Error importing table. ") + step + QLatin1Char(' ') + e.description(), strSourceTable);
+        // A cause that stops one table (a source locked by another program, the link to the
+        // server lost) stops the next ones too: its box is shown once, the notes say the rest.
+        if (!m.m_fatalCauses.contains(vb::WithoutDetails(e.description()))) {
+            m.m_fatalCauses.insert(vb::WithoutDetails(e.description()));
+            ui::MsgBox(QStringLiteral("Error importing table ") + strSourceTable +
+                           QStringLiteral("\rAdditional info: ") + step + QLatin1Char('\r') + e.description(),
+                       ui::vbCritical, LibraryTitle());
+        }
+        m.failed(QStringLiteral("Error importing table. ") + step + QLatin1Char(' ') + e.description(), strSourceTable);
         return -1;
     }
+
+    CMenu& m;
+    const QString strTargetTable;
+    ado::Connection& conTarget;
+    const QString strSourceTable;
+    ado::Connection& conSource;
+    const int targetKind, sourceKind;
+    const RecordNote record;
+    QString step;
+    Catalog catTarget, catSource;
+    Table sourceTable;
+    ado::Recordset rsSource, rsTarget;
+    RowTransaction rows{conTarget};
+    qint64 sourceRows = -1;
+    QStringList keyColumns;
+    std::vector<Key> inTable, afterRows;
+    std::vector<CheckConstraint> checks;
+};
+
+qint32 CMenu::ImportTable(const QString& strTargetTable, ado::Connection& conTarget, const QString& strSourceTable,
+                          ado::Connection& conSource) {
+    return TableImport(*this, strTargetTable, conTarget, strSourceTable, conSource).run();
 }
 
 void CMenu::AddKeysAfterRows(ado::Connection& conTarget) {
@@ -797,7 +993,21 @@ void CMenu::AddKeysAfterRows(ado::Connection& conTarget) {
         pumpOnce();
         try {
             inSavepoint(conTarget, [&] { catalog.Tables().Item(k.table).Keys().Append(k.key); });
+            continue;
         } catch (const vb::Error& e) {
+            // Rows that name nothing stay, as on a file: the key holds for what is written
+            // from now on, and the rows are noted.
+            qint64 orphans = 0;
+            ignoring([&] { orphans = rowsNamingNothing(conTarget, k.table, k.key); });
+            if (orphans > 0 && m_appProviderKind == kSqlServer)
+                try {
+                    Key key = k.key;
+                    key.setCheckExistingRows(false);
+                    inSavepoint(conTarget, [&] { catalog.Tables().Item(k.table).Keys().Append(key); });
+                    noteRowsNamingNothing(k.table, related, orphans);
+                    continue;
+                } catch (const vb::Error&) {
+                }
             lost(e.description());
         }
     }
@@ -810,12 +1020,17 @@ void CMenu::AddKeysAfterRows(ado::Connection& conTarget) {
                 QStringLiteral("SELECT parent, COUNT(*) FROM pragma_foreign_key_check(") +
                 ado::SqlLiteral(PlainName(table), ado::SqlTarget::Sqlite) + QStringLiteral(") GROUP BY parent"));
             for (; !rs.IsEOF(); rs.MoveNext())
-                ErrAdd(QStringLiteral("Warning - %1 rows name a row of %2 that does not exist; the foreign key is "
-                                      "kept for what is written from now on.")
-                           .arg(rs.Fields().Item(1).Value().toLongLong())
-                           .arg(rs.Fields().Item(0).Value().toString()),
-                       table, QString());
+                noteRowsNamingNothing(table, rs.Fields().Item(0).Value().toString(),
+                                      rs.Fields().Item(1).Value().toLongLong());
         });
+}
+
+void CMenu::noteRowsNamingNothing(const QString& table, const QString& parent, qint64 rows) {
+    ErrAdd(QStringLiteral("Warning - %1 rows name a row of %2 that does not exist; they were imported, and the "
+                          "foreign key is kept for what is written from now on.")
+               .arg(rows)
+               .arg(parent),
+           table, QString());
 }
 
 void CMenu::ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
@@ -964,6 +1179,7 @@ private:
 
 void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conExternal) {
     m_importCancelled = false;
+    m_fatalCauses.clear();
     m_madeTables.clear();
     m_keysAfterRows.clear();
     ImportTransaction transaction(*this, conCur);

@@ -412,6 +412,78 @@ TEST_P(AdoxTest, KeyNullAndDefaultSetOnColumnsBeforeTheAppend) {
     EXPECT_TRUE(vb::IsNull(rs.Fields().Item(1).Value()));
 }
 
+// The rules beyond keys, read as each engine keeps them and written back alike: a text's
+// letter-case rule, CHECK constraints (named or not, a text in them holding ",)"), and
+// foreign keys deferred to the commit.
+TEST_P(AdoxTest, LetterCaseChecksAndDeferredKeysAreReadAndWritten) {
+    run("CREATE TABLE Zone (Id INTEGER PRIMARY KEY, Code VARCHAR(8) COLLATE NOCASE, Name TEXT CONSTRAINT NamedRule "
+        "CHECK (Name <> 'a,b)'), Kind TEXT, CHECK (Kind IN ('x', 'y')))",
+        "CREATE TABLE \"Zone\" (\"Id\" INTEGER PRIMARY KEY, \"Code\" CITEXT, \"Name\" TEXT CONSTRAINT "
+        "\"NamedRule\" CHECK (\"Name\" <> 'a,b)'), \"Kind\" TEXT, CHECK (\"Kind\" IN ('x', 'y')))");
+    run("CREATE TABLE Place (Id INTEGER PRIMARY KEY, ZoneId INTEGER REFERENCES Zone (Id) DEFERRABLE INITIALLY "
+        "DEFERRED, Other INTEGER REFERENCES Zone (Id))",
+        "CREATE TABLE \"Place\" (\"Id\" INTEGER PRIMARY KEY, \"ZoneId\" INTEGER REFERENCES \"Zone\" (\"Id\") "
+        "DEFERRABLE INITIALLY DEFERRED, \"Other\" INTEGER REFERENCES \"Zone\" (\"Id\"))");
+    Catalog cat = catalog();
+    const Table zone = cat.Tables().Item(QStringLiteral("Zone"));
+    QStringList cases;
+    for (int i = 0; i < zone.Columns().Count(); ++i)
+        cases << zone.Columns().Item(i).Name() + QLatin1Char(' ') + flag(zone.Columns().Item(i), "Ignore Case");
+    EXPECT_EQ(cases, (QStringList{"Id -", "Code 1", "Name 0", "Kind 0"}));
+    const std::vector<CheckConstraint> checks = zone.CheckConstraints();
+    ASSERT_EQ(checks.size(), 2u);
+    QStringList named;
+    for (const CheckConstraint& c : checks)
+        if (c.name == QLatin1String("NamedRule"))
+            named << c.clause;
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].contains(QStringLiteral("'a,b)'"))) << named[0].toStdString();
+    QStringList deferred;
+    const Table place = cat.Tables().Item(QStringLiteral("Place"));
+    for (int k = 0; k < place.Keys().Count(); ++k)
+        if (place.Keys().Item(k).Type() == adKeyForeign)
+            deferred << columnsOf(place.Keys().Item(k).Columns()) + QLatin1Char(' ') +
+                    QString::number(place.Keys().Item(k).Deferrability());
+    deferred.sort();
+    EXPECT_EQ(deferred, (QStringList{"Other>Id 0", "ZoneId>Id 1"}));
+
+    Table t;
+    t.setName(QStringLiteral("Copies"));
+    t.setParentCatalog(cat);
+    t.Columns().Append(QStringLiteral("Id"), adInteger, 4).Properties().Item(QStringLiteral("Primary Key")).setValue(true);
+    t.Columns().Append(QStringLiteral("Word"), adVarWChar, 10).Properties().Item(QStringLiteral("Ignore Case")).setValue(true);
+    t.Columns().Append(QStringLiteral("Exact"), adVarWChar, 10).Properties().Item(QStringLiteral("Ignore Case")).setValue(false);
+    t.Columns().Append(QStringLiteral("ZoneId"), adInteger, 4);
+    Key fk = foreignKey("CopiesZone", "ZoneId", "Zone");
+    fk.setDeferrability(adInitiallyDeferred);
+    t.Keys().Append(fk);
+    t.AppendCheckConstraint({QStringLiteral("NotNo"), QStringLiteral("\"Exact\" <> 'no'")});
+    cat.Tables().Append(t);
+
+    const Table back = catalog().Tables().Item(QStringLiteral("Copies"));
+    EXPECT_EQ(flag(back.Columns().Item(QStringLiteral("Word")), "Ignore Case"), QStringLiteral("1"));
+    EXPECT_EQ(flag(back.Columns().Item(QStringLiteral("Exact")), "Ignore Case"), QStringLiteral("0"));
+    if (!pg()) // PostgreSQL's citext holds its length by a check
+        EXPECT_EQ(back.Columns().Item(QStringLiteral("Word")).DefinedSize(), 10);
+    for (int k = 0; k < back.Keys().Count(); ++k)
+        if (back.Keys().Item(k).Type() == adKeyForeign)
+            EXPECT_EQ(back.Keys().Item(k).Deferrability(), adInitiallyDeferred);
+    ASSERT_EQ(back.CheckConstraints().size(), 1u);
+    EXPECT_EQ(back.CheckConstraints()[0].name, QStringLiteral("NotNo"));
+    // What they do: case by case, the rule refusing, the key checked at the commit.
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("INSERT INTO Copies (Id, Word, Exact, ZoneId) VALUES (1, 'word', 'exact', 5)"));
+    conn.Execute(QStringLiteral("INSERT INTO Zone (Id) VALUES (5)"));
+    conn.CommitTrans();
+    Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Copies WHERE Word = 'WORD'"));
+    EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 1);
+    rs = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM Copies WHERE Exact = 'EXACT'"));
+    EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), 0);
+    EXPECT_THROW(conn.Execute(QStringLiteral("INSERT INTO Copies (Id, Exact) VALUES (2, 'no')")), vb::Error);
+    // A rule that is no whole expression is refused before it reaches the engine.
+    EXPECT_THROW(back.AppendCheckConstraint({QString(), QStringLiteral("1) OR (1")}), vb::Error);
+}
+
 // The table import's road to an SQLite application database, from a source on each engine:
 // columns by the source's fields (auto-number kept), the table appended, then its foreign
 // keys and indexes, then the column properties that both sides have.

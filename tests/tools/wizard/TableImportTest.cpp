@@ -10,6 +10,7 @@
 #include "tools/jethelper/clsJetDb.h"
 #include "tools/wizard/CMenu.h"
 #include "tools/wizard/frmProgress.h"
+#include "tools/wizard/frmViewDetails.h"
 #include "tools/wizard/modWizardDB.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QThread>
 #include <atomic>
+#include <sqlite3.h>
 #include <thread>
 
 using namespace wizardtest;
@@ -75,6 +77,8 @@ protected:
         try { // the update run goes on when the external database does not open
             conExternal.Open(source.isEmpty() ? m_source : source);
         } catch (const vb::Error&) {}
+        if (m_sourceTimeout > 0)
+            conExternal.setCommandTimeout(m_sourceTimeout);
         m_menu->setProviderKinds(modWizardDB::GetProviderKind(conCur.ConnectionString()),
                                  modWizardDB::GetProviderKind(conExternal.ConnectionString()));
         m_progress = std::make_unique<qzWizardDB::frmProgress>();
@@ -106,6 +110,7 @@ protected:
     QString m_source, m_target;
     std::shared_ptr<qzWizardDB::CMenu> m_menu;
     std::unique_ptr<qzWizardDB::frmProgress> m_progress;
+    int m_sourceTimeout = 0; // seconds the source's statements wait for a lock; 0: as set
     // Called with each new progress window before the import starts.
     std::function<void(qzWizardDB::frmProgress&)> m_onProgress;
 };
@@ -220,14 +225,26 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Failed to create table People.\r")));
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\rDo you want to continue to import the data?")));
-    EXPECT_TRUE(boxes[1].endsWith(QStringLiteral("\rTable: People\rSuppress further errors for this table?")));
+    // The row by its number and its key (the first column, where there is no other), the
+    // program's words in the box and the engine's under its Details.
+    EXPECT_EQ(boxes[1], QStringLiteral("The record was not saved: a value in it breaks a rule of the table.\rTable: "
+                                       "People\rRow: #2 (Id 2)\rSuppress further errors for this table?"));
+    EXPECT_TRUE(qztest::dialogs().calls().at(1).details.contains(QStringLiteral("CHECK constraint failed")));
     EXPECT_EQ(qztest::dialogs().calls().at(1).title, QStringLiteral("Import Error"));
     const QStringList m = messages();
     ASSERT_EQ(m.size(), 3) << m.join('\n').toStdString();
     EXPECT_TRUE(m[0].startsWith(QStringLiteral("Warning - Failed to create table. ")));
-    EXPECT_TRUE(m[1].startsWith(QStringLiteral("Error importing row #2 into table. ")));
-    EXPECT_TRUE(m[2].startsWith(QStringLiteral("Error importing row #4 into table. ")));
+    // In the list: the engine's words on a line of their own, no mark or carriage return.
+    EXPECT_TRUE(m[1].startsWith(QStringLiteral("Error importing row #2 (Id 2) into table. The record was not saved: a "
+                                               "value in it breaks a rule of the table.\nDetails: CHECK constraint "
+                                               "failed")))
+        << m[1].toStdString();
+    EXPECT_TRUE(m[2].startsWith(QStringLiteral("Error importing row #4 (Id 4) into table. ")));
     EXPECT_TRUE(m[2].endsWith(QStringLiteral("|People|")));
+    for (const QString& line : m)
+        EXPECT_FALSE(line.contains(QChar(vb::kDetailsOpen)) || line.contains(QChar(vb::kDetailsClose)) ||
+                     line.contains(QLatin1Char('\r')))
+            << line.toStdString();
     EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Failed to import 2 rows into People")});
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Age FROM People ORDER BY Id")),
               (QStringList{QStringLiteral("1|20"), QStringLiteral("3|30")}));
@@ -235,6 +252,40 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT name, \"notnull\", dflt_value FROM pragma_table_info('People')")),
               (QStringList{QStringLiteral("Id|0|Null"), QStringLiteral("Age|0|Null")}));
     shot(m_progress.get(), QStringLiteral("wizard-import-status"));
+    QPointer<qzWizardDB::frmViewDetails> list = qzWizardDB::frmViewDetails::ShowForm(m_progress.get(), m_menu);
+    shot(list, QStringLiteral("wizard-import-details"));
+    list->close();
+}
+
+// Another program writes to the source while the import reads it: one box says so for every
+// table it stops, and each table's note says it too.
+TEST_F(TableImportTest, ASourceLockedByAnotherProgramIsSaidInOneBox) {
+    exec(m_source, {"CREATE TABLE A (Id INTEGER)", "CREATE TABLE B (Id INTEGER)", "CREATE TABLE C (Id INTEGER)",
+                    "INSERT INTO A VALUES (1)", "INSERT INTO B VALUES (2)", "INSERT INTO C VALUES (3)"});
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    ado::Connection::CreateDatabase(server->connectionString());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dir.filePath(QStringLiteral("source.db")).toUtf8().constData(), &other), SQLITE_OK);
+    m_sourceTimeout = 1;
+    // Once the first table is in, the other program takes the source.
+    m_onProgress = [&](qzWizardDB::frmProgress& progress) {
+        QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+            if (value >= 1000 && sqlite3_get_autocommit(other))
+                EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        });
+    };
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    import({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, server->connectionString());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const QStringList boxes = qztest::dialogs().messages();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Another program is writing to"))) << boxes[0].toStdString();
+    const QStringList m = messages();
+    EXPECT_EQ(m.size(), 2) << m.join('\n').toStdString();
+    for (const QString& line : m)
+        EXPECT_TRUE(line.contains(QStringLiteral("Another program is writing to"))) << line.toStdString();
 }
 
 TEST_F(TableImportTest, CancelAtTheCreationBoxCopiesAndRecordsNothing) {
@@ -557,6 +608,100 @@ TEST_F(TableImportTest, EveryRuleOfTheSourceIsKeptOnBothEngines) {
     }
 }
 
+// The source's rules beyond keys, from either engine into either: a text key that heeds letter
+// case ("Avid", "AVID", "avid") and one that ignores it, a CHECK (and on PostgreSQL one it
+// cannot read, named with its reason), and two tables naming each other by deferred keys.
+TEST_F(TableImportTest, LetterCaseChecksAndDeferredKeysHoldFromEitherEngineIntoEither) {
+    const QString sqliteSource = m_source;
+    exec(sqliteSource,
+         {"CREATE TABLE Brands (Name VARCHAR(60) PRIMARY KEY, Vendor VARCHAR(10) UNIQUE CHECK (length(Vendor) = 4))",
+          "CREATE TABLE Tags (Tag VARCHAR(20) COLLATE NOCASE PRIMARY KEY CHECK (typeof(Tag) = 'text'))",
+          "CREATE TABLE Countries (Code VARCHAR(2) PRIMARY KEY, MainZone INTEGER REFERENCES Zones (Id) DEFERRABLE "
+          "INITIALLY DEFERRED)",
+          "CREATE TABLE Zones (Id INTEGER PRIMARY KEY, Country VARCHAR(2) NOT NULL, Name TEXT, CONSTRAINT InCountry "
+          "FOREIGN KEY (Country) REFERENCES Countries (Code) DEFERRABLE INITIALLY DEFERRED)",
+          "INSERT INTO Brands VALUES ('Avid', '1234'), ('AVID', '2345'), ('avid', NULL)",
+          "INSERT INTO Tags VALUES ('Red')", "INSERT INTO Countries VALUES ('GB', NULL)",
+          "INSERT INTO Zones VALUES (1, 'GB', 'London')", "UPDATE Countries SET MainZone = 1"});
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    std::vector<std::unique_ptr<qztest::NewDatabaseTarget>> servers;
+    const auto newPg = [&] {
+        servers.push_back(qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path()));
+        ado::Connection::CreateDatabase(servers.back()->connectionString());
+        return servers.back()->connectionString();
+    };
+    const auto newFile = [&](const char* name) {
+        const QString file = jet(m_dir.filePath(QString::fromLatin1(name)));
+        ado::Connection::CreateDatabase(file);
+        return file;
+    };
+    const QString pgSource = newPg();
+    exec(pgSource,
+         {"CREATE TABLE \"Brands\" (\"Name\" VARCHAR(60) PRIMARY KEY, \"Vendor\" VARCHAR(10) UNIQUE "
+          "CHECK (length(\"Vendor\") = 4))",
+          "CREATE TABLE \"Tags\" (\"Tag\" CITEXT PRIMARY KEY)",
+          "CREATE TABLE \"Countries\" (\"Code\" VARCHAR(2) PRIMARY KEY, \"MainZone\" INTEGER)",
+          "CREATE TABLE \"Zones\" (\"Id\" INTEGER PRIMARY KEY, \"Country\" VARCHAR(2) NOT NULL REFERENCES "
+          "\"Countries\" (\"Code\") DEFERRABLE INITIALLY DEFERRED, \"Name\" TEXT)",
+          "ALTER TABLE \"Countries\" ADD FOREIGN KEY (\"MainZone\") REFERENCES \"Zones\" (\"Id\") DEFERRABLE "
+          "INITIALLY DEFERRED",
+          "INSERT INTO \"Brands\" VALUES ('Avid', '1234'), ('AVID', '2345'), ('avid', NULL)",
+          "INSERT INTO \"Tags\" VALUES ('Red')", "INSERT INTO \"Countries\" VALUES ('GB', NULL)",
+          "INSERT INTO \"Zones\" VALUES (1, 'GB', 'London')", "UPDATE \"Countries\" SET \"MainZone\" = 1"});
+    struct Case {
+        const char* what;
+        QString source, target;
+        QStringList notes; // beyond the auto-number reminders
+    };
+    const Case cases[] = {
+        {"SQLite into SQLite", sqliteSource, m_target, {}},
+        {"SQLite into PostgreSQL", sqliteSource, newPg(),
+         {QStringLiteral("Warning - The rule CHECK (typeof(\"Tag\") = 'text') was not carried over: the application "
+                         "database refused it.")}},
+        {"PostgreSQL into SQLite", pgSource, newFile("from-pg.db"), {}},
+        {"PostgreSQL into PostgreSQL", pgSource, newPg(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        import({QStringLiteral("Brands"), QStringLiteral("Tags"), QStringLiteral("Countries"), QStringLiteral("Zones")},
+               c.target, c.source);
+        EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+        QStringList notes;
+        for (const QString& m : messages())
+            if (!m.startsWith(QStringLiteral("Please ensure the column")))
+                notes << m.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(rows(c.target, QStringLiteral("SELECT Name FROM Brands ORDER BY Vendor")),
+                  (QStringList{QStringLiteral("avid"), QStringLiteral("Avid"), QStringLiteral("AVID")}));
+
+        ado::Connection conn;
+        conn.Open(c.target);
+        const auto refused = [&](const QStringList& statements) {
+            conn.BeginTrans();
+            try {
+                for (const QString& sql : statements)
+                    conn.Execute(sql);
+                conn.CommitTrans();
+            } catch (const vb::Error&) {
+                if (conn.TransactionLevel() > 0)
+                    conn.RollbackTrans();
+                return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(refused({QStringLiteral("INSERT INTO Brands (Name, Vendor) VALUES ('Acme', '12345')")}));
+        EXPECT_FALSE(refused({QStringLiteral("INSERT INTO Brands (Name, Vendor) VALUES ('aViD', '3456')")}));
+        EXPECT_TRUE(refused({QStringLiteral("INSERT INTO Tags (Tag) VALUES ('RED')")}));
+        // A country and its new main zone in one transaction; a main zone that never comes.
+        EXPECT_FALSE(refused({QStringLiteral("INSERT INTO Countries (Code, MainZone) VALUES ('FR', 2)"),
+                              QStringLiteral("INSERT INTO Zones (Id, Country, Name) VALUES (2, 'FR', 'Paris')")}));
+        EXPECT_TRUE(refused({QStringLiteral("INSERT INTO Countries (Code, MainZone) VALUES ('DE', 3)")}));
+        conn.Close();
+        qztest::dialogs().clear();
+    }
+}
+
 // A file whose keys were never enforced: every row still comes, the key is kept, and the
 // rows naming nothing are noted.
 TEST_F(TableImportTest, RowsNamingARowThatIsNotThereAreNotedAndKept) {
@@ -574,13 +719,13 @@ TEST_F(TableImportTest, RowsNamingARowThatIsNotThereAreNotedAndKept) {
         EXPECT_EQ(rows(target, QStringLiteral("SELECT COUNT(*) FROM Child")), QStringList{QStringLiteral("3")});
         QStringList m = messages();
         m.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Please ensure the column")); });
-        ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
-        EXPECT_TRUE(m[0].endsWith(QStringLiteral("|Child|"))) << m[0].toStdString();
-        if (target == m_target)
-            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Warning - 2 rows name a row of Parent that does not exist")))
-                << m[0].toStdString();
-        else
-            EXPECT_TRUE(m[0].startsWith(QStringLiteral("Warning - The foreign key"))) << m[0].toStdString();
+        EXPECT_EQ(m, QStringList{QStringLiteral("Warning - 2 rows name a row of Parent that does not exist; they were "
+                                                "imported, and the foreign key is kept for what is written from now "
+                                                "on.|Child|")});
+        // The key holds for what is written now.
+        EXPECT_THROW(exec(target, {QStringLiteral("INSERT INTO %1 VALUES (4, 8)")
+                                       .arg(target == m_target ? QStringLiteral("Child") : QStringLiteral("\"Child\""))}),
+                     vb::Error);
         qztest::dialogs().clear();
     }
 }

@@ -4,6 +4,8 @@
 #include "platform/ado/Backend.h"
 #include "platform/vb/Variant.h"
 
+#include <QRegularExpression>
+
 namespace ado::detail {
 
 namespace {
@@ -43,7 +45,11 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
             declared += QStringLiteral("(%1)").arg(r[8].toLongLong());
         else if (declared == QLatin1String("numeric") && !vb::IsNull(r[9]))
             declared += QStringLiteral("(%1,%2)").arg(r[9].toInt()).arg(r[10].toInt());
-        out << schemaColumnRow(r[0], r[1], r[2], r[3].toInt(), r[4], r[5].toString() == QLatin1String("YES"), declared);
+        // citext is the text that compares without regard to case.
+        const QVariant collation = r[7].toString() == QLatin1String("citext") ? QVariant(QStringLiteral("NOCASE"))
+                                                                              : PgNull;
+        out << schemaColumnRow(r[0], r[1], r[2], r[3].toInt(), r[4], r[5].toString() == QLatin1String("YES"), declared,
+                               collation);
     }
     return out;
 }
@@ -70,15 +76,19 @@ SchemaRows pgForeignKeys(Backend& e, const QString& table) {
             e,
             QStringLiteral(
                 "SELECT kp.table_schema, kp.table_name, kp.column_name, kf.table_schema, kf.table_name, kf.column_name, "
-                "kf.ordinal_position, rc.update_rule, rc.delete_rule, rc.unique_constraint_name, rc.constraint_name "
+                "kf.ordinal_position, rc.update_rule, rc.delete_rule, rc.unique_constraint_name, rc.constraint_name, "
+                "CASE WHEN tc.initially_deferred = 'YES' THEN 1 WHEN tc.is_deferrable = 'YES' THEN 2 ELSE 3 END "
                 "FROM information_schema.referential_constraints rc "
+                "JOIN information_schema.table_constraints tc ON tc.constraint_name = rc.constraint_name "
+                "AND tc.constraint_schema = rc.constraint_schema "
                 "JOIN information_schema.key_column_usage kf ON kf.constraint_name = rc.constraint_name AND kf.constraint_schema = rc.constraint_schema "
                 "JOIN information_schema.key_column_usage kp ON kp.constraint_name = rc.unique_constraint_name "
                 "AND kp.constraint_schema = rc.unique_constraint_schema AND kp.ordinal_position = kf.position_in_unique_constraint "
                 "%1ORDER BY kf.table_name, rc.constraint_name, kf.ordinal_position")
                 .arg(table.isEmpty() ? QString() : QStringLiteral("WHERE kf.table_name::text = $1 ")),
             table.isEmpty() ? QVariantList{} : QVariantList{table}))
-        out << QVariantList{PgNull, r[0], r[1], r[2], PgNull, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10]};
+        out << QVariantList{PgNull, r[0], r[1], r[2], PgNull, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10],
+                            r[11].toInt()};
     return out;
 }
 
@@ -115,10 +125,37 @@ SchemaRows pgIndexes(Backend& e) {
     return out;
 }
 
+// The CHECK constraints, each clause without "CHECK (...)" around it. A citext column's length,
+// held by a check of its own, belongs to its type and is left out.
+SchemaRows pgChecks(Backend& e, const QString& table) {
+    SchemaRows out;
+    for (const QVariantList& r : queryRows(
+             e,
+             QStringLiteral(
+                 "SELECT n.nspname, k.conname, pg_get_constraintdef(k.oid), t.relname FROM pg_constraint k "
+                 "JOIN pg_class t ON t.oid = k.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                 "WHERE k.contype = 'c' AND n.nspname ") +
+                 userSchemas +
+                 QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid "
+                                "AND k.conkey = ARRAY[a.attnum] AND format_type(a.atttypid, NULL) = 'citext' "
+                                "AND pg_get_constraintdef(k.oid) ~ ('^CHECK \\(\\(char_length\\(\\(?' || "
+                                "quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$'))") +
+                 (table.isEmpty() ? QString() : QStringLiteral(" AND t.relname::text = $1")) +
+                 QStringLiteral(" ORDER BY t.relname, k.conname"),
+             table.isEmpty() ? QVariantList{} : QVariantList{table})) {
+        QString clause = r[2].toString();
+        clause.remove(QRegularExpression(QStringLiteral("\\s+NOT VALID$")));
+        if (clause.startsWith(QLatin1String("CHECK (")) && clause.endsWith(QLatin1Char(')')))
+            clause = clause.mid(7, clause.size() - 8);
+        out << QVariantList{PgNull, r[0], r[1], clause, PgNull, r[3]};
+    }
+    return out;
+}
+
 } // namespace
 
 const SchemaHooks& postgresSchema() {
-    static const SchemaHooks hooks{pgTables, pgColumns, pgPrimaryKeys, pgForeignKeys, pgViews, pgIndexes};
+    static const SchemaHooks hooks{pgTables, pgColumns, pgPrimaryKeys, pgForeignKeys, pgViews, pgIndexes, pgChecks};
     return hooks;
 }
 

@@ -1,6 +1,9 @@
-// The schema rowsets of an SQLite database, from sqlite_master and the table pragmas.
+// The schema rowsets of an SQLite database, from sqlite_master and the table pragmas; what
+// the pragmas do not say (a column's collation, CHECK clauses, deferred foreign keys) from
+// the table's CREATE TABLE text.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqlLexer.h"
 #include "platform/vb/Variant.h"
 
 namespace ado::detail {
@@ -45,15 +48,165 @@ QStringList tableNames(Backend& e, const QString& table) {
     return out;
 }
 
+// One token of a CREATE TABLE text: a word, a quoted name or literal, or one other character.
+struct Token {
+    QString text;
+    qsizetype begin = 0, end = 0;
+    bool word = false, quoted = false;
+    bool is(const char* keyword) const { return word && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; }
+    bool is(char ch) const { return !word && !quoted && text.size() == 1 && text[0] == QLatin1Char(ch); }
+    // The name it stands for, without its quotes.
+    QString name() const {
+        if (!quoted || text.size() < 2)
+            return text;
+        const QChar close = text[0] == QLatin1Char('[') ? QLatin1Char(']') : text[0];
+        QString inner = text.mid(1, text.size() - 2);
+        return close == QLatin1Char(']') ? inner : inner.replace(QString(2, close), QString(close));
+    }
+};
+
+// The column and constraint definitions of a CREATE TABLE text, each as its tokens.
+QList<QList<Token>> definitionsOf(const QString& sql) {
+    QList<QList<Token>> defs{{}};
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        const SqlRunSpan run = SqlRunAt(sql, i, SqlTarget::Sqlite);
+        Token t;
+        t.begin = i;
+        if (run.kind == SqlRun::LineComment || run.kind == SqlRun::BlockComment) {
+            i = run.end;
+            continue;
+        }
+        if (run.kind != SqlRun::Code) {
+            t.end = run.end;
+            t.quoted = true;
+        } else if (const qsizetype n = SqlWordAt(sql, i, SqlTarget::Sqlite)) {
+            t.end = i + n;
+            t.word = true;
+        } else if (sql[i].isSpace()) {
+            ++i;
+            continue;
+        } else {
+            t.end = i + 1;
+        }
+        t.text = sql.mid(t.begin, t.end - t.begin);
+        i = t.end;
+        if (t.is('('))
+            ++depth;
+        else if (t.is(')'))
+            --depth;
+        // The body is what lies inside the first parenthesis.
+        if (depth == 0 && t.is(')'))
+            break;
+        if (depth == 1 && t.is('(') && defs.size() == 1 && defs[0].isEmpty())
+            continue;
+        if (depth == 1 && t.is(','))
+            defs.append(QList<Token>());
+        else if (depth >= 1)
+            defs.last().append(t);
+    }
+    defs.removeIf([](const QList<Token>& d) { return d.isEmpty(); });
+    return defs;
+}
+
+// The index of the parenthesis closing the one at `open`.
+qsizetype closing(const QList<Token>& tokens, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < tokens.size(); ++i) {
+        if (tokens[i].is('('))
+            ++depth;
+        else if (tokens[i].is(')') && --depth == 0)
+            return i;
+    }
+    return tokens.size() - 1;
+}
+
+// What a table's CREATE TABLE text says beyond the pragmas.
+struct TableText {
+    QHash<QString, QString> collation; // column (lower case) -> its COLLATE name
+    struct Check {
+        QString name, clause;
+    };
+    QList<Check> checks;
+    // The referencing columns (lower case, joined by ",") of a foreign key -> 1 initially
+    // deferred, 2 deferrable.
+    QHash<QString, int> deferrability;
+};
+
+// DEFERRABLE INITIALLY DEFERRED after a REFERENCES at `from`, as OLE DB numbers it.
+int deferrabilityAfter(const QList<Token>& d, qsizetype from) {
+    for (qsizetype i = from; i < d.size(); ++i) {
+        if (!d[i].is("DEFERRABLE") || (i > 0 && d[i - 1].is("NOT")))
+            continue;
+        return i + 2 < d.size() && d[i + 1].is("INITIALLY") && d[i + 2].is("DEFERRED") ? 1 : 2;
+    }
+    return 3;
+}
+
+TableText readTableText(Backend& e, const QString& table) {
+    TableText out;
+    const QString sql =
+        queryColumn(e, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+            .value(0)
+            .toString();
+    for (const QList<Token>& d : definitionsOf(sql)) {
+        qsizetype i = 0;
+        QString name;
+        const bool constraint = d[0].is("CONSTRAINT") || d[0].is("CHECK") || d[0].is("FOREIGN") ||
+            d[0].is("PRIMARY") || d[0].is("UNIQUE");
+        const QString column = constraint ? QString() : d[0].name();
+        if (!constraint)
+            i = 1;
+        for (; i < d.size(); ++i) {
+            if (d[i].is("CONSTRAINT") && i + 1 < d.size()) {
+                name = d[++i].name();
+            } else if (d[i].is("COLLATE") && i + 1 < d.size() && !column.isEmpty()) {
+                out.collation.insert(column.toLower(), d[++i].name().toUpper());
+            } else if (d[i].is("CHECK") && i + 1 < d.size() && d[i + 1].is('(')) {
+                const qsizetype close = closing(d, i + 1);
+                out.checks.append({name, sql.mid(d[i + 1].end, d[close].begin - d[i + 1].end).trimmed()});
+                name.clear();
+                i = close;
+            } else if (d[i].is('(')) {
+                i = closing(d, i);
+                name.clear();
+            } else if (d[i].is("REFERENCES")) {
+                QStringList from;
+                if (!column.isEmpty()) {
+                    from << column.toLower();
+                } else { // FOREIGN KEY (a, b) REFERENCES ...
+                    for (qsizetype k = 0; k < i; ++k)
+                        if (d[k].is("KEY") && k + 1 < i && d[k + 1].is('(')) {
+                            for (qsizetype c = k + 2; c < i && !d[c].is(')'); ++c)
+                                if (!d[c].is(','))
+                                    from << d[c].name().toLower();
+                            break;
+                        }
+                }
+                const int deferred = deferrabilityAfter(d, i);
+                if (!from.isEmpty() && deferred != 3)
+                    out.deferrability.insert(from.join(QLatin1Char(',')), deferred);
+                break;
+            } else {
+                name.clear(); // a name given to another kind of constraint
+            }
+        }
+    }
+    return out;
+}
+
 SchemaRows columns(Backend& e, const QString& table) {
     SchemaRows out;
     for (const QString& t : tableNames(e, table)) {
+        const TableText text = readTableText(e, t);
         for (const QVariantList& r :
              queryRows(e,
                        QStringLiteral(
                            "SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
                        {t})) {
-            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, r[4], r[3].toInt() == 0, r[2].toString());
+            const QString collation = text.collation.value(r[1].toString().toLower());
+            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, r[4], r[3].toInt() == 0, r[2].toString(),
+                                   collation.isEmpty() ? N : QVariant(collation));
         }
     }
     return out;
@@ -71,6 +224,12 @@ SchemaRows primaryKeys(Backend& e) {
 SchemaRows foreignKeys(Backend& e, const QString& table) {
     SchemaRows out;
     for (const QString& t : tableNames(e, table)) {
+        const TableText text = readTableText(e, t);
+        // Each key's referencing columns, to find its deferrability by.
+        QHash<int, QStringList> fromColumns;
+        for (const QVariantList& r :
+             queryRows(e, QStringLiteral("SELECT id, \"from\" FROM pragma_foreign_key_list(?) ORDER BY id, seq"), {t}))
+            fromColumns[r[0].toInt()] << r[1].toString().toLower();
         for (const QVariantList& r :
              queryRows(e,
                        QStringLiteral("SELECT id, seq, \"table\", \"from\", \"to\", on_update, on_delete "
@@ -82,7 +241,8 @@ SchemaRows foreignKeys(Backend& e, const QString& table) {
                                                 {r[2], r[1].toInt() + 1});
                 pkColumn = pk.isEmpty() ? N : pk[0][0];
             }
-            out << QVariantList{N, N, r[2], pkColumn, N, N, t, r[3], r[1].toInt() + 1, r[5], r[6], N, N};
+            const int deferred = text.deferrability.value(fromColumns.value(r[0].toInt()).join(QLatin1Char(',')), 3);
+            out << QVariantList{N, N, r[2], pkColumn, N, N, t, r[3], r[1].toInt() + 1, r[5], r[6], N, N, deferred};
         }
     }
     return out;
@@ -126,10 +286,18 @@ SchemaRows indexes(Backend& e) {
     return out;
 }
 
+SchemaRows checks(Backend& e, const QString& table) {
+    SchemaRows out;
+    for (const QString& t : tableNames(e, table))
+        for (const TableText::Check& c : readTableText(e, t).checks)
+            out << QVariantList{N, N, c.name.isEmpty() ? N : QVariant(c.name), c.clause, N, t};
+    return out;
+}
+
 } // namespace
 
 const SchemaHooks& sqliteSchema() {
-    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views, indexes};
+    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views, indexes, checks};
     return hooks;
 }
 
