@@ -166,7 +166,7 @@ QString isoDateOf(const QString& value) {
 // A value made harmless for the place it lands in, so a record value never changes
 // what a statement does. Outside quotes a value is a number or a text literal, never a
 // word the statement would read as a name or keyword.
-QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue) {
+QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue, bool bareAsText = false) {
     switch (place) {
         case SqlPlace::SingleQuoted:
         case SqlPlace::EscapeQuoted: {
@@ -197,7 +197,7 @@ QString sqlSafeValue(const QString& value, SqlPlace place, bool dateValue) {
         case SqlPlace::Bare: break;
     }
     const QString v = value.trimmed();
-    if (!v.isEmpty() && vb::IsNumeric(QVariant(v))) {
+    if (!bareAsText && !v.isEmpty() && vb::IsNumeric(QVariant(v))) {
         const double d = vb::CDbl(QVariant(v));
         const QString literal = ado::SqlLiteral(QVariant(d), ado::SqlTarget::Sqlite);
         // In brackets, so that "- -5" can never read as a comment.
@@ -272,7 +272,7 @@ bool gridRowValueIsNull(const QString& name, const ExpansionSources& s) {
 } // namespace
 
 QString ReplaceSqlMarkers(const QString& sql, const QList<std::pair<QString, QString>>& markerValues,
-                          std::optional<ado::SqlTarget> target) {
+                          std::optional<ado::SqlTarget> target, bool bareAsText) {
     QString out;
     qsizetype from = 0;
     for (;;) {
@@ -288,7 +288,7 @@ QString ReplaceSqlMarkers(const QString& sql, const QList<std::pair<QString, QSt
         if (!hit)
             break;
         out += QStringView(sql).sliced(from, at - from);
-        out += sqlSafeValue(hit->second, placeAtEnd(out, target), false);
+        out += sqlSafeValue(hit->second, placeAtEnd(out, target), false, bareAsText);
         from = at + hit->first.size();
     }
     return out + sql.mid(from);

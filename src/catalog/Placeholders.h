@@ -104,9 +104,10 @@ std::optional<ado::Recordset> OpenExpandedRecordset(const ado::Recordset* rs, ca
 // Every marker (exact case) in an SQL text replaced by its value, made safe where each
 // one stands as Sql mode places values (quotes doubled inside a literal, a number or a
 // quoted literal when bare), in one pass: an inserted value is never searched again.
-// Throws vb::Error 5 where no value can be placed safely.
+// Throws vb::Error 5 where no value can be placed safely. With bareAsText a bare value is
+// always a quoted literal, also where it reads as a number (a text key "0001").
 QString ReplaceSqlMarkers(const QString& sql, const QList<std::pair<QString, QString>>& markerValues,
-                          std::optional<ado::SqlTarget> target = std::nullopt);
+                          std::optional<ado::SqlTarget> target = std::nullopt, bool bareAsText = false);
 // Sort type 1..5 -> "String", "Numeric", "Date", "DateTime", "Time"; others leave typeWord.
 void SortTypeToAsType(int sortType, QString& typeWord);
 

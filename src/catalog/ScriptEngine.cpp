@@ -144,6 +144,23 @@ struct ScriptEngine::Run {
     }
 };
 
+namespace {
+// "End If", written in any letter case and as two words, is ENDIF; a quoted text keeps
+// its words as written.
+void joinEndIf(QStringList& tokens, QStringList& quotes, int& nLast) {
+    for (int j = 0; j < nLast; ++j) {
+        if (!quotes.at(j).isEmpty() || !quotes.at(j + 1).isEmpty() ||
+            tokens.at(j).compare(QLatin1String("END"), Qt::CaseInsensitive) != 0 ||
+            tokens.at(j + 1).compare(QLatin1String("IF"), Qt::CaseInsensitive) != 0)
+            continue;
+        tokens[j] = QStringLiteral("ENDIF");
+        tokens.removeAt(j + 1);
+        quotes.removeAt(j + 1);
+        --nLast;
+    }
+}
+} // namespace
+
 ScriptEngine::ScriptEngine(ScriptEnvironment& host) : m_host(host) {}
 
 ScriptEngine::~ScriptEngine() = default;
@@ -274,8 +291,8 @@ void ScriptEngine::RunScript(const QString& strScript, ScriptContext& ctx, bool 
     Run run;
     run.script = strScript;
     run.bFromForm = ctx.grGrid == nullptr;
-    modMain::TokenizeScript(QString(strScript).replace(QStringLiteral("End If"), QStringLiteral("EndIf")), run.nLast,
-                            true, run.tokens, run.quotes);
+    modMain::TokenizeScript(strScript, run.nLast, true, run.tokens, run.quotes);
+    joinEndIf(run.tokens, run.quotes, run.nLast);
     run.upper.reserve(run.tokens.size());
     for (const QString& t : run.tokens)
         run.upper.append(t.toUpper());

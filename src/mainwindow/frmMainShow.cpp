@@ -86,8 +86,10 @@ void frmMain::ShowForm() {
         }
     } catch (const vb::Error& e) {
         ui::MsgBox(QStringLiteral("Error showing main form.\r") + e.description(), ui::vbExclamation);
-        // Nobody has logged on yet (no user table, say): nobody works here.
+        // Nobody has logged on yet (no user table, say): nobody works here, and the start
+        // ends as refused.
         if (!m_loggedOn) {
+            modMain::SetExitStatus(modMain::kExitStartRefused);
             close();
             return;
         }

@@ -5,6 +5,7 @@
 
 #include "branding/CBrandingInfo.h"
 
+#include "catalog/ConfigDatabase.h"
 #include "catalog/ConfigReaders.h"
 #include "catalog/UserPasswords.h"
 #include "controls/schedule/Schedule.h"
@@ -59,6 +60,16 @@ Verdict verifyUser(ado::Connection& conn, SessionState& s) {
     if (s.gbSSPI || serverChecked)
         return Verdict::Verified;
     return catalog::CheckUserPassword(conn, s.gstrUser, s.gstrPassword) ? Verdict::Verified : Verdict::Refused;
+}
+
+// Whether the configuration tables are there. A database they cannot be looked up in is
+// taken as one: the log-on's own reading then tells what is wrong with it.
+bool isApplicationDatabase(ado::Connection& conn) {
+    try {
+        return catalog::HasConfigTables(conn);
+    } catch (const vb::Error&) {
+        return true;
+    }
 }
 
 QString siteText(const ado::Recordset& rs, const char* column, bool showErrors = true) {
@@ -130,6 +141,14 @@ bool frmMain::LogOn() {
             ui::MsgBox(kind == ado::ProviderSqlServer || kind == ado::ProviderOdbc
                            ? QStringLiteral("The database server refused the connection - Closing Application")
                            : QStringLiteral("The database could not be opened - Closing Application"),
+                       ui::vbCritical);
+            modMain::SetExitStatus(modMain::kExitStartRefused);
+            return false;
+        }
+        if (open && !isApplicationDatabase(m_connection)) {
+            m_connection.Close();
+            ui::MsgBox(QStringLiteral("The database is not an application database (it has none of the "
+                                      "configuration tables; qzcreatedb makes one) - Closing Application"),
                        ui::vbCritical);
             modMain::SetExitStatus(modMain::kExitStartRefused);
             return false;

@@ -1,5 +1,6 @@
 #include "web/WebSite.h"
 
+#include "catalog/Placeholders.h"
 #include "catalog/SqlText.h"
 #include "catalog/UserPasswords.h"
 #include "core/AnsiText.h"
@@ -392,15 +393,19 @@ QString cellHtml(const QString& type, const QString& mask, QVariant value) {
 }
 
 // The item of that key in the record source BuildCatInfo gave, the recordset standing on it.
-bool openItem(clsParse& parse, const QString& source, const ado::Connection& conn, qint32 id, ado::Recordset& rs) {
+// The key is the text its link carries: a text key as it is stored ("0001" is not item 1),
+// a number as written. In the source it is a quoted literal, which either engine reads as
+// the key column's type.
+bool openItem(clsParse& parse, const QString& source, const ado::Connection& conn, const QString& key,
+              ado::Recordset& rs) {
     QString sql = source;
     if (sql.contains(QLatin1String("{@KeyValue}")))
-        sql = parse.qzMakePickExact(sql, QString::number(id));
+        sql = modMain::ReplaceSqlMarkers(sql, {{QStringLiteral("{@KeyValue}"), key}}, conn.Target(), true);
     QVariant noSearch = QString();
     sql = parse.qzMakeSearch(sql, noSearch);
     rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
     for (; !rs.IsEOF(); rs.MoveNext())
-        if (clsParse::readNum(rs, parse.strKeyFld()) == id)
+        if (clsParse::readAlpha(rs, parse.strKeyFld()) == key)
             return true;
     return false;
 }
@@ -841,9 +846,9 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         body += QStringLiteral("<tr>");
         if (!keyName.isEmpty()) {
             const QVariant key = fieldValue(rs, keyName);
-            const std::optional<qint32> k = vb::IsNull(key) ? std::nullopt : whole(key.toString());
+            const QString k = vb::IsNull(key) ? QString() : vb::CStr(key);
             body += QStringLiteral("<td>") +
-                (k ? markup::MakeLink(parse.BuildItemUrl(rs, *k, catId, 0), text(linkText)) : QString()) +
+                (!k.isEmpty() ? markup::MakeLink(parse.BuildItemUrl(rs, k, catId, 0), text(linkText)) : QString()) +
                 QStringLiteral("</td>");
         }
         for (qsizetype i = 0; i < types.size(); ++i) {
@@ -876,10 +881,12 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
 // ---- Items and ratings -------------------------------------------------------------------
 
 HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
-    const std::optional<qint32> id = whole(request.query.value(QStringLiteral("id")));
+    // The key as the link carries it, text or number; a number alone has ratings.
+    const QString key = request.query.value(QStringLiteral("id"));
+    const std::optional<qint32> id = whole(key);
     const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.query.value(QStringLiteral("pg"), QStringLiteral("0")));
-    if (!id || !catId || !webPage || *webPage < -32768 || *webPage > 32767)
+    if (key.isEmpty() || !catId || !webPage || *webPage < -32768 || *webPage > 32767)
         return problem(400, QStringLiteral("No such item"), QStringLiteral("The address names no item."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
     if (!s.catalogs.contains(*catId))
@@ -887,7 +894,7 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
     const QString back = QStringLiteral("<p><a id=\"back\" href=\"qzGrid.asp?cat=") + QString::number(*catId) +
         QStringLiteral("\">Back to the list</a></p>\n");
     const HttpResponse missing = problem(404, QStringLiteral("No such item"),
-                                         QStringLiteral("There is no item ") + QString::number(*id) +
+                                         QStringLiteral("There is no item ") + key +
                                              QStringLiteral(" in this catalog."),
                                          QStringLiteral("Back to the list"),
                                          QStringLiteral("qzGrid.asp?cat=") + QString::number(*catId));
@@ -898,13 +905,17 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
     throwFailure(parse);
     ado::Recordset rs;
     if (hasSettings(source)) {
-        if (!openItem(parse, source, db, *id, rs))
+        if (!openItem(parse, source, db, key, rs))
             return missing;
         const QString title = clsParse::readAlpha(rs, parse.strTitleFld());
         QVariant current = QVariant::fromValue(rs);
         const QString content = parse.ShowContent(QStringLiteral("FULL"), current, QStringLiteral("Right"),
                                                   parse.strLightColor(), *catId, *webPage, title);
         throwFailure(parse);
+        rs.Close();
+        // Ratings and comments are kept by a whole-number key: a text key ("0001") has none.
+        if (!id || QString::number(*id) != key)
+            return page(title, back + QStringLiteral("<div id=\"item\">") + content + QStringLiteral("</div>\n"));
         QString survey = parse.qzShowSurvey(
             conn, *id, *catId, 400, QStringLiteral("#") + parse.strTitleBgColor(),
             QStringLiteral("#") + parse.strLightColor(), QStringLiteral("qzRate.asp"), *webPage, kItemPage,
@@ -915,7 +926,6 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
         const QString form = QStringLiteral("<form method=\"POST\" action=\"qzRate.asp\">");
         survey.replace(form, form + QStringLiteral("<input type=\"hidden\" name=\"t\" value=\"") + s.token +
                                  QStringLiteral("\">"));
-        rs.Close();
         return page(title, back + QStringLiteral("<div id=\"item\">") + content + QStringLiteral("</div>\n") +
                                QStringLiteral("<div id=\"rating\">") + survey + QStringLiteral("</div>"));
     }
@@ -927,12 +937,14 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
     if (keyAt < 0)
         return missing;
     const QString keyName = q.names.value(keyAt);
-    // The item's row alone, whatever the size of the table.
+    // The item's row alone, whatever the size of the table. A key written as a number is
+    // bound as one; the row found must carry the key exactly as the link did.
+    const bool number = id && QString::number(*id) == key;
     rs.Open(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") qzItem WHERE [") + keyName +
                 QStringLiteral("] = ?"),
-            db, ado::adOpenStatic, ado::adLockReadOnly, q.bound + QVariantList{*id});
-    while (!rs.IsEOF() && whole(vb::CStr(vb::IsNull(fieldValue(rs, keyName)) ? QVariant(QString())
-                                                                               : fieldValue(rs, keyName))) != id)
+            db, ado::adOpenStatic, ado::adLockReadOnly, q.bound + QVariantList{number ? QVariant(*id) : QVariant(key)});
+    while (!rs.IsEOF() && vb::CStr(vb::IsNull(fieldValue(rs, keyName)) ? QVariant(QString())
+                                                                        : fieldValue(rs, keyName)) != key)
         rs.MoveNext();
     if (rs.IsEOF())
         return missing;
@@ -977,7 +989,7 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
         return problem(400, QStringLiteral("Not saved"),
                        QStringLiteral("This catalog asks no such question. Nothing was saved."));
     ado::Recordset rs;
-    if (!openItem(parse, source, db, *id, rs))
+    if (!openItem(parse, source, db, QString::number(*id), rs))
         return problem(404, QStringLiteral("Not saved"),
                        QStringLiteral("There is no item ") + QString::number(*id) +
                            QStringLiteral(" in this catalog. Nothing was saved."));

@@ -44,7 +44,7 @@ QString clsMiniTable::ShowMiniTable(QVariant& objCurConn, int lngCatId, int lngP
             bool dark = true;
             for (long shown = 0; !rs.IsEOF() && shown < rowsToShow; ++shown) {
                 const QString title = clsParse::readAlpha(rs, parse.strTitleFld());
-                const qint32 key = vb::CLng(QVariant(clsParse::readNum(rs, parse.strKeyFld())));
+                const QString key = clsParse::readAlpha(rs, parse.strKeyFld());
                 const QString picture = clsParse::readAlpha(rs, parse.strImage1Fld());
                 QString colour = parse.strTitleBgColor();
                 if (parse.blnToggleColors()) {

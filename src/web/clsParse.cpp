@@ -321,10 +321,10 @@ QString clsParse::itemPageName(const ado::Recordset& rs) {
     return name.isEmpty() || markup::isNumericText(name) ? standard : name;
 }
 
-QString clsParse::BuildItemUrl(const ado::Recordset& rs, qint32 key, qint32 catalogId, qint16 webPage) const {
+QString clsParse::BuildItemUrl(const ado::Recordset& rs, const QString& key, qint32 catalogId, qint16 webPage) const {
     try {
         const QString page = itemPageName(rs);
-        return text(m.strASP_PAGES) + urlPart(page, true) + QStringLiteral("?id=") + QString::number(key) +
+        return text(m.strASP_PAGES) + urlPart(page, true) + QStringLiteral("?id=") + urlPart(key) +
             QStringLiteral("&catid=") + QString::number(catalogId) + QStringLiteral("&pg=") + QString::number(webPage) +
             QStringLiteral("&cpg=") + urlPart(page);
     } catch (const std::exception&) {
@@ -354,8 +354,8 @@ QString clsParse::showContent(const QString& strRunType, const ado::Recordset& r
         if (image1.isEmpty() && strTitle.isEmpty())
             return {};
         const QString content = readAlpha(rs, m.strContentFld);
-        const qint32 key = vb::CLng(QVariant(readNum(rs, m.strKeyFld)));
-        const QString address = BuildItemUrl(rs, key, lngPickCatId, vb::CInt(QVariant(lngWebPage)));
+        const QString address =
+            BuildItemUrl(rs, readAlpha(rs, m.strKeyFld), lngPickCatId, vb::CInt(QVariant(lngWebPage)));
 
         const bool toggle = m.blnToggleColors;
         const QString tableColour = text(toggle ? strShowColorNow : m.strItemBorderColor);

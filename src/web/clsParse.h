@@ -214,7 +214,7 @@ public:
                                  int lngPageId, int lngColCount, const QString& strDefaultPage,
                                  const QString& strMyFont);
     // The address of an item's full page (safe for a quoted attribute); "" on failure.
-    QString BuildItemUrl(const ado::Recordset& rs, qint32 key, qint32 catalogId, qint16 webPage) const;
+    QString BuildItemUrl(const ado::Recordset& rs, const QString& key, qint32 catalogId, qint16 webPage) const;
     // The item page's name from the row's qzTemplate: missing, empty or numeric give
     // "qzWebStyle1.asp", Null gives "".
     static QString itemPageName(const ado::Recordset& rs);

@@ -99,6 +99,12 @@ TEST(ScriptStatements, ReturnValues) {
         {"DEFINE RECORDSET rs RETURN rs", QVariant()},
         {"DEFINE NUMBER n n = 1 IF n = 1 THEN n = 2 ELSE n = 3 ENDIF RETURN n", 2.0},
         {"DEFINE NUMBER n n = 0 IF n = 1 THEN n = 2 ELSE n = 3 End If RETURN n", 3.0},
+        // Keywords in any letter case: "End If" too, also across a line break.
+        {"define number n n = 0 if n = 0 then n = 4 END IF return n", 4.0},
+        {"DEFINE NUMBER n n = 0 IF n = 1 THEN n = 2 else n = 3 end\nif RETURN n", 3.0},
+        {"DEFINE NUMBER n n = 1 IF n = 1 THEN IF n = 2 THEN n = 5 END IF n = 6 eNd iF RETURN n", 6.0},
+        // A quoted "End If" is a text and stays one.
+        {"DEFINE STRING s s = 'End If' RETURN s", QStringLiteral("End If")},
         {"DEFINE NUMBER n n = 0 IF n = 1 THEN n = 2 ENDIF RETURN n", 0.0},
         {"DEFINE NUMBER n n = 1 IF n = 1 THEN IF n = 2 THEN n = 5 ELSE n = 6 ENDIF ELSE n = 7 ENDIF RETURN n", 6.0},
         // Nested loops: BREAK leaves the inner one only.
@@ -156,7 +162,7 @@ TEST(ScriptStatements, ErrorsEndTheRunWithTheirMessages) {
         {"DEFINE NUMBR n", "Error - Expecting Variable Type, Got: NUMBR\rDEFINE NUMBR n"},
         {"DEFINE NUMBER n RETURN m",
          "Error - Unknown return variable: m\rCan only return alpha, numeric, or date variables."},
-        {"DEFINE NUMBER n END IF", "Error - Unknown Keyword Or Variable: END\rDEFINE NUMBER n END IF"},
+        {"DEFINE NUMBER n END", "Error - Unknown Keyword Or Variable: END\rDEFINE NUMBER n END"},
         {"BREAK", "Error processing event command BREAK\rSubscript out of range"},
         {"DEFINE OBJECT x x.FROB", "Error - Unknown Keyword Or Variable: x.FROB\rDEFINE OBJECT x x.FROB"},
         {"DEFINE NUMBER n 'n' = 1", "Error - Unknown Keyword Or Variable: n\rDEFINE NUMBER n 'n' = 1"},

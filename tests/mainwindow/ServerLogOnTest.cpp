@@ -31,6 +31,26 @@ TEST_P(ServerLogOn, ARefusedConnectionSaysSoAndEndsWithoutVerifying) {
                             : QStringLiteral("The database could not be opened - Closing Application"));
 }
 
+TEST_P(ServerLogOn, ADatabaseThatIsNoApplicationDatabaseEndsTheStartWithItsReason) {
+    // An empty SQLite file, or a PostgreSQL database with a table of its own.
+    adotest::TestDatabase other(GetParam());
+    ASSERT_TRUE(other.error().isEmpty()) << other.error().toStdString();
+    {
+        ado::Connection c;
+        c.Open(other.connectionString());
+        if (other.isPostgres())
+            c.ExecuteNative(QStringLiteral("CREATE TABLE zones (code TEXT PRIMARY KEY)"));
+    }
+    qztest::dialogs().expectMsgBox();
+    modMain::SetExitStatus(0);
+    EXPECT_EQ(qztest::logOnWindow({"-U", "anna", "-P", "pw", "-D", other.connectionString()}), nullptr);
+    EXPECT_EQ(modMain::ExitStatus(), modMain::kExitStartRefused);
+    modMain::SetExitStatus(0);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{"The database is not an application database (it has none of the configuration tables; "
+                          "qzcreatedb makes one) - Closing Application"});
+}
+
 TEST_P(ServerLogOn, TheServerPasswordIsTakenFromTheEnvironment) {
     qputenv("QZ_DB_PASSWORD", "env \"pw\";x");
     frmMain* w = qztest::logOnWindow({"-U", "anna", "-P", "pw", "-D", m_db->connectionString()});

@@ -85,7 +85,7 @@ QZ_PROBE("clsParse.SurveyShares") {
 }
 
 // clsParse.BuildItemUrl <template> <key> <catalog> <page> <pages prefix>: "(null)" stands
-// for a Null template, "(none)" for a row without the column.
+// for a Null template, "(none)" for a row without the column; the key is taken as text.
 QZ_PROBE("clsParse.BuildItemUrl") {
     QTemporaryDir dir;
     const QString cs =
@@ -103,7 +103,7 @@ QZ_PROBE("clsParse.BuildItemUrl") {
     web::clsParse parse;
     QVariant c = QVariant::fromValue(conn);
     parse.BuildCatInfo(c, 0, 0, probe::arg(args, 4), QString(), QString()); // no row: only the prefixes
-    const QString url = parse.BuildItemUrl(rs, qint32(webparseWhole(args, 1)), qint32(webparseWhole(args, 2)), qint16(webparseWhole(args, 3)));
+    const QString url = parse.BuildItemUrl(rs, probe::arg(args, 1), qint32(webparseWhole(args, 2)), qint16(webparseWhole(args, 3)));
     rs.Close();
     conn.Close();
     return url;

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QTextEdit>
@@ -219,15 +220,36 @@ TEST_P(Cycle, ARowWithALargeValueIsWrittenWholeOrNotAtAll) {
 
 // The two worked examples of docs/event-scripts.md, word for word: a new record's City
 // starts as London, and a write with more than 40 in Qty is refused with two lines.
+// The guide's examples as the guide writes them: its indented blocks, in order.
+QStringList guideBlocks() {
+    QFile guide(QStringLiteral(QZ_EVENT_SCRIPT_GUIDE));
+    if (!guide.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList blocks;
+    bool inBlock = false;
+    for (const QString& line : QString::fromUtf8(guide.readAll()).split(QLatin1Char('\n'))) {
+        const bool code = line.startsWith(QLatin1String("    ")) && !line.trimmed().isEmpty();
+        if (code && inBlock)
+            blocks.last() += QLatin1Char('\n') + line.mid(4);
+        else if (code)
+            blocks << line.mid(4);
+        inBlock = code;
+    }
+    return blocks;
+}
+
+enum GuideBlock { LimitScript, LimitMessage, CityScript, UsedByOne, UsedByMany, DeclareKey, GuideBlocks };
+
 TEST_P(Cycle, TheEventScriptGuidesExamplesWorkAsWritten) {
-    const char* limit = "DEFINE STRING why\n"
-                        "why = ''\n"
-                        "IF {{Qty}} > 40 THEN why = 'No more than 40 may be kept.\\nAsk the store for more.' ENDIF\n"
-                        "RETURN why";
-    auto env = makeEnv({field("Name", "A", 300), field("City", "A", 700), named(field("Qty", "N", 1100), "Qty")},
-                       {{"On_BeginFieldAdd", "City", "DEFINE STRING s s = 'London' RETURN s"},
-                        {"On_ValidateAdd", "", limit},
-                        {"On_ValidateChange", "", limit}});
+    const QStringList guide = guideBlocks();
+    ASSERT_EQ(guide.size(), GuideBlocks) << guide.join("\n--\n").toStdString();
+    // "Quantity limit" and its copy "Quantity limit on change"; the field Qty has its own prompt.
+    auto env = makeEnv(
+        {field("Name", "A", 300), field("City", "A", 700), named(field("Qty", "N", 1100), "Quantity")},
+        {{"On_BeginFieldAdd", "City", guide[CityScript]},
+         {"On_ValidateAdd", "", guide[LimitScript]},
+         {"On_ValidateChange", "", guide[LimitScript]}});
+    const QStringList refusal{QString(guide[LimitMessage]).replace('\n', '\r')};
     ado::Recordset rs = records();
     QPointer<frmSingle> f = open(env, rs, true);
     ASSERT_TRUE(f);
@@ -235,15 +257,59 @@ TEST_P(Cycle, TheEventScriptGuidesExamplesWorkAsWritten) {
     recordCycleType(f, "Name", "Zed");
     recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(50);
     qztest::dialogs().expectMsgBox();
-    click(f, OK);
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{"No more than 40 may be kept.\rAsk the store for more."});
+    click(f, APPLY);
+    EXPECT_EQ(qztest::dialogs().messages(), refusal);
     EXPECT_TRUE(f && f->isVisible()) << "the form stays open with what was typed";
     EXPECT_EQ(count(), 1) << "nothing was written";
     qztest::dialogs().clear();
     recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(40);
-    click(f, OK);
+    click(f, APPLY);
     EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     EXPECT_EQ(count(), 2);
+    ASSERT_TRUE(f && !f->bAddMode());
+    // The same limit on a change.
+    recordCycleControlOf(f, "Qty")->as<widgets::NumberEdit>()->setValue(41);
+    qztest::dialogs().expectMsgBox();
+    click(f, OK);
+    EXPECT_EQ(qztest::dialogs().messages(), refusal);
+    EXPECT_TRUE(f && f->isVisible());
+    EXPECT_EQ(stored("Qty", 2).toInt(), 40) << "the change was not written";
+    qztest::dialogs().expectMsgBox(ui::vbNo); // leaving without the refused change
+    f->close();
+}
+
+// The guide's delete refusal: a country used by 34 subdivisions, its key declared as the
+// guide declares it (on SQLite, where a table takes no key afterwards, with the table).
+TEST_P(Cycle, TheEventScriptGuidesDeleteRefusalIsWhatTheUserSees) {
+    const QStringList guide = guideBlocks();
+    ASSERT_EQ(guide.size(), GuideBlocks);
+    conn.Execute("DROP TABLE Countries"); // the fixture's list of names makes way for the guide's table
+    conn.Execute("CREATE TABLE \"Countries\" (\"Code\" VARCHAR(2) PRIMARY KEY, \"Name\" VARCHAR(40))");
+    if (db->isPostgres()) {
+        conn.Execute("CREATE TABLE \"Subdivisions\" (\"Id\" INTEGER PRIMARY KEY, \"Country\" VARCHAR(2))");
+        conn.ExecuteNative(guide[DeclareKey]);
+    } else {
+        conn.Execute("CREATE TABLE \"Subdivisions\" (\"Id\" INTEGER PRIMARY KEY, "
+                     "\"Country\" VARCHAR(2) REFERENCES \"Countries\" (\"Code\"))");
+    }
+    conn.Execute("INSERT INTO \"Countries\" VALUES ('AF', 'Afghanistan'), ('AX', 'Aland Islands')");
+    for (int i = 1; i <= 34; ++i)
+        conn.Execute(QStringLiteral("INSERT INTO \"Subdivisions\" VALUES (%1, 'AF')").arg(i));
+    ado::Recordset countries;
+    countries.Open(QStringLiteral("SELECT * FROM \"Countries\" ORDER BY \"Code\""), conn, ado::adOpenKeyset,
+                   ado::adLockOptimistic);
+    const auto refusal = [&](auto&& remove) {
+        try {
+            remove();
+        } catch (const vb::Error& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal([&] { countries.Delete(); }), guide[UsedByOne]);
+    EXPECT_EQ(refusal([&] { countries.Delete(ado::adAffectGroup); }), guide[UsedByMany]);
+    countries.Requery();
+    EXPECT_EQ(countries.RecordCount(), 2) << "nothing was deleted";
 }
 
 TEST_P(Cycle, AddEditAndDeleteTellTheOwner) {

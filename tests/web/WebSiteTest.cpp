@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -44,6 +45,10 @@ QString encList(const QStringList& list) {
 // amount; catalog 4 names a column its statement does not give.
 constexpr int kOrders = 3;
 constexpr int kBroken = 4;
+// Catalog 10 lists Vendors by a text key: keys that look like numbers, letters, characters
+// a web address gives a meaning of its own.
+constexpr int kVendors = 10;
+const char* const kVendorKeys[] = {"0001", "0010", "1", "001c", "A&B ?x=1#2+3"};
 
 struct Customer {
     const char* name;
@@ -119,22 +124,30 @@ struct Site {
         const QStringList names{QStringLiteral("OrderId"), QStringLiteral("CustomerId"), QStringLiteral("Amount"),
                                 QStringLiteral("Notes")};
         page(kOrders, pageData(kOrders, orders, names, QStringLiteral("NNNA"), true));
+        conn.Execute(QStringLiteral("CREATE TABLE Vendors (vendor VARCHAR(20) PRIMARY KEY, name %1)").arg(textType));
+        for (const char* key : kVendorKeys)
+            webtest::AddRow(conn, QStringLiteral("Vendors"), {QStringLiteral("vendor"), QStringLiteral("name")},
+                            {QString::fromUtf8(key), QStringLiteral("Maker ") + QString::fromUtf8(key)});
+        page(kVendors, pageData(kVendors, QStringLiteral("SELECT vendor, name FROM Vendors ORDER BY vendor"),
+                                {QStringLiteral("vendor"), QStringLiteral("name")}, QStringLiteral("AA"), false));
         page(kBroken, pageData(kBroken, QStringLiteral("SELECT OrderId, Notes FROM Gone"),
                                {QStringLiteral("OrderId"), QStringLiteral("Notes")}, QStringLiteral("NA"), false));
         page(webtest::kNews, pageData(webtest::kNews, QStringLiteral("SELECT Id, Title FROM Items ORDER BY Id"),
                                       {QStringLiteral("Id"), QStringLiteral("Title")}, QStringLiteral("NA"), false));
-        page(-1, QStringLiteral("SC,1,3,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5,%6,5,1,False,%2,%7\r\nSI,1,2")
+        page(-1, QStringLiteral("SC,1,4,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5,%6,5,1,False,%2,%7,%8,5,1,False,%2,%9\r\nSI,1,2")
                      .arg(kOrders)
                      .arg(enc(QStringLiteral("Sales")), enc(QStringLiteral("Orders")))
                      .arg(kBroken)
                      .arg(enc(QStringLiteral("Broken")))
                      .arg(webtest::kNews)
-                     .arg(enc(QStringLiteral("News"))));
+                     .arg(enc(QStringLiteral("News")))
+                     .arg(kVendors)
+                     .arg(enc(QStringLiteral("Vendors"))));
         webtest::AddRow(conn, QStringLiteral("qzGroupUsers"), {QStringLiteral("qzUserId"), QStringLiteral("qzUserPassword")},
                         {QStringLiteral("anna"), QStringLiteral("pw")});
         webtest::AddRow(conn, QStringLiteral("qzGroupUsersContainer"), {QStringLiteral("qzUserId"), QStringLiteral("qzGroup")},
                         {QStringLiteral("anna"), QStringLiteral("Staff")});
-        for (const int id : {kOrders, kBroken, int(webtest::kNews)})
+        for (const int id : {kOrders, kBroken, int(webtest::kNews), kVendors})
             webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogViews"),
                             {QStringLiteral("qzCatalogId"), QStringLiteral("qzGroup")}, {id, QStringLiteral("Staff")});
         site = std::make_unique<web::WebSite>(
@@ -242,6 +255,18 @@ struct Site {
         EXPECT_GT(cuts, 0) << "no statement of the site waited on " << table.toStdString();
         return answer;
     }
+    // The page of a link, its query decoded as the web host decodes it.
+    web::HttpResponse follow(const QString& session, const QString& link) {
+        const QUrl url(link);
+        web::HttpRequest r;
+        r.method = QStringLiteral("GET");
+        r.path = url.path().startsWith(QLatin1Char('/')) ? url.path() : QLatin1Char('/') + url.path();
+        for (const QString& pair : url.query(QUrl::FullyEncoded).split(QLatin1Char('&')))
+            r.query.insert(QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 0, 0).toUtf8()),
+                           QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 1).toUtf8()));
+        r.sessionId = session;
+        return site->handle(r);
+    }
 
     adotest::TestDatabase db;
     QTemporaryDir keyDir;
@@ -260,6 +285,43 @@ QList<int> shownOrders(const QByteArray& body) {
 }
 
 class WebSiteSearch : public ::testing::TestWithParam<Engine> {};
+
+// Every key gets its link, and the link opens its own item: "0001" is not item 1, and
+// characters such as & ? # + travel in the address unharmed.
+TEST_P(WebSiteSearch, ATextKeyLinksToItsOwnItem) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const web::HttpResponse listed = s.list(session, kVendors, QString());
+    ASSERT_EQ(listed.status, 200) << listed.body.toStdString();
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*qzWebStyle1[^\"]*)\""));
+    QStringList links;
+    for (auto it = href.globalMatch(QString::fromUtf8(listed.body)); it.hasNext();)
+        links << it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    ASSERT_EQ(links.size(), qsizetype(std::size(kVendorKeys))) << listed.body.toStdString();
+    QStringList shown;
+    for (const QString& link : links) {
+        const web::HttpResponse item = s.follow(session, link);
+        EXPECT_EQ(item.status, 200) << link.toStdString() << ": " << item.body.toStdString();
+        static const QRegularExpression maker(QStringLiteral("Maker ([^<]*)<"));
+        shown << maker.match(QString::fromUtf8(item.body)).captured(1).replace(QStringLiteral("&amp;"),
+                                                                                QStringLiteral("&"));
+    }
+    QStringList keys;
+    for (const char* key : kVendorKeys)
+        keys << QString::fromUtf8(key);
+    std::sort(keys.begin(), keys.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, keys) << "each link opens the item of its own key";
+    // A key that is not there, and a key in another letter case, is no item.
+    for (const char* missing : {"01", "001C"}) {
+        const web::HttpResponse item =
+            s.follow(session, QStringLiteral("/qzWebStyle1.asp?id=%1&catid=%2").arg(QLatin1String(missing)).arg(kVendors));
+        EXPECT_EQ(item.status, 404) << missing;
+        EXPECT_TRUE(item.body.contains(QStringLiteral("There is no item %1 in this catalog.").arg(missing).toUtf8()))
+            << item.body.toStdString();
+    }
+}
 
 TEST_P(WebSiteSearch, FindsWhatTheListShowsAsTyped) {
     Site s(GetParam());

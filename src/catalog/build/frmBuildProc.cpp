@@ -372,6 +372,13 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
     } else if (key) {
         buildProcSet(rs, "qzMustInput", 1);
         buildProcSet(rs, "qzNoChange", 1);
+    } else if (!matched && readFlag(&rs, "qzNoChange")) {
+        // The namesake was its own table's key (a vendor's code where a brand names its
+        // vendor): here the column is not the key, so it can be changed, and left empty
+        // where the table lets it.
+        buildProcSet(rs, "qzNoChange", 0);
+        if (info.nullable)
+            buildProcSet(rs, "qzMustInput", 0);
     }
     if (readFlag(&rs, "qzCalculated"))
         buildProcSet(rs, "qzFilterable", 0);

@@ -214,14 +214,20 @@ void Connection::CreateDatabase(const QString& connectionString, const QString& 
     const QHash<QString, QString> keys = parseConnectionString(connectionString);
     switch (ProviderKindOf(connectionString)) {
         case ProviderJet: {
-            createSqliteFile(keys.value(QStringLiteral("DATA SOURCE")));
+            const QString file = keys.value(QStringLiteral("DATA SOURCE"));
+            createSqliteFile(file);
             const QString dbPassword = keys.value(QStringLiteral("JET OLEDB:DATABASE PASSWORD"));
             if (!dbPassword.isEmpty()) {
-                Connection c;
-                c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\"")
-                           .arg(keys.value(QStringLiteral("DATA SOURCE"))));
-                c.SetDatabasePassword(dbPassword, QString());
-                c.Close();
+                try {
+                    Connection c;
+                    c.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\"").arg(file));
+                    c.SetDatabasePassword(dbPassword, QString());
+                    c.Close();
+                } catch (const vb::Error&) {
+                    // A file without the password it was asked for is not kept.
+                    removeSqliteFile(file);
+                    throw;
+                }
             }
             return;
         }

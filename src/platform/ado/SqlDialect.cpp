@@ -683,7 +683,7 @@ private:
     // is compared with a date column; empty otherwise.
     QString dateTextForColumn(qsizetype i, qsizetype begin, qsizetype end) const {
         if (pg() || !(m_toks[i].text.startsWith(u'\'') || m_toks[i].text.startsWith(u'"')) ||
-            !comparedWithDateColumn(i, begin, end))
+            !comparedWithDateColumn(i, i, begin, end))
             return {};
         QString text = unquoted(m_toks[i].text).trimmed();
         static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d\d)(\d\d)$)"));
@@ -692,8 +692,9 @@ private:
         const auto parts = ParseDateText(text);
         return parts ? u'\'' + SqliteDateText(parts->date, parts->time) + u'\'' : QString();
     }
-    // The literal at i is compared with a date column (=, <, BETWEEN, ...; names given).
-    bool comparedWithDateColumn(qsizetype i, qsizetype begin, qsizetype end) const {
+    // The literal from first to last is compared with a date column (=, <, BETWEEN, ...;
+    // names given).
+    bool comparedWithDateColumn(qsizetype first, qsizetype last, qsizetype begin, qsizetype end) const {
         if (!m_names)
             return false;
         auto dateColumn = [&](qsizetype k) {
@@ -707,18 +708,55 @@ private:
                 k = prevSig(prevSig(k, begin), begin);
             return dateColumn(k);
         };
-        const qsizetype p = prevSig(i, begin), n = nextSig(i, end);
+        const qsizetype p = prevSig(first, begin), n = nextSig(last, end);
         if ((comparisonAt(p) && !isWord(p, "LIKE") && !isWord(p, "ILIKE") && columnBefore(p)) ||
             (comparisonAt(n) && !isWord(n, "LIKE") && !isWord(n, "ILIKE") && dateColumn(nextSig(n, end))) ||
             (isWord(p, "BETWEEN") && columnBefore(p)))
             return true;
         if (!isWord(p, "AND"))
             return false;
-        const qsizetype low = prevSig(p, begin), between = prevSig(low, begin);
+        const qsizetype low = prevSig(p, begin);
+        const qsizetype between = prevSig(isNumber(low) ? constantStart(low, begin) : low, begin);
         return low >= 0 &&
             (m_toks[low].kind == Tok::String || m_toks[low].kind == Tok::QuotedIdent ||
              m_toks[low].kind == Tok::Number) &&
             isWord(between, "BETWEEN") && columnBefore(between);
+    }
+    bool isNumber(qsizetype k) const { return has(k) && m_toks[k].kind == Tok::Number; }
+    bool arithmeticAt(qsizetype k) const {
+        return isPunct(k, u"+") || isPunct(k, u"-") || isPunct(k, u"*") || isPunct(k, u"/");
+    }
+    // A constant expression: numbers joined by + - * / ("2025-01-31" written without quotes).
+    // Its first and last token, from one of its numbers.
+    qsizetype constantStart(qsizetype i, qsizetype begin) const {
+        for (qsizetype op = prevSig(i, begin); arithmeticAt(op) && isNumber(prevSig(op, begin)); op = prevSig(i, begin))
+            i = prevSig(op, begin);
+        return i;
+    }
+    qsizetype constantEnd(qsizetype i, qsizetype end) const {
+        for (qsizetype op = nextSig(i, end); arithmeticAt(op) && isNumber(nextSig(op, end)); op = nextSig(i, end))
+            i = nextSig(op, end);
+        return i;
+    }
+    // Its value, * and / before + and -; none for a division by zero.
+    std::optional<double> constantValue(qsizetype first, qsizetype last) const {
+        double sum = 0, term = m_toks[first].text.toDouble();
+        for (qsizetype k = first; k != last;) {
+            const qsizetype op = nextSig(k, last + 1), number = nextSig(op, last + 1);
+            const double v = m_toks[number].text.toDouble();
+            if (isPunct(op, u"*")) {
+                term *= v;
+            } else if (isPunct(op, u"/")) {
+                if (v == 0)
+                    return std::nullopt;
+                term /= v;
+            } else {
+                sum += term;
+                term = isPunct(op, u"-") ? -v : v;
+            }
+            k = number;
+        }
+        return sum + term;
     }
     bool comparisonAt(qsizetype k) const {
         if (k < 0)
@@ -1361,18 +1399,23 @@ private:
                     break;
                 case Tok::BracketIdent: putName(L, bracketContent(t.text)); break;
                 case Tok::Date: put(L, dateLiteral(t.date)); break;
-                case Tok::Number:
-                    // A number compared with a date column is the date serial it stands for.
-                    if (const double serial = t.text.toDouble(); comparedWithDateColumn(i, begin, end) &&
-                        serial > -657435 && serial < 2958466) { // years 100-9999
-                        const QDateTime date = vb::SerialToDate(serial);
+                case Tok::Number: {
+                    // A number compared with a date column is the date serial it stands for; a
+                    // constant expression there is taken whole, its value the serial.
+                    const qsizetype last = constantStart(i, begin) == i ? constantEnd(i, end) : i;
+                    const std::optional<double> serial = constantValue(i, last);
+                    if (serial && comparedWithDateColumn(i, last, begin, end) && *serial > -657435 &&
+                        *serial < 2958466) { // years 100-9999
+                        const QDateTime date = vb::SerialToDate(*serial);
                         put(L, dateLiteral({date.date(), date.time()}));
+                        i = last;
                     } else if (pg() && (textIs(t.text, u"0") || textIs(t.text, u"1")) &&
                                comparedWithColumn(i, begin, end, ctx))
                         put(L, u'\'' + t.text.toString() + u'\'');
                     else
                         put(L, t.text);
                     break;
+                }
                 case Tok::Param:
                     // SQLite: numbered where TOP may repeat a part of the statement, so that a
                     // repeated marker takes the same value.

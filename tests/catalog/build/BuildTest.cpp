@@ -176,6 +176,28 @@ TEST_P(CatalogBuild, ANamesakeOverANumberedKeyLeavesATypedColumnFillable) {
     EXPECT_EQ(row(5, "LineId", cols), "Line Id,1");
 }
 
+// A brand names its vendor by the vendor's key: the Brands form takes the vendor's prompt
+// but asks only what the Brands table asks (its own key, not a UNIQUE column that may be empty).
+TEST_P(CatalogBuild, ANamesakeOverAnotherTablesKeyAsksOnlyWhatThisTableAsks) {
+    exec("CREATE TABLE Vendors (vendor VARCHAR(4) PRIMARY KEY, name VARCHAR(40))");
+    exec("CREATE TABLE Brands (brand VARCHAR(60) PRIMARY KEY, vendor VARCHAR(4) UNIQUE, "
+         "maker VARCHAR(4) NOT NULL, name VARCHAR(40))");
+    addCatalog(3, "SELECT vendor, name FROM Vendors");
+    build(3);
+    exec("UPDATE qzUserConfigCatalogDetails SET qzFieldPrompt='Vendor' WHERE qzFieldName='vendor'");
+    exec("UPDATE qzUserConfigCatalogDetails SET qzMustInput=True WHERE qzFieldName='name'");
+    exec("INSERT INTO qzUserConfigCatalogDetails (qzCatalogId, qzFieldName, qzFieldPrompt, qzMustInput, "
+         "qzNoChange) VALUES (3, 'maker', 'Maker', True, True)");
+    addCatalog(5, "SELECT brand, vendor, maker, name FROM Brands");
+    build(5);
+    const QString cols = "qzFieldPrompt, qzMustInput, qzNoChange";
+    EXPECT_EQ(row(3, "vendor", cols), "Vendor,1,1");
+    EXPECT_EQ(row(5, "brand", cols), "brand,1,1") << "the table's own key";
+    EXPECT_EQ(row(5, "vendor", cols), "Vendor,0,0") << "a UNIQUE column that may be empty";
+    EXPECT_EQ(row(5, "maker", cols), "Maker,1,0") << "NOT NULL: still asked for, but changeable";
+    EXPECT_EQ(row(5, "name", cols), "name,1,0") << "the designer's own choice is kept";
+}
+
 TEST_P(CatalogBuild, RefusedRecordSourcesChangeNothing) {
     exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20))");
     exec("INSERT INTO T (Id, Name) VALUES (1, 'one')");

@@ -6,6 +6,7 @@
 #include "platform/vb/Error.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,6 +54,48 @@ TEST(ConnectionTest, DropDatabaseRemovesWhatCreateDatabaseMade) {
         again.Open(db.connectionString());
         EXPECT_EQ(again.State(), adStateOpen);
     }
+}
+
+// A server user whose search path names no schema it may create in: the new database is
+// removed again, the message says what to set or grant, and a second try after that works.
+TEST(ConnectionTest, ADatabaseThatCannotBeFinishedIsRemovedAndTheReasonSaysWhatToSet) {
+    adotest::TestDatabase admin(adotest::Engine::Postgres);
+    ASSERT_TRUE(admin.error().isEmpty()) << admin.error().toStdString();
+    Connection a;
+    a.Open(admin.connectionString());
+    const QString role = QStringLiteral("qz_nopath_%1").arg(QDateTime::currentMSecsSinceEpoch(), 0, 16);
+    a.ExecuteNative(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB").arg(role));
+    const QString target = QStringLiteral("Provider=SQLOLEDB;Data Source=%1,%2;Initial Catalog=%3_db;User ID=%3")
+                               .arg(qEnvironmentVariable("QZ_TEST_PG_HOST"), qEnvironmentVariable("QZ_TEST_PG_PORT"), role);
+    const auto exists = [&] {
+        return a.Execute(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1_db'").arg(role))
+                   .Fields(0)
+                   .Value()
+                   .toInt() == 1;
+    };
+    const struct {
+        const char* searchPath;
+        const char* told;
+    } cases[] = {
+        {"qz_nowhere", "names no schema of the new database. Set one that does (ALTER ROLE"},
+        {"pg_catalog", "may not create tables in the schema \"pg_catalog\""},
+    };
+    for (const auto& c : cases) {
+        a.ExecuteNative(QStringLiteral("ALTER ROLE %1 SET search_path = %2").arg(role, QLatin1String(c.searchPath)));
+        try {
+            Connection::CreateDatabase(target);
+            ADD_FAILURE() << "made with the search path " << c.searchPath;
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.told))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("then create the database again")));
+        }
+        EXPECT_FALSE(exists()) << "nothing half-made stays after " << c.searchPath;
+    }
+    a.ExecuteNative(QStringLiteral("ALTER ROLE %1 RESET search_path").arg(role));
+    Connection::CreateDatabase(target);
+    EXPECT_TRUE(exists());
+    Connection::DropDatabase(target);
+    a.ExecuteNative(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 TEST(ConnectionTest, AUserNameGivenToOpenCannotAddConnectionKeys) {

@@ -224,6 +224,10 @@ inline const Query queries[] = {
     // Date texts compared with dates.
     {"SELECT OrderID FROM Orders WHERE OrderDate BETWEEN '19970101' AND '19971231'", "10400;10401;10402;10453;10807"},
     {"SELECT OrderID FROM Orders WHERE OrderDate >= '1997-01-01' AND OrderDate < '1997-01-02'", "10400;10401"},
+    // Dates written as numbers or sums of them, without quotes: the date serial of the value.
+    {"SELECT OrderID FROM Orders WHERE OrderDate BETWEEN 35430 + 1 AND 2 * 17716 - 0.5", "10400;10401"},
+    {"SELECT OrderID FROM Orders WHERE 35000 + 432 <= OrderDate AND OrderDate < 35400 + 60", "10402"},
+    {"SELECT count(*) FROM Orders WHERE OrderDate > 1997-01-01 AND ShippedDate IS NOT NULL", "11"},
     // Crosstabs: one column per pivot value, in the order of the IN list; empty cells are Null.
     {"TRANSFORM Sum([Order Details].Quantity) SELECT Orders.ShipCity FROM Orders INNER JOIN [Order Details] "
      "ON Orders.OrderID = [Order Details].OrderID GROUP BY Orders.ShipCity ORDER BY Orders.ShipCity "

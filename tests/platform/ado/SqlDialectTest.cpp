@@ -195,6 +195,39 @@ TEST(SqlDialect, DoubleQuotedTextIsAStringUnlessItNamesSomething) {
                   QString::fromUtf8(c.sqlite ? c.sqlite : c.jet));
 }
 
+// A constant expression beside a date column is a date serial taken whole (2025-01-31
+// written without quotes is 1993 days after 1899-12-30), on either side and in BETWEEN;
+// elsewhere numbers stay as written.
+TEST(SqlDialect, AConstantExpressionComparedWithADateColumnIsTheDateOfItsValue) {
+    ado::SqlNames names;
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Due"), QStringLiteral("DATETIME"));
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Qty"), QStringLiteral("INTEGER"));
+    const struct {
+        const char* where;
+        const char* sqlite;
+        const char* pg;
+    } cases[] = {
+        {"Due > 2025-01-31", "Due > '1905-06-15 00:00:00'", "\"Due\" > TIMESTAMP '1905-06-15 00:00:00'"},
+        {"35430 + 1 <= Due AND Due < 35431 + 0.5 * 2 - 1 / 4",
+         "'1997-01-01 00:00:00' <= Due AND Due < '1997-01-01 18:00:00'",
+         "TIMESTAMP '1997-01-01 00:00:00' <= \"Due\" AND \"Due\" < TIMESTAMP '1997-01-01 18:00:00'"},
+        {"Due BETWEEN 35000 + 431 AND 2 * 17716", "Due BETWEEN '1997-01-01 00:00:00' AND '1997-01-02 00:00:00'",
+         "\"Due\" BETWEEN TIMESTAMP '1997-01-01 00:00:00' AND TIMESTAMP '1997-01-02 00:00:00'"},
+        {"Due > 36526", "Due > '2000-01-01 00:00:00'", "\"Due\" > TIMESTAMP '2000-01-01 00:00:00'"},
+        // Not a constant beside the date: as written.
+        {"Qty > 2025-01-31", "Qty > 2025-01-31", "\"Qty\" > 2025-01-31"},
+        {"Due > 36526 / 0", "Due > 36526 / 0", "\"Due\" > 36526 / 0"},
+        {"Due - 2 > Qty - 5", "Due - 2 > Qty - 5", "\"Due\" - 2 > \"Qty\" - 5"},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT Qty FROM Tasks WHERE ") + QString::fromUtf8(c.where);
+        EXPECT_EQ(ado::TranslateSql(sql, SqlTarget::Sqlite, &names),
+                  QStringLiteral("SELECT Qty FROM Tasks WHERE ") + QString::fromUtf8(c.sqlite));
+        EXPECT_EQ(ado::TranslateSql(sql, SqlTarget::Postgres, &names),
+                  QStringLiteral("SELECT \"Qty\" FROM \"Tasks\" WHERE ") + QString::fromUtf8(c.pg));
+    }
+}
+
 // Two tables spelling one column differently: each statement takes its own table's spelling;
 // an alias is spelled as where it is first written.
 TEST(SqlDialect, AColumnTakesTheSpellingOfTheStatementsTable) {

@@ -1318,11 +1318,53 @@ QString onServer(const ConnectionParams& params, const QString& before, const QS
 }
 } // namespace
 
+namespace {
+// Tables go to the first existing schema of the user's search path. A path that names none
+// the user may create in is told with what to set or grant, not as the server's "no schema
+// has been selected to create in" halfway through the creation.
+void checkCreatableSchema(PostgresBackend& db) {
+    Result r = db.check(db.run([&] {
+        return PQsendQuery(db.conn(), "SELECT current_user, current_setting('search_path'), current_schema(), "
+                                      "COALESCE(has_schema_privilege(current_schema(), 'CREATE'), false)");
+    }));
+    if (PQntuples(r.get()) != 1 || *PQgetvalue(r.get(), 0, 3) == 't')
+        return;
+    const QString user = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    const QString path = QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
+    const QString setPath =
+        QStringLiteral("ALTER ROLE \"%1\" SET search_path = \"$user\", public").arg(user);
+    if (PQgetisnull(r.get(), 0, 2))
+        fail(QStringLiteral("The server user \"%1\" has no schema to create the tables in: its search path (%2) "
+                            "names no schema of the new database. Set one that does (%3), then create the "
+                            "database again.")
+                 .arg(user, path, setPath),
+             ErrOpen);
+    const QString schema = QString::fromUtf8(PQgetvalue(r.get(), 0, 2));
+    fail(QStringLiteral("The server user \"%1\" may not create tables in the schema \"%2\", the first of its "
+                        "search path (%3). Have the schema's owner grant it (GRANT CREATE ON SCHEMA \"%2\" TO "
+                        "\"%1\") or set a search path whose first schema it may create in (%4), then create the "
+                        "database again.")
+             .arg(user, schema, path, setPath),
+         ErrOpen);
+}
+} // namespace
+
 void createPostgresDatabase(const ConnectionParams& params) {
     const QString name = onServer(params, QStringLiteral("CREATE DATABASE "), QStringLiteral(" ENCODING 'UTF8'"));
-    PostgresBackend db(connect(params, name));
-    // Text compared without regard to case: the system's text columns are citext.
-    db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    try {
+        PostgresBackend db(connect(params, name));
+        checkCreatableSchema(db);
+        // Text compared without regard to case: the system's text columns are citext.
+        db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    } catch (...) {
+        // A database this call made and could not finish goes, so that a second try can make it.
+        try {
+            dropPostgresDatabase(params);
+        } catch (const vb::Error&) {
+            // The failure that matters is rethrown below.
+        }
+        throw;
+    }
 }
 
 void dropPostgresDatabase(const ConnectionParams& params) {

@@ -592,8 +592,10 @@ void createSqliteFile(const QString& path) {
     const int rc = sqlite3_exec(db, "PRAGMA user_version = 0; CREATE TABLE qz_init(x); DROP TABLE qz_init;", nullptr,
                                 nullptr, nullptr);
     sqlite3_close_v2(db);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        removeSqliteFile(path); // made here: nothing half-made stays for a second try to stumble on
         throw vb::Error(ErrOpen, QStringLiteral("The database file could not be created."), QStringLiteral("SQLite"));
+    }
 }
 
 void removeSqliteFile(const QString& path) {
