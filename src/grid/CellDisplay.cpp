@@ -139,9 +139,8 @@ bool SetFieldBytes(ado::Recordset& rs, const QString& strField, const QByteArray
             field.setValue(bytes);
             return FieldValueToBytes(field.Value()) == bytes;
         }
-        // A server's text column ends at a NUL byte: the bytes would come back cut short.
-        if (bytes.contains('\0') && rs.ActiveConnection().Kind() != ado::ProviderJet)
-            return false;
+        // Bytes with NUL in a text column are refused by the data layer as the record is
+        // written, with its reason: no engine keeps them whole.
         field.setValue(BytesToFieldValue(bytes));
         return FieldValueToBytes(field.Value()) == bytes;
     } catch (const std::exception&) {

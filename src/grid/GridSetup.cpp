@@ -132,7 +132,9 @@ bool SetupGridFromRecordset(long& nCatDD, int nIndex, DropDownGridArray& grArray
         grid->setRedraw(true);
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\rDrop down catalog ") + QString::number(nCatDD),
+        // The list's catalog number is the code's to know: it goes under the details.
+        ui::MsgBox(vb::WithDetails(QStringLiteral("The pick list could not be read.\r") + QString::fromUtf8(e.what()),
+                                   QStringLiteral("Drop down catalog ") + QString::number(nCatDD)),
                    ui::vbExclamation, ui::applicationTitle());
         // Painting must not stay off for a grid the user may still open.
         if (grid && !grid->redraw())

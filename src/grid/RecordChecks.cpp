@@ -170,10 +170,13 @@ bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double n
                         widgets::GridControl* grGrid, const QString& strTitle, QObject* frmParentShow) {
     try {
         int event = bAdd ? EventHooks::On_ValidateAdd : EventHooks::On_ValidateChange;
-        if (!bAdd && grGrid && !SyncRecordsetToGrid(*grGrid)) {
-            // A row the user is adding in a grid is no record yet; grids check it as a change.
+        if (!bAdd && grGrid) {
+            // A row being added in a grid is a new record: it meets the add check, and the
+            // recordset stays on it (a move would take the addition back).
             const std::optional<ado::Recordset> rs = grGrid->adoRecordset();
-            if (!rs || rs->EditMode() != ado::adEditAdd) {
+            if (rs && rs->EditMode() == ado::adEditAdd) {
+                event = EventHooks::On_ValidateAdd;
+            } else if (!SyncRecordsetToGrid(*grGrid)) {
                 ui::MsgBox(QStringLiteral("Error validating write event.\rThe row could not be found among the "
                                           "records."),
                            ui::vbExclamation, strTitle);

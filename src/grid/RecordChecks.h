@@ -39,7 +39,7 @@ QString CheckFieldRange(const QVariant& vValue, int nField, const QString& strTy
 QString RangeMessage(const QVariant& vValue, const QString& strType, const QString& strMinimum,
                      const QString& strMaximum, const QString& strPrompt, const QString& strValidationMessage);
 
-// Raises "On_ValidateAdd" (bAdd, or a grid row that is not yet a record) or
+// Raises "On_ValidateAdd" (bAdd, or a grid whose recordset is adding the row) or
 // "On_ValidateChange"; a text the scripts hand back is shown and refuses the write. A grid
 // row that cannot be found among the records is refused too. True when the write may go on.
 bool ValidateWriteEvent(cCodeEnv& oEnv, const QString& strFormInstance, double nBeginTime, catalog::RecordForm*& frmCur,

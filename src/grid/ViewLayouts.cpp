@@ -23,9 +23,14 @@ namespace modMain {
 
 namespace {
 
-void reportWarning(const QString& sentence, const std::exception& e) {
-    ui::MsgBox(sentence + QLatin1Char('\r') + QString::fromUtf8(e.what()), ui::vbExclamation, ui::applicationTitle());
+// The box says what the user lost in the user's words; the context sentence of the code
+// (with the view's number) goes under its details, after the error's own.
+void reportWarning(const QString& said, const QString& sentence, const std::exception& e) {
+    ui::MsgBox(vb::WithDetails(said + QLatin1Char('\r') + QString::fromUtf8(e.what()), sentence), ui::vbExclamation,
+               ui::applicationTitle());
 }
+
+const QString kViewNotSaved = QStringLiteral("The view could not be kept as you left it.");
 
 QString viewTable(bool bSystemMode) {
     return bSystemMode ? QStringLiteral("qzZSystemConfigCatalogViews") : QStringLiteral("qzUserConfigCatalogViews");
@@ -78,7 +83,8 @@ qint32 fillViewList(qint32 nCatalog, const ado::Connection& conn, bool bSystemMo
             }
         }
     } catch (const std::exception& e) {
-        reportWarning(QStringLiteral("Error Loading List Box"), e);
+        reportWarning(QStringLiteral("The views you used last could not be read."), QStringLiteral("Error Loading List Box"),
+                      e);
         last = LastUsedView();
         return 0;
     }
@@ -267,7 +273,8 @@ void LoadView(qint32 nView, widgets::GridControl& grid, DropDownGridArray& grArr
         }
     } catch (const std::exception& e) {
         restore();
-        reportWarning(QStringLiteral("Error Loading View ") + QString::number(nView), e);
+        reportWarning(QStringLiteral("The view could not be shown as it was saved."),
+                      QStringLiteral("Error Loading View ") + QString::number(nView), e);
         return;
     }
     restore();
@@ -321,7 +328,7 @@ void saveView(qint32 nView, widgets::GridControl& grid, const ado::Connection& c
         writeLastUsed(conn, nCatalog, nView, s.bFilterOn, s.strField, s.strOperator, s.strValue, s.bSchedOn,
                       s.lngSchedType);
     } catch (const std::exception& e) {
-        reportWarning(sentence + QString::number(nView), e);
+        reportWarning(kViewNotSaved, sentence + QString::number(nView), e);
     }
 }
 

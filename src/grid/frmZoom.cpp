@@ -2,6 +2,7 @@
 
 #include "core/CLang.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/inputs/MemoTextEdit.h"
 #include "platform/win/Twips.h"
 
 #include <QCloseEvent>
@@ -26,7 +27,7 @@ frmZoom::frmZoom(QWidget* parent) : QDialog(parent) {
     m_status->setSizeGripEnabled(false);
     const int statusHeight = m_status->sizeHint().height();
     resize(win::TwipsToPixels(8205), win::TwipsToPixels(4695 - 435) + statusHeight);
-    m_box = new QPlainTextEdit(this);
+    m_box = new widgets::MemoTextEdit(this);
     m_box->setObjectName(QStringLiteral("txtZoom"));
     m_box->setGeometry(px(120, 120, 6615, 4215));
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -39,12 +40,12 @@ frmZoom::frmZoom(QWidget* parent) : QDialog(parent) {
     m_cancel->setGeometry(px(6840, 600, 1215, 375));
     m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_text = m_box->toPlainText();
+        m_text = m_box->text();
         accept();
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_accepted = false;
-        m_text = m_box->toPlainText();
+        m_text = m_box->text();
         reject();
     });
 }
@@ -87,7 +88,7 @@ void frmZoom::resizeEvent(QResizeEvent* e) {
 
 void frmZoom::closeEvent(QCloseEvent* e) {
     // The close box counts as OK.
-    m_text = m_box->toPlainText();
+    m_text = m_box->text();
     QDialog::closeEvent(e);
 }
 
@@ -107,14 +108,15 @@ void frmZoom::ShowForm(QWidget* frmParent, widgets::GridControl* mobjGrid) {
     if (!column || row.rowType != widgets::RowRecord)
         return;
     frmZoom dlg(frmParent);
-    dlg.txtZoom()->setPlainText(row.value(column->index()).toString());
+    dlg.m_box->setText(row.value(column->index()).toString());
     dlg.prepare(mobjGrid->layout().options.font);
     if (frmParent) {
         const QPoint c = frmParent->window()->geometry().center();
         dlg.move(c.x() - dlg.width() / 2, c.y() - dlg.height() / 2);
     }
     dlg.exec();
-    if (!dlg.bAccepted())
+    // Untouched, the cell keeps its value as stored (a Null stays Null).
+    if (!dlg.bAccepted() || !dlg.m_box->isModified())
         return;
     // Through the grid, so its checks before and after an edit run; a refused value leaves the cell.
     mobjGrid->setCellValue(mobjGrid->row(), column->index(), dlg.strZoomText());

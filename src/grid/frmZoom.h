@@ -1,6 +1,8 @@
 #pragma once
 // "Zoom": the text of one grid cell in a large, resizable box (Shift+F2 on the main grid
-// and the sub-grids). OK and the close box write the text back, Cancel does not.
+// and the sub-grids). OK and the close box write a changed text back, Cancel does not.
+
+#include "platform/widgets/inputs/MemoTextEdit.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -37,7 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QPlainTextEdit* m_box;
+    widgets::MemoTextEdit* m_box; // the cell's lines kept as stored where they are not changed
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QStatusBar* m_status;

@@ -283,6 +283,25 @@ TEST(PeerConnection, DropsCredentialsAndUsesTheLocalSocket) {
     qunsetenv("PGHOST");
 }
 
+// A log-on to a server that is not running: the box says so in the program's words, the
+// client library's own under its details only.
+TEST_F(ConnectionFiles, AServerThatIsNotRunningIsSaidInTheProgramsWords) {
+    Session().gbSecure = true;
+    qztest::dialogs().expectMsgBox();
+    ado::Connection c;
+    // Nothing listens on port 1 of the loopback: the server refuses at once.
+    modMain::OpenDatabaseConnection(c, QStringLiteral("Provider=SQLOLEDB;Data Source=127.0.0.1,1;Initial Catalog=app"),
+                                    QStringLiteral("anna"), QStringLiteral("pw"));
+    EXPECT_EQ(c.State(), ado::adStateClosed);
+    ASSERT_EQ(qztest::dialogs().calls().size(), 1);
+    const ui::DialogCall& box = qztest::dialogs().calls()[0];
+    EXPECT_EQ(box.text, QStringLiteral("Connection Error.\rThe database server cannot be reached: it may be stopped, "
+                                       "or the connection names another computer or port. Try again when it runs, "
+                                       "or ask its administrator."));
+    EXPECT_TRUE(box.details.contains(QStringLiteral("Connection refused"))) << box.details.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("anna"));
+}
+
 TEST_F(ConnectionFiles, ApplicationRoleLogsOnAsTheRoleOnTheServer) {
     const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST"), port = qEnvironmentVariable("QZ_TEST_PG_PORT");
     ASSERT_FALSE(host.isEmpty() || port.isEmpty()) << "QZ_TEST_PG_HOST/PORT are not set (scripts/services start)";

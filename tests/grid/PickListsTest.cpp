@@ -87,7 +87,8 @@ TEST(PickLists, SubGridTagsAndPopUpsKeepTheirColumns) {
     EXPECT_FALSE(modMain::SetupGridFromRecordset(nCatDD, 0, *cat.dropDowns, member, 20000, form, popUp, nullptr,
                                                  calling, "SELECT * FROM Missing", link, rep, cat.env, "F1", 0,
                                                  cat.grid, 0));
-    EXPECT_TRUE(dialogs().messages().last().endsWith("\rDrop down catalog 30"));
+    EXPECT_TRUE(dialogs().messages().last().startsWith("The pick list could not be read.\r"));
+    EXPECT_TRUE(dialogs().calls().last().details.endsWith("Drop down catalog 30")) << "the number under the details";
     EXPECT_TRUE(cat.dropDowns->item(3)->redraw());
 }
 

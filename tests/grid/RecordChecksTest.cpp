@@ -7,6 +7,7 @@
 #include "grid/GridRefresh.h"
 #include "grid/PickLists.h"
 #include "grid/RecordChecks.h"
+#include "platform/ado/Backend.h"
 #include "platform/vb/Variant.h"
 #include "support/TestSupport.h"
 
@@ -236,9 +237,7 @@ TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines) {
     for (const auto& [script, refused] : {std::pair{"DEFINE STRING s s = 'a\\nb' RETURN s", true},
                                           std::pair{"DEFINE STRING s s = '' RETURN s", false}}) {
         Catalog cat;
-        ASSERT_TRUE(cat.open(Engine::Sqlite, 5, 3,
-                             {gridtest::commandLine(1, "On_ValidateChange", QString::fromLatin1(script)),
-                              gridtest::commandLine(2, "On_ValidateAdd", "DEFINE STRING s s = 'new' RETURN s")}));
+        ASSERT_TRUE(cat.open(Engine::Sqlite, 5, 3, {gridtest::commandLine(1, "On_ValidateChange", QString::fromLatin1(script))}));
         ASSERT_TRUE(cat.grid->moveToRowIndex(2));
         catalog::RecordForm *form = nullptr, *calling = nullptr;
         if (refused)
@@ -252,41 +251,65 @@ TEST(GridRecordEvents, OnValidateChangeRefusesWithTheScriptsLines) {
         }
         dialogs().clear();
 
-        // A row being added in a grid is checked as a change; a row that is no record is refused.
+        // A row that is no record is refused.
         cat.grid->addGroup(cat.grid->column("Active")->index());
         cat.grid->setRow(1);
         dialogs().expectMsgBox();
         EXPECT_FALSE(
             modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items", nullptr));
         EXPECT_TRUE(dialogs().calls().last().text.startsWith("Error validating write event.\r"));
-        cat.rs.AddNew();
-        dialogs().clear();
-        if (refused)
-            dialogs().expectMsgBox();
-        EXPECT_EQ(
-            modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items", nullptr),
-            !refused);
-        EXPECT_EQ(dialogs().messages(), refused ? QStringList{"a\rb"} : QStringList{}) << "never On_ValidateAdd";
-        cat.rs.CancelUpdate();
         dialogs().clear();
     }
 }
 
-TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsReportedOnAServer) {
+// A grid's new row meets the add check and a changed one the change check, each bound alone:
+// neither lets through what the other would refuse, and neither refuses the other's rows.
+TEST(GridRecordEvents, ANewRowMeetsTheAddCheckAndAChangedRowTheChangeCheck) {
+    for (const char* bound : {"On_ValidateAdd", "On_ValidateChange"}) {
+        for (const bool adding : {true, false}) {
+            Catalog cat;
+            ASSERT_TRUE(cat.open(Engine::Sqlite, 5, 3,
+                                 {gridtest::commandLine(1, bound, "DEFINE STRING s s = 'Not so' RETURN s")}));
+            ASSERT_TRUE(cat.grid->moveToRowIndex(2));
+            if (adding)
+                cat.rs.AddNew();
+            const bool refused = adding == (QLatin1String(bound) == QLatin1String("On_ValidateAdd"));
+            catalog::RecordForm *form = nullptr, *calling = nullptr;
+            if (refused)
+                dialogs().expectMsgBox();
+            EXPECT_EQ(modMain::ValidateWriteEvent(cat.env, "F1", 0, form, nullptr, calling, false, cat.grid, "Items",
+                                                  nullptr),
+                      !refused)
+                << bound << (adding ? " / new row" : " / changed row");
+            EXPECT_EQ(dialogs().messages(), refused ? QStringList{"Not so"} : QStringList{}) << bound;
+            if (adding) {
+                EXPECT_EQ(cat.rs.EditMode(), ado::adEditAdd) << "the row being added is kept";
+                cat.rs.CancelUpdate();
+            }
+            dialogs().clear();
+        }
+    }
+}
+
+TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsRefusedWithTheReason) {
     for (const Engine engine : {Engine::Sqlite, Engine::Postgres}) {
         Catalog cat;
         ASSERT_TRUE(cat.open(engine, 2)) << cat.db->error().toStdString();
         const QByteArray picture("\x89PNG\0\x01\xff", 7);
         cat.rs.MoveFirst();
         EXPECT_TRUE(modMain::SetFieldBytes(cat.rs, "Pic", picture));
-        EXPECT_EQ(modMain::SetFieldBytes(cat.rs, "Notes", picture), engine == Engine::Sqlite);
         cat.rs.Update();
+        EXPECT_TRUE(modMain::SetFieldBytes(cat.rs, "Notes", picture));
+        try {
+            cat.rs.Update();
+            ADD_FAILURE() << "bytes with NUL were written into a text";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.description(), ado::detail::nulText());
+        }
+        cat.rs.CancelUpdate();
         ado::Recordset again = cat.conn.Execute("SELECT Notes, Pic FROM Items WHERE Id = 1");
         EXPECT_EQ(modMain::FieldValueToBytes(again.Fields("Pic").Value()), picture);
-        if (engine == Engine::Sqlite)
-            EXPECT_EQ(modMain::FieldValueToBytes(again.Fields("Notes").Value()), picture);
-        else
-            EXPECT_EQ(again.Fields("Notes").Value().toString(), "<p><b>Note</b> 001</p>") << "left as it was";
+        EXPECT_EQ(again.Fields("Notes").Value().toString(), "<p><b>Note</b> 001</p>") << "left as it was";
     }
 }
 

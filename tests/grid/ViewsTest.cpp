@@ -139,7 +139,10 @@ TEST_P(Views, StylesShapeTheDefaultLayoutButNeverAStoredOne) {
     dialogs().expectMsgBox();
     load(broken);
     ASSERT_EQ(dialogs().messages().size(), 1);
-    EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("Error Loading View %1\r").arg(broken)));
+    EXPECT_TRUE(dialogs().messages().first().startsWith(QStringLiteral("The view could not be shown as it was saved.\r")))
+        << dialogs().messages().first().toStdString();
+    EXPECT_TRUE(dialogs().calls().last().details.endsWith(QStringLiteral("Error Loading View %1").arg(broken)))
+        << "the view's number only under the details";
 }
 
 TEST_P(Views, TheLastUsedRowBringsTheFindBarBack) {

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace cycletest;
 using recordform::FormControl;
 using recordform::frmSingle;
@@ -148,7 +150,10 @@ TEST_P(FieldEvents, EnterHelpTextAndPickListKeys) {
             qztest::dialogs().expectMsgBox();
         f->OnFieldKeyUp(country->Index(), key, shift, 0);
     }
-    EXPECT_EQ(qztest::dialogs().messages().filter("Drop down catalog 5").size(), 3);
+    const auto& calls = qztest::dialogs().calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const ui::DialogCall& c) { return c.details.endsWith("Drop down catalog 5"); }),
+              3);
     frmNowShowing::unload();
 }
 

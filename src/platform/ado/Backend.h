@@ -39,6 +39,12 @@ QString connectionLostUnsureText();
 QString waitStoppedText();
 QString stillWaitingText();
 
+// A text bound as a value must not hold the character NUL (code 0): a server refuses it,
+// and SQLite would keep it while its own text functions (length() among them) stop there,
+// so no column rule could see past it. Throws ErrCommand with nulText() for such a text.
+void RefuseNulText(const QString& text);
+QString nulText();
+
 // The engine's refusal of a change a foreign key forbids, as the user reads it: a row other
 // rows still use (`deleting`), or a value naming a row that does not exist. `table` names
 // the other table when the engine tells it.

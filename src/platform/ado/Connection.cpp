@@ -43,6 +43,14 @@ QString connectionLostUnsureText() {
                           "is back, look at the record before you save it again.");
 }
 
+QString nulText() {
+    return QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.");
+}
+void RefuseNulText(const QString& text) {
+    if (text.contains(QChar(u'\0')))
+        raise(ErrCommand, nulText());
+}
+
 Backend& ConnectionData::engine() {
     if (!backend)
         raise(3709,

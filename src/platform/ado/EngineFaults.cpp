@@ -43,6 +43,14 @@ Fault PostgresFault(const QString& sqlstate, const QString& message) {
         if (message.contains(QLatin1String("the database system is starting up")) ||
             message.contains(QLatin1String("the database system is shutting down")))
             return Fault::ServerStarting;
+        // The client library's words when nothing listens where the connection points.
+        static const char* const unreached[] = {"Connection refused", "No such file or directory",
+                                                "could not translate host name", "No route to host",
+                                                "Network is unreachable", "timeout expired",
+                                                "did not answer within"};
+        for (const char* words : unreached)
+            if (message.contains(QLatin1String(words)))
+                return Fault::ServerUnreachable;
         return Fault::Other;
     }
     static const struct {
@@ -52,7 +60,7 @@ Fault PostgresFault(const QString& sqlstate, const QString& message) {
         {"53300", Fault::TooManyConnections}, {"53100", Fault::DiskFull},   {"25006", Fault::ReadOnly},
         {"55P03", Fault::Locked},             {"40P01", Fault::Locked},     {"XX001", Fault::Damaged},
         {"XX002", Fault::Damaged},            {"57P03", Fault::ServerStarting}, {"23505", Fault::Unique},
-        {"23502", Fault::NotFilled},          {"23514", Fault::RuleBroken},
+        {"23502", Fault::NotFilled},          {"23514", Fault::RuleBroken}, {"57014", Fault::TimedOut},
     };
     for (const auto& s : states)
         if (sqlstate == QLatin1String(s.state))
@@ -94,6 +102,12 @@ QString FaultText(Fault fault, const QString& file, const QString& field) {
                 ? QStringLiteral("The database on the server is damaged; tell its administrator.")
                 : QStringLiteral("The database file %1 is damaged; put back a copy kept from before it was.").arg(where);
         case Fault::ConnectionLost: return detail::connectionLostText();
+        case Fault::ServerUnreachable:
+            return QStringLiteral("The database server cannot be reached: it may be stopped, or the connection names "
+                                  "another computer or port. Try again when it runs, or ask its administrator.");
+        case Fault::TimedOut:
+            return QStringLiteral("The database server stopped the work because it took longer than the server "
+                                  "allows; nothing of it was done. Try again, or ask its administrator.");
         case Fault::TooManyConnections:
             return QStringLiteral("The database server takes no more users now; try again later, or ask its "
                                   "administrator to allow more connections.");

@@ -14,6 +14,8 @@ enum class Fault {
     ReadOnly,
     Damaged,
     ConnectionLost,
+    ServerUnreachable, // no server answers where the connection points (stopped, or a wrong host or port)
+    TimedOut, // the server ended a statement that ran past its time limit
     TooManyConnections,
     ServerStarting,
     Unique,

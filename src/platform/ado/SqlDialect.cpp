@@ -1855,6 +1855,7 @@ QString SqlLiteral(const QVariant& value, SqlTarget target) {
                   : QStringLiteral("X'%1'").arg(QLatin1String(hex));
     }
     QString s = value.toString();
+    detail::RefuseNulText(s); // an engine would read the statement only up to it
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }

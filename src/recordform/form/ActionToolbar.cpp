@@ -169,7 +169,9 @@ void frmSingle::AddToolbarRow(QString& row, int nRow, const QString& strName, co
                 modMain::ApplyMenuFont(bar);
         }
     } catch (const vb::Error& e) {
-        ui::MsgBox(QStringLiteral("Error Adding Toolbar Row ") + QString::number(nRow) + cr() + e.description(),
+        ui::MsgBox(vb::WithDetails(QStringLiteral("A row of the form's toolbar could not be set up.") + cr() +
+                                       e.description(),
+                                   QStringLiteral("Error Adding Toolbar Row ") + QString::number(nRow)),
                    ui::vbOKOnly, windowTitle());
     }
 }

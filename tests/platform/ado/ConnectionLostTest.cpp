@@ -5,6 +5,7 @@
 #include "AdoTestDatabase.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Error.h"
@@ -622,3 +623,21 @@ TEST(OdbcWait, AStatementThatWaitsCanBeStopped) {
 }
 
 } // namespace
+
+// A statement the server stops at its time limit is said so; the server's words (its
+// "canceling statement due to statement timeout") are the details.
+TEST(EngineFaults, AStatementPastTheServersTimeLimitIsToldInTheProgramsWords) {
+    adotest::TestDatabase db(adotest::Engine::Postgres);
+    ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
+    ado::Connection c;
+    c.setCommandTimeout(1);
+    c.Open(db.connectionString());
+    try {
+        c.ExecuteNative(QStringLiteral("SELECT pg_sleep(3)"));
+        ADD_FAILURE() << "the statement ran past its time";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(vb::WithoutDetails(e.description()), ado::FaultText(ado::Fault::TimedOut));
+        EXPECT_TRUE(vb::DetailsOf(e.description()).contains(QLatin1String("statement timeout")))
+            << e.description().toStdString();
+    }
+}

@@ -47,6 +47,17 @@ TEST(EngineFaults, EachEngineFailureHasTheProgramsText) {
         {Fault::ServerStarting, -1, 0, "", "FATAL:  the database system is starting up",
          "The database server is starting or stopping; try again in a moment."},
         {Fault::ConnectionLost, -1, 0, "08006", "", nullptr},
+        {Fault::ServerUnreachable, -1, 0, "",
+         "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: Connection refused\n\tIs the server "
+         "running on that host and accepting TCP/IP connections?",
+         "The database server cannot be reached: it may be stopped, or the connection names another computer or "
+         "port. Try again when it runs, or ask its administrator."},
+        {Fault::ServerUnreachable, -1, 0, "",
+         "connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: No such file or directory", nullptr},
+        {Fault::ServerUnreachable, -1, 0, "", "could not translate host name \"nowhere\" to address", nullptr},
+        {Fault::TimedOut, -1, 0, "57014", "",
+         "The database server stopped the work because it took longer than the server allows; nothing of it was "
+         "done. Try again, or ask its administrator."},
         // A refusal of the database's own (a trigger's) and a syntax error keep the engine's words.
         {Fault::Other, SQLITE_CONSTRAINT_TRIGGER, 0, "P0001", "", nullptr},
         {Fault::Other, SQLITE_ERROR, 0, "42601", "", nullptr},

@@ -5,6 +5,7 @@
 #include "../vb/ErrorOf.h"
 
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 #include "support/TestSupport.h"
@@ -693,23 +694,66 @@ TEST_P(RecordsetTest, ValuesAreStoredAsGivenOrRefusedWithTheReason) {
     };
     EXPECT_EQ(stored("Joined").toDateTime(), QDateTime(QDate(100, 1, 1), QTime(0, 0)));
 
-    if (GetParam() != Engine::Sqlite && GetParam() != Engine::Postgres)
-        return; // the ODBC drivers' own handling of NUL is theirs
-    const QString withNul = QStringLiteral("nul") + QChar(0) + QStringLiteral("byte");
-    rs.Fields(QStringLiteral("Notes")).setValue(withNul);
-    if (GetParam() == Engine::Sqlite) {
-        rs.Update();
-        EXPECT_EQ(stored("Notes").toString(), withNul);
-        return;
+}
+
+// A text holding NUL is refused by the layer itself, with the same words on every engine and
+// by every way a value goes in, bound or written as a literal: SQLite would keep it while its
+// length() stopped at the NUL, past a column's length rule. Nothing of it is stored.
+TEST_P(RecordsetTest, ATextHoldingNulIsRefusedByEveryWayIn) {
+    exec(pick("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Short VARCHAR(80), CHECK (length(Short) <= 80))",
+              "CREATE TABLE \"Notes\" (\"Id\" INTEGER PRIMARY KEY, \"Short\" VARCHAR(80))"));
+    exec(QStringLiteral("INSERT INTO Notes (Id, Short) VALUES (1, 'kept')"));
+    const QString pasted = QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A'));
+    const QString said = QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.");
+    const struct {
+        const char* way;
+        std::function<void()> write;
+    } ways[] = {
+        {"a field set, then Update",
+         [&] {
+             Recordset rs = open(QStringLiteral("SELECT Id, Short FROM Notes"));
+             rs.Fields(QStringLiteral("Short")).setValue(pasted);
+             try {
+                 rs.Update();
+             } catch (const vb::Error&) {
+                 rs.CancelUpdate();
+                 throw;
+             }
+         }},
+        {"Update with names and values",
+         [&] {
+             Recordset rs = open(QStringLiteral("SELECT Id, Short FROM Notes"));
+             rs.Update({QStringLiteral("Short")}, {pasted});
+         }},
+        {"AddNew with names and values",
+         [&] {
+             Recordset rs = open(QStringLiteral("SELECT Id, Short FROM Notes"));
+             rs.AddNew({QStringLiteral("Id"), QStringLiteral("Short")}, {2, pasted});
+         }},
+        {"rows imported at once",
+         [&] { conn.InsertRows(QStringLiteral("Notes"), {QStringLiteral("Id"), QStringLiteral("Short")}, {{3, pasted}}); }},
+        {"a literal in a statement",
+         [&] {
+             exec(QStringLiteral("UPDATE Notes SET Short = %1 WHERE Id = 1")
+                      .arg(SqlLiteral(pasted, conn.Target())));
+         }},
+    };
+    for (const auto& w : ways) {
+        try {
+            w.write();
+            ADD_FAILURE() << w.way << ": a text with NUL was written";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(vb::WithoutDetails(e.description()), said) << w.way;
+        }
+        Recordset check = open(QStringLiteral("SELECT Id, Short FROM Notes ORDER BY Id"), adLockReadOnly);
+        EXPECT_EQ(column(check, QStringLiteral("Short")), QStringList{QStringLiteral("kept")}) << w.way;
     }
-    try {
-        rs.Update();
-        ADD_FAILURE() << "a text with NUL was written";
-    } catch (const vb::Error& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("NUL (code 0)"))) << e.what();
-    }
-    rs.CancelUpdate();
-    EXPECT_TRUE(vb::IsNull(stored("Notes")));
+    // The same text without the NUL goes in.
+    Recordset rs = open(QStringLiteral("SELECT Id, Short FROM Notes"));
+    rs.Fields(QStringLiteral("Short")).setValue(QStringLiteral("ab"));
+    rs.Update();
+    EXPECT_EQ(column(open(QStringLiteral("SELECT Short FROM Notes"), adLockReadOnly), QStringLiteral("Short")),
+              QStringList{QStringLiteral("ab")});
 }
 
 // A text's length is what the table declares: on PostgreSQL a case-blind citext declares

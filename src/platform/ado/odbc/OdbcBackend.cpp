@@ -561,7 +561,11 @@ void OdbcStatement::execute(const QVariantList& given) {
                 case QMetaType::QTime:
                     rc = bindText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
                     break;
-                default: rc = bindText(v.toString());
+                default: {
+                    const QString text = v.toString();
+                    RefuseNulText(text);
+                    rc = bindText(text);
+                }
             }
         }
         check(rc, SQL_HANDLE_STMT, m_stmt);

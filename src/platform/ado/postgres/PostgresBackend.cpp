@@ -537,8 +537,7 @@ public:
                     holdsNul = !appendCopyValue(buffer, rows.value(i));
             }
             if (holdsNul) {
-                refusal = QStringLiteral("The text holds the character NUL (code 0), which a PostgreSQL "
-                                         "database cannot store.");
+                refusal = nulText();
                 break;
             }
             buffer += '\n';
@@ -552,6 +551,11 @@ public:
         PGresult* end = answer();
         while (PGresult* more = answer())
             PQclear(more);
+        // The server's answer to a COPY ended for a text holding NUL only echoes the reason.
+        if (refusal == nulText()) {
+            PQclear(end);
+            fail(refusal);
+        }
         check(end);
         if (!refusal.isEmpty())
             fail(refusal);
@@ -925,12 +929,12 @@ void PostgresStatement::execute(const QVariantList& params) {
                 case QMetaType::QTime:
                     data[k] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
                     break;
-                default:
-                    data[k] = v.toString().toUtf8();
-                    // The server's texts cannot hold NUL: sent, the value would be kept cut there.
-                    if (data[k].contains('\0'))
-                        fail(QStringLiteral("The text holds the character NUL (code 0), which a PostgreSQL "
-                                            "database cannot store."));
+                default: {
+                    // Sent, a text holding NUL would be kept cut there.
+                    const QString text = v.toString();
+                    RefuseNulText(text);
+                    data[k] = text.toUtf8();
+                }
             }
             values[k] = data[k].constData();
             lengths[k] = int(data[k].size());

@@ -413,7 +413,9 @@ private:
                     break;
                 }
                 default: {
-                    const QByteArray t = v.toString().toUtf8();
+                    const QString text = v.toString();
+                    RefuseNulText(text);
+                    const QByteArray t = text.toUtf8();
                     rc = sqlite3_bind_text64(m_stmt, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
                                              SQLITE_UTF8);
                 }

@@ -10,6 +10,7 @@
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/grid/GridViews.h"
 #include "platform/widgets/grid/RecordsetRowSource.h"
+#include "platform/widgets/inputs/MemoTextEdit.h"
 
 #include <QAbstractItemDelegate>
 #include <QElapsedTimer>
@@ -73,13 +74,18 @@ bool GridControl::editCurrentCell() {
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(m_view->indexWidget(cur)))
         line->setSelection(0, int(line->text().size()));
+    else if (auto* memo = qobject_cast<MemoTextEdit*>(m_view->indexWidget(cur)))
+        memo->selectAll();
     return true;
 }
 
 bool GridControl::editorModified() const {
     if (!cellEditing())
         return false;
-    const auto* line = qobject_cast<const QLineEdit*>(m_view->indexWidget(m_view->currentIndex()));
+    QWidget* editor = m_view->indexWidget(m_view->currentIndex());
+    if (const auto* memo = qobject_cast<const MemoTextEdit*>(editor))
+        return memo->isModified();
+    const auto* line = qobject_cast<const QLineEdit*>(editor);
     return line && line->isModified();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/GridViews.h"
 
+#include "platform/ado/AdoTypes.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Keys.h"
 #include "platform/widgets/grid/GridColor.h"
@@ -7,6 +8,7 @@
 #include "platform/widgets/grid/GridFieldClass.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/common/PopupPlacement.h"
+#include "platform/widgets/inputs/MemoTextEdit.h"
 #include "platform/widgets/inputs/TypedValues.h"
 #include "platform/vb/Format.h"
 
@@ -26,6 +28,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -1179,6 +1184,35 @@ void GridCardView::keyPressEvent(QKeyEvent* e) {
 
 // ---- editors ----
 
+namespace {
+
+QString lengthRefusal(const QString& name, int maxLength, int wouldBe) {
+    return QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: it was not taken.")
+        .arg(name)
+        .arg(maxLength)
+        .arg(wouldBe);
+}
+
+// A key a memo's editor keeps: a new line, or Up and Down between its own lines.
+bool keptByMemo(const MemoTextEdit* memo, const QKeyEvent* k) {
+    const int key = k->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return k->modifiers().testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier);
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || (k->modifiers() & Qt::AltModifier))
+        return false;
+    // By its lines, and by the lines a long one is wrapped into where it is laid out.
+    const QTextCursor c = memo->textCursor();
+    const QTextBlock block = c.block();
+    const QTextLayout* layout = block.layout();
+    const int lines = layout ? layout->lineCount() : 0;
+    const int line = lines > 0 ? layout->lineForTextPosition(c.position() - block.position()).lineNumber() : 0;
+    if (key == Qt::Key_Up)
+        return block.previous().isValid() || line > 0;
+    return block.next().isValid() || line < lines - 1;
+}
+
+} // namespace
+
 GridDelegate::GridDelegate(GridControl* grid, QObject* parent) : QStyledItemDelegate(parent), m_grid(grid) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -1233,11 +1267,41 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         case EditNone: return nullptr;
         default: break;
     }
+    const QString name = col->caption().isEmpty() ? col->dataField() : col->caption();
+    if (multiLine(index)) {
+        // A memo, or a text of several lines: its lines show, and those not touched stay as stored.
+        auto* memo = new MemoTextEdit(parent);
+        memo->setObjectName("memoEditor");
+        memo->setMaxLength(col->maxLength());
+        memo->setTabChangesFocus(true);
+        memo->setToolTip(QStringLiteral("Shift+Enter starts a new line."));
+        connect(memo, &MemoTextEdit::tooLong, m_grid, [grid = m_grid, memo, name, max = col->maxLength()](int wouldBe) {
+            const QPointer<MemoTextEdit> kept(memo);
+            ui::MsgBox(lengthRefusal(name, max, wouldBe), ui::vbExclamation, grid->window()->windowTitle());
+            if (kept)
+                kept->setFocus();
+        });
+        return memo;
+    }
     auto* e = new QLineEdit(parent);
-    keepWithinLength(e, col->maxLength(), col->caption().isEmpty() ? col->dataField() : col->caption());
+    keepWithinLength(e, col->maxLength(), name);
     e->setFrame(false);
     (void)option;
     return e;
+}
+
+bool GridDelegate::multiLine(const QModelIndex& index) const {
+    const int field = m_grid->m_table ? m_grid->m_table->fieldOf(index.column()) : -1;
+    if (field >= 0 && m_grid->m_source) {
+        const int type = m_grid->m_source->fieldType(field);
+        if (type == ado::adLongVarWChar || type == ado::adLongVarChar)
+            return true;
+    }
+    const QVariant v = index.data(Qt::EditRole);
+    if (v.metaType().id() != QMetaType::QString)
+        return false;
+    const QString text = v.toString();
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 // The line edit's own limit would cut a paste without a word: a change that would pass the
@@ -1271,11 +1335,7 @@ void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QStr
             return;
         // Said once the paste is over: a box shown from inside it runs the events that may
         // close and delete the editor under the paste.
-        const QString said = QStringLiteral("%1 holds at most %2 characters, and the text pasted would make it %3: "
-                                            "it was not taken.")
-                                 .arg(name)
-                                 .arg(maxLength)
-                                 .arg(text.size());
+        const QString said = lengthRefusal(name, maxLength, int(text.size()));
         QTimer::singleShot(0, m_grid, [grid = m_grid, said, kept = QPointer<QLineEdit>(editor)] {
             ui::MsgBox(said, ui::vbExclamation, grid->window()->windowTitle());
             if (kept)
@@ -1364,10 +1424,33 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
     QStyleOptionViewItem top = option;
     top.rect.setHeight(option.rect.height() - gridPreviewHeight(m_grid));
     QStyledItemDelegate::updateEditorGeometry(editor, top, index);
+    if (qobject_cast<MemoTextEdit*>(editor) && editor->parentWidget())
+        placeMemo(editor, index);
     if (editor == m_grid->m_customHolder && editor->parentWidget())
         emit m_grid->customEditorPlace(
             index.column() + 1, QRect(editor->parentWidget()->mapTo(m_grid, top.rect.topLeft()), top.rect.size()),
             true);
+}
+
+// A memo's editor opens over the rows below its cell (above, near the bottom), tall enough
+// for its lines, up to eight.
+void GridDelegate::placeMemo(QWidget* editor, const QModelIndex& index) const {
+    const QSize area = editor->parentWidget()->size();
+    const QString text = index.data(Qt::EditRole).toString();
+    const int lines = std::clamp(int(text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) -
+                                     text.count(QStringLiteral("\r\n")) + 2),
+                                 3, 8);
+    const auto* memo = static_cast<MemoTextEdit*>(editor);
+    QRect r = editor->geometry();
+    const int wanted = lines * memo->fontMetrics().lineSpacing() + 2 * int(memo->document()->documentMargin()) +
+        2 * memo->frameWidth();
+    r.setHeight(std::min(std::max(r.height(), wanted), area.height()));
+    r.setWidth(std::min(std::max(r.width(), 16 * memo->fontMetrics().averageCharWidth()), area.width()));
+    if (r.bottom() >= area.height())
+        r.moveBottom(area.height() - 1);
+    if (r.right() >= area.width())
+        r.moveRight(area.width() - 1);
+    editor->setGeometry(r);
 }
 
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
@@ -1420,6 +1503,24 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
+            if (auto* memo = qobject_cast<MemoTextEdit*>(editor)) {
+                if (keptByMemo(memo, k))
+                    return false;
+                if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                    // Enter ends the edit as in every cell; once the key is over, as the
+                    // view's own editors are closed.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, kept = QPointer<QWidget>(editor)] {
+                            if (!kept)
+                                return;
+                            emit commitData(kept);
+                            emit closeEditor(kept, QAbstractItemDelegate::SubmitModelCache);
+                        },
+                        Qt::QueuedConnection);
+                    return true;
+                }
+            }
             if (!endsEdit(k))
                 break;
             if (const QString why = refusal(editor, index); !why.isEmpty()) {
@@ -1511,9 +1612,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         d->setValue(v);
         return;
     }
+    const bool nullish = !v.isValid() || v.metaType().id() == QMetaType::Nullptr;
     if (auto* l = qobject_cast<QLineEdit*>(editor)) {
-        const bool nullish = !v.isValid() || v.metaType().id() == QMetaType::Nullptr;
         l->setText(nullish ? QString() : v.toString());
+        return;
+    }
+    if (auto* memo = qobject_cast<MemoTextEdit*>(editor)) {
+        memo->setText(nullish ? QString() : v.toString());
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -1533,6 +1638,13 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     QVariant v;
     if (auto* d = qobject_cast<GridDateEditor*>(editor)) {
         v = d->value();
+    } else if (auto* memo = qobject_cast<MemoTextEdit*>(editor)) {
+        if (!memo->isModified())
+            return; // untouched, the cell keeps its value as stored
+        v = memo->text();
+        const GridColumn* col = m_grid->column(index.column() + 1);
+        if (memo->text().isEmpty() && col && col->emptyValue() == 1)
+            v = QVariant::fromValue(nullptr);
     } else if (auto* l = qobject_cast<QLineEdit*>(editor)) {
         v = l->text();
         const GridColumn* col = m_grid->column(index.column() + 1);

@@ -309,6 +309,9 @@ protected:
 
 private:
     void keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const;
+    // A memo field, or a text of several lines: edited in a MemoTextEdit, whose lines show.
+    bool multiLine(const QModelIndex& index) const;
+    void placeMemo(QWidget* editor, const QModelIndex& index) const;
     // What the cell's field holds, by its data type, for reading what is typed into it.
     enum class ValueKind { Other, Number, WholeNumber, Date };
     ValueKind valueKind(const QModelIndex& index) const;

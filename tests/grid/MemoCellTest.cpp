@@ -1,0 +1,142 @@
+// A memo edited in a grid cell: its lines show in the cell's editor, keys end the edit as in
+// every cell or stay within the lines, and what the user did not touch is stored as it was,
+// byte for byte, on both engines. A NUL pasted into the cell is refused in the data layer's
+// words and nothing is stored.
+#include "GridFixture.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/widgets/inputs/MemoTextEdit.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using adotest::Engine;
+using gridtest::Catalog;
+using qztest::dialogs;
+
+namespace {
+
+class MemoCells : public ::testing::TestWithParam<Engine> {};
+
+// Item 2's note set to `note` through the data layer; the grid on its Notes cell.
+bool openWithNote(Catalog& cat, Engine engine, const QString& note) {
+    if (!cat.open(engine, 3))
+        return false;
+    cat.rs.MoveFirst();
+    cat.rs.MoveNext();
+    cat.rs.Fields("Notes").setValue(note);
+    cat.rs.Update();
+    cat.grid->refetch();
+    cat.grid->moveToRowIndex(2);
+    cat.grid->setCol(cat.grid->column("Notes")->index());
+    return true;
+}
+
+QString stored(Catalog& cat) { return cat.scalar("SELECT Notes FROM Items WHERE Id = 2"); }
+
+// The editor of the grid's current cell, put into edit mode.
+QWidget* editor(Catalog& cat) {
+    if (!cat.grid->editCurrentCell())
+        return nullptr;
+    QAbstractItemView* view = cat.grid->tableView();
+    QApplication::processEvents(); // shown and laid out, as the user meets it
+    return view->indexWidget(view->currentIndex());
+}
+
+// Enter ends the edit; the row is written as it is left.
+void enterAndLeave(Catalog& cat, QWidget* memo) {
+    QTest::keyClick(memo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(cat.grid->cellEditing());
+    EXPECT_TRUE(cat.grid->updatePendingEdit());
+}
+
+TEST_P(MemoCells, TypingIntoAMemoKeepsTheLinesNotTouchedAsStored) {
+    for (const QString& lineBreak : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        SCOPED_TRACE(lineBreak == QLatin1String("\n") ? "LF" : "CR LF");
+        Catalog cat;
+        const QString note = QStringLiteral("Deliver Monday%1Call first%1Gate code 1234 \u00a0").arg(lineBreak);
+        ASSERT_TRUE(openWithNote(cat, GetParam(), note)) << cat.db->error().toStdString();
+        ASSERT_EQ(stored(cat), note);
+        auto* memo = qobject_cast<widgets::MemoTextEdit*>(editor(cat));
+        ASSERT_NE(memo, nullptr) << "the memo's cell opens no editor of several lines";
+        EXPECT_EQ(memo->blockCount(), 3) << "its lines show";
+        EXPECT_GT(memo->height(), cat.grid->tableView()->visualRect(cat.grid->tableView()->currentIndex()).height());
+
+        // Up and Down stay the editor's while it has lines to move to: the edit goes on.
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Up);
+        QApplication::processEvents();
+        EXPECT_TRUE(cat.grid->cellEditing());
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral(" X"));
+        // Shift+Enter starts a line, with the break the note was stored with.
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(memo, QStringLiteral("Y"));
+        enterAndLeave(cat, memo);
+        const QString expected = note + QStringLiteral(" X") + lineBreak + QStringLiteral("Y");
+        EXPECT_EQ(stored(cat), expected);
+        EXPECT_EQ(cat.scalar("SELECT Len(Notes) FROM Items WHERE Id = 2").toInt(), expected.size());
+
+        // Opened and left untouched, it writes nothing: a change made elsewhere meanwhile stays.
+        cat.exec(QStringLiteral("UPDATE Items SET Notes = 'elsewhere' WHERE Id = 2"));
+        QWidget* again = editor(cat);
+        ASSERT_NE(again, nullptr);
+        enterAndLeave(cat, again);
+        EXPECT_EQ(stored(cat), QStringLiteral("elsewhere"));
+        dialogs().clear();
+    }
+}
+
+// A text of several lines in a column of another kind opens where its lines show too; a
+// text of one line keeps the line edit.
+TEST_P(MemoCells, AnyTextOfSeveralLinesOpensWhereItsLinesShow) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the editor's choice is the grid's, whatever the engine";
+    Catalog cat;
+    ASSERT_TRUE(cat.open(GetParam(), 3));
+    cat.rs.MoveFirst();
+    cat.rs.Fields("Name").setValue(QStringLiteral("two\rlines"));
+    cat.rs.Update();
+    cat.grid->refetch();
+    const auto editorAt = [&](int row) -> QWidget* {
+        cat.grid->moveToRowIndex(row);
+        cat.grid->setCol(cat.grid->column("Name")->index());
+        QWidget* e = editor(cat);
+        if (e)
+            QTest::keyClick(e, Qt::Key_Escape);
+        return e;
+    };
+    EXPECT_TRUE(qobject_cast<widgets::MemoTextEdit*>(editorAt(1)));
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(editorAt(2)));
+}
+
+TEST_P(MemoCells, ANulPastedIsRefusedAndNothingIsStored) {
+    Catalog cat;
+    ASSERT_TRUE(openWithNote(cat, GetParam(), QStringLiteral("first\nsecond"))) << cat.db->error().toStdString();
+    auto* memo = qobject_cast<widgets::MemoTextEdit*>(editor(cat));
+    ASSERT_NE(memo, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A')));
+    memo->paste();
+    // Enter writes the row: the data layer refuses it, and the row keeps what was pasted
+    // until it is taken back.
+    dialogs().expectMsgBox();
+    QTest::keyClick(memo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.")});
+    EXPECT_TRUE(cat.grid->rowChangePending());
+    QTest::keyClick(cat.grid->tableView(), Qt::Key_Escape);
+    EXPECT_FALSE(cat.grid->rowChangePending());
+    EXPECT_EQ(stored(cat), QStringLiteral("first\nsecond"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MemoCells, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+} // namespace
