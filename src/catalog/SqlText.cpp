@@ -199,22 +199,45 @@ QString LinkedRecordSql(const QString& strSource, const QString& strCondition, a
     return strSource + QStringLiteral(" WHERE ") + strCondition;
 }
 
-QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target) {
+namespace {
+
+// Where the statement's top-level ORDER BY begins and its terms after BY (-1: none), and
+// whether a TOP, LIMIT, OFFSET or FETCH makes its rows depend on the order.
+struct OrderPlace {
     qsizetype order = -1;
+    qsizetype terms = -1;
     bool limited = false;
-    ForTopLevelWords(strSource, target, [&](QStringView word, qsizetype at) {
+};
+
+OrderPlace FindOrder(const QString& sql, ado::SqlTarget target) {
+    OrderPlace place;
+    ForTopLevelWords(sql, target, [&](QStringView word, qsizetype at) {
         if (IsKeyword(word, {"TOP", "LIMIT", "OFFSET", "FETCH"}))
-            limited = true;
-        else if (order < 0 && IsKeyword(word, {"ORDER"}))
-            order = at;
+            place.limited = true;
+        else if (place.order < 0 && IsKeyword(word, {"ORDER"}))
+            place.order = at;
+        else if (place.order >= 0 && place.terms < 0 && IsKeyword(word, {"BY"}))
+            place.terms = at + 2;
         return true;
     });
-    if (order < 0 || limited)
-        return strSource;
-    QString head = strSource.left(order);
+    return place;
+}
+
+// The statement before its ORDER BY, without the blanks before it.
+QString BeforeOrder(const QString& sql, const OrderPlace& place) {
+    QString head = sql.left(place.order);
     while (!head.isEmpty() && head.back().isSpace())
         head.chop(1);
     return head;
+}
+
+} // namespace
+
+QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target) {
+    const OrderPlace place = FindOrder(strSource, target);
+    if (place.order < 0 || place.limited)
+        return strSource;
+    return BeforeOrder(strSource, place);
 }
 
 namespace {
@@ -285,21 +308,11 @@ bool OrdersBy(const QString& expression, const QString& column) {
 } // namespace
 
 std::optional<OrderedBothWays> OrderBothWays(const QString& strSource, const QStringList& keys, ado::SqlTarget target) {
-    qsizetype order = -1, by = -1;
-    bool limited = false;
-    ForTopLevelWords(strSource, target, [&](QStringView word, qsizetype at) {
-        if (IsKeyword(word, {"TOP", "LIMIT", "OFFSET", "FETCH"}))
-            limited = true;
-        else if (order < 0 && IsKeyword(word, {"ORDER"}))
-            order = at;
-        else if (order >= 0 && by < 0 && IsKeyword(word, {"BY"}))
-            by = at + 2;
-        return true;
-    });
-    if (order < 0 || by < 0 || limited || keys.isEmpty())
+    const OrderPlace place = FindOrder(strSource, target);
+    if (place.order < 0 || place.terms < 0 || place.limited || keys.isEmpty())
         return std::nullopt;
     QStringList forwards, backwards;
-    for (const QString& term : TopLevelTerms(strSource.mid(by), target)) {
+    for (const QString& term : TopLevelTerms(strSource.mid(place.terms), target)) {
         const OrderTerm t = ReadTerm(term, target);
         if (t.expression.isEmpty())
             return std::nullopt;
@@ -320,10 +333,7 @@ std::optional<OrderedBothWays> OrderBothWays(const QString& strSource, const QSt
         forwards << QLatin1Char('[') + key + QLatin1Char(']');
         backwards << QLatin1Char('[') + key + QStringLiteral("] DESC");
     }
-    QString head = strSource.left(order);
-    while (!head.isEmpty() && head.back().isSpace())
-        head.chop(1);
-    head += QStringLiteral(" ORDER BY ");
+    const QString head = BeforeOrder(strSource, place) + QStringLiteral(" ORDER BY ");
     return OrderedBothWays{head + forwards.join(QStringLiteral(", ")), head + backwards.join(QStringLiteral(", "))};
 }
 
