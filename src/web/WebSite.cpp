@@ -338,8 +338,10 @@ struct ListQuery {
     QVariantList bound;
     QString countSql; // the same rows in no order
     QVariantList countBound;
-    // The same rows in a total order (`sql` then has the same order) and in its reverse, for
-    // reading the last pages from the end; empty when the order cannot be turned.
+    // The same rows in the order made total by the keys, and in its reverse, for reading the
+    // last pages from the end; empty when the order cannot be turned.
+    QString forwardsSql;
+    QVariantList forwardsBound;
     QString backwardsSql;
     QVariantList backwardsBound;
     QString title;
@@ -376,13 +378,15 @@ ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v
         if (keysList[i] == QLatin1Char('1') && !q.names.value(i).trimmed().isEmpty())
             keys << q.names.value(i).trimmed();
     const std::optional<modMain::OrderedBothWays> ordered = modMain::OrderBothWays(source, keys);
-    q.sql = clsGenerateNow::BoundSearch(ordered ? ordered->forwards : source, phrase, types, q.names,
-                                        v.value(QStringLiteral("dbDispList")), v.value(QStringLiteral("dbSearchFd")),
-                                        q.bound, picked);
-    if (ordered)
-        q.backwardsSql = clsGenerateNow::BoundSearch(ordered->backwards, phrase, types, q.names,
-                                                     v.value(QStringLiteral("dbDispList")),
-                                                     v.value(QStringLiteral("dbSearchFd")), q.backwardsBound, picked);
+    const auto searched = [&](const QString& sql, QVariantList& bound) {
+        return clsGenerateNow::BoundSearch(sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
+                                           v.value(QStringLiteral("dbSearchFd")), bound, picked);
+    };
+    q.sql = searched(source, q.bound);
+    if (ordered) {
+        q.forwardsSql = searched(ordered->forwards, q.forwardsBound);
+        q.backwardsSql = searched(ordered->backwards, q.backwardsBound);
+    }
     // Counting needs no order, and an order keeps an engine from leaving out the columns
     // the count does not look at (a computed amount, say).
     q.countSql = clsGenerateNow::BoundSearch(modMain::WithoutOrderBy(source), phrase, types, q.names,
@@ -814,15 +818,30 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         // An offset reads every row it skips: a page nearer the end is read from the end,
         // in the reversed order, and turned back below.
         const long stop = std::min(count, start - 1 + perPage);
+        const auto open = [&](const QString& sql, long rows, long skipped, const QVariantList& bound) {
+            rs.Open(QStringLiteral("SELECT * FROM (") + sql +
+                        QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(std::max(0L, rows)).arg(skipped),
+                    db, ado::adOpenStatic, ado::adLockReadOnly, bound);
+        };
         backwards = !q.backwardsSql.isEmpty() && count - stop < start - 1;
-        if (backwards)
-            rs.Open(QStringLiteral("SELECT * FROM (") + q.backwardsSql +
-                        QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(std::max(0L, stop - start + 1)).arg(count - stop),
-                    db, ado::adOpenStatic, ado::adLockReadOnly, q.backwardsBound);
-        else
-            rs.Open(QStringLiteral("SELECT * FROM (") + q.sql +
-                        QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(perPage).arg(start - 1),
-                    db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
+        try {
+            if (backwards)
+                open(q.backwardsSql, stop - start + 1, count - stop, q.backwardsBound);
+            else if (!q.forwardsSql.isEmpty())
+                open(q.forwardsSql, perPage, start - 1, q.forwardsBound);
+            else
+                open(q.sql, perPage, start - 1, q.bound);
+        } catch (const std::exception& e) {
+            if (DatabaseFailed(e) || q.forwardsSql.isEmpty())
+                throw;
+            // A key the statement's ORDER BY cannot name alone (two joined tables have it):
+            // the catalog's own order, read by offset.
+            logProblem(QStringLiteral("list of catalog ") + QString::number(catId) +
+                           QStringLiteral(" in its own order"),
+                       QString::fromUtf8(e.what()));
+            backwards = false;
+            open(q.sql, perPage, start - 1, q.bound);
+        }
     } catch (const std::exception& e) {
         if (DatabaseFailed(e))
             throw; // not the catalog's fault nor the search's

@@ -429,7 +429,27 @@ TEST_P(WebSiteSearch, EveryPageHoldsTheRowsOfTheWholeListFromEitherEnd) {
         rs.Close();
         return ids;
     };
+    // In place of the Orders catalog: a key that two joined tables have, which the list's ORDER
+    // BY cannot name alone on every engine; the list keeps its own order.
+    s.conn.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogXe WHERE qzCatalogId = %1").arg(kOrders));
+    s.page(kOrders,
+           pageData(kOrders,
+                    QStringLiteral("SELECT Orders.CustomerId, Name FROM Orders JOIN Customers ON Orders.CustomerId = "
+                                   "Customers.CustomerId ORDER BY Name"),
+                    {QStringLiteral("CustomerId"), QStringLiteral("Name")}, QStringLiteral("NA"), false));
     const QString session = s.logOn();
+    QList<int> byName;
+    ado::Recordset names;
+    names.Open(QStringLiteral("SELECT CustomerId FROM Customers ORDER BY Name"), s.conn, ado::adOpenStatic,
+               ado::adLockReadOnly);
+    for (; !names.IsEOF(); names.MoveNext())
+        byName << names.Fields(0).Value().toInt();
+    names.Close();
+    for (const long start : {1, 8}) {
+        const web::HttpResponse page = s.list(session, kOrders, QString(), start);
+        EXPECT_EQ(page.status, 200) << page.body.toStdString();
+        EXPECT_EQ(shownOrders(page.body), byName.mid(start - 1)) << "joined, from " << start;
+    }
     for (const auto& [search, where] : {std::pair{QString(), QString()},
                                         std::pair{QStringLiteral("odd"), QStringLiteral("WHERE Notes = 'odd'")}}) {
         const QList<int> all = whole(where);
