@@ -420,6 +420,10 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
     }
     // A number searched in Orders looks at every order's computed amount: shown, not judged.
     std::printf("  a number searched in Orders, one client: %.1f ms\n", listPageMedian(port, 5, "/qzGrid.asp?cat=3&Search=4711"));
+    // The last page is read from the end: shown against the first, not judged.
+    const std::string lastPage = "/qzGrid.asp?cat=3&Start=" + std::to_string((orders - 1) / 20 * 20 + 1);
+    std::printf("  the last Orders page, one client: %.1f ms against the first %.1f ms\n", listPageMedian(port, 9, lastPage),
+                listPageMedian(port, 9));
     const double quiet = listPageMedian(port, 20);
     const std::vector<int> idle = halfSent(port, 100);
     const double beside = listPageMedian(port, 20);

@@ -138,13 +138,9 @@ bool IsKeyword(QStringView word, std::initializer_list<const char*> words) {
     return false;
 }
 
-} // namespace
-
-// Each top-level word of the statement (outside strings, comments and parentheses) with its
-// position, in order, until `visit` returns false.
-void ForTopLevelWords(const QString& sql, ado::SqlTarget target,
-                      const std::function<bool(QStringView word, qsizetype at)>& visit) {
-    const QStringView text(sql);
+// Runs `step` over the code of the statement (outside strings and comments) with the depth
+// of parentheses at each place; `step` says how far to go on, 0 to stop.
+void ForCode(QStringView text, ado::SqlTarget target, const std::function<qsizetype(qsizetype at, int depth)>& step) {
     int depth = 0;
     for (qsizetype i = 0; i < text.size();) {
         const ado::SqlRunSpan run = ado::SqlRunAt(text, i, target);
@@ -152,19 +148,30 @@ void ForTopLevelWords(const QString& sql, ado::SqlTarget target,
             i = run.end;
             continue;
         }
-        const QChar c = text[i];
-        if (c == QLatin1Char('(')) {
+        if (text[i] == QLatin1Char('('))
             ++depth;
-        } else if (c == QLatin1Char(')')) {
+        else if (text[i] == QLatin1Char(')'))
             depth = std::max(0, depth - 1);
-        } else if (const qsizetype len = ado::SqlWordAt(text, i, target); len > 0) {
-            if (depth == 0 && !visit(text.mid(i, len), i))
-                return;
-            i += len;
-            continue;
-        }
-        ++i;
+        const qsizetype n = step(i, depth);
+        if (n <= 0)
+            return;
+        i += n;
     }
+}
+
+} // namespace
+
+// Each top-level word of the statement (outside strings, comments and parentheses) with its
+// position, in order, until `visit` returns false.
+void ForTopLevelWords(const QString& sql, ado::SqlTarget target,
+                      const std::function<bool(QStringView word, qsizetype at)>& visit) {
+    const QStringView text(sql);
+    ForCode(text, target, [&](qsizetype at, int depth) -> qsizetype {
+        const qsizetype len = ado::SqlWordAt(text, at, target);
+        if (len <= 0)
+            return 1;
+        return depth == 0 && !visit(text.mid(at, len), at) ? 0 : len;
+    });
 }
 
 QString LinkedRecordSql(const QString& strSource, const QString& strCondition, ado::SqlTarget target) {
@@ -192,22 +199,142 @@ QString LinkedRecordSql(const QString& strSource, const QString& strCondition, a
     return strSource + QStringLiteral(" WHERE ") + strCondition;
 }
 
-QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target) {
+namespace {
+
+// Where the statement's top-level ORDER BY begins and its terms after BY (-1: none), and
+// whether a TOP, LIMIT, OFFSET or FETCH makes its rows depend on the order.
+struct OrderPlace {
     qsizetype order = -1;
+    qsizetype terms = -1;
     bool limited = false;
-    ForTopLevelWords(strSource, target, [&](QStringView word, qsizetype at) {
+};
+
+OrderPlace FindOrder(const QString& sql, ado::SqlTarget target) {
+    OrderPlace place;
+    ForTopLevelWords(sql, target, [&](QStringView word, qsizetype at) {
         if (IsKeyword(word, {"TOP", "LIMIT", "OFFSET", "FETCH"}))
-            limited = true;
-        else if (order < 0 && IsKeyword(word, {"ORDER"}))
-            order = at;
+            place.limited = true;
+        else if (place.order < 0 && IsKeyword(word, {"ORDER"}))
+            place.order = at;
+        else if (place.order >= 0 && place.terms < 0 && IsKeyword(word, {"BY"}))
+            place.terms = at + 2;
         return true;
     });
-    if (order < 0 || limited)
-        return strSource;
-    QString head = strSource.left(order);
+    return place;
+}
+
+// The statement before its ORDER BY, without the blanks before it.
+QString BeforeOrder(const QString& sql, const OrderPlace& place) {
+    QString head = sql.left(place.order);
     while (!head.isEmpty() && head.back().isSpace())
         head.chop(1);
     return head;
+}
+
+} // namespace
+
+QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target) {
+    const OrderPlace place = FindOrder(strSource, target);
+    if (place.order < 0 || place.limited)
+        return strSource;
+    return BeforeOrder(strSource, place);
+}
+
+namespace {
+
+// The text between top-level commas of an ORDER BY clause.
+QStringList TopLevelTerms(const QString& clause, ado::SqlTarget target) {
+    QStringList terms;
+    qsizetype from = 0;
+    ForCode(clause, target, [&](qsizetype at, int depth) -> qsizetype {
+        if (depth == 0 && clause[at] == QLatin1Char(',')) {
+            terms << clause.mid(from, at - from).trimmed();
+            from = at + 1;
+        }
+        return 1;
+    });
+    terms << clause.mid(from).trimmed();
+    return terms;
+}
+
+struct OrderTerm {
+    QString expression;
+    bool descending = false;
+    QString nulls; // "FIRST", "LAST" or none
+};
+
+// A term's direction and place of nulls read off its end.
+OrderTerm ReadTerm(const QString& term, ado::SqlTarget target) {
+    struct Word {
+        QString text;
+        qsizetype at;
+    };
+    QList<Word> words;
+    ForTopLevelWords(term, target, [&](QStringView word, qsizetype at) {
+        words.append({word.toString().toUpper(), at});
+        return true;
+    });
+    OrderTerm out;
+    qsizetype end = term.size();
+    const auto last = [&](qsizetype back) -> const Word* {
+        const qsizetype i = words.size() - back;
+        return i >= 0 && i < words.size() ? &words[i] : nullptr;
+    };
+    const auto endsAt = [&](const Word* w) { return w && term.left(end).trimmed().size() == w->at + w->text.size(); };
+    qsizetype used = 0;
+    if (const Word* w = last(1), *n = last(2); endsAt(w) && n && n->text == QLatin1String("NULLS") &&
+                                               (w->text == QLatin1String("FIRST") || w->text == QLatin1String("LAST"))) {
+        out.nulls = w->text;
+        end = n->at;
+        used = 2;
+    }
+    if (const Word* w = last(used + 1);
+        endsAt(w) && (w->text == QLatin1String("ASC") || w->text == QLatin1String("DESC"))) {
+        out.descending = w->text == QLatin1String("DESC");
+        end = w->at;
+    }
+    out.expression = term.left(end).trimmed();
+    return out;
+}
+
+// The column a term orders by, without its table and brackets or quotes; any case.
+bool OrdersBy(const QString& expression, const QString& column) {
+    QString name = expression.section(QLatin1Char('.'), -1).trimmed();
+    if (name.size() >= 2 && QStringLiteral("[\"`").contains(name.front()))
+        name = name.mid(1, name.size() - 2);
+    return name.compare(column, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<OrderedBothWays> OrderBothWays(const QString& strSource, const QStringList& keys, ado::SqlTarget target) {
+    const OrderPlace place = FindOrder(strSource, target);
+    if (place.order < 0 || place.terms < 0 || place.limited || keys.isEmpty())
+        return std::nullopt;
+    QStringList forwards, backwards;
+    for (const QString& term : TopLevelTerms(strSource.mid(place.terms), target)) {
+        const OrderTerm t = ReadTerm(term, target);
+        if (t.expression.isEmpty())
+            return std::nullopt;
+        forwards << term;
+        QString back = t.expression + (t.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        if (!t.nulls.isEmpty())
+            back += t.nulls == QLatin1String("FIRST") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        backwards << back;
+    }
+    // Rows tied on every term would come in any order, and the same page read from the
+    // other end could then hold other rows: the keys part every tie.
+    for (const QString& key : keys) {
+        const bool ordered = std::any_of(forwards.cbegin(), forwards.cend(), [&](const QString& term) {
+            return OrdersBy(ReadTerm(term, target).expression, key);
+        });
+        if (ordered || key.isEmpty())
+            continue;
+        forwards << QLatin1Char('[') + key + QLatin1Char(']');
+        backwards << QLatin1Char('[') + key + QStringLiteral("] DESC");
+    }
+    const QString head = BeforeOrder(strSource, place) + QStringLiteral(" ORDER BY ");
+    return OrderedBothWays{head + forwards.join(QStringLiteral(", ")), head + backwards.join(QStringLiteral(", "))};
 }
 
 } // namespace modMain

@@ -4,7 +4,10 @@
 #include "platform/ado/SqlTarget.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace modMain {
 
@@ -44,5 +47,17 @@ QString LinkedRecordSql(const QString& strSource, const QString& strCondition,
 // The statement without its top-level ORDER BY, for counting its rows; unchanged when it
 // has none, or when a TOP, LIMIT, OFFSET or FETCH makes its rows depend on the order.
 QString WithoutOrderBy(const QString& strSource, ado::SqlTarget target = ado::SqlTarget::Sqlite);
+
+// The statement in a total order both ways, so that its last rows can be read from the end:
+// its top-level ORDER BY with each of `keys` (column names of its result, written "[name]")
+// added last where it does not order by it already, and the same with every direction
+// turned (ASC and DESC, NULLS FIRST and LAST). None when it has no ORDER BY, when a TOP,
+// LIMIT, OFFSET or FETCH makes its rows depend on the order, or without keys.
+struct OrderedBothWays {
+    QString forwards;
+    QString backwards;
+};
+std::optional<OrderedBothWays> OrderBothWays(const QString& strSource, const QStringList& keys,
+                                             ado::SqlTarget target = ado::SqlTarget::Sqlite);
 
 } // namespace modMain

@@ -339,6 +339,12 @@ struct ListQuery {
     QVariantList bound;
     QString countSql; // the same rows in no order
     QVariantList countBound;
+    // The same rows in the order made total by the keys, and in its reverse, for reading the
+    // last pages from the end; empty when the order cannot be turned.
+    QString forwardsSql;
+    QVariantList forwardsBound;
+    QString backwardsSql;
+    QVariantList backwardsBound;
     QString title;
     QStringList prompts;
     QStringList names;
@@ -367,8 +373,21 @@ ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v
     for (auto it = q.picks.cbegin(); it != q.picks.cend(); ++it)
         picked.insert(it.key(), it->values);
     const QString source = q.sql;
-    q.sql = clsGenerateNow::BoundSearch(source, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
-                                        v.value(QStringLiteral("dbSearchFd")), q.bound, picked);
+    const QString keysList = v.value(QStringLiteral("dbKeysList"));
+    QStringList keys;
+    for (qsizetype i = 0; i < keysList.size(); ++i)
+        if (keysList[i] == QLatin1Char('1') && !q.names.value(i).trimmed().isEmpty())
+            keys << q.names.value(i).trimmed();
+    const std::optional<modMain::OrderedBothWays> ordered = modMain::OrderBothWays(source, keys);
+    const auto searched = [&](const QString& sql, QVariantList& bound) {
+        return clsGenerateNow::BoundSearch(sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
+                                           v.value(QStringLiteral("dbSearchFd")), bound, picked);
+    };
+    q.sql = searched(source, q.bound);
+    if (ordered) {
+        q.forwardsSql = searched(ordered->forwards, q.forwardsBound);
+        q.backwardsSql = searched(ordered->backwards, q.backwardsBound);
+    }
     // Counting needs no order, and an order keeps an engine from leaving out the columns
     // the count does not look at (a computed amount, say).
     q.countSql = clsGenerateNow::BoundSearch(modMain::WithoutOrderBy(source), phrase, types, q.names,
@@ -790,6 +809,7 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
 
     ado::Recordset rs;
     long count = 0;
+    bool backwards = false;
     try {
         // The number of rows, then the rows of the page alone: a page costs about the same
         // at any size of table.
@@ -800,9 +820,33 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         counted.Close();
         if (count > 0 && start > count) // past the end: the last page
             start = 1 + (count - 1) / perPage * perPage;
-        rs.Open(QStringLiteral("SELECT * FROM (") + q.sql +
-                    QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(perPage).arg(start - 1),
-                db, ado::adOpenStatic, ado::adLockReadOnly, q.bound);
+        // An offset reads every row it skips: a page nearer the end is read from the end,
+        // in the reversed order, and turned back below.
+        const long stop = std::min(count, start - 1 + perPage);
+        const auto open = [&](const QString& sql, long rows, long skipped, const QVariantList& bound) {
+            rs.Open(QStringLiteral("SELECT * FROM (") + sql +
+                        QStringLiteral(") qzPage LIMIT %1 OFFSET %2").arg(std::max(0L, rows)).arg(skipped),
+                    db, ado::adOpenStatic, ado::adLockReadOnly, bound);
+        };
+        backwards = !q.backwardsSql.isEmpty() && count - stop < start - 1;
+        try {
+            if (backwards)
+                open(q.backwardsSql, stop - start + 1, count - stop, q.backwardsBound);
+            else if (!q.forwardsSql.isEmpty())
+                open(q.forwardsSql, perPage, start - 1, q.forwardsBound);
+            else
+                open(q.sql, perPage, start - 1, q.bound);
+        } catch (const std::exception& e) {
+            if (DatabaseFailed(e) || q.forwardsSql.isEmpty())
+                throw;
+            // A key the statement's ORDER BY cannot name alone (two joined tables have it):
+            // the catalog's own order, read by offset.
+            logProblem(QStringLiteral("list of catalog ") + QString::number(catId) +
+                           QStringLiteral(" in its own order"),
+                       QString::fromUtf8(e.what()));
+            backwards = false;
+            open(q.sql, perPage, start - 1, q.bound);
+        }
     } catch (const std::exception& e) {
         if (DatabaseFailed(e))
             throw; // not the catalog's fault nor the search's
@@ -840,14 +884,13 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         if (listed.mid(i, 1) == QLatin1String("1"))
             body += QStringLiteral("<th>") + text(q.prompts.value(i)) + QStringLiteral("</th>");
     body += QStringLiteral("</tr>\n");
-    long n = start - 1;
-    for (; !rs.IsEOF() && n < start - 1 + perPage; rs.MoveNext()) {
-        ++n;
-        body += QStringLiteral("<tr>");
+    QStringList rows;
+    for (; !rs.IsEOF() && rows.size() < perPage; rs.MoveNext()) {
+        QString row = QStringLiteral("<tr>");
         if (!keyName.isEmpty()) {
             const QVariant key = fieldValue(rs, keyName);
             const QString k = vb::IsNull(key) ? QString() : vb::CStr(key);
-            body += QStringLiteral("<td>") +
+            row += QStringLiteral("<td>") +
                 (!k.isEmpty() ? markup::MakeLink(parse.BuildItemUrl(rs, k, catId, 0), text(linkText)) : QString()) +
                 QStringLiteral("</td>");
         }
@@ -855,10 +898,14 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
             if (listed.mid(i, 1) != QLatin1String("1"))
                 continue;
             const QVariant value = shownValue(q, i, fieldValue(rs, q.names.value(i)));
-            body += QStringLiteral("<td>") + cellHtml(types.mid(i, 1), masks.value(i), value) + QStringLiteral("</td>");
+            row += QStringLiteral("<td>") + cellHtml(types.mid(i, 1), masks.value(i), value) + QStringLiteral("</td>");
         }
-        body += QStringLiteral("</tr>\n");
+        rows << row + QStringLiteral("</tr>\n");
     }
+    if (backwards)
+        std::reverse(rows.begin(), rows.end());
+    body += rows.join(QString());
+    const long n = start - 1 + long(rows.size());
     markup::PagingRow row;
     row.start = start;
     row.stop = start - 1 + perPage;

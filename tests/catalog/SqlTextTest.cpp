@@ -99,3 +99,40 @@ TEST(SqlText, CellValuesAreFormattedForDisplay) {
     EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("  "), QStringLiteral("text"), true), QStringLiteral("text"));
     EXPECT_EQ(modMain::FormatCellValue(QStringLiteral("0.00"), vb::Null(), true), QString());
 }
+
+TEST(SqlText, OrdersAreMadeTotalAndTurned) {
+    const QStringList id{QStringLiteral("Id")};
+    const struct {
+        const char* source;
+        QStringList keys;
+        const char* forwards; // nullptr: cannot be turned
+        const char* backwards;
+    } cases[] = {
+        {"SELECT Id, B FROM T ORDER BY B", id, "SELECT Id, B FROM T ORDER BY B, [Id]",
+         "SELECT Id, B FROM T ORDER BY B DESC, [Id] DESC"},
+        // The key already ordered by, in any case and with its table: nothing added.
+        {"SELECT * FROM T ORDER BY T.[id] DESC", id, "SELECT * FROM T ORDER BY T.[id] DESC",
+         "SELECT * FROM T ORDER BY T.[id] ASC"},
+        {"SELECT * FROM T\r\nORDER BY COALESCE(B, ',') desc NULLS first, Ascent asc", id,
+         "SELECT * FROM T ORDER BY COALESCE(B, ',') desc NULLS first, Ascent asc, [Id]",
+         "SELECT * FROM T ORDER BY COALESCE(B, ',') ASC NULLS LAST, Ascent DESC, [Id] DESC"},
+        {"SELECT * FROM T ORDER BY (SELECT MAX(X) FROM U ORDER BY X DESC), [Last, First] NULLS LAST", id,
+         "SELECT * FROM T ORDER BY (SELECT MAX(X) FROM U ORDER BY X DESC), [Last, First] NULLS LAST, [Id]",
+         "SELECT * FROM T ORDER BY (SELECT MAX(X) FROM U ORDER BY X DESC) DESC, [Last, First] DESC NULLS FIRST, [Id] "
+         "DESC"},
+        {"SELECT * FROM T ORDER BY A", {QStringLiteral("A"), QStringLiteral("B")}, "SELECT * FROM T ORDER BY A, [B]",
+         "SELECT * FROM T ORDER BY A DESC, [B] DESC"},
+        {"SELECT * FROM T WHERE N = ' ORDER BY N'", id, nullptr, nullptr},
+        {"SELECT * FROM T ORDER BY A LIMIT 5", id, nullptr, nullptr},
+        {"SELECT TOP 5 * FROM T ORDER BY A", id, nullptr, nullptr},
+        {"SELECT * FROM T ORDER BY A", {}, nullptr, nullptr}, // no key to part ties
+    };
+    for (const auto& c : cases) {
+        const auto both = modMain::OrderBothWays(QString::fromUtf8(c.source), c.keys);
+        ASSERT_EQ(both.has_value(), c.forwards != nullptr) << c.source;
+        if (!both)
+            continue;
+        EXPECT_EQ(both->forwards, QString::fromUtf8(c.forwards)) << c.source;
+        EXPECT_EQ(both->backwards, QString::fromUtf8(c.backwards)) << c.source;
+    }
+}

@@ -178,11 +178,13 @@ struct Site {
         EXPECT_EQ(out.status, 303) << out.body.toStdString();
         return out.setCookie.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('='), 1);
     }
-    web::HttpResponse list(const QString& session, int catalog, const QString& search) {
+    web::HttpResponse list(const QString& session, int catalog, const QString& search, long start = 1) {
         web::HttpRequest r;
         r.method = QStringLiteral("GET");
         r.path = QStringLiteral("/qzGrid.asp");
-        r.query = {{QStringLiteral("cat"), QString::number(catalog)}, {QStringLiteral("Search"), search}};
+        r.query = {{QStringLiteral("cat"), QString::number(catalog)},
+                   {QStringLiteral("Search"), search},
+                   {QStringLiteral("Start"), QString::number(start)}};
         r.sessionId = session;
         return site->handle(r);
     }
@@ -460,6 +462,67 @@ TEST_P(WebSiteSearch, APickedFieldsFailedLookUpShowsNoPageWithRawKeys) {
     EXPECT_EQ(next.status, 200);
     EXPECT_TRUE(next.body.contains("Calanton")) << next.body.toStdString();
     expectNotShown(s.cutUnder(customers, [&] { return s.item(session, kOrders, 1); }), 503, "item");
+}
+
+// Pages near the end are read from the end: every page, from any start, holds the rows the
+// whole list has there, though most rows tie on the order's column and some are empty, and
+// so does every page of a search.
+TEST_P(WebSiteSearch, EveryPageHoldsTheRowsOfTheWholeListFromEitherEnd) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    s.conn.Execute(QStringLiteral("CREATE TABLE Tied (Id INTEGER PRIMARY KEY, Grade INTEGER, Notes VARCHAR(20))"));
+    const int rows = 47; // three pages of 20, the last not full
+    for (int id = rows; id >= 1; --id) // stored against the order of the keys
+        webtest::AddRow(s.conn, QStringLiteral("Tied"),
+                        {QStringLiteral("Id"), QStringLiteral("Grade"), QStringLiteral("Notes")},
+                        {id, id % 7 == 0 ? QVariant() : QVariant(id % 3), id % 2 ? QStringLiteral("odd") : QStringLiteral("even")});
+    // In place of the catalog over a table that is gone.
+    s.conn.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogXe WHERE qzCatalogId = %1").arg(kBroken));
+    s.page(kBroken, pageData(kBroken, QStringLiteral("SELECT Id, Grade, Notes FROM Tied ORDER BY Grade DESC"),
+                             {QStringLiteral("Id"), QStringLiteral("Grade"), QStringLiteral("Notes")},
+                             QStringLiteral("NNA"), false));
+    const auto whole = [&](const QString& where) {
+        QList<int> ids;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Id FROM Tied %1 ORDER BY Grade DESC, Id").arg(where), s.conn, ado::adOpenStatic,
+                ado::adLockReadOnly);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            ids << rs.Fields(0).Value().toInt();
+        rs.Close();
+        return ids;
+    };
+    // In place of the Orders catalog: a key that two joined tables have, which the list's ORDER
+    // BY cannot name alone on every engine; the list keeps its own order.
+    s.conn.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogXe WHERE qzCatalogId = %1").arg(kOrders));
+    s.page(kOrders,
+           pageData(kOrders,
+                    QStringLiteral("SELECT Orders.CustomerId, Name FROM Orders JOIN Customers ON Orders.CustomerId = "
+                                   "Customers.CustomerId ORDER BY Name"),
+                    {QStringLiteral("CustomerId"), QStringLiteral("Name")}, QStringLiteral("NA"), false));
+    const QString session = s.logOn();
+    QList<int> byName;
+    ado::Recordset names;
+    names.Open(QStringLiteral("SELECT CustomerId FROM Customers ORDER BY Name"), s.conn, ado::adOpenStatic,
+               ado::adLockReadOnly);
+    for (; !names.IsEOF(); names.MoveNext())
+        byName << names.Fields(0).Value().toInt();
+    names.Close();
+    for (const long start : {1, 8}) {
+        const web::HttpResponse page = s.list(session, kOrders, QString(), start);
+        EXPECT_EQ(page.status, 200) << page.body.toStdString();
+        EXPECT_EQ(shownOrders(page.body), byName.mid(start - 1)) << "joined, from " << start;
+    }
+    for (const auto& [search, where] : {std::pair{QString(), QString()},
+                                        std::pair{QStringLiteral("odd"), QStringLiteral("WHERE Notes = 'odd'")}}) {
+        const QList<int> all = whole(where);
+        ASSERT_GT(all.size(), 20);
+        for (long start = 1; start <= all.size() + 3; ++start) {
+            const web::HttpResponse page = s.list(session, kBroken, search, start);
+            ASSERT_EQ(page.status, 200) << page.body.toStdString();
+            const long first = start > all.size() ? (all.size() - 1) / 20 * 20 + 1 : start; // past the end: the last page
+            EXPECT_EQ(shownOrders(page.body), all.mid(first - 1, 20)) << search.toStdString() << " from " << start;
+        }
+    }
 }
 
 TEST_P(WebSiteSearch, ASearchLongerThanTheSiteTakesIsRefusedInItsWords) {
