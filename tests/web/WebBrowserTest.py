@@ -392,7 +392,9 @@ def walk(b, base, db, password, shots):
 
     # Quotes and script text in an address: a clear page.
     b.go(base + "/qzWebStyle1.asp?id=1%22%3E%3Cscript%3Ealert(1)%3C/script%3E&catid=2")
-    check("The address names no item." in b.text() and not b.alert_open(), "an item address with script text is refused")
+    # A key is text, so the address is looked up as written and found to name no item.
+    check('There is no item 1"><script>alert(1)</script> in this catalog.' in b.text() and not b.alert_open(),
+          "an item address with script text names no item, shown as written")
 
     # A form carrying another session's id in place of this session's: refused, nothing stored.
     other = PlainClient(base)
