@@ -318,7 +318,7 @@ Server::Server(Handler handler, Options options) : d(std::make_unique<Impl>()) {
     if (d->options.workers <= 0)
         d->options.workers = std::max(4, cores);
     if (d->options.heavyWorkers <= 0)
-        d->options.heavyWorkers = std::max(2, cores / 2);
+        d->options.heavyWorkers = std::max(2, cores);
 }
 
 Server::~Server() {

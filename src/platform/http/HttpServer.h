@@ -45,7 +45,7 @@ struct Options {
     // Requests that take long by design (a log-on's password check) go to workers of their
     // own, run behind the others, so that a burst of them leaves the other workers to everyone else.
     std::function<bool(const Request&)> heavy;
-    int heavyWorkers = 0; // 0: half the cores, at least 2 (each log-on's check holds 64 MB)
+    int heavyWorkers = 0; // 0: one a core, at least 2 (each log-on's check holds 64 MB)
     // A connection that sends and takes nothing for this long is closed: a request half
     // sent, an answer not read, a kept-alive connection between requests.
     std::chrono::seconds timeout{10};
