@@ -11,7 +11,7 @@
 
 namespace ado {
 
-Fault SqliteFault(int extendedCode, int systemErrno) {
+Fault SqliteFault(int extendedCode, int systemErrno, const QString& message) {
     const bool noRoom = systemErrno == ENOSPC || systemErrno == EDQUOT;
     const bool refused = systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS;
     switch (extendedCode) {
@@ -28,6 +28,20 @@ Fault SqliteFault(int extendedCode, int systemErrno) {
         case SQLITE_LOCKED: return Fault::Locked;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return Fault::Damaged;
+        case SQLITE_TOOBIG: return Fault::TooLong;
+        case SQLITE_MISMATCH: return Fault::BadValue;
+        case SQLITE_AUTH: return Fault::NoRight;
+        case SQLITE_ERROR: {
+            // SQLite gives SQL it cannot read no code of its own: its words tell.
+            static const char* const unread[] = {"syntax error", "no such table", "no such column",
+                                                 "no such function", "ambiguous column name",
+                                                 "misuse of aggregate", "wrong number of arguments",
+                                                 "incomplete input", "unrecognized token"};
+            for (const char* words : unread)
+                if (message.contains(QLatin1String(words)))
+                    return Fault::SqlRefused;
+            return Fault::Other;
+        }
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN: // the journal beside the file, in a folder the user cannot write
             return noRoom ? Fault::DiskFull : refused ? Fault::ReadOnly : Fault::Other;
@@ -61,12 +75,17 @@ Fault PostgresFault(const QString& sqlstate, const QString& message) {
         {"55P03", Fault::Locked},             {"40P01", Fault::Locked},     {"XX001", Fault::Damaged},
         {"XX002", Fault::Damaged},            {"57P03", Fault::ServerStarting}, {"23505", Fault::Unique},
         {"23502", Fault::NotFilled},          {"23514", Fault::RuleBroken}, {"57014", Fault::TimedOut},
+        {"22001", Fault::TooLong},            {"22003", Fault::BadValue},   {"22P02", Fault::BadValue},
+        {"22007", Fault::BadValue},           {"22008", Fault::BadValue},   {"22018", Fault::BadValue},
+        {"42501", Fault::NoRight},
     };
     for (const auto& s : states)
         if (sqlstate == QLatin1String(s.state))
             return s.fault;
-    // Class 08: the link to the server failed.
-    return sqlstate.startsWith(QLatin1String("08")) ? Fault::ConnectionLost : Fault::Other;
+    // Class 08: the link to the server failed; class 42: SQL the server cannot read or run.
+    if (sqlstate.startsWith(QLatin1String("08")))
+        return Fault::ConnectionLost;
+    return sqlstate.startsWith(QLatin1String("42")) ? Fault::SqlRefused : Fault::Other;
 }
 
 QString RefusedField(const QString& engineText) {
@@ -125,6 +144,18 @@ QString FaultText(Fault fault, const QString& file, const QString& field) {
                                    : QStringLiteral("The record was not saved: %1 must be filled in.").arg(field);
         case Fault::RuleBroken:
             return QStringLiteral("The record was not saved: a value in it breaks a rule of the table.");
+        case Fault::TooLong:
+            return QStringLiteral("The record was not saved: a value in it is longer than its field holds.");
+        case Fault::BadValue:
+            return QStringLiteral("A value does not fit its field: a text where a number or a date belongs, or a "
+                                  "number or date out of range.");
+        case Fault::SqlRefused:
+            return QStringLiteral("The database cannot run this SQL: it names a table, field or function the "
+                                  "database does not have, or is not written as the database reads it. Details "
+                                  "show where.");
+        case Fault::NoRight:
+            return QStringLiteral("The database refused: the user this program connects as has no right to do "
+                                  "this. Ask the database's administrator.");
     }
     return QString();
 }

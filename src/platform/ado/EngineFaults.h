@@ -21,10 +21,15 @@ enum class Fault {
     Unique,
     NotFilled,
     RuleBroken,
+    TooLong, // a text or number longer than its column holds
+    BadValue, // a value of another kind than its column's (a text for a number), or past its range
+    SqlRefused, // SQL the engine cannot read or run: a syntax error, a table or field it lacks
+    NoRight, // the database user may not do this
 };
 
-// The fault of an SQLite result code (extended) with the system's errno of its last I/O.
-Fault SqliteFault(int extendedCode, int systemErrno);
+// The fault of an SQLite result code (extended) with the system's errno of its last I/O;
+// the engine's message tells SQL it could not read (its result code is the generic one).
+Fault SqliteFault(int extendedCode, int systemErrno, const QString& message = QString());
 // The fault of a PostgreSQL SQLSTATE; of a failed connection by its message when there is
 // no state (libpq gives none before the link is made).
 Fault PostgresFault(const QString& sqlstate, const QString& message = QString());

@@ -76,9 +76,10 @@ void applyDeclaredType(const QString& declared, ColumnInfo& c) {
         return set(c, adWChar, a1 > 0 ? a1 : 1);
     if (is({"VARCHAR", "NVARCHAR", "CHARACTER VARYING", "VARYING CHARACTER", "NATIONAL VARCHAR", "STRING"}))
         return a1 > 0 ? set(c, adVarWChar, a1) : set(c, adLongVarWChar, LongTextSize);
-    // Case-insensitive text without a length (citext) counts as a short text.
+    // Case-insensitive text (citext) has its length from its check, where one holds it; without
+    // one it counts as a short text.
     if (is({"CITEXT", "NAME"}))
-        return set(c, adVarWChar, 255);
+        return set(c, adVarWChar, a1 > 0 ? a1 : 255);
     // SQLite's own rule: a type naming INT holds whole numbers.
     if (name.contains(QLatin1String("INT")))
         return set(c, adInteger, 4, 10);

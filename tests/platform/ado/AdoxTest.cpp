@@ -463,8 +463,7 @@ TEST_P(AdoxTest, LetterCaseChecksAndDeferredKeysAreReadAndWritten) {
     const Table back = catalog().Tables().Item(QStringLiteral("Copies"));
     EXPECT_EQ(flag(back.Columns().Item(QStringLiteral("Word")), "Ignore Case"), QStringLiteral("1"));
     EXPECT_EQ(flag(back.Columns().Item(QStringLiteral("Exact")), "Ignore Case"), QStringLiteral("0"));
-    if (!pg()) // PostgreSQL's citext holds its length by a check
-        EXPECT_EQ(back.Columns().Item(QStringLiteral("Word")).DefinedSize(), 10);
+    EXPECT_EQ(back.Columns().Item(QStringLiteral("Word")).DefinedSize(), 10); // on PostgreSQL, by its check
     for (int k = 0; k < back.Keys().Count(); ++k)
         if (back.Keys().Item(k).Type() == adKeyForeign)
             EXPECT_EQ(back.Keys().Item(k).Deferrability(), adInitiallyDeferred);

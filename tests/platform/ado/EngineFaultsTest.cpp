@@ -58,9 +58,17 @@ TEST(EngineFaults, EachEngineFailureHasTheProgramsText) {
         {Fault::TimedOut, -1, 0, "57014", "",
          "The database server stopped the work because it took longer than the server allows; nothing of it was "
          "done. Try again, or ask its administrator."},
-        // A refusal of the database's own (a trigger's) and a syntax error keep the engine's words.
+        {Fault::TooLong, SQLITE_TOOBIG, 0, "22001", "",
+         "The record was not saved: a value in it is longer than its field holds."},
+        {Fault::BadValue, SQLITE_MISMATCH, 0, "22P02", "", nullptr},
+        {Fault::BadValue, -1, 0, "22008", "", nullptr},
+        {Fault::SqlRefused, -1, 0, "42601", "", nullptr},
+        {Fault::SqlRefused, -1, 0, "42P01", "", nullptr},
+        {Fault::NoRight, SQLITE_AUTH, 0, "42501", "", nullptr},
+        // A refusal of the database's own (a trigger's) keeps its words, as does an error
+        // neither engine tells more of.
         {Fault::Other, SQLITE_CONSTRAINT_TRIGGER, 0, "P0001", "", nullptr},
-        {Fault::Other, SQLITE_ERROR, 0, "42601", "", nullptr},
+        {Fault::Other, SQLITE_ERROR, 0, "XX000", "", nullptr},
     };
     for (const auto& c : cases) {
         const std::string at = std::string(c.pgState) + c.pgMessage + " / " + std::to_string(c.sqliteCode);
@@ -71,6 +79,13 @@ TEST(EngineFaults, EachEngineFailureHasTheProgramsText) {
         if (c.text)
             EXPECT_EQ(ado::FaultText(c.fault, QStringLiteral("/data/shop.db")), QString::fromLatin1(c.text)) << at;
     }
+    // SQLite tells SQL it cannot read by its words alone.
+    for (const char* words : {"near \"SELEC\": syntax error", "no such table: Gone", "no such column: Pricee"})
+        EXPECT_EQ(ado::SqliteFault(SQLITE_ERROR, 0, QString::fromLatin1(words)), Fault::SqlRefused) << words;
+    EXPECT_EQ(ado::SqliteFault(SQLITE_ERROR, 0, QStringLiteral("a trigger's own words")), Fault::Other);
+    // Every fault but Other has the program's text, whole.
+    for (Fault f : {Fault::TooLong, Fault::BadValue, Fault::SqlRefused, Fault::NoRight, Fault::TimedOut})
+        EXPECT_FALSE(ado::FaultText(f).isEmpty());
     // The field a refused value was for, as either engine names it.
     const struct {
         const char* engine;
@@ -155,6 +170,15 @@ TEST(EngineFaults, TheEnginesWordsAndTheSqlGoUnderTheBoxsDetails) {
     EXPECT_EQ(box.text, QStringLiteral("Unable to update.\rAnother program is writing to %1; try again.").arg(file));
     EXPECT_EQ(box.details, QStringLiteral("database is locked\n") + sql);
     holder.ExecuteNative(QStringLiteral("ROLLBACK"));
+    // SQL the engine cannot read: the program's words, the engine's where it stumbled under details.
+    try {
+        writer.Execute(QStringLiteral("SELECT Pricee FROM T"));
+        ADD_FAILURE() << "a column the table lacks was read";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(vb::WithoutDetails(e.description()), ado::FaultText(Fault::SqlRefused));
+        EXPECT_TRUE(vb::DetailsOf(e.description()).contains(QLatin1String("no such column: Pricee")))
+            << e.description().toStdString();
+    }
 }
 
 } // namespace

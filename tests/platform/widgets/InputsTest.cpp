@@ -123,6 +123,27 @@ TEST(MaskedEdit, ALongPasteIsRefusedWholeAndSaid) {
     }
 }
 
+// A one-line box holding a value with line breaks keeps them when the user types into it;
+// only the lines of a paste are joined, as there is no other way to show them.
+TEST(MaskedEdit, AOneLineBoxKeepsTheLinesItWasGivenAndJoinsOnlyPastedOnes) {
+    const QString held = QStringLiteral("Deliver Monday\r\nCall first\nGate code 1234");
+    MaskedEdit e;
+    e.setText(held);
+    e.show();
+    e.setFocus();
+    QTest::keyClick(e.lineEdit(), Qt::Key_End);
+    QTest::keyClicks(e.lineEdit(), QStringLiteral(" X"));
+    EXPECT_EQ(e.text(), held + QStringLiteral(" X"));
+    QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\n"));
+    QTest::keyClick(e.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two"));
+    QTest::keyClicks(e.lineEdit(), QStringLiteral("!"));
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two!")); // the caret stayed behind the paste
+    QTest::keyClick(e.lineEdit(), Qt::Key_Home);
+    QTest::keyClick(e.lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(e.text(), held.mid(1) + QStringLiteral(" Xone two!"));
+}
+
 // One part shows at a time, filling the box at every size, and the focus goes along when
 // the box turns multi-line and back.
 TEST(MaskedEdit, ShownPartFillsTheBoxAndKeepsTheFocus) {

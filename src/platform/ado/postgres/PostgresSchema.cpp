@@ -26,6 +26,14 @@ SchemaRows pgTables(Backend& e) {
     return out;
 }
 
+// The check that holds a citext column's length (the type has none of its own), matched
+// against the column named by the SQL expression `name`; its one group is the length.
+QString citextLengthPattern(const QString& name) {
+    return QStringLiteral("('^CHECK \\(\\(char_length\\(\\(?' || quote_ident(%1) || "
+                          "'(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')")
+        .arg(name);
+}
+
 SchemaRows pgColumns(Backend& e, const QString& table) {
     SchemaRows out;
     for (
@@ -33,7 +41,13 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
             e,
             QStringLiteral(
                 "SELECT table_schema, table_name, column_name, ordinal_position, column_default, is_nullable, data_type, udt_name, "
-                "character_maximum_length, numeric_precision, numeric_scale FROM information_schema.columns WHERE table_schema ") +
+                "character_maximum_length, numeric_precision, numeric_scale, "
+                "CASE WHEN udt_name = 'citext' THEN (SELECT min(substring(pg_get_constraintdef(k.oid) FROM ") +
+                citextLengthPattern(QStringLiteral("column_name")) +
+                QStringLiteral(
+                    ")::int) FROM pg_constraint k WHERE k.contype = 'c' AND k.conkey = ARRAY[ordinal_position::int2] "
+                    "AND k.conrelid = (quote_ident(table_schema) || '.' || quote_ident(table_name))::regclass) END "
+                    "FROM information_schema.columns WHERE table_schema ") +
                 userSchemas + (table.isEmpty() ? QString() : QStringLiteral(" AND table_name::text = $1")) +
                 QStringLiteral(" ORDER BY table_name, ordinal_position"),
             table.isEmpty() ? QVariantList{} : QVariantList{table})) {
@@ -43,6 +57,8 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
             : r[6].toString();
         if (!vb::IsNull(r[8]))
             declared += QStringLiteral("(%1)").arg(r[8].toLongLong());
+        else if (!vb::IsNull(r[11])) // a citext column's length, held by its check
+            declared += QStringLiteral("(%1)").arg(r[11].toLongLong());
         else if (declared == QLatin1String("numeric") && !vb::IsNull(r[9]))
             declared += QStringLiteral("(%1,%2)").arg(r[9].toInt()).arg(r[10].toInt());
         // citext is the text that compares without regard to case.
@@ -138,8 +154,8 @@ SchemaRows pgChecks(Backend& e, const QString& table) {
                  userSchemas +
                  QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid "
                                 "AND k.conkey = ARRAY[a.attnum] AND format_type(a.atttypid, NULL) = 'citext' "
-                                "AND pg_get_constraintdef(k.oid) ~ ('^CHECK \\(\\(char_length\\(\\(?' || "
-                                "quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$'))") +
+                                "AND pg_get_constraintdef(k.oid) ~ ") +
+                 citextLengthPattern(QStringLiteral("a.attname")) + QStringLiteral(")") +
                  (table.isEmpty() ? QString() : QStringLiteral(" AND t.relname::text = $1")) +
                  QStringLiteral(" ORDER BY t.relname, k.conname"),
              table.isEmpty() ? QVariantList{} : QVariantList{table})) {

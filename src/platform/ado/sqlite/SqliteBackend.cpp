@@ -31,7 +31,7 @@ QString faultText(sqlite3* db) {
     const char* file = sqlite3_db_filename(db, "main");
     if (!file || !*file)
         return engine; // a private database in memory has no file to name
-    return FaultDescription(SqliteFault(sqlite3_extended_errcode(db), sqlite3_system_errno(db)),
+    return FaultDescription(SqliteFault(sqlite3_extended_errcode(db), sqlite3_system_errno(db), engine),
                             QString::fromUtf8(file), engine);
 }
 

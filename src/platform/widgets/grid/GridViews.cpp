@@ -1315,8 +1315,8 @@ void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QStr
     });
     connect(editor, &QLineEdit::textEdited, editor, [this, editor, taken, maxLength, name](const QString& edited) {
         QString text = edited;
-        if (const QString joined = JoinedLines(edited); joined != edited) {
-            const int caret = int(JoinedLines(edited.left(editor->cursorPosition())).size());
+        if (const QString joined = JoinedNewLines(*taken, edited); joined != edited) {
+            const int caret = editor->cursorPosition() - int(edited.size() - joined.size());
             text = joined;
             editor->setText(text);
             editor->setModified(true);

@@ -103,7 +103,7 @@ void MaskedEdit::edited() {
         emit change();
         return;
     }
-    const QString t = cased(m_multiLine ? now : JoinedLines(now));
+    const QString t = cased(m_multiLine ? now : JoinedNewLines(m_taken, now));
     const bool tooLong = m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_taken.size();
     const QString shown = tooLong ? m_taken : t;
     if (shown != now) {
@@ -116,7 +116,7 @@ void MaskedEdit::edited() {
             c.setPosition(pos);
             m_multi->setTextCursor(c);
         } else {
-            const int pos = m_line->cursorPosition() - (tooLong ? added : 0);
+            const int pos = m_line->cursorPosition() - added; // the caret stays behind what was put in
             m_line->setText(shown);
             m_line->setCursorPosition(qBound(0, pos, int(shown.size())));
         }

@@ -3,6 +3,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace widgets {
@@ -107,6 +108,19 @@ QString JoinedLines(const QString& text) {
     while (out.endsWith(QLatin1Char('\n')))
         out.chop(1);
     return out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString JoinedNewLines(const QString& before, const QString& now) {
+    if (!now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')))
+        return now;
+    const qsizetype most = std::min(before.size(), now.size());
+    qsizetype head = 0;
+    while (head < most && before[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    return now.left(head) + JoinedLines(now.mid(head, now.size() - head - tail)) + now.right(tail);
 }
 
 QString RefusalText(const QString& name, const QString& typed, const QString& why) {

@@ -34,6 +34,9 @@ QString DateRefusal(const QString& text);
 // What a one-line field takes of a text with line breaks (a paste of several lines, or of a
 // cell with its line end): the lines joined by a space, a line break at the end dropped.
 QString JoinedLines(const QString& text);
+// `now` with the lines of what was put in since `before` joined, the lines the value held
+// already kept: a one-line box shows those as spaces, and joined they would be lost.
+QString JoinedNewLines(const QString& before, const QString& now);
 
 // The words of a refusal: `Price: "13,75" is not a number.`
 QString RefusalText(const QString& name, const QString& typed, const QString& why);
