@@ -88,6 +88,20 @@ Fault PostgresFault(const QString& sqlstate, const QString& message) {
     return sqlstate.startsWith(QLatin1String("42")) ? Fault::SqlRefused : Fault::Other;
 }
 
+Fault OdbcFault(const QString& state, const QString& message, bool connecting) {
+    if (connecting) {
+        const Fault f = PostgresFault(QString(), message);
+        return f == Fault::Other && state.startsWith(QLatin1String("08")) ? Fault::ServerUnreachable : f;
+    }
+    if (state == QLatin1String("HYT00") || state == QLatin1String("HYT01"))
+        return Fault::TimedOut;
+    if (state == QLatin1String("40001"))
+        return Fault::Locked;
+    if (state == QLatin1String("23000")) // ODBC's one state for every refused key or rule
+        return Fault::RuleBroken;
+    return PostgresFault(state, message);
+}
+
 QString RefusedField(const QString& engineText) {
     // SQLite: "NOT NULL constraint failed: Parts.Name"; PostgreSQL: 'null value in column
     // "Name"' and, in its detail, "Key (Serial)=(300) already exists."

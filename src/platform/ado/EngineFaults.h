@@ -34,6 +34,10 @@ Fault SqliteFault(int extendedCode, int systemErrno, const QString& message = QS
 // no state (libpq gives none before the link is made).
 Fault PostgresFault(const QString& sqlstate, const QString& message = QString());
 
+// The fault of an ODBC driver's diagnostic state (a server's own SQLSTATE where the driver
+// passes it on, else ODBC's); `connecting`: the state of a connection that was not made.
+Fault OdbcFault(const QString& state, const QString& message, bool connecting);
+
 // The program's text of a fault; `file` is the database file where one is meant (SQLite),
 // `field` the field a refused value was for, where the engine names it. Empty for Other.
 QString FaultText(Fault fault, const QString& file = QString(), const QString& field = QString());

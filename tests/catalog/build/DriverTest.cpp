@@ -130,7 +130,10 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
     EXPECT_TRUE(qztest::dialogs().messages().at(0).startsWith("Initialize User Views\r"));
     EXPECT_TRUE(qztest::dialogs().messages().at(0).endsWith("\rCatalog 15"));
-    EXPECT_EQ(qztest::dialogs().calls().at(0).details, QStringLiteral("Data Source SELECT Nothing FROM Nowhere"));
+    // The engine's words on the SQL it could not run are under details, before the source.
+    EXPECT_TRUE(qztest::dialogs().messages().at(0).contains("The database cannot run this SQL")) << qztest::dialogs().messages().at(0).toStdString();
+    EXPECT_TRUE(qztest::dialogs().calls().at(0).details.endsWith("\nData Source SELECT Nothing FROM Nowhere"))
+        << qztest::dialogs().calls().at(0).details.toStdString();
     EXPECT_TRUE(rows(15, "qzFieldName").isEmpty());
 }
 

@@ -83,6 +83,25 @@ TEST(EngineFaults, EachEngineFailureHasTheProgramsText) {
     for (const char* words : {"near \"SELEC\": syntax error", "no such table: Gone", "no such column: Pricee"})
         EXPECT_EQ(ado::SqliteFault(SQLITE_ERROR, 0, QString::fromLatin1(words)), Fault::SqlRefused) << words;
     EXPECT_EQ(ado::SqliteFault(SQLITE_ERROR, 0, QStringLiteral("a trigger's own words")), Fault::Other);
+    // ODBC passes a server's own state on, or gives its own.
+    const struct {
+        const char* state;
+        bool connecting;
+        const char* message;
+        Fault fault;
+    } odbc[] = {
+        {"23505", false, "", Fault::Unique},
+        {"23000", false, "", Fault::RuleBroken},
+        {"HYT00", false, "", Fault::TimedOut},
+        {"42S02", false, "", Fault::SqlRefused},
+        {"08S01", false, "", Fault::ConnectionLost},
+        {"08001", true, "could not connect to server: Connection refused", Fault::ServerUnreachable},
+        {"08001", true, "some driver's words", Fault::ServerUnreachable},
+        {"HY000", false, "", Fault::Other},
+    };
+    for (const auto& o : odbc)
+        EXPECT_EQ(ado::OdbcFault(QString::fromLatin1(o.state), QString::fromLatin1(o.message), o.connecting), o.fault)
+            << o.state << ' ' << o.message;
     // Every fault but Other has the program's text, whole.
     for (Fault f : {Fault::TooLong, Fault::BadValue, Fault::SqlRefused, Fault::NoRight, Fault::TimedOut})
         EXPECT_FALSE(ado::FaultText(f).isEmpty());

@@ -4,6 +4,7 @@
 // catalog, asked through the same connection.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
@@ -72,18 +73,25 @@ QString positionalMarkers(const QString& sql, SqlTarget target, std::vector<int>
     return out;
 }
 
-// The driver's diagnostic records, joined.
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+// The driver's diagnostic records, joined, in the program's words where their state tells
+// what happened (the driver's own words then under details).
+QString diagnostics(SQLSMALLINT type, SQLHANDLE handle, bool connecting = false) {
     QStringList out;
+    QString firstState;
     for (SQLSMALLINT i = 1;; ++i) {
         SQLWCHAR state[6], text[1024];
         SQLINTEGER native = 0;
         SQLSMALLINT len = 0;
         if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, i, state, &native, text, 1024, &len)))
             break;
+        if (i == 1)
+            firstState = fromW(state, 5);
         out << fromW(text, std::min<SQLSMALLINT>(len, 1023));
     }
-    return out.isEmpty() ? QStringLiteral("The ODBC driver reported an error.") : out.join(QLatin1Char('\n'));
+    if (out.isEmpty())
+        return QStringLiteral("The ODBC driver reported an error.");
+    const QString engine = out.join(QLatin1Char('\n'));
+    return FaultDescription(OdbcFault(firstState, engine, connecting), QString(), engine);
 }
 
 QString sqlState(SQLHSTMT stmt) {
@@ -197,7 +205,7 @@ public:
         const SQLRETURN rc = SQLDriverConnectW(m_dbc, nullptr, const_cast<SQLWCHAR*>(toW(connectionString)), SQL_NTS,
                                                out, 1024, &outLen, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
-            const QString message = diagnostics(SQL_HANDLE_DBC, m_dbc);
+            const QString message = diagnostics(SQL_HANDLE_DBC, m_dbc, true);
             SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
             m_dbc = nullptr;
             throw vb::Error(ErrOpen, message, QStringLiteral("ODBC"));

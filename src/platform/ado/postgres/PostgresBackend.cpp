@@ -833,10 +833,11 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     PGresult* prepared = backend.run([&] { return PQsendPrepare(conn, "", m_sql.constData(), 0, nullptr); });
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
         const QString message = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
+        const QString said = errorText(prepared, conn);
         backend.noteFailure(prepared, false);
         PQclear(prepared);
         if (!message.contains(QLatin1String("multiple commands")))
-            fail(message);
+            fail(said);
         m_simple = true;
         return;
     }
