@@ -133,28 +133,27 @@ void ServerAway::cancelASwitchWait(bool wholeServer) {
         for (const pid_t pid : paused)
             ::kill(pid, SIGCONT);
     });
-    nextAction();
-    qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
-    open(w, "K14");
-    EXPECT_TRUE(qztest::dialogs().allAnswered());
-    // What the window does next by itself, a second or two while the user looks.
-    QTest::qWait(2000);
-    EXPECT_EQ(qztest::dialogs().calls().size(), 1) << qztest::dialogs().messages().join(" | ").toStdString();
-    EXPECT_EQ(w->catalogSwitcher().id(), 12);
+    // A click on K14, its wait cancelled once; then what the window does by itself while the
+    // user looks: one box in all, K12 kept.
+    const auto cancelOnce = [&] {
+        nextAction();
+        qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+        open(w, "K14");
+        EXPECT_TRUE(qztest::dialogs().allAnswered());
+        QTest::qWait(2000);
+        EXPECT_EQ(qztest::dialogs().calls().size(), 1) << qztest::dialogs().messages().join(" | ").toStdString();
+        EXPECT_EQ(w->catalogSwitcher().id(), 12);
+    };
+    cancelOnce();
     EXPECT_EQ(w->jsgxMain()->rowCount(), rows);
     EXPECT_TRUE(w->jsgxMain()->isVisible());
     nextAction();
     EXPECT_EQ(w->catalogSwitcher().id(), 12) << "nothing opens after the Cancel";
-    if (wholeServer) {
-        // Tried again, the new link waits for the server: its one Cancel is the user's too.
-        qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
-        open(w, "K14");
-        EXPECT_TRUE(qztest::dialogs().allAnswered());
-        QTest::qWait(1000);
-        EXPECT_EQ(qztest::dialogs().calls().size(), 1) << qztest::dialogs().messages().join(" | ").toStdString();
-        EXPECT_EQ(w->catalogSwitcher().id(), 12);
-        nextAction();
-    }
+    // Tried again with the whole server still paused, the new link waits for it: its one
+    // Cancel is the user's too.
+    if (wholeServer)
+        cancelOnce();
+    nextAction();
 
     // The next switch goes on a new link, without a word.
     for (const pid_t pid : paused)
