@@ -44,6 +44,8 @@ TitlePane::TitlePane(frmMain& window, CatalogSwitcher& catalogs)
     m_scrTabs->setWidgetResizable(false);
     m_scrTabs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrTabs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nothing in it to type into: a click on a filter tab would hand it the keys of the grid.
+    m_scrTabs->setFocusPolicy(Qt::NoFocus);
     // The scroller shows the strip's own colour behind tabs and caption.
     m_scrTabs->setPalette(m_title->palette());
     m_scrTabs->viewport()->setPalette(m_title->palette());

@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -71,6 +73,16 @@ protected:
         for (int i = 1; i <= tabs->count(); ++i)
             out << tabs->caption(i);
         return out;
+    }
+    // Tab `number` clicked as a user clicks it.
+    static void clickTab(frmMain* w, int number) {
+        QTabBar* bar = w->tabFilters()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(number - 1).center());
+        QApplication::processEvents();
+    }
+    static std::string focusName() {
+        const QWidget* f = QApplication::focusWidget();
+        return f ? f->metaObject()->className() + std::string(" ") + f->objectName().toStdString() : "nothing";
     }
     static bool toolVisible(frmMain* w, const char* id) { return w->tlbMain()->tool(QLatin1String(id))->isVisible(); }
     // The find value in the catalog's last-used rows, one per row.
@@ -335,7 +347,7 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
             tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
             w->ToggleFindBar(false);
         } else {
-            tabs.setSelected(3);
+            clickTab(w, 3);
         }
         if (c.work != Filtering) {
             ASSERT_TRUE(g.arranging());
@@ -346,7 +358,7 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
         EXPECT_EQ(filter(), filterBefore);
         EXPECT_EQ(tabs.selected(), 1);
         QApplication::processEvents();
-        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid";
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid, not " << focusName();
         EXPECT_EQ(place(), placeBefore);
         if (c.findBar) {
             EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "e");
@@ -523,3 +535,24 @@ TEST_P(CatalogSwitch, ARefusedRowIsNotDroppedByTabsRefreshSwitchOrClose) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogSwitch, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+// A click on a filter tab leaves the keys with the grid: the tab strip's holder in the title
+// took them, and Down moved no row after a tab.
+TEST_P(CatalogSwitch, AClickOnAFilterTabLeavesTheKeysInTheGrid) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    open(w, "K12");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    widgets::GridControl& g = *w->jsgxMain();
+    g.tableView()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.tableView()->hasFocus());
+    clickTab(w, 3);
+    ASSERT_EQ(w->tabFilters()->selected(), 3);
+    ASSERT_EQ(g.rowCount(), 2) << "tab 3, filter A names";
+    EXPECT_TRUE(g.tableView()->hasFocus()) << focusName();
+    g.setRow(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(g.row(), 2) << "Down moves at once";
+}

@@ -74,6 +74,11 @@ Backend& ConnectionData::engine() {
         try {
             openEngine();
         } catch (const vb::Error& e) {
+            // A wait for the new link that the user stopped is his, as on a link made before.
+            if (e.number() == ErrWaitStopped) {
+                errors = {ErrorItem{e.number(), e.description(), e.source()}};
+                throw;
+            }
             // Still away: the old link stays broken, and the next use tries again.
             errors = {ErrorItem{ErrConnectionLost, connectionLostText(), QStringLiteral("ADODB")},
                       ErrorItem{e.number(), e.description(), e.source()}};

@@ -6,6 +6,9 @@
 #include "platform/widgets/toolbar/ButtonStrip.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolBox>
 #include <QTest>
@@ -106,6 +109,29 @@ TEST(ButtonBar, EnterOnAFocusedButtonClicksIt) {
         EXPECT_EQ(clicks.size(), k.clicks) << int(k.key);
     }
     EXPECT_EQ(bar.pressed(), QStringLiteral("K2"));
+}
+
+// A click on a button leaves the keys where they were (the grid beside the bar): the page's
+// scroll area took them, and the grid's arrows went nowhere after a catalog's click.
+TEST(ButtonBar, AClickLeavesTheKeysWhereTheyWere) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* bar = new ButtonBar;
+    auto* grid = new QLineEdit;
+    layout->addWidget(bar);
+    layout->addWidget(grid);
+    bar->addGroup(QStringLiteral("Sales"));
+    bar->addButton(1, QStringLiteral("K1"), QStringLiteral("Customers"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    QSignalSpy clicks(bar, &ButtonBar::buttonClick);
+    QTest::mouseClick(bar->button(QStringLiteral("K1")), Qt::LeftButton);
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_TRUE(grid->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                                   : "nothing");
 }
 
 TEST(ButtonBar, CaptionsShowTheirAmpersandsAsWritten) {

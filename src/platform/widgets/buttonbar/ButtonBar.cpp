@@ -106,6 +106,10 @@ int ButtonBar::addGroup(const QString& caption, const QString& toolTip, bool sma
     m_groups.insert(m_groups.begin() + at, Group{key, caption, smallIcons, page});
     // Captions come from the catalogs: an "&" in them is a character, not an access key.
     m_box->insertItem(at, page, literalCaption(caption));
+    // The box scrolls each page in an area of its own, which a click on a button would hand
+    // the keys of the grid; the buttons themselves are still reached by Tab.
+    if (auto* area = qobject_cast<QScrollArea*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+        area->setFocusPolicy(Qt::NoFocus);
     m_box->setItemToolTip(at, toolTip);
     if (m_groupFont)
         setGroupFont(*m_groupFont);
