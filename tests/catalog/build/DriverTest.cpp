@@ -4,6 +4,7 @@
 
 #include "catalog/build/BuildDriver.h"
 #include "catalog/build/Housekeeping.h"
+#include "platform/ado/EngineFaults.h"
 
 using adotest::Engine;
 
@@ -128,9 +129,13 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
     // A catalog that could not be built is no success of the run.
     EXPECT_FALSE(catalog::build::Run(conn, false, {15}));
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).startsWith("Initialize User Views\r"));
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).endsWith("\rCatalog 15"));
-    EXPECT_EQ(qztest::dialogs().calls().at(0).details, QStringLiteral("Data Source SELECT Nothing FROM Nowhere"));
+    // The engine's words go under the details with the statement, on either engine.
+    EXPECT_EQ(qztest::dialogs().messages().at(0), QStringLiteral("Initialize User Views\r") +
+                                                      ado::FaultText(ado::Fault::SqlRefused) +
+                                                      QStringLiteral("\rCatalog 15"));
+    const QString details = qztest::dialogs().calls().at(0).details;
+    EXPECT_TRUE(details.endsWith(QStringLiteral("\nData Source SELECT Nothing FROM Nowhere"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QLatin1String("Nothing")) || details.contains(QLatin1String("Nowhere")));
     EXPECT_TRUE(rows(15, "qzFieldName").isEmpty());
 }
 
