@@ -179,6 +179,31 @@ TEST_P(Cycle, HtmlFieldKeepsEveryLinkKindThroughSaveAndReload) {
     }
 }
 
+// A memo edited on the form keeps the line breaks it was stored with, as the grid's memo
+// does: the editor gives its lines back joined by LF alone.
+TEST_P(Cycle, AnEditedMemoKeepsItsStoredLineBreaks) {
+    for (const QString brk : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+        SCOPED_TRACE(brk.size() == 2 ? "CR LF" : "LF");
+        const QString held = QStringLiteral("Deliver Monday") + brk + QStringLiteral("Call first");
+        {
+            ado::Recordset row;
+            row.Open(QStringLiteral("SELECT * FROM Customer WHERE Id = 1"), conn, ado::adOpenKeyset,
+                     ado::adLockOptimistic);
+            row.Update({QStringLiteral("Notes")}, {held});
+        }
+        auto env = makeEnv({field("Name", "A", 300), field("Notes", "E", 700)});
+        ado::Recordset rs = records();
+        QPointer<frmSingle> f = open(env, rs, false);
+        ASSERT_TRUE(f);
+        auto* notes = recordCycleControlOf(f, "Notes")->as<QTextEdit>();
+        QTextCursor end = notes->textCursor();
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(" X\nGate code"));
+        click(f, OK);
+        EXPECT_EQ(stored("Notes").toString(), held + QStringLiteral(" X") + brk + QStringLiteral("Gate code"));
+    }
+}
+
 TEST_P(Cycle, ChangedPictureAloneIsWrittenWithoutNotification) {
     auto env = makeEnv({field("Name", "A", 300), field("Pic", "I", 700)});
     ado::Recordset rs = records();

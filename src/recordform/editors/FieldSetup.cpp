@@ -244,6 +244,7 @@ void setUpMemo(SetUp& s) {
         bar.setVisible(false);
         s.c.set(QStringLiteral("BorderStyle"), 1);
         s.state();
+        s.fi.strMemoLoaded = s.in.value.bHasText ? s.in.value.strText : QString();
         if (s.in.value.bHasText) {
             s.step = QStringLiteral("unable to set memo text");
             editor->setPlainText(s.in.value.strText);

@@ -21,6 +21,7 @@
 #include "platform/widgets/inputs/DateTimePicker.h"
 #include "platform/widgets/inputs/MaskedEdit.h"
 #include "platform/widgets/inputs/NumberEdit.h"
+#include "platform/widgets/inputs/TypedValues.h"
 #include "platform/widgets/richtext/RichTextEdit.h"
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/ObjectField.h"
@@ -72,7 +73,7 @@ QVariant ReadControlValue(FormControls& form, qint32 nInfo, bool bDisplayed, qin
             return box->isNull() ? vb::Null() : box->value();
         }
         case kindDate: return widgetOf<widgets::DateEdit>(c)->value();
-        case kindMemo: return widgetOf<QTextEdit>(c)->toPlainText();
+        case kindMemo: return widgets::WithStoredLineBreaks(fi.strMemoLoaded, widgetOf<QTextEdit>(c)->toPlainText());
         case kindBoolean: return widgetOf<QCheckBox>(c)->isChecked() ? 1 : 0;
         case kindTime:
         case kindDateTime: return widgetOf<widgets::DateTimePicker>(c)->value();

@@ -42,6 +42,7 @@ struct EditFieldInfo {
     QByteArray bytImage; // picture or object bytes waiting to be written
     bool bImageChanged = false;
     QString strImageFile; // description shown as tooltip or text
+    QString strMemoLoaded; // a plain memo's text as loaded: an edit keeps its line breaks
 };
 
 } // namespace recordform

@@ -4,6 +4,7 @@
 
 #include "catalog/build/BuildDriver.h"
 #include "catalog/build/Housekeeping.h"
+#include "platform/ado/EngineFaults.h"
 
 using adotest::Engine;
 
@@ -128,12 +129,13 @@ TEST_P(BuildRun, ListRunBuildsInOrderAndStops) {
     // A catalog that could not be built is no success of the run.
     EXPECT_FALSE(catalog::build::Run(conn, false, {15}));
     ASSERT_EQ(qztest::dialogs().messages().size(), 1);
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).startsWith("Initialize User Views\r"));
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).endsWith("\rCatalog 15"));
-    // The engine's words on the SQL it could not run are under details, before the source.
-    EXPECT_TRUE(qztest::dialogs().messages().at(0).contains("The database cannot run this SQL")) << qztest::dialogs().messages().at(0).toStdString();
-    EXPECT_TRUE(qztest::dialogs().calls().at(0).details.endsWith("\nData Source SELECT Nothing FROM Nowhere"))
-        << qztest::dialogs().calls().at(0).details.toStdString();
+    // The engine's words go under the details with the statement, on either engine.
+    EXPECT_EQ(qztest::dialogs().messages().at(0), QStringLiteral("Initialize User Views\r") +
+                                                      ado::FaultText(ado::Fault::SqlRefused) +
+                                                      QStringLiteral("\rCatalog 15"));
+    const QString details = qztest::dialogs().calls().at(0).details;
+    EXPECT_TRUE(details.endsWith(QStringLiteral("\nData Source SELECT Nothing FROM Nowhere"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QLatin1String("Nothing")) || details.contains(QLatin1String("Nowhere")));
     EXPECT_TRUE(rows(15, "qzFieldName").isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Connection strings, data link files and the database password of an embedded file.
 
 #include "AdoTestDatabase.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/vb/Error.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ado;
 
@@ -417,6 +420,41 @@ TEST(ConnectionTest, AChangeOfTheSchemaIsSeenByTextsKeptNewAndOnlyDescribed) {
         EXPECT_EQ(idIsRowId, c.idIsRowId);
         if (c.byThisOneInATransaction)
             conn.RollbackTrans();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A record source naming a field its table lacks, as a catalog's SQL may: refused in the
+// program's words whether the statement is prepared (an open reads its columns so) or run;
+// the engine's words, naming the field, under the details.
+TEST(ConnectionTest, SqlNamingAMissingFieldIsRefusedInTheProgramsWords) {
+    for (const adotest::Engine engine : {adotest::Engine::Sqlite, adotest::Engine::Postgres}) {
+        SCOPED_TRACE(adotest::engineName(engine).toStdString());
+        adotest::TestDatabase db(engine);
+        ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
+        Connection conn;
+        conn.Open(db.connectionString());
+        conn.Execute(QStringLiteral("CREATE TABLE Parts (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
+        const auto refused = [](const std::function<void()>& step) {
+            try {
+                step();
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(vb::WithoutDetails(e.description()), FaultText(Fault::SqlRefused))
+                    << e.description().toStdString();
+                EXPECT_TRUE(vb::DetailsOf(e.description()).contains(QLatin1String("NoSuchColumn"), Qt::CaseInsensitive))
+                    << e.description().toStdString();
+                return;
+            }
+            ADD_FAILURE() << "a field the table lacks was read";
+        };
+        refused([&] {
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT Id, NoSuchColumn FROM Parts"), conn, adOpenKeyset, adLockReadOnly);
+        });
+        refused([&] { conn.Execute(QStringLiteral("UPDATE Parts SET NoSuchColumn = 1")); });
     }
 }
 

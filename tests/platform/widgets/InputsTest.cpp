@@ -144,6 +144,31 @@ TEST(MaskedEdit, AOneLineBoxKeepsTheLinesItWasGivenAndJoinsOnlyPastedOnes) {
     EXPECT_EQ(e.text(), held.mid(1) + QStringLiteral(" Xone two!"));
 }
 
+// A memo on a form gives back the line breaks it was set with, as the grid's memo does:
+// typing at its end must not turn a stored CR LF into LF, and a new line takes the same.
+TEST(MaskedEdit, AMultiLineBoxKeepsTheLineBreaksItWasGiven) {
+    for (const QString brk : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
+        SCOPED_TRACE(brk == QLatin1String("\r\n") ? "CR LF" : brk == QLatin1String("\n") ? "LF" : "CR");
+        const QString held = QStringLiteral("Deliver Monday") + brk + QStringLiteral("Call first");
+        MaskedEdit e;
+        e.setMultiLine(true);
+        e.setText(held);
+        e.show();
+        e.setFocus();
+        QSignalSpy changed(&e, &MaskedEdit::change);
+        auto* part = e.findChild<QPlainTextEdit*>();
+        QTest::keyClick(part, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(part, QStringLiteral(" X"));
+        EXPECT_EQ(e.text(), held + QStringLiteral(" X"));
+        EXPECT_EQ(changed.size(), 2);
+        QTest::keyClick(part, Qt::Key_Return);
+        QTest::keyClicks(part, QStringLiteral("Gate"));
+        EXPECT_EQ(e.text(), held + QStringLiteral(" X") + brk + QStringLiteral("Gate"));
+        e.setSelection(0, 7);
+        EXPECT_EQ(e.selText(), QStringLiteral("Deliver"));
+    }
+}
+
 // One part shows at a time, filling the box at every size, and the focus goes along when
 // the box turns multi-line and back.
 TEST(MaskedEdit, ShownPartFillsTheBoxAndKeepsTheFocus) {

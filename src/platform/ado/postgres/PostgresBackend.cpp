@@ -832,12 +832,13 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     PGconn* conn = backend.conn();
     PGresult* prepared = backend.run([&] { return PQsendPrepare(conn, "", m_sql.constData(), 0, nullptr); });
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
-        const QString message = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
-        const QString said = errorText(prepared, conn);
+        const QString engine = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
+        // SQL the server cannot read is said in the program's words, as a run of it is.
+        const QString message = errorText(prepared, conn);
         backend.noteFailure(prepared, false);
         PQclear(prepared);
-        if (!message.contains(QLatin1String("multiple commands")))
-            fail(said);
+        if (!engine.contains(QLatin1String("multiple commands")))
+            fail(message);
         m_simple = true;
         return;
     }

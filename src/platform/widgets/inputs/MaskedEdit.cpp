@@ -1,9 +1,9 @@
 #include "platform/widgets/inputs/MaskedEdit.h"
 
+#include "platform/widgets/inputs/MemoTextEdit.h"
 #include "platform/widgets/inputs/TypedValues.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 
@@ -48,17 +48,18 @@ MaskedEdit::MaskedEdit(QWidget* parent) : FieldInput(parent), m_line(new QLineEd
 }
 
 // The multi-line part is made when first needed: most fields are one line, and a form
-// holds hundreds of them.
-QPlainTextEdit* MaskedEdit::multi() {
+// holds hundreds of them. It gives the text back with the line breaks it was set with (CR LF
+// or LF): a memo edited in the form keeps them as the grid does.
+MemoTextEdit* MaskedEdit::multi() {
     if (m_multi)
         return m_multi;
     const QScopedValueRollback guard(m_adjusting, true);
-    m_multi = new QPlainTextEdit(this);
+    m_multi = new MemoTextEdit(this);
     m_multi->setGeometry(rect());
     m_multi->setVisible(m_multiLine);
     m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_multi->setReadOnly(m_line->isReadOnly());
-    m_multi->setPlainText(m_line->text());
+    m_multi->setText(m_line->text());
     watchPart(m_multi);
     connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
         if (m_multiLine && !m_adjusting)
@@ -68,7 +69,7 @@ QPlainTextEdit* MaskedEdit::multi() {
     return m_multi;
 }
 
-QString MaskedEdit::text() const { return m_multiLine ? m_multi->toPlainText() : m_line->text(); }
+QString MaskedEdit::text() const { return m_multiLine ? m_multi->text() : m_line->text(); }
 
 QString MaskedEdit::cased(const QString& text) const {
     return m_case == LetterCase::Upper ? text.toUpper() : m_case == LetterCase::Lower ? text.toLower() : text;
@@ -85,8 +86,8 @@ void MaskedEdit::setText(const QString& text) {
         m_line->setText(t);
     if (t.isEmpty())
         m_line->setCursorPosition(0);
-    if (m_multi && m_multi->toPlainText() != t)
-        m_multi->setPlainText(t);
+    if (m_multi && m_multi->text() != t)
+        m_multi->setText(t);
     emit change();
 }
 
@@ -97,7 +98,7 @@ void MaskedEdit::edited() {
     // Letter case and length are kept as the user types, the caret staying where it was. A
     // change that would pass the length is taken back whole, never cut: a key beyond it
     // does nothing, a paste or a drop of more than one character says so.
-    const QString now = m_multiLine ? m_multi->toPlainText() : m_line->text();
+    const QString now = m_multiLine ? m_multi->text() : m_line->text();
     if (!m_multiLine && !m_line->inputMask().isEmpty()) { // a masked line keeps both by its mask
         m_taken = now;
         emit change();
@@ -109,11 +110,14 @@ void MaskedEdit::edited() {
     if (shown != now) {
         const int added = int(now.size() - shown.size());
         if (m_multiLine) {
+            // Positions in the editor count a CR LF as one.
+            const int before = m_multi->document()->characterCount();
             QTextCursor c = m_multi->textCursor();
-            const int pos = qBound(0, c.position() - (tooLong ? added : 0), int(shown.size()));
-            m_multi->setPlainText(shown);
+            const int at = c.position();
+            m_multi->setText(shown);
+            const int after = m_multi->document()->characterCount();
             c = m_multi->textCursor();
-            c.setPosition(pos);
+            c.setPosition(qBound(0, at - (tooLong ? before - after : 0), after - 1));
             m_multi->setTextCursor(c);
         } else {
             const int pos = m_line->cursorPosition() - added; // the caret stays behind what was put in
@@ -124,7 +128,7 @@ void MaskedEdit::edited() {
     if (m_multiLine)
         m_line->setText(shown);
     else if (m_multi)
-        m_multi->setPlainText(shown);
+        m_multi->setText(shown);
     if (tooLong) {
         if (t.size() - m_taken.size() > 1)
             emit textTooLong(int(t.size()), m_maxLength);
@@ -251,7 +255,7 @@ QString MaskedEdit::selText() const {
 }
 
 void MaskedEdit::setSelection(int start, int length) {
-    const int size = int(text().size());
+    const int size = m_multiLine ? m_multi->document()->characterCount() - 1 : int(text().size());
     start = qBound(0, start, size);
     length = qBound(0, length, size - start);
     if (m_multiLine) {

@@ -8,9 +8,10 @@
 #include "platform/widgets/inputs/FieldInput.h"
 
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace widgets {
+
+class MemoTextEdit;
 
 enum class LetterCase { AsTyped, Upper, Lower };
 
@@ -63,10 +64,10 @@ private:
     void edited();
     void applyEchoAndMask();
     QString cased(const QString& text) const;
-    QPlainTextEdit* multi();
+    MemoTextEdit* multi();
 
     QLineEdit* m_line;
-    QPlainTextEdit* m_multi = nullptr;
+    MemoTextEdit* m_multi = nullptr;
     int m_alignment = 0;
     bool m_multiLine = false;
     QString m_passwordChar;

@@ -1,8 +1,9 @@
 #include "platform/widgets/inputs/MemoTextEdit.h"
 
+#include "platform/widgets/inputs/TypedValues.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QTextBlock>
 
 namespace widgets {
@@ -17,10 +18,7 @@ MemoTextEdit::MemoTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void MemoTextEdit::setText(const QString& stored) {
     m_stored = stored;
-    const qsizetype at = stored.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    m_break = at < 0 || stored.at(at) == QLatin1Char('\n') ? QStringLiteral("\n")
-        : stored.mid(at, 2) == QLatin1String("\r\n")       ? QStringLiteral("\r\n")
-                                                           : QStringLiteral("\r");
+    m_break = StoredLineBreak(stored);
     QString shown = stored;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setPlainText(shown);

@@ -110,6 +110,28 @@ QString JoinedLines(const QString& text) {
     return out.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+QString StoredLineBreak(const QString& stored) {
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored[i] == QLatin1Char('\n'))
+            return QStringLiteral("\n");
+        if (stored[i] == QLatin1Char('\r'))
+            return stored.mid(i + 1, 1) == QLatin1String("\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\n");
+}
+
+QString WithStoredLineBreaks(const QString& stored, const QString& shown) {
+    QString loaded = stored;
+    loaded.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (shown == loaded)
+        return stored;
+    const QString brk = StoredLineBreak(stored);
+    if (brk == QLatin1String("\n"))
+        return shown;
+    QString out = shown;
+    return out.replace(QLatin1Char('\n'), brk);
+}
+
 QString JoinedNewLines(const QString& before, const QString& now) {
     if (!now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')))
         return now;

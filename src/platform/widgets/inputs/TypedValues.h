@@ -34,6 +34,12 @@ QString DateRefusal(const QString& text);
 // What a one-line field takes of a text with line breaks (a paste of several lines, or of a
 // cell with its line end): the lines joined by a space, a line break at the end dropped.
 QString JoinedLines(const QString& text);
+// The line break a stored text uses first (CR LF, CR or LF), LF when it has none.
+QString StoredLineBreak(const QString& stored);
+// `shown`, the lines an editor holds joined by LF, in the stored form: `stored` itself while
+// its lines are the same, else the lines joined by the break `stored` used first. An edited
+// memo so keeps the CR LF it was written with.
+QString WithStoredLineBreaks(const QString& stored, const QString& shown);
 // `now` with the lines of what was put in since `before` joined, the lines the value held
 // already kept: a one-line box shows those as spaces, and joined they would be lost.
 QString JoinedNewLines(const QString& before, const QString& now);
