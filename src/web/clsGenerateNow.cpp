@@ -497,8 +497,10 @@ QString fieldCondition(QChar type, const QString& name, const QString& phrase, Q
             }
             const QString escape = typed == phrase ? QString() : QStringLiteral(" ESCAPE '\\'");
             const QString pattern = QLatin1Char('%') + typed + QLatin1Char('%');
-            return column + QStringLiteral("LIKE ") +
-                place(pattern, ado::SqlLiteral(QVariant(pattern), ado::SqlTarget::Sqlite)) + escape;
+            // Letter case is ignored, as the desktop's find ignores it: LIKE alone heeds it in
+            // a text column on PostgreSQL that is not citext, and past ASCII on SQLite.
+            return QStringLiteral(" LCase([") + name + QStringLiteral("]) LIKE LCase(") +
+                place(pattern, ado::SqlLiteral(QVariant(pattern), ado::SqlTarget::Sqlite)) + QLatin1Char(')') + escape;
         }
         default: return {};
     }

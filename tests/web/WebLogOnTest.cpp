@@ -357,19 +357,20 @@ TEST(WebRequests, PreProcessJoinsTheSearchConditionWhereTheStatementTakesIt) {
         const char* sql;
     } cases[] = {
         {{"SELECT * FROM Customers WHERE Active = 1", "smith", "NA", "11", "11", idName},
-         "SELECT * FROM Customers WHERE ( [Name] LIKE '%smith%') AND Active = 1"},
+         "SELECT * FROM Customers WHERE ( LCase([Name]) LIKE LCase('%smith%')) AND Active = 1"},
         {{"SELECT * FROM T ORDER BY Name", "x", "NA", "11", "11", idName},
-         "SELECT * FROM T WHERE  [Name] LIKE '%x%' ORDER BY Name"},
+         "SELECT * FROM T WHERE  LCase([Name]) LIKE LCase('%x%') ORDER BY Name"},
         // Lower case, a subquery's WHERE, a WHERE inside a string: the top-level one counts.
         {{"select * from T where A = 1", "x", "A", "1", "1", {"Name"}},
-         "select * from T where ( [Name] LIKE '%x%') AND A = 1"},
+         "select * from T where ( LCase([Name]) LIKE LCase('%x%')) AND A = 1"},
         {{"SELECT * FROM T WHERE Id IN (SELECT Id FROM U WHERE B = ' WHERE ') ORDER BY Id", "x", "A", "1", "1", {"N"}},
-         "SELECT * FROM T WHERE ( [N] LIKE '%x%') AND Id IN (SELECT Id FROM U WHERE B = ' WHERE ') ORDER BY Id"},
+         "SELECT * FROM T WHERE ( LCase([N]) LIKE LCase('%x%')) AND Id IN (SELECT Id FROM U WHERE B = ' WHERE ') "
+         "ORDER BY Id"},
         {{"SELECT * FROM (SELECT * FROM U WHERE B = 1) V", "x", "A", "1", "1", {"N"}},
-         "SELECT * FROM (SELECT * FROM U WHERE B = 1) V WHERE  [N] LIKE '%x%'"},
+         "SELECT * FROM (SELECT * FROM U WHERE B = 1) V WHERE  LCase([N]) LIKE LCase('%x%')"},
         // Numbers and dates from their parsed values; a phrase that is neither gives them nothing.
         {{"SELECT * FROM T", "12", "NAD", "111", "111", {"Price", "Name", "Day"}},
-         "SELECT * FROM T WHERE  [Price] = 12 OR  [Name] LIKE '%12%'"},
+         "SELECT * FROM T WHERE  [Price] = 12 OR  LCase([Name]) LIKE LCase('%12%')"},
         {{"SELECT * FROM T", "1e3", "N", "1", "1", {"Price"}}, "SELECT * FROM T WHERE  [Price] = 1000"},
         {{"SELECT * FROM T", "abc", "N", "1", "1", {"Price"}}, "SELECT * FROM T"},
         {{"SELECT * FROM T", "2024-03-05", "D", "1", "1", {"Day"}}, "SELECT * FROM T WHERE  [Day] = #3/5/2024#"},
@@ -379,13 +380,14 @@ TEST(WebRequests, PreProcessJoinsTheSearchConditionWhereTheStatementTakesIt) {
         {{"SELECT * FROM T", "x", "AA", "10", "01", idName}, "SELECT * FROM T"},
         {{"SELECT * FROM T", " \t ", "A", "1", "1", {"N"}}, "SELECT * FROM T"},
         // The phrase's own wildcards and escape character are characters to find.
-        {{"SELECT * FROM T", "100%", "A", "1", "1", {"N"}}, "SELECT * FROM T WHERE  [N] LIKE '%100\\%%' ESCAPE '\\'"},
+        {{"SELECT * FROM T", "100%", "A", "1", "1", {"N"}},
+         "SELECT * FROM T WHERE  LCase([N]) LIKE LCase('%100\\%%') ESCAPE '\\'"},
         {{"SELECT * FROM T", "a_b\\c", "A", "1", "1", {"N"}},
-         "SELECT * FROM T WHERE  [N] LIKE '%a\\_b\\\\c%' ESCAPE '\\'"},
+         "SELECT * FROM T WHERE  LCase([N]) LIKE LCase('%a\\_b\\\\c%') ESCAPE '\\'"},
         // The phrase is taken as typed, and can never end its string.
         {{"SELECT * FROM T", "o'neil\" OR 1=1 --", "A", "1", "1", {"N"}},
-         "SELECT * FROM T WHERE  [N] LIKE '%o''neil\" 1=1 --%'"},
-        {{"SELECT * FROM T", "; & /", "A", "1", "1", {"N"}}, "SELECT * FROM T WHERE  [N] LIKE '%; & /%'"},
+         "SELECT * FROM T WHERE  LCase([N]) LIKE LCase('%o''neil\" 1=1 --%')"},
+        {{"SELECT * FROM T", "; & /", "A", "1", "1", {"N"}}, "SELECT * FROM T WHERE  LCase([N]) LIKE LCase('%; & /%')"},
         // System variables placed where they stand; other placeholders dropped.
         {{"SELECT * FROM T WHERE U = {@USER} AND V = '{{{@User}}}' AND W = {CustomerId}1", "", "", "", "", {}},
          "SELECT * FROM T WHERE U = 'anna' AND V = 'anna' AND W = 1"},
@@ -579,7 +581,7 @@ TEST(WebRequests, TheSitesPagesReachTheMembersByName) {
                      QVariantList{enc(QStringLiteral("N"))},
                      enc(QStringLiteral("T"))};
     EXPECT_EQ(com::CallMethodByRef(gen.get(), QStringLiteral("PreProcess"), pre).toString(),
-              QStringLiteral("SELECT * FROM T WHERE  [N] LIKE '%x%'"));
+              QStringLiteral("SELECT * FROM T WHERE  LCase([N]) LIKE LCase('%x%')"));
     EXPECT_EQ(pre[7].toList().value(0).toString(), QStringLiteral("SELECT * FROM [L]"));
     EXPECT_EQ(pre[10].toString(), QStringLiteral("T"));
 

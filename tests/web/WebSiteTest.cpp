@@ -49,6 +49,11 @@ constexpr int kBroken = 4;
 // a web address gives a meaning of its own.
 constexpr int kVendors = 10;
 const char* const kVendorKeys[] = {"0001", "0010", "1", "001c", "A&B ?x=1#2+3"};
+// Catalog 11 lists Brands by a text that compares with regard to case, as an import makes it
+// on either engine: names that differ only in letter case, letters past ASCII.
+constexpr int kBrands = 11;
+const char* const kBrandNames[] = {"Avid Technology Inc.", "AVID Technology Inc.", "Arcom Control Systems Ltd",
+                                   "\xc3\x96lwerk GmbH", "lowercase labs"};
 
 struct Customer {
     const char* name;
@@ -130,11 +135,17 @@ struct Site {
                             {QString::fromUtf8(key), QStringLiteral("Maker ") + QString::fromUtf8(key)});
         page(kVendors, pageData(kVendors, QStringLiteral("SELECT vendor, name FROM Vendors ORDER BY vendor"),
                                 {QStringLiteral("vendor"), QStringLiteral("name")}, QStringLiteral("AA"), false));
+        conn.Execute(QStringLiteral("CREATE TABLE Brands (brand TEXT PRIMARY KEY)"));
+        for (const char* brand : kBrandNames)
+            webtest::AddRow(conn, QStringLiteral("Brands"), {QStringLiteral("brand")}, {QString::fromUtf8(brand)});
+        page(kBrands, pageData(kBrands, QStringLiteral("SELECT brand FROM Brands ORDER BY brand"),
+                               {QStringLiteral("brand")}, QStringLiteral("A"), false));
         page(kBroken, pageData(kBroken, QStringLiteral("SELECT OrderId, Notes FROM Gone"),
                                {QStringLiteral("OrderId"), QStringLiteral("Notes")}, QStringLiteral("NA"), false));
         page(webtest::kNews, pageData(webtest::kNews, QStringLiteral("SELECT Id, Title FROM Items ORDER BY Id"),
                                       {QStringLiteral("Id"), QStringLiteral("Title")}, QStringLiteral("NA"), false));
-        page(-1, QStringLiteral("SC,1,4,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5,%6,5,1,False,%2,%7,%8,5,1,False,%2,%9\r\nSI,1,2")
+        page(-1, QStringLiteral("SC,1,5,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5,%6,5,1,False,%2,%7,%8,5,1,False,%2,%9,"
+                                "%10,5,1,False,%2,%11\r\nSI,1,2")
                      .arg(kOrders)
                      .arg(enc(QStringLiteral("Sales")), enc(QStringLiteral("Orders")))
                      .arg(kBroken)
@@ -142,12 +153,14 @@ struct Site {
                      .arg(webtest::kNews)
                      .arg(enc(QStringLiteral("News")))
                      .arg(kVendors)
-                     .arg(enc(QStringLiteral("Vendors"))));
+                     .arg(enc(QStringLiteral("Vendors")))
+                     .arg(kBrands)
+                     .arg(enc(QStringLiteral("Brands"))));
         webtest::AddRow(conn, QStringLiteral("qzGroupUsers"), {QStringLiteral("qzUserId"), QStringLiteral("qzUserPassword")},
                         {QStringLiteral("anna"), QStringLiteral("pw")});
         webtest::AddRow(conn, QStringLiteral("qzGroupUsersContainer"), {QStringLiteral("qzUserId"), QStringLiteral("qzGroup")},
                         {QStringLiteral("anna"), QStringLiteral("Staff")});
-        for (const int id : {kOrders, kBroken, int(webtest::kNews), kVendors})
+        for (const int id : {kOrders, kBroken, int(webtest::kNews), kVendors, kBrands})
             webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogViews"),
                             {QStringLiteral("qzCatalogId"), QStringLiteral("qzGroup")}, {id, QStringLiteral("Staff")});
         site = std::make_unique<web::WebSite>(
@@ -356,6 +369,34 @@ TEST_P(WebSiteSearch, FindsWhatTheListShowsAsTyped) {
     }
     // What was typed comes back escaped in the search box.
     EXPECT_TRUE(s.list(session, kOrders, QStringLiteral("\"<b>&")).body.contains("value=\"&quot;&lt;b&gt;&amp;\""));
+}
+
+// The search ignores letter case as the desktop's find does, also in a column that compares
+// with regard to case and for letters past ASCII.
+TEST_P(WebSiteSearch, IgnoresLetterCaseInAColumnThatHeedsIt) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const struct {
+        const char* search;
+        QStringList brands;
+    } cases[] = {
+        {"avid", {"AVID Technology Inc.", "Avid Technology Inc."}},
+        {"ARCOM control", {"Arcom Control Systems Ltd"}},
+        {"\xc3\xb6LWERK", {"\xc3\x96lwerk GmbH"}},
+        {"LABS", {"lowercase labs"}},
+        {"Avid", {"AVID Technology Inc.", "Avid Technology Inc."}},
+    };
+    static const QRegularExpression link(QStringLiteral("[?]id=([^&]*)&catid=%1&").arg(kBrands));
+    for (const auto& c : cases) {
+        const web::HttpResponse page = s.list(session, kBrands, QString::fromUtf8(c.search));
+        EXPECT_EQ(page.status, 200) << c.search << ": " << page.body.toStdString();
+        QStringList shown;
+        for (auto it = link.globalMatch(QString::fromUtf8(page.body)); it.hasNext();)
+            shown << QUrl::fromPercentEncoding(it.next().captured(1).toUtf8());
+        shown.sort();
+        EXPECT_EQ(shown, c.brands) << c.search;
+    }
 }
 
 TEST_P(WebSiteSearch, ASearchThatCannotRunSaysSoWithoutTheEnginesWords) {

@@ -178,7 +178,9 @@ bool applyCellFormat(const ado::Recordset& rsDetails, const ColumnKinds& kinds, 
         strDisplay.replace(QLatin1Char('#'), QLatin1Char('@'))
             .replace(QLatin1Char('A'), QLatin1Char('@'))
             .replace(QLatin1Char('?'), QLatin1Char('@'));
-        column.setEmptyValue(2);
+        // An emptied text cell is stored as Null, as the record form stores it: an empty
+        // text would name no row of a table the column refers to, and repeat in a unique one.
+        column.setEmptyValue(1);
         column.setIsText(!(nSubCatalog > 0 && kinds.bReplaced));
         column.setLines(1, gen.nAutoPreviewLines);
     } else {

@@ -153,6 +153,24 @@ TEST_P(BuildLayout, ColumnsFootersStylesGroupingAndPreview) {
     EXPECT_TRUE(plain->groups.empty());
 }
 
+// A cell emptied in the grid is stored as the record form stores it: Null for a text (which
+// may refer to another table or be unique), Null or zero for a number as the field says.
+TEST_P(BuildLayout, AnEmptiedCellIsStoredAsTheFormStoresIt) {
+    exec("CREATE TABLE Makers (Code VARCHAR(4) PRIMARY KEY)");
+    exec("CREATE TABLE Brands (Name VARCHAR(40) PRIMARY KEY, Maker VARCHAR(4) UNIQUE REFERENCES Makers (Code), "
+         "Notes TEXT, Rank INTEGER, Score INTEGER)");
+    addCatalog(25, "SELECT Name, Maker, Notes, Rank, Score FROM Brands");
+    build(25);
+    exec("UPDATE qzUserConfigCatalogDetails SET qzDBZero=True WHERE qzFieldName='Score'");
+    build(25);
+    const auto l = layout(25);
+    ASSERT_TRUE(l.has_value());
+    QStringList stored;
+    for (int i = 1; i <= l->columnCount(); ++i)
+        stored << l->column(i)->key() + u'=' + (l->column(i)->emptyValue() == 1 ? "Null" : "zero or empty text");
+    EXPECT_EQ(stored, (QStringList{"Name=Null", "Maker=Null", "Notes=Null", "Rank=Null", "Score=zero or empty text"}));
+}
+
 TEST_P(BuildLayout, ViewsFollowTheSwitchesAndTheGrants) {
     exec("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(40))");
     addCatalog(30, "SELECT Id, Name FROM People");
