@@ -159,7 +159,9 @@ QString FaultText(Fault fault, const QString& file, const QString& field) {
         case Fault::RuleBroken:
             return QStringLiteral("The record was not saved: a value in it breaks a rule of the table.");
         case Fault::TooLong:
-            return QStringLiteral("The record was not saved: a value in it is longer than its field holds.");
+            return field.isEmpty()
+                ? QStringLiteral("The record was not saved: a value in it is longer than its field holds.")
+                : QStringLiteral("The record was not saved: %1 is longer than the field holds.").arg(field);
         case Fault::BadValue:
             return QStringLiteral("A value does not fit its field: a text where a number or a date belongs, or a "
                                   "number or date out of range.");
@@ -176,7 +178,15 @@ QString FaultText(Fault fault, const QString& file, const QString& field) {
 
 QString FaultDescription(Fault fault, const QString& file, const QString& engineText, const QString& sql) {
     const QString engine = engineText.trimmed();
-    const QString text = FaultText(fault, file, RefusedField(engine));
+    QString field = RefusedField(engine);
+    // A text's length held by a check of its own (every short text on SQLite) is a length.
+    static const QRegularExpression lengthCheck(
+        QStringLiteral("CHECK constraint failed: (?:char_)?length\\(\"?([^\")]+)\"?\\) <= [0-9]+$"));
+    if (const QRegularExpressionMatch m = lengthCheck.match(engine); fault == Fault::RuleBroken && m.hasMatch()) {
+        fault = Fault::TooLong;
+        field = m.captured(1);
+    }
+    const QString text = FaultText(fault, file, field);
     if (text.isEmpty())
         return engine;
     return vb::WithDetails(text, sql.isEmpty() ? engine : engine + QLatin1Char('\n') + sql);

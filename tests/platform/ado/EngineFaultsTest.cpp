@@ -122,6 +122,13 @@ TEST(EngineFaults, EachEngineFailureHasTheProgramsText) {
     EXPECT_EQ(vb::WithoutDetails(ado::FaultDescription(Fault::NotFilled, QString(), QStringLiteral(
                                                            "NOT NULL constraint failed: Parts.Name"))),
               QStringLiteral("The record was not saved: Name must be filled in."));
+    // A length held by a check is said as a length, the field named.
+    EXPECT_EQ(vb::WithoutDetails(ado::FaultDescription(Fault::RuleBroken, QString(), QStringLiteral(
+                                                           "CHECK constraint failed: length(\"City\") <= 30"))),
+              QStringLiteral("The record was not saved: City is longer than the field holds."));
+    EXPECT_EQ(vb::WithoutDetails(ado::FaultDescription(Fault::RuleBroken, QString(), QStringLiteral(
+                                                           "CHECK constraint failed: Qty < 1000"))),
+              ado::FaultText(Fault::RuleBroken));
     // On a server no file is named, and every fault still says what happened.
     for (Fault f : {Fault::Locked, Fault::DiskFull, Fault::ReadOnly, Fault::Damaged}) {
         const QString text = ado::FaultText(f);

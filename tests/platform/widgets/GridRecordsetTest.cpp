@@ -755,7 +755,7 @@ TEST(GridRecordset, ARowTheDatabaseRefusesKeepsWhatWasTypedUntilCorrectedOrTaken
         std::function<void()> leave;
     } cases[] = {
         {"a required field emptied", "Name", QVariant(), "Washer", "Name must be filled in", [&] { QTest::keyClick(view, Qt::Key_Down); }},
-        {"a value too long", "Code", "TOOLONG", "OK1", "breaks a rule of the table", [&] { clickRow(4); }},
+        {"a value too long", "Code", "TOOLONG", "OK1", "Code is longer than the field holds", [&] { clickRow(4); }},
         {"a number out of range", "Qty", 5000, 50, "breaks a rule of the table", [&] { QTest::keyClick(view, Qt::Key_Return); }},
         {"a relation refused", "KindId", 9, 2, "FOREIGN KEY", [&] { g.setRow(4); }},
         {"a key refused", "Serial", 300, 250, "its Serial is already held by another record", [&] { QTest::keyClick(view, Qt::Key_Up); }},
