@@ -499,7 +499,7 @@ QString fieldCondition(QChar type, const QString& name, const QString& phrase, Q
             const QString pattern = QLatin1Char('%') + typed + QLatin1Char('%');
             // Letter case is ignored, as the desktop's find ignores it: LIKE alone heeds it in
             // a text column on PostgreSQL that is not citext, and past ASCII on SQLite.
-            return QStringLiteral(" LCase([") + name + QStringLiteral("]) LIKE LCase(") +
+            return QStringLiteral(" LCase(") + column.trimmed() + QStringLiteral(") LIKE LCase(") +
                 place(pattern, ado::SqlLiteral(QVariant(pattern), ado::SqlTarget::Sqlite)) + QLatin1Char(')') + escape;
         }
         default: return {};

@@ -19,9 +19,7 @@ MemoTextEdit::MemoTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 void MemoTextEdit::setText(const QString& stored) {
     m_stored = stored;
     m_break = StoredLineBreak(stored);
-    QString shown = stored;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(shown);
+    setPlainText(LfLineBreaks(stored));
     m_shown = lines().join(QLatin1Char('\n'));
     document()->setModified(false);
 }

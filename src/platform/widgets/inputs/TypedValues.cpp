@@ -103,11 +103,15 @@ QString DateRefusal(const QString& text) {
 QString JoinedLines(const QString& text) {
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString out = LfLineBreaks(text);
     while (out.endsWith(QLatin1Char('\n')))
         out.chop(1);
     return out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString LfLineBreaks(const QString& text) {
+    QString out = text;
+    return out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 QString StoredLineBreak(const QString& stored) {
@@ -121,9 +125,7 @@ QString StoredLineBreak(const QString& stored) {
 }
 
 QString WithStoredLineBreaks(const QString& stored, const QString& shown) {
-    QString loaded = stored;
-    loaded.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (shown == loaded)
+    if (shown == LfLineBreaks(stored))
         return stored;
     const QString brk = StoredLineBreak(stored);
     if (brk == QLatin1String("\n"))

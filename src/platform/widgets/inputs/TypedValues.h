@@ -34,6 +34,8 @@ QString DateRefusal(const QString& text);
 // What a one-line field takes of a text with line breaks (a paste of several lines, or of a
 // cell with its line end): the lines joined by a space, a line break at the end dropped.
 QString JoinedLines(const QString& text);
+// The text with every line break (CR LF, CR) as LF, as an editor holds it.
+QString LfLineBreaks(const QString& text);
 // The line break a stored text uses first (CR LF, CR or LF), LF when it has none.
 QString StoredLineBreak(const QString& stored);
 // `shown`, the lines an editor holds joined by LF, in the stored form: `stored` itself while
