@@ -146,6 +146,11 @@ void loadColumns(Connection& c, TableData& t) {
         if (col->type == adVarWChar || col->type == adWChar || col->type == adLongVarWChar)
             col->find(QStringLiteral("Ignore Case"))->value =
                 !vb::IsNull(collation) && collation.toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+        const QVariant generation = rs.Fields().Item(QStringLiteral("GENERATION_EXPRESSION")).Value();
+        if (!vb::IsNull(generation)) {
+            col->expression = generation.toString();
+            col->stored = rs.Fields().Item(QStringLiteral("GENERATION_STORED")).Value().toBool();
+        }
         const QVariant dflt = rs.Fields().Item(QStringLiteral("COLUMN_DEFAULT")).Value();
         if (!vb::IsNull(dflt) && !info.autoIncrement)
             col->find(QStringLiteral("Default"))->value = dflt.toString();
@@ -215,10 +220,15 @@ void loadIndexes(Connection& c, TableData& t) {
             index->unique = rs.Fields().Item(QStringLiteral("UNIQUE")).Value().toBool();
             index->clustered = rs.Fields().Item(QStringLiteral("CLUSTERED")).Value().toBool();
             index->indexNulls = rs.Fields().Item(QStringLiteral("NULLS")).Value().toInt();
+            index->filter = text(rs, "FILTER_CONDITION");
             index->appended = true;
             t.indexes.push_back(index);
         }
-        index->columns.push_back(keyColumn(text(rs, "COLUMN_NAME")));
+        const QString expression = text(rs, "EXPRESSION");
+        auto column = keyColumn(expression.isEmpty() ? text(rs, "COLUMN_NAME") : expression);
+        column->expression = expression;
+        column->descending = rs.Fields().Item(QStringLiteral("DESCENDING")).Value().toBool();
+        index->columns.push_back(column);
     }
 }
 
@@ -393,6 +403,12 @@ int Column::NumericScale() const { return d->scale; }
 void Column::setNumericScale(int scale) { d->scale = scale; }
 QString Column::RelatedColumn() const { return d->relatedColumn; }
 void Column::setRelatedColumn(const QString& name) { d->relatedColumn = PlainName(name); }
+QString Column::Expression() const { return d->expression; }
+void Column::setExpression(const QString& expression) { d->expression = expression; }
+bool Column::Stored() const { return d->stored; }
+void Column::setStored(bool stored) { d->stored = stored; }
+bool Column::Descending() const { return d->descending; }
+void Column::setDescending(bool descending) { d->descending = descending; }
 Catalog Column::ParentCatalog() const {
     auto c = d->parent.lock();
     return c ? Catalog(c) : Catalog();
@@ -479,6 +495,8 @@ bool Index::Clustered() const { return d->clustered; }
 void Index::setClustered(bool on) { d->clustered = on; }
 bool Index::Unique() const { return d->unique; }
 void Index::setUnique(bool on) { d->unique = on; }
+QString Index::Filter() const { return d->filter; }
+void Index::setFilter(const QString& condition) { d->filter = condition; }
 Columns Index::Columns() const {
     return ado::adox::Columns(std::make_shared<Columns::Owner>(Columns::Owner{{}, {}, {}, d}));
 }

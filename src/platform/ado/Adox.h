@@ -102,6 +102,15 @@ public:
     void setNumericScale(int scale);
     QString RelatedColumn() const;
     void setRelatedColumn(const QString& name);
+    // A table's computed column: the expression its values are made of (empty for a column
+    // written to), and Stored when they are kept in the rows rather than made when read. An
+    // index column that is an expression: its text (Name gives it too).
+    QString Expression() const;
+    void setExpression(const QString& expression);
+    bool Stored() const;
+    void setStored(bool stored);
+    bool Descending() const; // an index column in descending order
+    void setDescending(bool descending);
     Catalog ParentCatalog() const;
     void setParentCatalog(const Catalog& catalog);
     ado::adox::Properties Properties() const;
@@ -175,6 +184,10 @@ public:
     void setClustered(bool on);
     bool Unique() const;
     void setUnique(bool on);
+    // The rows the index holds (a partial index): a condition as the engine wrote it, empty
+    // for every row. A unique index with one holds its rule among those rows only.
+    QString Filter() const;
+    void setFilter(const QString& condition);
     ado::adox::Columns Columns() const;
 
     std::shared_ptr<detail::IndexData> data() const { return d; }

@@ -193,29 +193,35 @@ QString foreignKeySql(const std::shared_ptr<CatalogData>& catalog, const QString
         QStringLiteral(" ON DELETE ") + ruleSql(k.deleteRule) + deferred;
 }
 
-// A CHECK constraint's clause. The expression is the designer's (or the source database's)
-// rule, taken as a whole inside its parentheses: a text that would close them early is
-// refused.
-QString checkSql(const CheckConstraint& check, SqlTarget t) {
+// An expression of the designer's (or the source database's) rule, index or computed column,
+// taken as a whole inside the parentheses it is put in: a text that would close them early,
+// or end the statement, is refused.
+const QString& wholeExpression(const QString& expression, SqlTarget t) {
+    const auto notWhole = [&] { refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(expression)); };
     int depth = 0;
-    for (qsizetype i = 0; i < check.clause.size();) {
-        const SqlRunSpan run = SqlRunAt(check.clause, i, t);
+    for (qsizetype i = 0; i < expression.size();) {
+        const SqlRunSpan run = SqlRunAt(expression, i, t);
         if (run.kind != SqlRun::Code) {
             if (!run.closed)
-                refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(check.clause));
+                notWhole();
             i = run.end;
             continue;
         }
-        const QChar ch = check.clause[i++];
+        const QChar ch = expression[i++];
         if ((ch == QLatin1Char(')') && --depth < 0) || ch == QLatin1Char(';'))
-            refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(check.clause));
+            notWhole();
         if (ch == QLatin1Char('('))
             ++depth;
     }
-    if (depth != 0)
-        refuse(QStringLiteral("The rule (%1) is not a whole expression.").arg(check.clause));
+    if (depth != 0 || expression.trimmed().isEmpty())
+        notWhole();
+    return expression;
+}
+
+// A CHECK constraint's clause.
+QString checkSql(const CheckConstraint& check, SqlTarget t) {
     return (check.name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + q(check.name, t) + QLatin1Char(' ')) +
-        QStringLiteral("CHECK (") + check.clause + QLatin1Char(')');
+        QStringLiteral("CHECK (") + wholeExpression(check.clause, t) + QLatin1Char(')');
 }
 
 // A PostgreSQL text without regard to case keeps its length by a check (which the layer
@@ -248,12 +254,21 @@ QString indexName(Connection& c, const QString& table, const IndexData& ix) {
     return name;
 }
 
+// Each part a column by name or an expression in parentheses, in its order; the rows it
+// holds after WHERE.
 QString createIndexSql(Connection& c, const QString& table, const IndexData& ix) {
     needColumns(QStringLiteral("Index '%1'").arg(ix.name), ix.columns);
     const SqlTarget t = c.Target();
+    QStringList parts;
+    for (const auto& col : ix.columns)
+        parts << (col->expression.isEmpty() ? q(col->name, t)
+                                            : QLatin1Char('(') + wholeExpression(col->expression, t) + QLatin1Char(')')) +
+            (col->descending ? QStringLiteral(" DESC") : QString());
     return (ix.unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
         q(indexName(c, table, ix), t) + QStringLiteral(" ON ") + q(table, t) + QStringLiteral(" (") +
-        quotedList(ix.columns, t) + QLatin1Char(')');
+        parts.join(QStringLiteral(", ")) + QLatin1Char(')') +
+        (ix.filter.trimmed().isEmpty() ? QString()
+                                       : QStringLiteral(" WHERE (") + wholeExpression(ix.filter, t) + QLatin1Char(')'));
 }
 
 QStringList column0(Connection& c, const QString& sql) {
@@ -292,6 +307,13 @@ void rebuildWith(Connection& c, const QString& table, const QString& constraint)
         column0(c, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ") + lit).value(0);
     const auto [open, close] = bodyOf(sql);
     const QString temp = QStringLiteral("qzRebuild_") + table;
+    // A computed column is made by the new table itself, never written.
+    QStringList written;
+    for (Recordset rs = c.Execute(QStringLiteral("SELECT name FROM pragma_table_xinfo(") + lit +
+                                  QStringLiteral(") WHERE hidden = 0 ORDER BY cid"));
+         !rs.IsEOF(); rs.MoveNext())
+        written << q(rs.Fields().Item(0).Value().toString(), t);
+    const QString columns = written.join(QStringLiteral(", "));
     const QStringList dependants =
         column0(c,
                 QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
@@ -311,7 +333,8 @@ void rebuildWith(Connection& c, const QString& table, const QString& constraint)
         c.ExecuteNative(QStringLiteral("PRAGMA legacy_alter_table = ON"));
         c.ExecuteNative(QStringLiteral("CREATE TABLE ") + q(temp, t) + QLatin1Char(' ') + sql.mid(open, close - open) +
                         QStringLiteral(", ") + constraint + sql.mid(close));
-        c.ExecuteNative(QStringLiteral("INSERT INTO ") + q(temp, t) + QStringLiteral(" SELECT * FROM ") + q(table, t));
+        c.ExecuteNative(QStringLiteral("INSERT INTO ") + q(temp, t) + QStringLiteral(" (") + columns +
+                        QStringLiteral(") SELECT ") + columns + QStringLiteral(" FROM ") + q(table, t));
         c.ExecuteNative(QStringLiteral("DROP TABLE ") + q(table, t));
         c.ExecuteNative(QStringLiteral("ALTER TABLE ") + q(temp, t) + QStringLiteral(" RENAME TO ") + q(table, t));
         for (const QString& d : dependants)
@@ -484,11 +507,17 @@ void createTable(const std::shared_ptr<CatalogData>& catalog, TableData& table) 
         } else {
             def += sqlType(*col, t);
         }
+        // PostgreSQL keeps every computed column stored.
+        if (!col->expression.trimmed().isEmpty())
+            def += QStringLiteral(" GENERATED ALWAYS AS (") + wholeExpression(col->expression, t) +
+                (col->stored || pg ? QStringLiteral(") STORED") : QStringLiteral(") VIRTUAL"));
         const QVariant nullable = col->value(QStringLiteral("Nullable"));
         if (keyNames.contains(col->name.toLower()) ||
             (!vb::IsEmpty(nullable) && !vb::IsNull(nullable) && !nullable.toBool()))
             def += QStringLiteral(" NOT NULL");
-        const QString dflt = defaultSql(*col, col->value(QStringLiteral("Default")), t);
+        const QString dflt = col->expression.trimmed().isEmpty()
+            ? defaultSql(*col, col->value(QStringLiteral("Default")), t)
+            : QString();
         if (!dflt.isEmpty())
             def += QStringLiteral(" DEFAULT ") + dflt;
         defs << def + textLength(*col, t);

@@ -32,6 +32,11 @@ struct ColumnData {
     int precision = 0;
     int scale = 0;
     QString relatedColumn;
+    // A table's computed column: its expression, and whether its values are kept in the rows.
+    // An index's part that is no plain column: its expression (the name holds it too).
+    QString expression;
+    bool stored = false;
+    bool descending = false; // an index's part in descending order
     std::weak_ptr<TableData> table; // set for the columns of a table
     std::weak_ptr<CatalogData> parent;
     std::vector<PropertyValue> properties;
@@ -60,6 +65,7 @@ struct IndexData {
     bool primaryKey = false;
     bool clustered = false;
     bool unique = false;
+    QString filter; // the rows it holds: a WHERE condition, empty for all
     std::vector<std::shared_ptr<ColumnData>> columns;
     bool appended = false;
 };

@@ -202,10 +202,12 @@ std::unique_ptr<Backend> openOdbc(const ConnectionParams& params);
 // A row of the columns rowset; type, size, precision and scale come from the declared type
 // as applyDeclaredType reads it. A column has a default when defaultValue is not Null.
 // `collation` is "NOCASE" for a text compared without regard to case, else Null or the
-// engine's own name for how it compares.
+// engine's own name for how it compares. A computed column has its expression in
+// `generation` (else Null), and `stored` when its values are kept in the rows.
 QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, const QVariant& column, int ordinal,
                              const QVariant& defaultValue, bool nullable, const QString& declared,
-                             const QVariant& collation = QVariant());
+                             const QVariant& collation = QVariant(), const QVariant& generation = QVariant(),
+                             bool stored = false);
 // The schema rowsets of each engine (sqlite/SqliteSchema.cpp, postgres/PostgresSchema.cpp).
 const SchemaHooks& sqliteSchema();
 const SchemaHooks& postgresSchema();

@@ -83,7 +83,7 @@ std::vector<ColumnInfo> describe(const std::vector<Col>& cols) {
 
 QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, const QVariant& column, int ordinal,
                              const QVariant& defaultValue, bool nullable, const QString& declared,
-                             const QVariant& collation) {
+                             const QVariant& collation, const QVariant& generation, bool stored) {
     ColumnInfo ci;
     applyDeclaredType(declared, ci);
     const QVariant N = vb::Null();
@@ -100,7 +100,9 @@ QVariantList schemaColumnRow(const QVariant& schema, const QVariant& table, cons
             text ? QVariant(ci.definedSize) : N,
             ci.type == adNumeric ? QVariant(ci.precision) : N,
             ci.type == adNumeric ? QVariant(ci.numericScale) : N,
-            collation.isValid() && text ? collation : N};
+            collation.isValid() && text ? collation : N,
+            generation.isValid() && !vb::IsNull(generation) ? generation : N,
+            stored};
 }
 } // namespace detail
 
@@ -129,7 +131,8 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                         {"COLUMN_DEFAULT", adLongVarWChar}, {"IS_NULLABLE", adBoolean},
                         {"DATA_TYPE", adInteger},           {"CHARACTER_MAXIMUM_LENGTH", adInteger},
                         {"NUMERIC_PRECISION", adInteger},   {"NUMERIC_SCALE", adInteger},
-                        {"COLLATION_NAME", adVarWChar}};
+                        {"COLLATION_NAME", adVarWChar},     {"GENERATION_EXPRESSION", adLongVarWChar},
+                        {"GENERATION_STORED", adBoolean}};
                 rows = engine.schema().columns(engine, restrictedName(restrictions, 2));
                 restricted = {0, 1, 2, 3};
                 break;
@@ -160,7 +163,9 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                 cols = {{"TABLE_CATALOG", adVarWChar}, {"TABLE_SCHEMA", adVarWChar},    {"TABLE_NAME", adVarWChar},
                         {"INDEX_CATALOG", adVarWChar}, {"INDEX_SCHEMA", adVarWChar},    {"INDEX_NAME", adVarWChar},
                         {"PRIMARY_KEY", adBoolean},    {"UNIQUE", adBoolean},           {"CLUSTERED", adBoolean},
-                        {"NULLS", adInteger},          {"ORDINAL_POSITION", adInteger}, {"COLUMN_NAME", adVarWChar}};
+                        {"NULLS", adInteger},          {"ORDINAL_POSITION", adInteger}, {"COLUMN_NAME", adVarWChar},
+                        {"FILTER_CONDITION", adLongVarWChar}, {"EXPRESSION", adLongVarWChar},
+                        {"DESCENDING", adBoolean}};
                 rows = engine.schema().indexes(engine);
                 restricted = {0, 1, 5, -1, 2}; // catalog, schema, index name, type, table name
                 break;

@@ -192,6 +192,15 @@ private:
         ado::adox::Key key;
     };
     std::vector<KeyAfterRows> m_keysAfterRows;
+    // Why the table under way was not imported, for the closing list; empty while it was.
+    QString m_tableNotMade;
+    struct TableOutcome {
+        qint32 failed = 0; // as ImportTable gives it
+        qint64 rows = -1; // the rows it gained; -1 when not counted
+        QString notMade; // why it was not imported
+    };
+    TableOutcome importTableStep(const QString& table, ado::Connection& conCur, ado::Connection& conExternal);
+    static qint64 rowCount(ado::Connection& conn, const QString& table);
     std::vector<CatalogEntry> m_catalogs;
     std::vector<ErrEntry> m_errors;
     QSet<QString> m_errorKeys; // of every entry of m_errors

@@ -74,6 +74,12 @@ bool isConfigTable(const QString& name) {
     return false;
 }
 
+// What the engine said of a refusal, for a note's details.
+QString detailsOf(const vb::Error& e) {
+    const QString details = vb::DetailsOf(e.description());
+    return details.isEmpty() ? e.description() : details;
+}
+
 template <typename F> void ignoring(F&& step) {
     try {
         step();
@@ -237,9 +243,12 @@ void setFileColumnProperties(Column& column, const Column& sourceColumn, int sou
     });
 }
 
-// The new table's columns after the source's fields.
+// The new table's columns after the source's fields. A computed column stays computed, from
+// its expression as `forTarget` writes it for the target, unless `computed` is false: then
+// it is a plain column, for the source's values.
 void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sourceTable, Catalog& catTarget,
-                   int targetKind, int sourceKind, const RecordNote& record) {
+                   int targetKind, int sourceKind, bool computed,
+                   const std::function<QString(const QString&)>& forTarget, const RecordNote& record) {
     for (int i = 0; i < fields.Count(); ++i) {
         const ado::Field field = fields.Item(i);
         const QString name = field.Name();
@@ -247,6 +256,10 @@ void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sour
         const int type = targetColumnType(field.Type(), targetKind, sourceKind, name, record);
         Column column = newTable.Columns().Append(name, type, field.DefinedSize());
         column.setParentCatalog(catTarget);
+        if (computed && !sourceColumn.Expression().isEmpty()) {
+            column.setExpression(forTarget(sourceColumn.Expression()));
+            column.setStored(sourceColumn.Stored());
+        }
         // A text keeps the source's letter-case rule, whatever the target's own custom.
         ignoring([&] {
             const QVariant ignoreCase = propertyValue(sourceColumn, QStringLiteral("Ignore Case"));
@@ -324,10 +337,21 @@ bool hasTable(const Catalog& catalog, const QString& name) {
     return found;
 }
 
-// The source's indexes on the made table (its primary key is made with it); a unique one
-// the target refuses is a rule lost, and noted.
+// What an index is about, for a note: "name", "lower(name), vendor where vendor = '1af4'".
+QString indexText(const Index& index) {
+    QStringList parts;
+    for (int c = 0; c < index.Columns().Count(); ++c)
+        parts << index.Columns().Item(c).Name();
+    return parts.join(QStringLiteral(", ")) +
+        (index.Filter().isEmpty() ? QString() : QStringLiteral(" where ") + index.Filter());
+}
+
+// The source's indexes on the made table (its primary key is made with it), each with its
+// expressions, order and WHERE as `forTarget` writes them for the target: a partial index
+// stays partial or is not made. One the target refuses is noted before any row comes.
 void copyIndexes(ado::Connection& conTarget, const Table& sourceTable, Catalog& catTarget,
-                 const QString& strTargetTable, const RecordNote& record) {
+                 const QString& strTargetTable, const std::function<QString(const QString&)>& forTarget,
+                 const RecordNote& record) {
     int indexCount = 0;
     ignoring([&] { indexCount = sourceTable.Indexes().Count(); });
     for (int x = 0; x < indexCount; ++x) {
@@ -335,34 +359,44 @@ void copyIndexes(ado::Connection& conTarget, const Table& sourceTable, Catalog& 
         if (from.PrimaryKey())
             continue;
         Index index;
-        QStringList columns;
-        ignoring([&] {
+        QString column; // the first plain column, for the note
+        try {
             index.setName(from.Name());
             if (from.IndexNulls() != index.IndexNulls())
                 index.setIndexNulls(from.IndexNulls());
             index.setClustered(from.Clustered());
             index.setUnique(from.Unique());
+            if (!from.Filter().isEmpty())
+                index.setFilter(forTarget(from.Filter()));
             for (int c = 0; c < from.Columns().Count(); ++c) {
-                index.Columns().Append(from.Columns().Item(c).Name());
-                columns << from.Columns().Item(c).Name();
+                const Column part = from.Columns().Item(c);
+                index.Columns().Append(part.Name());
+                Column made = index.Columns().Item(c);
+                made.setDescending(part.Descending());
+                if (!part.Expression().isEmpty())
+                    made.setExpression(forTarget(part.Expression()));
+                else if (column.isEmpty())
+                    column = part.Name();
             }
-        });
-        try {
             inSavepoint(conTarget, [&] { catTarget.Tables().Item(strTargetTable).Indexes().Append(index); });
         } catch (const vb::Error& e) {
-            if (from.Unique())
-                record(QStringLiteral("Warning - The rule that %1 is unique was not carried over. ")
-                               .arg(columns.join(QStringLiteral(", "))) +
-                           e.description(),
-                       columns.value(0));
+            record((from.Unique() ? QStringLiteral("Warning - The rule that %1 is unique was not carried over. ")
+                                  : QStringLiteral("Warning - The index %2 (%1) was not carried over. "))
+                           .arg(indexText(from), from.Name()) +
+                       e.description(),
+                   column);
         }
     }
 }
 
-// The source row's values into the target's new row; a value the column refuses is noted.
-void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 rowNumber, const RecordNote& record) {
+// The source row's values into the target's new row, but for its computed columns (lower
+// case); a value the column refuses is noted.
+void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 rowNumber, const QSet<QString>& computed,
+                  const RecordNote& record) {
     for (int i = 0; i < fields.Count(); ++i) {
         const ado::Field from = fields.Item(i);
+        if (computed.contains(from.Name().toLower()))
+            continue;
         const QVariant value = from.Value();
         if (vb::IsNull(value) || vb::IsEmpty(value)) {
             // Null stays Null: an empty text or 0 would be data, and so would the
@@ -387,18 +421,22 @@ void setRowValues(const ado::Fields& fields, ado::Recordset& rsTarget, qint32 ro
     }
 }
 
-// The columns a source row is named by: its primary key, else its first unique index, else
-// its first column.
+// The columns a source row is named by: its primary key, else its first unique index over
+// plain columns and every row, else its first column.
 QStringList rowKeyColumns(const Table& sourceTable, const ado::Fields& fields) {
     QStringList primary, unique;
     ignoring([&] {
         for (int x = 0; x < sourceTable.Indexes().Count(); ++x) {
             const Index index = sourceTable.Indexes().Item(x);
             QStringList& into = index.PrimaryKey() ? primary : unique;
-            if (!(index.PrimaryKey() || index.Unique()) || !into.isEmpty())
+            if (!(index.PrimaryKey() || index.Unique()) || !into.isEmpty() || !index.Filter().isEmpty())
                 continue;
+            QStringList names;
             for (int c = 0; c < index.Columns().Count(); ++c)
-                into << index.Columns().Item(c).Name();
+                if (index.Columns().Item(c).Expression().isEmpty())
+                    names << index.Columns().Item(c).Name();
+            if (names.size() == index.Columns().Count())
+                into = names;
         }
     });
     if (!primary.isEmpty())
@@ -417,7 +455,10 @@ struct RowKey {
         ignoring([&] {
             for (const QString& name : columns) {
                 const QVariant v = source.Fields().Item(name).Value();
-                parts << name + QLatin1Char(' ') + (vb::IsNull(v) ? QStringLiteral("Null") : v.toString());
+                // A NUL in a key is shown, not taken for the text's end.
+                parts << name + QLatin1Char(' ') +
+                        (vb::IsNull(v) ? QStringLiteral("Null")
+                                       : v.toString().replace(QChar(u'\0'), QStringLiteral("\\0")));
             }
         });
         return parts.join(QStringLiteral(", "));
@@ -445,7 +486,8 @@ void noteRefusedRow(const vb::Error& e, const QString& table, qint32 rowNumber, 
 // the message loop let through so a click on Cancel arrives); the number of rows the
 // target refused.
 qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransaction& rows, const QString& strTargetTable,
-                const RecordNote& record, const RowKey& rowKey, const std::function<bool()>& cancelled) {
+                const QSet<QString>& computed, const RecordNote& record, const RowKey& rowKey,
+                const std::function<bool()>& cancelled) {
     const ado::Fields fields = rsSource.Fields();
     qint32 failedRows = 0;
     bool suppress = false;
@@ -455,7 +497,7 @@ qint32 copyRows(ado::Recordset& rsSource, ado::Recordset& rsTarget, RowTransacti
             break;
         rows.beginRow();
         rsTarget.AddNew();
-        setRowValues(fields, rsTarget, rowNumber, record);
+        setRowValues(fields, rsTarget, rowNumber, computed, record);
         bool inUpdate = false;
         try {
             inUpdate = true;
@@ -499,6 +541,7 @@ struct RowBatches {
     const RowKey& rowKey;
     std::function<bool()> cancelled;
     std::function<void(qint64, qint64)> progress;
+    QSet<QString> computed; // the target's computed columns (lower case): never written
     qint64 attempts = 0; // rows handed to the target, again after a refusal too
 
     ado::Recordset* source = nullptr;
@@ -514,6 +557,8 @@ struct RowBatches {
         const ado::Fields from = rsSource.Fields();
         for (int i = 0; i < from.Count(); ++i) {
             const QString name = from.Item(i).Name();
+            if (computed.contains(name.toLower()))
+                continue;
             ignoring([&] {
                 const ado::Field to = rsTarget.Fields().Item(name);
                 if (to.Name() != name)
@@ -619,27 +664,44 @@ struct RowBatches {
 };
 
 // The rows of the attached source table into the target in one statement, for the
-// columns both have; false (nothing written) when the target refuses any row, so that
-// the rows then go one by one and each refusal is said.
+// columns both have but the target's computed ones (lower case); false (nothing written)
+// when the target refuses any row, or a text holds NUL (the engine would store it as it
+// is), so that the rows then go one by one and each refusal is said.
 bool copyRowsAtOnce(ado::Connection& conTarget, const QString& sourceSchema, const QString& sourceTable,
-                    const QString& targetTable, const ado::Fields& sourceFields, const ado::Fields& targetFields) {
-    QStringList columns;
+                    const QString& targetTable, const ado::Fields& sourceFields, const ado::Fields& targetFields,
+                    const QSet<QString>& computed) {
+    QStringList columns, nul;
     for (int i = 0; i < sourceFields.Count(); ++i) {
         const QString name = sourceFields.Item(i).Name();
+        if (computed.contains(name.toLower()))
+            continue;
         ignoring([&] {
-            if (targetFields.Item(name).Name() == name)
-                columns << ado::QuoteIdentifier(name, ado::SqlTarget::Sqlite);
+            if (targetFields.Item(name).Name() != name)
+                return;
+            const QString column = ado::QuoteIdentifier(name, ado::SqlTarget::Sqlite);
+            columns << column;
+            nul << QStringLiteral("(typeof(%1) = 'text' AND instr(CAST(%1 AS BLOB), CAST(char(0) AS BLOB)) > 0)")
+                       .arg(column);
         });
     }
     if (columns.isEmpty())
         return false;
     const QString list = columns.join(QStringLiteral(", "));
+    const QString from = QStringLiteral(" FROM ") + sourceSchema + QLatin1Char('.') +
+        ado::QuoteIdentifier(PlainName(sourceTable), ado::SqlTarget::Sqlite);
+    try {
+        if (!conTarget.Execute(QStringLiteral("SELECT 1") + from + QStringLiteral(" WHERE ") +
+                               nul.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1"))
+                 .IsEOF())
+            return false;
+    } catch (const vb::Error&) {
+        return false;
+    }
     conTarget.BeginTrans();
     try {
-        conTarget.ExecuteNative(
-            QStringLiteral("INSERT INTO main.") + ado::QuoteIdentifier(PlainName(targetTable), ado::SqlTarget::Sqlite) +
-            QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + sourceSchema +
-            QLatin1Char('.') + ado::QuoteIdentifier(PlainName(sourceTable), ado::SqlTarget::Sqlite));
+        conTarget.ExecuteNative(QStringLiteral("INSERT INTO main.") +
+                                ado::QuoteIdentifier(PlainName(targetTable), ado::SqlTarget::Sqlite) +
+                                QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list + from);
         conTarget.CommitTrans();
         return true;
     } catch (const vb::Error&) {
@@ -799,11 +861,17 @@ private:
         });
     }
 
-    Table newTable(bool withRules) {
+    // A rule, index or computed column of the source as the target writes it.
+    QString forTarget(const QString& expression) const {
+        return checkForTarget(expression, rsSource.Fields(), conSource.Target(), conTarget.Target());
+    }
+
+    Table newTable(bool withRules, bool computed) {
         Table table;
         table.setName(strTargetTable);
         table.setParentCatalog(catTarget);
-        appendColumns(table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, record);
+        appendColumns(table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, computed,
+                      [this](const QString& e) { return forTarget(e); }, record);
         if (withRules) {
             for (const Key& key : inTable)
                 table.Keys().Append(key);
@@ -813,56 +881,107 @@ private:
         return table;
     }
 
+    // Where a computed column of the source is not computed as there: made plain (the
+    // target refused its expression, said in `refusal`), or stored where the source
+    // computes it as it is read (PostgreSQL computes as rows are written only).
+    void noteComputed(const QList<Column>& columns, bool computed, const QString& refusal) const {
+        for (const Column& c : columns) {
+            if (!computed) {
+                const QString details = vb::DetailsOf(refusal);
+                record(vb::WithDetails(QStringLiteral("Warning - The column is computed in the source (AS (%1)); the "
+                                                      "application database refused that expression, so it holds "
+                                                      "the source's values as they are.")
+                                           .arg(c.Expression()),
+                                       details.isEmpty() ? refusal : details),
+                       c.Name());
+            } else if (!c.Stored() && targetKind == kSqlServer) {
+                record(QStringLiteral("Warning - The column is computed as it is read in the source (AS (%1)); here "
+                                      "it is computed when a row is written and kept with the row (STORED), the "
+                                      "only way the application database computes a column.")
+                           .arg(c.Expression()),
+                       c.Name());
+            }
+        }
+    }
+
+    // The source's computed columns.
+    QList<Column> computedColumns() const {
+        QList<Column> out;
+        ignoring([&] {
+            for (int i = 0; i < sourceTable.Columns().Count(); ++i)
+                if (!sourceTable.Columns().Item(i).Expression().isEmpty())
+                    out << sourceTable.Columns().Item(i);
+        });
+        return out;
+    }
+
     // The new table with the source's rules; false when it could not be made and the designer
     // chose not to go on against the table of that name.
     bool createTable() {
-        bool made = false;
-        QString refusal;
+        bool made = false, computed = true, withoutRules = false;
+        QString refusal, computedRefusal;
         try {
-            catTarget.Tables().Append(newTable(true));
+            catTarget.Tables().Append(newTable(true, true));
             made = true;
         } catch (const vb::Error& e) {
-            refusal = e.description();
+            refusal = computedRefusal = e.description();
         }
         // A rule the engine refuses does not cost the table: it is made without, the keys are
         // tried again after the rows and each check before them, where a refusal is noted
-        // with its reason.
-        if (!made && (!inTable.empty() || !checks.empty()))
+        // with its reason. Computed columns whose expression it refuses are made plain, for
+        // the source's values, and noted.
+        const bool anyRules = !inTable.empty() || !checks.empty();
+        const QList<Column> sourceComputed = computedColumns();
+        if (!made && anyRules)
+            try {
+                catTarget.Tables().Append(newTable(false, true));
+                made = withoutRules = true;
+            } catch (const vb::Error& e) {
+                computedRefusal = e.description();
+            }
+        if (!made && !sourceComputed.isEmpty())
             ignoring([&] {
-                catTarget.Tables().Append(newTable(false));
+                catTarget.Tables().Append(newTable(false, false));
                 made = true;
-                afterRows.insert(afterRows.end(), inTable.begin(), inTable.end());
-                for (const CheckConstraint& check : checks)
-                    try {
-                        inSavepoint(conTarget,
-                                    [&] { catTarget.Tables().Item(strTargetTable).AppendCheckConstraint(check); });
-                    } catch (const vb::Error& e) {
-                        record(vb::WithDetails(QStringLiteral("Warning - The rule CHECK (%1) was not carried "
-                                                              "over: the application database refused it.")
-                                                   .arg(check.clause),
-                                               vb::DetailsOf(e.description()).isEmpty()
-                                                   ? e.description()
-                                                   : vb::DetailsOf(e.description())),
-                               QString());
-                    }
+                withoutRules = anyRules;
+                computed = false;
             });
+        if (withoutRules) {
+            afterRows.insert(afterRows.end(), inTable.begin(), inTable.end());
+            for (const CheckConstraint& check : checks)
+                try {
+                    inSavepoint(conTarget,
+                                [&] { catTarget.Tables().Item(strTargetTable).AppendCheckConstraint(check); });
+                } catch (const vb::Error& e) {
+                    record(vb::WithDetails(QStringLiteral("Warning - The rule CHECK (%1) was not carried "
+                                                          "over: the application database refused it.")
+                                               .arg(check.clause),
+                                           detailsOf(e)),
+                           QString());
+                }
+        }
         if (!made) {
             const int answer =
                 ui::MsgBox(QStringLiteral("Failed to create table ") + strTargetTable + QStringLiteral(".\r") +
                                refusal + QStringLiteral("\rDo you want to continue to import the data?"),
                            ui::vbExclamation | ui::vbOKCancel, LibraryTitle());
-            if (answer == ui::vbCancel)
+            if (answer == ui::vbCancel) {
+                m.m_tableNotMade = vb::WithoutDetails(refusal);
                 return false;
+            }
             record(QStringLiteral("Warning - Failed to create table. ") + refusal, QString());
+            creationRefusal = vb::WithoutDetails(refusal);
             m.m_foundTables.insert(strTargetTable);
             return true;
         }
+        noteComputed(sourceComputed, computed, computedRefusal);
         m.m_madeTables << strTargetTable;
         for (const Key& key : afterRows)
             m.m_keysAfterRows.push_back({strTargetTable, key});
         step = QStringLiteral("unable to copy indexes from the source to the target table");
         if (targetKind == kJet || targetKind == kSqlServer)
-            copyIndexes(conTarget, sourceTable, catTarget, strTargetTable, record);
+            copyIndexes(conTarget, sourceTable, catTarget, strTargetTable,
+                        [this](const QString& e) { return forTarget(e); }, record);
         return true;
     }
 
@@ -879,6 +998,13 @@ private:
             OpenApp(conTarget);
             catTarget.setActiveConnection(conTarget.ConnectionString());
         }
+        // The target computes these itself: the import never writes them.
+        ignoring([&] {
+            const Columns columns = catTarget.Tables().Item(strTargetTable).Columns();
+            for (int i = 0; i < columns.Count(); ++i)
+                if (!columns.Item(i).Expression().isEmpty())
+                    computed.insert(columns.Item(i).Name().toLower());
+        });
         step = QStringLiteral("unable to open the new table ") + strTargetTable;
         rsTarget.Open(QStringLiteral("SELECT * FROM ") + ado::QuoteIdentifier(PlainName(strTargetTable), conTarget.Target()),
                       conTarget, ado::adOpenKeyset, ado::adLockOptimistic);
@@ -892,7 +1018,7 @@ private:
         qint32 failedRows = 0;
         if (!m.m_importSourceSchema.isEmpty() &&
             copyRowsAtOnce(conTarget, m.m_importSourceSchema, strSourceTable, strTargetTable, rsSource.Fields(),
-                           rsTarget.Fields())) {
+                           rsTarget.Fields(), computed)) {
             rsTarget.Close();
             return 0;
         }
@@ -906,11 +1032,12 @@ private:
                 if (frmProgress* p = m.m_progress; p && total > 0)
                     p->ProgressBar1->setValue(int(m.m_progressBase + kEntrySteps * std::min(done, total) / total));
             };
-            RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, rowKey, cancelled, progress};
+            RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, rowKey, cancelled, progress,
+                               computed};
             failedRows = batches.copy(rsSource, sourceRows >= 0 ? sourceRows : rsSource.RecordCount());
             m.m_rowAttempts += batches.attempts;
         } else {
-            failedRows = ::qzWizardDB::copyRows(rsSource, rsTarget, rows, strTargetTable, record, rowKey,
+            failedRows = ::qzWizardDB::copyRows(rsSource, rsTarget, rows, strTargetTable, computed, record, rowKey,
                                                 std::function<bool()>());
         }
         rsTarget.Close();
@@ -941,6 +1068,8 @@ private:
                        ui::vbCritical, LibraryTitle());
         }
         m.failed(QStringLiteral("Error importing table. ") + step + QLatin1Char(' ') + e.description(), strSourceTable);
+        // A table that could not be made fails for that first of all.
+        m.m_tableNotMade = creationRefusal.isEmpty() ? vb::WithoutDetails(e.description()) : creationRefusal;
         return -1;
     }
 
@@ -958,6 +1087,8 @@ private:
     RowTransaction rows{conTarget};
     qint64 sourceRows = -1;
     QStringList keyColumns;
+    QSet<QString> computed; // the target table's computed columns (lower case)
+    QString creationRefusal; // why the table could not be made, when the import went on
     std::vector<Key> inTable, afterRows;
     std::vector<CheckConstraint> checks;
 };
@@ -1206,13 +1337,22 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             if (m_importCancelled)
                 break;
             if (entry.isTable) {
-                const qint32 failed = ImportTable(entry.name, conCur, entry.name, conExternal);
+                const TableOutcome outcome = importTableStep(entry.name, conCur, conExternal);
                 progress = m_progress;
-                if (failed != 0)
+                if (outcome.failed != 0)
                     m_failed = true;
-                if (failed > 0 && progress && !m_importCancelled) {
-                    const QString line = QStringLiteral("Failed to import ") + QString::number(failed) +
-                        QStringLiteral(" rows into ") + entry.name;
+                // The closing list: every table, made with its rows or not made and why.
+                QStringList lines;
+                if (!outcome.notMade.isEmpty())
+                    lines << QStringLiteral("Table %1 was not imported: %2").arg(entry.name, outcome.notMade);
+                else if (outcome.rows >= 0)
+                    lines << QStringLiteral("Imported %1 rows into %2").arg(outcome.rows).arg(entry.name);
+                if (outcome.failed > 0)
+                    lines << QStringLiteral("Failed to import ") + QString::number(outcome.failed) +
+                            QStringLiteral(" rows into ") + entry.name;
+                for (const QString& line : lines) {
+                    if (!progress || m_importCancelled)
+                        break;
                     if (!anyStatus) {
                         progress->txtStatus->show();
                         progress->txtStatus->setPlainText(line);
@@ -1242,6 +1382,67 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
         ui::MsgBox(QStringLiteral("Error importing tables/views.\r") + e.description(), ui::vbOKOnly, LibraryTitle());
         failed(QStringLiteral("Error importing tables/views. ") + e.description(), QString());
     }
+}
+
+// One table in a step of its own inside the import's transaction: a table that fails is
+// taken back alone (a PostgreSQL transaction would otherwise refuse all that follows), and
+// its keys still to come and its notes of what was made go with it.
+CMenu::TableOutcome CMenu::importTableStep(const QString& table, ado::Connection& conCur,
+                                           ado::Connection& conExternal) {
+    TableOutcome outcome;
+    m_tableNotMade.clear();
+    const bool step = m_importInTransaction;
+    const int level = step ? conCur.TransactionLevel() : 0;
+    const size_t notes = m_errors.size(), keys = m_keysAfterRows.size();
+    const qsizetype made = m_madeTables.size();
+    qint64 before = 0;
+    if (step) {
+        ignoring([&] { before = rowCount(conCur, table); });
+        conCur.BeginTrans();
+    }
+    outcome.failed = ImportTable(table, conCur, table, conExternal);
+    if (step) {
+        const bool keep = outcome.failed >= 0 && !m_importCancelled;
+        ignoring([&] {
+            while (conCur.TransactionLevel() > level + 1)
+                conCur.RollbackTrans();
+            if (keep)
+                conCur.CommitTrans();
+            else
+                conCur.RollbackTrans();
+        });
+        if (!keep && !m_importCancelled) {
+            // Its last note says why; those before it were of what is gone now.
+            if (m_errors.size() > notes) {
+                const ErrEntry reason = m_errors.back();
+                dropErrorsFrom(notes);
+                ErrAdd(reason.message, reason.table, reason.column);
+            }
+            m_keysAfterRows.resize(keys);
+            while (m_madeTables.size() > made)
+                m_madeTables.removeLast();
+        }
+        if (keep && m_tableNotMade.isEmpty())
+            ignoring([&] { outcome.rows = rowCount(conCur, table) - before; });
+    }
+    outcome.notMade = m_tableNotMade;
+    return outcome;
+}
+
+// The rows a table of the application database holds; throws when there is no such table
+// (in a step of its own, which the failure leaves as it was). A file's own table, never the
+// attached source's of that name.
+qint64 CMenu::rowCount(ado::Connection& conn, const QString& table) {
+    qint64 n = 0;
+    const QString schema = conn.Target() == ado::SqlTarget::Sqlite ? QStringLiteral("main.") : QString();
+    inSavepoint(conn, [&] {
+        n = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + schema +
+                         ado::QuoteIdentifier(PlainName(table), conn.Target()))
+                .Fields(0)
+                .Value()
+                .toLongLong();
+    });
+    return n;
 }
 
 QString CMenu::MdbPathFromConnect(const QString& strConnect) {

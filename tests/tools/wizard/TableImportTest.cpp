@@ -145,7 +145,8 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(m_progress->ProgressBar1->maximum(), 3000);
     EXPECT_EQ(m_progress->ProgressBar1->value(), 3000);
-    EXPECT_TRUE(statusLines().isEmpty());
+    EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into Parent"),
+                                          QStringLiteral("Imported 3 rows into Child")}));
     const QString all = QStringLiteral("SELECT * FROM Child ORDER BY Id");
     EXPECT_EQ(rows(m_target, all), rows(m_source, all));
     EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null|5"));
@@ -245,7 +246,8 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
         EXPECT_FALSE(line.contains(QChar(vb::kDetailsOpen)) || line.contains(QChar(vb::kDetailsClose)) ||
                      line.contains(QLatin1Char('\r')))
             << line.toStdString();
-    EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Failed to import 2 rows into People")});
+    EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into People"),
+                                          QStringLiteral("Failed to import 2 rows into People")}));
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Age FROM People ORDER BY Id")),
               (QStringList{QStringLiteral("1|20"), QStringLiteral("3|30")}));
     // The table was the application's: it keeps its own clauses, not the source's.
@@ -294,7 +296,8 @@ TEST_F(TableImportTest, CancelAtTheCreationBoxCopiesAndRecordsNothing) {
     qztest::dialogs().expectMsgBox(ui::vbCancel);
     import({QStringLiteral("People")});
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_TRUE(statusLines().isEmpty());
+    EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Table People was not imported: Table 'People' already "
+                                                        "exists.")});
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT * FROM People")).isEmpty());
 }
 
@@ -811,6 +814,184 @@ TEST_F(TableImportTest, EachRefusedRowCostsTheSameHoweverManyCameBefore) {
     }
 }
 
+// A source in the shape of the PCI list: a name unique only among one vendor's devices (a
+// partial unique index), an index on an expression and in descending order, a column
+// computed as it is read and one stored. From either engine into either, every row comes,
+// the rules hold as in the source, and the computed values are the target's own.
+TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSourceHasThem) {
+    const QStringList sqliteSchema{
+        "CREATE TABLE Vendors (Id VARCHAR(4) PRIMARY KEY, Name TEXT)",
+        "CREATE TABLE Devices (Vendor VARCHAR(4) NOT NULL REFERENCES Vendors (Id), Device VARCHAR(4) NOT NULL, "
+        "Name TEXT, Label TEXT GENERATED ALWAYS AS (Vendor || ':' || Device) VIRTUAL, "
+        "Shout TEXT AS (upper(Name)) STORED, PRIMARY KEY (Vendor, Device))",
+        "CREATE UNIQUE INDEX OneVirtioName ON Devices (Name) WHERE Vendor = '1af4'",
+        "CREATE INDEX ByLowerName ON Devices (lower(Name), Device DESC)"};
+    const QStringList pgSchema{
+        "CREATE TABLE \"Vendors\" (\"Id\" VARCHAR(4) PRIMARY KEY, \"Name\" TEXT)",
+        "CREATE TABLE \"Devices\" (\"Vendor\" VARCHAR(4) NOT NULL REFERENCES \"Vendors\" (\"Id\"), \"Device\" "
+        "VARCHAR(4) NOT NULL, \"Name\" TEXT, \"Label\" TEXT GENERATED ALWAYS AS (\"Vendor\" || ':' || \"Device\") "
+        "STORED, \"Shout\" TEXT GENERATED ALWAYS AS (upper(\"Name\")) STORED, PRIMARY KEY (\"Vendor\", \"Device\"))",
+        "CREATE UNIQUE INDEX \"OneVirtioName\" ON \"Devices\" (\"Name\") WHERE \"Vendor\" = '1af4'",
+        "CREATE INDEX \"ByLowerName\" ON \"Devices\" (lower(\"Name\"), \"Device\" DESC)"};
+    const QString rowsSql = QStringLiteral(
+        "INSERT INTO %1 VALUES ('1af4', 'Red Hat'), ('8086', 'Intel');"
+        "INSERT INTO %2 (%3) VALUES ('1af4', '1000', 'Virtio network device'), ('1af4', '1001', 'Virtio block "
+        "device'), ('8086', '1000', 'Virtio network device'), ('8086', '1001', 'Virtio network device'), "
+        "('8086', '0001', NULL)");
+    exec(m_source, sqliteSchema);
+    exec(m_source, rowsSql.arg("Vendors", "Devices", "Vendor, Device, Name").split(';'));
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    std::vector<std::unique_ptr<qztest::NewDatabaseTarget>> servers;
+    const auto newPg = [&] {
+        servers.push_back(qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path()));
+        ado::Connection::CreateDatabase(servers.back()->connectionString());
+        return servers.back()->connectionString();
+    };
+    const QString pgSource = newPg();
+    exec(pgSource, pgSchema);
+    exec(pgSource, rowsSql.arg("\"Vendors\"", "\"Devices\"", "\"Vendor\", \"Device\", \"Name\"").split(';'));
+    const QString virtualNote = QStringLiteral(
+        "Warning - The column is computed as it is read in the source (AS (Vendor || ':' || Device)); here it is "
+        "computed when a row is written and kept with the row (STORED), the only way the application database "
+        "computes a column.|Devices|Label");
+    struct Case {
+        const char* what;
+        QString source, target;
+        bool pgTarget;
+        QStringList notes; // beyond the auto-number reminders
+    };
+    const QString file = jet(m_dir.filePath(QStringLiteral("from-pg.db")));
+    ado::Connection::CreateDatabase(file);
+    const Case cases[] = {
+        {"SQLite into SQLite", m_source, m_target, false, {}},
+        {"SQLite into PostgreSQL", m_source, newPg(), true, {virtualNote}},
+        {"PostgreSQL into SQLite", pgSource, file, false, {}},
+        {"PostgreSQL into PostgreSQL", pgSource, newPg(), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        import({QStringLiteral("Devices"), QStringLiteral("Vendors")}, c.target, c.source);
+        EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+        QStringList notes = messages();
+        notes.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("Please ensure the column")); });
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into Vendors"),
+                                              QStringLiteral("Imported 5 rows into Devices")}));
+        EXPECT_EQ(rows(c.target, QStringLiteral("SELECT Vendor, Device, Label, Shout FROM Devices ORDER BY Vendor, "
+                                                "Device")),
+                  (QStringList{QStringLiteral("1af4|1000|1af4:1000|VIRTIO NETWORK DEVICE"),
+                               QStringLiteral("1af4|1001|1af4:1001|VIRTIO BLOCK DEVICE"),
+                               QStringLiteral("8086|0001|8086:0001|Null"),
+                               QStringLiteral("8086|1000|8086:1000|VIRTIO NETWORK DEVICE"),
+                               QStringLiteral("8086|1001|8086:1001|VIRTIO NETWORK DEVICE")}));
+        const QString indexes = c.pgTarget
+            ? QStringLiteral("SELECT indexdef FROM pg_indexes WHERE tablename = 'Devices' AND indexdef NOT LIKE "
+                             "'%pkey%' ORDER BY indexname")
+            : QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Devices' AND sql IS "
+                             "NOT NULL ORDER BY name");
+        const QStringList made = rows(c.target, indexes);
+        ASSERT_EQ(made.size(), 2) << made.join('\n').toStdString();
+        EXPECT_TRUE(made[0].contains(QStringLiteral("lower(")) && made[0].contains(QStringLiteral("DESC")))
+            << made[0].toStdString();
+        EXPECT_TRUE(made[1].contains(QStringLiteral("UNIQUE")) && made[1].contains(QStringLiteral("WHERE")) &&
+                    made[1].contains(QStringLiteral("'1af4'")))
+            << made[1].toStdString();
+
+        // The name is unique among 1af4's devices only; the computed column takes no value.
+        ado::Connection conn;
+        conn.Open(c.target);
+        const auto refused = [&](const QString& sql) {
+            try {
+                conn.Execute(sql);
+            } catch (const vb::Error&) {
+                return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(refused(QStringLiteral("INSERT INTO Devices (Vendor, Device, Name) VALUES ('1af4', '1002', "
+                                           "'Virtio block device')")));
+        EXPECT_FALSE(refused(QStringLiteral("INSERT INTO Devices (Vendor, Device, Name) VALUES ('8086', '1002', "
+                                            "'Virtio block device')")));
+        EXPECT_TRUE(refused(QStringLiteral("INSERT INTO Devices (Vendor, Device, Label) VALUES ('8086', '1003', "
+                                           "'x')")));
+        conn.Close();
+        qztest::dialogs().clear();
+    }
+}
+
+// A table the application database cannot make is said with its reason, and the tables
+// after it come on both engines: on PostgreSQL its failure takes nothing else back.
+TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngines) {
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    std::vector<std::unique_ptr<qztest::NewDatabaseTarget>> servers;
+    const auto newPg = [&] {
+        servers.push_back(qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path()));
+        ado::Connection::CreateDatabase(servers.back()->connectionString());
+        return servers.back()->connectionString();
+    };
+    // Two columns whose names differ in letter case only: no table of ours can hold both.
+    const QString source = newPg();
+    exec(source, {"CREATE TABLE \"First\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"First\" VALUES (1)",
+                  "CREATE TABLE \"Twins\" (\"a\" INTEGER, \"A\" INTEGER)", "INSERT INTO \"Twins\" VALUES (1, 2)",
+                  "CREATE TABLE \"Last\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"Last\" VALUES (1), (2)"});
+    for (const QString& target : {m_target, newPg()}) {
+        SCOPED_TRACE(target.toStdString());
+        qztest::dialogs().expectMsgBox(ui::vbOK); // go on against a table of that name: there is none
+        qztest::dialogs().expectMsgBox(ui::vbOK); // the table's fatal box
+        import({QStringLiteral("First"), QStringLiteral("Twins"), QStringLiteral("Last")}, target, source);
+        const QStringList boxes = qztest::dialogs().messages();
+        ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Failed to create table Twins.")));
+        const QStringList lines = statusLines();
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Imported 1 rows into First"));
+        EXPECT_EQ(lines[1], QStringLiteral("Table Twins was not imported: Object 'A' is already in the collection."));
+        EXPECT_EQ(lines[2], QStringLiteral("Imported 2 rows into Last"));
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT COUNT(*) FROM First")), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT COUNT(*) FROM Last")), QStringList{QStringLiteral("2")});
+        for (const QString& m : messages())
+            EXPECT_FALSE(m.contains(QStringLiteral("aborted"))) << m.toStdString();
+        qztest::dialogs().clear();
+    }
+}
+
+// A text holding NUL is refused on every engine, as the editors refuse it: the row is said
+// with its whole key, and the others come.
+TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyOnEveryEngine) {
+    exec(m_source, {"CREATE TABLE Notes (Code TEXT PRIMARY KEY, Body TEXT)",
+                    "INSERT INTO Notes VALUES (CAST(X'6E756C0068657265' AS TEXT), 'a'), ('plain', 'b'), "
+                    "('other', CAST(X'7800' AS TEXT)), ('last', 'c')"});
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    for (const QString& target : {m_target, pg}) {
+        SCOPED_TRACE(target.toStdString());
+        qztest::dialogs().expectMsgBox(ui::vbNo);
+        qztest::dialogs().expectMsgBox(ui::vbNo);
+        import({QStringLiteral("Notes")}, target);
+        const QString nul = QStringLiteral("The text holds the character NUL (code 0), which the database cannot "
+                                           "store.");
+        const QStringList boxes = qztest::dialogs().messages();
+        ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(nul)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("Row: #1 (Code nul\\0here)"))) << boxes[0].toStdString();
+        QStringList m = messages();
+        m.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Please ensure the column")); });
+        EXPECT_EQ(m, (QStringList{QStringLiteral("Error importing row #1 (Code nul\\0here) into table. ") + nul +
+                                      QStringLiteral("|Notes|"),
+                                  QStringLiteral("Error importing row #3 (Code other) into table. ") + nul +
+                                      QStringLiteral("|Notes|")}));
+        EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into Notes"),
+                                              QStringLiteral("Failed to import 2 rows into Notes")}));
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT Code, Body FROM Notes ORDER BY Code")),
+                  (QStringList{QStringLiteral("last|c"), QStringLiteral("plain|b")}));
+        qztest::dialogs().clear();
+    }
+}
+
 // The update run's own road: Finish writes the menu, then imports into the application
 // database, and the progress window keeps its failure lines.
 TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
@@ -842,7 +1023,9 @@ TEST_F(WizardTest, TheUpdateRunImportsTheListedTables) {
 
     qzWizardDB::frmProgress* progress = menu->progressWindow();
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->txtStatus->toPlainText(), QStringLiteral("Failed to import 1 rows into People"));
+    EXPECT_EQ(progress->txtStatus->toPlainText(),
+              QStringLiteral("Imported 2 rows into People\nFailed to import 1 rows into People\nImported 1 rows into "
+                             "Places"));
     EXPECT_EQ(progress->ProgressBar1->value(), 2000);
     EXPECT_FALSE(progress->cmdViewDetails->isHidden());
     // A refused row is a failure: the run does not end saying all went well.

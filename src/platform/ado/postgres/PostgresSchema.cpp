@@ -42,6 +42,7 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
             QStringLiteral(
                 "SELECT table_schema, table_name, column_name, ordinal_position, column_default, is_nullable, data_type, udt_name, "
                 "character_maximum_length, numeric_precision, numeric_scale, "
+                "CASE WHEN is_generated = 'ALWAYS' THEN generation_expression END, "
                 "CASE WHEN udt_name = 'citext' THEN (SELECT min(substring(pg_get_constraintdef(k.oid) FROM ") +
                 citextLengthPattern(QStringLiteral("column_name")) +
                 QStringLiteral(
@@ -57,15 +58,16 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
             : r[6].toString();
         if (!vb::IsNull(r[8]))
             declared += QStringLiteral("(%1)").arg(r[8].toLongLong());
-        else if (!vb::IsNull(r[11])) // a citext column's length, held by its check
-            declared += QStringLiteral("(%1)").arg(r[11].toLongLong());
+        else if (!vb::IsNull(r[12])) // a citext column's length, held by its check
+            declared += QStringLiteral("(%1)").arg(r[12].toLongLong());
         else if (declared == QLatin1String("numeric") && !vb::IsNull(r[9]))
             declared += QStringLiteral("(%1,%2)").arg(r[9].toInt()).arg(r[10].toInt());
         // citext is the text that compares without regard to case.
         const QVariant collation = r[7].toString() == QLatin1String("citext") ? QVariant(QStringLiteral("NOCASE"))
                                                                               : PgNull;
+        // The server keeps every computed column stored.
         out << schemaColumnRow(r[0], r[1], r[2], r[3].toInt(), r[4], r[5].toString() == QLatin1String("YES"), declared,
-                               collation);
+                               collation, r[11], !vb::IsNull(r[11]));
     }
     return out;
 }
@@ -119,24 +121,30 @@ SchemaRows pgViews(Backend& e) {
     return out;
 }
 
+// One row per key part (the columns an index only carries along are none): a column by
+// name, or an expression as the server writes it; its order; the index's WHERE.
 SchemaRows pgIndexes(Backend& e) {
     SchemaRows out;
     for (
         const QVariantList& r : queryRows(
             e,
             QStringLiteral(
-                "SELECT n.nspname, t.relname, i.relname, x.indisprimary, x.indisunique, x.indisclustered, k.ord, a.attname "
+                "SELECT n.nspname, t.relname, i.relname, x.indisprimary, x.indisunique, x.indisclustered, k.ord, a.attname, "
+                "CASE WHEN k.attnum = 0 THEN pg_get_indexdef(x.indexrelid, k.ord::int, true) END, "
+                "(x.indoption[k.ord - 1] & 1) = 1, pg_get_expr(x.indpred, x.indrelid, true) "
                 "FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
                 "JOIN pg_namespace n ON n.oid = t.relnamespace "
                 "CROSS JOIN LATERAL unnest(x.indkey::smallint[]) WITH ORDINALITY AS k(attnum, ord) "
-                "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum WHERE n.nspname ") +
+                "LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum AND k.attnum > 0 "
+                "WHERE k.ord <= x.indnkeyatts AND n.nspname ") +
                 userSchemas + QStringLiteral(" ORDER BY t.relname, i.relname, k.ord"))) {
         const auto truth = [](const QVariant& v) {
             const QString t = v.toString().toLower();
             return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("1");
         };
         const bool pk = truth(r[3]);
-        out << QVariantList{PgNull, r[0], r[1], PgNull, r[0], r[2], pk, truth(r[4]), truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7]};
+        out << QVariantList{PgNull, r[0], r[1], PgNull, r[0],   r[2],  pk,         truth(r[4]),
+                            truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7], r[10], r[8], truth(r[9])};
     }
     return out;
 }

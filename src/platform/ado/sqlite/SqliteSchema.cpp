@@ -131,6 +131,8 @@ struct TableText {
     // The referencing columns (lower case, joined by ",") of a foreign key -> 1 initially
     // deferred, 2 deferrable.
     QHash<QString, int> deferrability;
+    // column (lower case) -> the expression a computed column is made of ("AS (...)")
+    QHash<QString, QString> generated;
 };
 
 // DEFERRABLE INITIALLY DEFERRED after a REFERENCES at `from`, as OLE DB numbers it.
@@ -162,6 +164,11 @@ TableText readTableText(Backend& e, const QString& table) {
                 name = d[++i].name();
             } else if (d[i].is("COLLATE") && i + 1 < d.size() && !column.isEmpty()) {
                 out.collation.insert(column.toLower(), d[++i].name().toUpper());
+            } else if (d[i].is("AS") && i + 1 < d.size() && d[i + 1].is('(') && !column.isEmpty()) {
+                const qsizetype close = closing(d, i + 1);
+                out.generated.insert(column.toLower(),
+                                     sql.mid(d[i + 1].end, d[close].begin - d[i + 1].end).trimmed());
+                i = close;
             } else if (d[i].is("CHECK") && i + 1 < d.size() && d[i + 1].is('(')) {
                 const qsizetype close = closing(d, i + 1);
                 out.checks.append({name, sql.mid(d[i + 1].end, d[close].begin - d[i + 1].end).trimmed()});
@@ -199,14 +206,18 @@ SchemaRows columns(Backend& e, const QString& table) {
     SchemaRows out;
     for (const QString& t : tableNames(e, table)) {
         const TableText text = readTableText(e, t);
-        for (const QVariantList& r :
-             queryRows(e,
-                       QStringLiteral(
-                           "SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
-                       {t})) {
+        // table_xinfo lists the computed columns too (hidden 2: computed when read, 3: stored).
+        for (const QVariantList& r : queryRows(e,
+                                               QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value, hidden "
+                                                              "FROM pragma_table_xinfo(?) WHERE hidden IN (0, 2, 3) "
+                                                              "ORDER BY cid"),
+                                               {t})) {
             const QString collation = text.collation.value(r[1].toString().toLower());
-            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, r[4], r[3].toInt() == 0, r[2].toString(),
-                                   collation.isEmpty() ? N : QVariant(collation));
+            const int hidden = r[5].toInt();
+            const QString generated = hidden ? text.generated.value(r[1].toString().toLower()) : QString();
+            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, hidden ? N : r[4], r[3].toInt() == 0,
+                                   r[2].toString(), collation.isEmpty() ? N : QVariant(collation),
+                                   generated.isEmpty() ? N : QVariant(generated), hidden == 3);
         }
     }
     return out;
@@ -256,27 +267,138 @@ SchemaRows views(Backend& e) {
     return out;
 }
 
+// One part of an index as its CREATE INDEX text gives it: a column by name, or an
+// expression kept as written, and its order.
+struct IndexPart {
+    QString column, expression;
+    bool descending = false;
+};
+
+// The parts and the WHERE of a CREATE INDEX text.
+struct IndexText {
+    QList<IndexPart> parts;
+    QString filter;
+};
+
+IndexText readIndexText(const QString& sql) {
+    IndexText out;
+    QList<Token> part;
+    const auto endPart = [&] {
+        if (part.isEmpty())
+            return;
+        IndexPart p;
+        if (part.size() > 1 && (part.last().is("DESC") || part.last().is("ASC"))) {
+            p.descending = part.last().is("DESC");
+            part.removeLast();
+        }
+        const bool name = part.size() == 1 && (part[0].word || (part[0].quoted && part[0].text[0] != QLatin1Char('\'')));
+        if (name)
+            p.column = part[0].name();
+        else
+            p.expression = sql.mid(part.first().begin, part.last().end - part.first().begin).trimmed();
+        out.parts << p;
+        part.clear();
+    };
+    int depth = 0;
+    bool inList = false, after = false;
+    for (qsizetype i = 0; i < sql.size();) {
+        const SqlRunSpan run = SqlRunAt(sql, i, SqlTarget::Sqlite);
+        if (run.kind == SqlRun::LineComment || run.kind == SqlRun::BlockComment) {
+            i = run.end;
+            continue;
+        }
+        Token t;
+        t.begin = i;
+        if (run.kind != SqlRun::Code) {
+            t.end = run.end;
+            t.quoted = true;
+        } else if (const qsizetype n = SqlWordAt(sql, i, SqlTarget::Sqlite)) {
+            t.end = i + n;
+            t.word = true;
+        } else if (sql[i].isSpace()) {
+            ++i;
+            continue;
+        } else {
+            t.end = i + 1;
+        }
+        t.text = sql.mid(t.begin, t.end - t.begin);
+        i = t.end;
+        if (after) {
+            if (t.is("WHERE")) {
+                out.filter = sql.mid(i).trimmed();
+                break;
+            }
+            continue;
+        }
+        if (t.is('(') && depth++ == 0 && !inList) {
+            inList = true;
+            continue;
+        }
+        if (t.is(')') && --depth == 0 && inList) {
+            endPart();
+            after = true;
+            continue;
+        }
+        if (!inList)
+            continue;
+        if (depth == 1 && t.is(','))
+            endPart();
+        else
+            part << t;
+    }
+    return out;
+}
+
 // Indexes by pragma; a primary key is always "PrimaryKey" (a row-id key has no index of
-// its own, and the engine's names for the others cannot be used again).
+// its own, and the engine's names for the others cannot be used again). An index made by
+// CREATE INDEX is read from its text as well: its expressions, order and WHERE.
 SchemaRows indexes(Backend& e) {
     SchemaRows out;
     const auto row = [](const QString& t, const QVariant& name, bool pk, bool unique, int ordinal,
-                        const QVariant& column) {
-        return QVariantList{N, N, t, N, N, name, pk, unique, false, pk ? 1 : 0, ordinal, column};
+                        const QVariant& column, const QString& filter = QString(),
+                        const QString& expression = QString(), bool descending = false) {
+        return QVariantList{N,
+                            N,
+                            t,
+                            N,
+                            N,
+                            name,
+                            pk,
+                            unique,
+                            false,
+                            pk ? 1 : 0,
+                            ordinal,
+                            column,
+                            filter.isEmpty() ? N : QVariant(filter),
+                            expression.isEmpty() ? N : QVariant(expression),
+                            descending};
     };
     for (const QString& t : tableNames(e)) {
         bool keyIndexed = false;
-        for (const QVariantList& ix : queryRows(
-                 e, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?) ORDER BY name"), {t})) {
+        for (const QVariantList& ix :
+             queryRows(e,
+                       QStringLiteral("SELECT l.name, l.\"unique\", l.origin, m.sql FROM pragma_index_list(?) l "
+                                      "LEFT JOIN sqlite_master m ON m.type = 'index' AND m.name = l.name "
+                                      "ORDER BY l.name"),
+                       {t})) {
             const bool pk = ix[2].toString() == QLatin1String("pk");
             keyIndexed = keyIndexed || pk;
+            const QVariant name = pk ? QVariant(QStringLiteral("PrimaryKey")) : ix[0];
+            const bool unique = pk || ix[1].toInt() != 0;
+            if (ix[2].toString() == QLatin1String("c") && !vb::IsNull(ix[3])) {
+                const IndexText text = readIndexText(ix[3].toString());
+                int ordinal = 0;
+                for (const IndexPart& p : text.parts)
+                    out << row(t, name, pk, unique, ++ordinal, p.column.isEmpty() ? N : QVariant(p.column),
+                               text.filter, p.expression, p.descending);
+                continue;
+            }
             for (const QVariantList& c :
                  queryRows(e,
-                           QStringLiteral(
-                               "SELECT seqno, name FROM pragma_index_info(?) WHERE name IS NOT NULL ORDER BY seqno"),
+                           QStringLiteral("SELECT seqno, name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 "
+                                          "ORDER BY seqno"),
                            {ix[0]}))
-                out << row(t, pk ? QVariant(QStringLiteral("PrimaryKey")) : ix[0], pk, pk || ix[1].toInt() != 0,
-                           c[0].toInt() + 1, c[1]);
+                out << row(t, name, pk, unique, c[0].toInt() + 1, c[1], QString(), QString(), c[2].toInt() != 0);
         }
         if (!keyIndexed)
             for (const QVariantList& c : queryRows(
