@@ -483,6 +483,78 @@ TEST_P(AdoxTest, LetterCaseChecksAndDeferredKeysAreReadAndWritten) {
     EXPECT_THROW(back.AppendCheckConstraint({QString(), QStringLiteral("1) OR (1")}), vb::Error);
 }
 
+// A computed column and partial and expression indexes, read as the engine keeps them and
+// made again from what was read; a key added later (SQLite makes the table again) keeps the
+// computed column computing and its rows.
+TEST_P(AdoxTest, ComputedColumnsAndPartialAndExpressionIndexesAreReadAndWritten) {
+    run("CREATE TABLE Part (Id INTEGER PRIMARY KEY, Kind TEXT, Name TEXT, Shout TEXT GENERATED ALWAYS AS "
+        "(upper(Name)) STORED)",
+        "CREATE TABLE \"Part\" (\"Id\" INTEGER PRIMARY KEY, \"Kind\" TEXT, \"Name\" TEXT, \"Shout\" TEXT GENERATED "
+        "ALWAYS AS (upper(\"Name\")) STORED)");
+    run("CREATE UNIQUE INDEX OneName ON Part (Name) WHERE Kind = 'a'",
+        "CREATE UNIQUE INDEX \"OneName\" ON \"Part\" (\"Name\") WHERE \"Kind\" = 'a'");
+    run("CREATE INDEX ByLower ON Part (lower(Name) DESC, Kind)",
+        "CREATE INDEX \"ByLower\" ON \"Part\" (lower(\"Name\") DESC, \"Kind\")");
+    run("INSERT INTO Part (Id, Kind, Name) VALUES (1, 'a', 'x'), (2, 'b', 'x')",
+        "INSERT INTO \"Part\" (\"Id\", \"Kind\", \"Name\") VALUES (1, 'a', 'x'), (2, 'b', 'x')");
+    Catalog cat = catalog();
+    const Table part = cat.Tables().Item(QStringLiteral("Part"));
+    const Column shout = part.Columns().Item(QStringLiteral("Shout"));
+    EXPECT_TRUE(shout.Expression().contains(QStringLiteral("upper("))) << shout.Expression().toStdString();
+    EXPECT_TRUE(shout.Stored());
+    EXPECT_TRUE(part.Columns().Item(QStringLiteral("Name")).Expression().isEmpty());
+    const Index one = part.Indexes().Item(QStringLiteral("OneName"));
+    EXPECT_TRUE(one.Unique());
+    EXPECT_TRUE(one.Filter().contains(QStringLiteral("'a'"))) << one.Filter().toStdString();
+    const Index byLower = part.Indexes().Item(QStringLiteral("ByLower"));
+    ASSERT_EQ(byLower.Columns().Count(), 2);
+    EXPECT_TRUE(byLower.Columns().Item(0).Expression().contains(QStringLiteral("lower(")));
+    EXPECT_TRUE(byLower.Columns().Item(0).Descending());
+    EXPECT_EQ(byLower.Columns().Item(1).Name(), QStringLiteral("Kind"));
+    EXPECT_TRUE(byLower.Columns().Item(1).Expression().isEmpty());
+
+    // Made again on a new table from what was read.
+    Table t;
+    t.setName(QStringLiteral("Copy"));
+    t.setParentCatalog(cat);
+    t.Columns().Append(QStringLiteral("Kind"), adVarWChar, 10);
+    t.Columns().Append(QStringLiteral("Name"), adVarWChar, 10);
+    Column made = t.Columns().Append(QStringLiteral("Shout"), adVarWChar, 10);
+    made.setExpression(pg() ? QStringLiteral("upper(\"Name\")") : QStringLiteral("upper(Name)"));
+    cat.Tables().Append(t);
+    Index partial;
+    partial.setName(QStringLiteral("CopyOneName"));
+    partial.setUnique(true);
+    partial.Columns().Append(QStringLiteral("Name"));
+    partial.setFilter(pg() ? QStringLiteral("\"Kind\" = 'a'") : QStringLiteral("Kind = 'a'"));
+    catalog().Tables().Item(QStringLiteral("Copy")).Indexes().Append(partial);
+    // A condition that would close its parentheses early is refused.
+    Index broken;
+    broken.setName(QStringLiteral("Broken"));
+    broken.Columns().Append(QStringLiteral("Name"));
+    broken.setFilter(QStringLiteral("1) OR (1"));
+    EXPECT_THROW(catalog().Tables().Item(QStringLiteral("Copy")).Indexes().Append(broken), vb::Error);
+    conn.Execute(QStringLiteral("INSERT INTO Copy (Kind, Name) VALUES ('a', 'y')"));
+    conn.Execute(QStringLiteral("INSERT INTO Copy (Kind, Name) VALUES ('b', 'y')"));
+    EXPECT_THROW(conn.Execute(QStringLiteral("INSERT INTO Copy (Kind, Name) VALUES ('a', 'y')")), vb::Error);
+
+    // A key added to the table that exists.
+    Key self;
+    self.setName(QStringLiteral("PartSelf"));
+    self.setType(adKeyForeign);
+    self.setRelatedTable(QStringLiteral("Part"));
+    self.Columns().Append(QStringLiteral("Id")).setRelatedColumn(QStringLiteral("Id"));
+    catalog().Tables().Item(QStringLiteral("Part")).Keys().Append(self);
+    conn.Execute(QStringLiteral("INSERT INTO Part (Id, Kind, Name) VALUES (3, 'b', 'z')"));
+    Recordset rs = conn.Execute(QStringLiteral("SELECT Id, Shout FROM Part ORDER BY Id"));
+    QStringList rows;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        rows << rs.Fields().Item(0).Value().toString() + QLatin1Char('|') + rs.Fields().Item(1).Value().toString();
+    EXPECT_EQ(rows, (QStringList{"1|X", "2|X", "3|Z"}));
+    EXPECT_THROW(conn.Execute(QStringLiteral("INSERT INTO Part (Id, Kind, Name) VALUES (4, 'a', 'x')")), vb::Error);
+    EXPECT_TRUE(catalog().Tables().Item(QStringLiteral("Part")).Columns().Item(QStringLiteral("Shout")).Stored());
+}
+
 // The table import's road to an SQLite application database, from a source on each engine:
 // columns by the source's fields (auto-number kept), the table appended, then its foreign
 // keys and indexes, then the column properties that both sides have.

@@ -3,6 +3,7 @@
 // the table's CREATE TABLE text.
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqlDialect.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/vb/Variant.h"
 
@@ -280,7 +281,9 @@ struct IndexText {
     QString filter;
 };
 
-IndexText readIndexText(const QString& sql) {
+// `collation`: the table's columns (lower case) -> their own COLLATE; a part that names a
+// column with that same collation is the column.
+IndexText readIndexText(const QString& sql, const QHash<QString, QString>& collation) {
     IndexText out;
     QList<Token> part;
     const auto endPart = [&] {
@@ -291,7 +294,12 @@ IndexText readIndexText(const QString& sql) {
             p.descending = part.last().is("DESC");
             part.removeLast();
         }
-        const bool name = part.size() == 1 && (part[0].word || (part[0].quoted && part[0].text[0] != QLatin1Char('\'')));
+        const auto isName = [](const Token& t) { return t.word || (t.quoted && t.text[0] != QLatin1Char('\'')); };
+        const bool name = isName(part[0]) &&
+            (part.size() == 1 ||
+             (part.size() == 3 && part[1].is("COLLATE") &&
+              part[2].name().compare(collation.value(part[0].name().toLower(), QStringLiteral("BINARY")),
+                                     Qt::CaseInsensitive) == 0));
         if (name)
             p.column = part[0].name();
         else
@@ -375,6 +383,7 @@ SchemaRows indexes(Backend& e) {
     };
     for (const QString& t : tableNames(e)) {
         bool keyIndexed = false;
+        const QHash<QString, QString> collation = readTableText(e, t).collation;
         for (const QVariantList& ix :
              queryRows(e,
                        QStringLiteral("SELECT l.name, l.\"unique\", l.origin, m.sql FROM pragma_index_list(?) l "
@@ -386,19 +395,27 @@ SchemaRows indexes(Backend& e) {
             const QVariant name = pk ? QVariant(QStringLiteral("PrimaryKey")) : ix[0];
             const bool unique = pk || ix[1].toInt() != 0;
             if (ix[2].toString() == QLatin1String("c") && !vb::IsNull(ix[3])) {
-                const IndexText text = readIndexText(ix[3].toString());
+                const IndexText text = readIndexText(ix[3].toString(), collation);
                 int ordinal = 0;
                 for (const IndexPart& p : text.parts)
                     out << row(t, name, pk, unique, ++ordinal, p.column.isEmpty() ? N : QVariant(p.column),
                                text.filter, p.expression, p.descending);
                 continue;
             }
+            // A constraint's column compared by another collation than its own is that expression.
             for (const QVariantList& c :
                  queryRows(e,
-                           QStringLiteral("SELECT seqno, name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 "
+                           QStringLiteral("SELECT seqno, name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 "
                                           "ORDER BY seqno"),
-                           {ix[0]}))
-                out << row(t, name, pk, unique, c[0].toInt() + 1, c[1], QString(), QString(), c[2].toInt() != 0);
+                           {ix[0]})) {
+                const QString own = collation.value(c[1].toString().toLower(), QStringLiteral("BINARY"));
+                const bool other = !pk && c[3].toString().compare(own, Qt::CaseInsensitive) != 0;
+                out << row(t, name, pk, unique, c[0].toInt() + 1, other ? N : c[1], QString(),
+                           other ? QuoteIdentifier(c[1].toString(), SqlTarget::Sqlite) + QStringLiteral(" COLLATE ") +
+                                   c[3].toString()
+                                 : QString(),
+                           c[2].toInt() != 0);
+            }
         }
         if (!keyIndexed)
             for (const QVariantList& c : queryRows(
