@@ -261,9 +261,10 @@ QString createIndexSql(Connection& c, const QString& table, const IndexData& ix)
     const SqlTarget t = c.Target();
     QStringList parts;
     for (const auto& col : ix.columns)
-        parts << (col->expression.isEmpty() ? q(col->name, t)
-                                            : QLatin1Char('(') + wholeExpression(col->expression, t) + QLatin1Char(')')) +
-            (col->descending ? QStringLiteral(" DESC") : QString());
+        parts << (col->expression.isEmpty()
+                      ? q(col->name, t)
+                      : QLatin1Char('(') + wholeExpression(col->expression, t) + QLatin1Char(')')) +
+                (col->descending ? QStringLiteral(" DESC") : QString());
     return (ix.unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ")) +
         q(indexName(c, table, ix), t) + QStringLiteral(" ON ") + q(table, t) + QStringLiteral(" (") +
         parts.join(QStringLiteral(", ")) + QLatin1Char(')') +

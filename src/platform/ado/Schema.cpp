@@ -160,11 +160,20 @@ Recordset Connection::OpenSchema(int schema, const QVariantList& restrictions) {
                 restricted = {0, 1, 2};
                 break;
             case adSchemaIndexes:
-                cols = {{"TABLE_CATALOG", adVarWChar}, {"TABLE_SCHEMA", adVarWChar},    {"TABLE_NAME", adVarWChar},
-                        {"INDEX_CATALOG", adVarWChar}, {"INDEX_SCHEMA", adVarWChar},    {"INDEX_NAME", adVarWChar},
-                        {"PRIMARY_KEY", adBoolean},    {"UNIQUE", adBoolean},           {"CLUSTERED", adBoolean},
-                        {"NULLS", adInteger},          {"ORDINAL_POSITION", adInteger}, {"COLUMN_NAME", adVarWChar},
-                        {"FILTER_CONDITION", adLongVarWChar}, {"EXPRESSION", adLongVarWChar},
+                cols = {{"TABLE_CATALOG", adVarWChar},
+                        {"TABLE_SCHEMA", adVarWChar},
+                        {"TABLE_NAME", adVarWChar},
+                        {"INDEX_CATALOG", adVarWChar},
+                        {"INDEX_SCHEMA", adVarWChar},
+                        {"INDEX_NAME", adVarWChar},
+                        {"PRIMARY_KEY", adBoolean},
+                        {"UNIQUE", adBoolean},
+                        {"CLUSTERED", adBoolean},
+                        {"NULLS", adInteger},
+                        {"ORDINAL_POSITION", adInteger},
+                        {"COLUMN_NAME", adVarWChar},
+                        {"FILTER_CONDITION", adLongVarWChar},
+                        {"EXPRESSION", adLongVarWChar},
                         {"DESCENDING", adBoolean}};
                 rows = engine.schema().indexes(engine);
                 restricted = {0, 1, 5, -1, 2}; // catalog, schema, index name, type, table name

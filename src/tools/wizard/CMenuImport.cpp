@@ -74,10 +74,10 @@ bool isConfigTable(const QString& name) {
     return false;
 }
 
-// What the engine said of a refusal, for a note's details.
-QString detailsOf(const vb::Error& e) {
-    const QString details = vb::DetailsOf(e.description());
-    return details.isEmpty() ? e.description() : details;
+// What the engine said of a refusal (its description), for a note's details.
+QString detailsOf(const QString& description) {
+    const QString details = vb::DetailsOf(description);
+    return details.isEmpty() ? description : details;
 }
 
 template <typename F> void ignoring(F&& step) {
@@ -690,8 +690,9 @@ bool copyRowsAtOnce(ado::Connection& conTarget, const QString& sourceSchema, con
     const QString from = QStringLiteral(" FROM ") + sourceSchema + QLatin1Char('.') +
         ado::QuoteIdentifier(PlainName(sourceTable), ado::SqlTarget::Sqlite);
     try {
-        if (!conTarget.Execute(QStringLiteral("SELECT 1") + from + QStringLiteral(" WHERE ") +
-                               nul.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1"))
+        if (!conTarget
+                 .Execute(QStringLiteral("SELECT 1") + from + QStringLiteral(" WHERE ") +
+                          nul.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1"))
                  .IsEOF())
             return false;
     } catch (const vb::Error&) {
@@ -870,8 +871,9 @@ private:
         Table table;
         table.setName(strTargetTable);
         table.setParentCatalog(catTarget);
-        appendColumns(table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, computed,
-                      [this](const QString& e) { return forTarget(e); }, record);
+        appendColumns(
+            table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, computed,
+            [this](const QString& e) { return forTarget(e); }, record);
         if (withRules) {
             for (const Key& key : inTable)
                 table.Keys().Append(key);
@@ -887,12 +889,11 @@ private:
     void noteComputed(const QList<Column>& columns, bool computed, const QString& refusal) const {
         for (const Column& c : columns) {
             if (!computed) {
-                const QString details = vb::DetailsOf(refusal);
                 record(vb::WithDetails(QStringLiteral("Warning - The column is computed in the source (AS (%1)); the "
                                                       "application database refused that expression, so it holds "
                                                       "the source's values as they are.")
                                            .arg(c.Expression()),
-                                       details.isEmpty() ? refusal : details),
+                                       detailsOf(refusal)),
                        c.Name());
             } else if (!c.Stored() && targetKind == kSqlServer) {
                 record(QStringLiteral("Warning - The column is computed as it is read in the source (AS (%1)); here "
@@ -956,7 +957,7 @@ private:
                     record(vb::WithDetails(QStringLiteral("Warning - The rule CHECK (%1) was not carried "
                                                           "over: the application database refused it.")
                                                .arg(check.clause),
-                                           detailsOf(e)),
+                                           detailsOf(e.description())),
                            QString());
                 }
         }
@@ -980,8 +981,9 @@ private:
             m.m_keysAfterRows.push_back({strTargetTable, key});
         step = QStringLiteral("unable to copy indexes from the source to the target table");
         if (targetKind == kJet || targetKind == kSqlServer)
-            copyIndexes(conTarget, sourceTable, catTarget, strTargetTable,
-                        [this](const QString& e) { return forTarget(e); }, record);
+            copyIndexes(
+                conTarget, sourceTable, catTarget, strTargetTable, [this](const QString& e) { return forTarget(e); },
+                record);
         return true;
     }
 
@@ -1032,8 +1034,8 @@ private:
                 if (frmProgress* p = m.m_progress; p && total > 0)
                     p->ProgressBar1->setValue(int(m.m_progressBase + kEntrySteps * std::min(done, total) / total));
             };
-            RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, rowKey, cancelled, progress,
-                               computed};
+            RowBatches batches{conTarget, rsTarget, PlainName(strTargetTable), record, rowKey, cancelled,
+                               progress,  computed};
             failedRows = batches.copy(rsSource, sourceRows >= 0 ? sourceRows : rsSource.RecordCount());
             m.m_rowAttempts += batches.attempts;
         } else {
@@ -1129,7 +1131,7 @@ void CMenu::AddKeysAfterRows(ado::Connection& conTarget) {
             // Rows that name nothing stay, as on a file: the key holds for what is written
             // from now on, and the rows are noted.
             qint64 orphans = 0;
-            ignoring([&] { orphans = rowsNamingNothing(conTarget, k.table, k.key); });
+            ignoring([&] { inSavepoint(conTarget, [&] { orphans = rowsNamingNothing(conTarget, k.table, k.key); }); });
             if (orphans > 0 && m_appProviderKind == kSqlServer)
                 try {
                     Key key = k.key;

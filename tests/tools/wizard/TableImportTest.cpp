@@ -145,8 +145,9 @@ TEST_F(TableImportTest, SqliteTablesKeepKeysIndexesRowsAndNullsAndAViewComesAlon
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(m_progress->ProgressBar1->maximum(), 3000);
     EXPECT_EQ(m_progress->ProgressBar1->value(), 3000);
-    EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into Parent"),
-                                          QStringLiteral("Imported 3 rows into Child")}));
+    EXPECT_EQ(
+        statusLines(),
+        (QStringList{QStringLiteral("Imported 2 rows into Parent"), QStringLiteral("Imported 3 rows into Child")}));
     const QString all = QStringLiteral("SELECT * FROM Child ORDER BY Id");
     EXPECT_EQ(rows(m_target, all), rows(m_source, all));
     EXPECT_EQ(rows(m_target, all).value(0), QStringLiteral("1|1|a|first|true|Null|5"));
@@ -246,8 +247,9 @@ TEST_F(TableImportTest, RowsTheExistingTableRefusesAreEachRecorded) {
         EXPECT_FALSE(line.contains(QChar(vb::kDetailsOpen)) || line.contains(QChar(vb::kDetailsClose)) ||
                      line.contains(QLatin1Char('\r')))
             << line.toStdString();
-    EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into People"),
-                                          QStringLiteral("Failed to import 2 rows into People")}));
+    EXPECT_EQ(statusLines(),
+              (QStringList{QStringLiteral("Imported 2 rows into People"),
+                           QStringLiteral("Failed to import 2 rows into People")}));
     EXPECT_EQ(rows(m_target, QStringLiteral("SELECT Id, Age FROM People ORDER BY Id")),
               (QStringList{QStringLiteral("1|20"), QStringLiteral("3|30")}));
     // The table was the application's: it keeps its own clauses, not the source's.
@@ -296,8 +298,9 @@ TEST_F(TableImportTest, CancelAtTheCreationBoxCopiesAndRecordsNothing) {
     qztest::dialogs().expectMsgBox(ui::vbCancel);
     import({QStringLiteral("People")});
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(statusLines(), QStringList{QStringLiteral("Table People was not imported: Table 'People' already "
-                                                        "exists.")});
+    EXPECT_EQ(statusLines(),
+              QStringList{QStringLiteral("Table People was not imported: Table 'People' already "
+                                         "exists.")});
     EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT * FROM People")).isEmpty());
 }
 
@@ -876,10 +879,12 @@ TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSo
         QStringList notes = messages();
         notes.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("Please ensure the column")); });
         EXPECT_EQ(notes, c.notes);
-        EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into Vendors"),
-                                              QStringLiteral("Imported 5 rows into Devices")}));
-        EXPECT_EQ(rows(c.target, QStringLiteral("SELECT Vendor, Device, Label, Shout FROM Devices ORDER BY Vendor, "
-                                                "Device")),
+        EXPECT_EQ(statusLines(),
+                  (QStringList{QStringLiteral("Imported 2 rows into Vendors"),
+                               QStringLiteral("Imported 5 rows into Devices")}));
+        EXPECT_EQ(rows(c.target,
+                       QStringLiteral("SELECT Vendor, Device, Label, Shout FROM Devices ORDER BY Vendor, "
+                                      "Device")),
                   (QStringList{QStringLiteral("1af4|1000|1af4:1000|VIRTIO NETWORK DEVICE"),
                                QStringLiteral("1af4|1001|1af4:1001|VIRTIO BLOCK DEVICE"),
                                QStringLiteral("8086|0001|8086:0001|Null"),
@@ -933,9 +938,10 @@ TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngine
     };
     // Two columns whose names differ in letter case only: no table of ours can hold both.
     const QString source = newPg();
-    exec(source, {"CREATE TABLE \"First\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"First\" VALUES (1)",
-                  "CREATE TABLE \"Twins\" (\"a\" INTEGER, \"A\" INTEGER)", "INSERT INTO \"Twins\" VALUES (1, 2)",
-                  "CREATE TABLE \"Last\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"Last\" VALUES (1), (2)"});
+    exec(source,
+         {"CREATE TABLE \"First\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"First\" VALUES (1)",
+          "CREATE TABLE \"Twins\" (\"a\" INTEGER, \"A\" INTEGER)", "INSERT INTO \"Twins\" VALUES (1, 2)",
+          "CREATE TABLE \"Last\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"Last\" VALUES (1), (2)"});
     for (const QString& target : {m_target, newPg()}) {
         SCOPED_TRACE(target.toStdString());
         qztest::dialogs().expectMsgBox(ui::vbOK); // go on against a table of that name: there is none
@@ -960,9 +966,10 @@ TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngine
 // A text holding NUL is refused on every engine, as the editors refuse it: the row is said
 // with its whole key, and the others come.
 TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyOnEveryEngine) {
-    exec(m_source, {"CREATE TABLE Notes (Code TEXT PRIMARY KEY, Body TEXT)",
-                    "INSERT INTO Notes VALUES (CAST(X'6E756C0068657265' AS TEXT), 'a'), ('plain', 'b'), "
-                    "('other', CAST(X'7800' AS TEXT)), ('last', 'c')"});
+    exec(m_source,
+         {"CREATE TABLE Notes (Code TEXT PRIMARY KEY, Body TEXT)",
+          "INSERT INTO Notes VALUES (CAST(X'6E756C0068657265' AS TEXT), 'a'), ('plain', 'b'), "
+          "('other', CAST(X'7800' AS TEXT)), ('last', 'c')"});
     auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
     ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
     const QString pg = server->connectionString();
@@ -980,12 +987,14 @@ TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyOnEveryEngine) {
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("Row: #1 (Code nul\\0here)"))) << boxes[0].toStdString();
         QStringList m = messages();
         m.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Please ensure the column")); });
-        EXPECT_EQ(m, (QStringList{QStringLiteral("Error importing row #1 (Code nul\\0here) into table. ") + nul +
-                                      QStringLiteral("|Notes|"),
-                                  QStringLiteral("Error importing row #3 (Code other) into table. ") + nul +
-                                      QStringLiteral("|Notes|")}));
-        EXPECT_EQ(statusLines(), (QStringList{QStringLiteral("Imported 2 rows into Notes"),
-                                              QStringLiteral("Failed to import 2 rows into Notes")}));
+        EXPECT_EQ(m,
+                  (QStringList{QStringLiteral("Error importing row #1 (Code nul\\0here) into table. ") + nul +
+                                   QStringLiteral("|Notes|"),
+                               QStringLiteral("Error importing row #3 (Code other) into table. ") + nul +
+                                   QStringLiteral("|Notes|")}));
+        EXPECT_EQ(statusLines(),
+                  (QStringList{QStringLiteral("Imported 2 rows into Notes"),
+                               QStringLiteral("Failed to import 2 rows into Notes")}));
         EXPECT_EQ(rows(target, QStringLiteral("SELECT Code, Body FROM Notes ORDER BY Code")),
                   (QStringList{QStringLiteral("last|c"), QStringLiteral("plain|b")}));
         qztest::dialogs().clear();

@@ -143,8 +143,8 @@ SchemaRows pgIndexes(Backend& e) {
             return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("1");
         };
         const bool pk = truth(r[3]);
-        out << QVariantList{PgNull, r[0], r[1], PgNull, r[0],   r[2],  pk,         truth(r[4]),
-                            truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7], r[10], r[8], truth(r[9])};
+        out << QVariantList{PgNull,      r[0],       r[1],         PgNull, r[0],  r[2], pk,         truth(r[4]),
+                            truth(r[5]), pk ? 1 : 0, r[6].toInt(), r[7],   r[10], r[8], truth(r[9])};
     }
     return out;
 }

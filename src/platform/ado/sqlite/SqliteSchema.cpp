@@ -167,8 +167,7 @@ TableText readTableText(Backend& e, const QString& table) {
                 out.collation.insert(column.toLower(), d[++i].name().toUpper());
             } else if (d[i].is("AS") && i + 1 < d.size() && d[i + 1].is('(') && !column.isEmpty()) {
                 const qsizetype close = closing(d, i + 1);
-                out.generated.insert(column.toLower(),
-                                     sql.mid(d[i + 1].end, d[close].begin - d[i + 1].end).trimmed());
+                out.generated.insert(column.toLower(), sql.mid(d[i + 1].end, d[close].begin - d[i + 1].end).trimmed());
                 i = close;
             } else if (d[i].is("CHECK") && i + 1 < d.size() && d[i + 1].is('(')) {
                 const qsizetype close = closing(d, i + 1);
@@ -216,8 +215,8 @@ SchemaRows columns(Backend& e, const QString& table) {
             const QString collation = text.collation.value(r[1].toString().toLower());
             const int hidden = r[5].toInt();
             const QString generated = hidden ? text.generated.value(r[1].toString().toLower()) : QString();
-            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, hidden ? N : r[4], r[3].toInt() == 0,
-                                   r[2].toString(), collation.isEmpty() ? N : QVariant(collation),
+            out << schemaColumnRow(N, t, r[1], r[0].toInt() + 1, hidden ? N : r[4], r[3].toInt() == 0, r[2].toString(),
+                                   collation.isEmpty() ? N : QVariant(collation),
                                    generated.isEmpty() ? N : QVariant(generated), hidden == 3);
         }
     }
@@ -398,8 +397,8 @@ SchemaRows indexes(Backend& e) {
                 const IndexText text = readIndexText(ix[3].toString(), collation);
                 int ordinal = 0;
                 for (const IndexPart& p : text.parts)
-                    out << row(t, name, pk, unique, ++ordinal, p.column.isEmpty() ? N : QVariant(p.column),
-                               text.filter, p.expression, p.descending);
+                    out << row(t, name, pk, unique, ++ordinal, p.column.isEmpty() ? N : QVariant(p.column), text.filter,
+                               p.expression, p.descending);
                 continue;
             }
             // A constraint's column compared by another collation than its own is that expression.
