@@ -827,8 +827,9 @@ TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSo
         "CREATE TABLE Devices (Vendor VARCHAR(4) NOT NULL REFERENCES Vendors (Id), Device VARCHAR(4) NOT NULL, "
         "Name TEXT, Label TEXT GENERATED ALWAYS AS (Vendor || ':' || Device) VIRTUAL, "
         "Shout TEXT AS (upper(Name)) STORED, PRIMARY KEY (Vendor, Device))",
-        "CREATE UNIQUE INDEX OneVirtioName ON Devices (Name) WHERE Vendor = '1af4'",
-        "CREATE INDEX ByLowerName ON Devices (lower(Name), Device DESC)"};
+        // Written in other letter case than the table's columns, as SQLite takes them.
+        "CREATE UNIQUE INDEX OneVirtioName ON Devices (name) WHERE vendor = '1af4'",
+        "CREATE INDEX ByLowerName ON Devices (lower(name), device DESC)"};
     const QStringList pgSchema{
         "CREATE TABLE \"Vendors\" (\"Id\" VARCHAR(4) PRIMARY KEY, \"Name\" TEXT)",
         "CREATE TABLE \"Devices\" (\"Vendor\" VARCHAR(4) NOT NULL REFERENCES \"Vendors\" (\"Id\"), \"Device\" "

@@ -383,6 +383,10 @@ SchemaRows indexes(Backend& e) {
     for (const QString& t : tableNames(e)) {
         bool keyIndexed = false;
         const QHash<QString, QString> collation = readTableText(e, t).collation;
+        // A column as the table names it, however the index text writes it.
+        QHash<QString, QString> columnNames;
+        for (const QVariantList& c : queryRows(e, QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {t}))
+            columnNames.insert(c[0].toString().toLower(), c[0].toString());
         for (const QVariantList& ix :
              queryRows(e,
                        QStringLiteral("SELECT l.name, l.\"unique\", l.origin, m.sql FROM pragma_index_list(?) l "
@@ -397,8 +401,9 @@ SchemaRows indexes(Backend& e) {
                 const IndexText text = readIndexText(ix[3].toString(), collation);
                 int ordinal = 0;
                 for (const IndexPart& p : text.parts)
-                    out << row(t, name, pk, unique, ++ordinal, p.column.isEmpty() ? N : QVariant(p.column), text.filter,
-                               p.expression, p.descending);
+                    out << row(t, name, pk, unique, ++ordinal,
+                               p.column.isEmpty() ? N : QVariant(columnNames.value(p.column.toLower(), p.column)),
+                               text.filter, p.expression, p.descending);
                 continue;
             }
             // A constraint's column compared by another collation than its own is that expression.
