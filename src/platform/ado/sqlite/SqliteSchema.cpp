@@ -66,18 +66,17 @@ struct Token {
     }
 };
 
-// The column and constraint definitions of a CREATE TABLE text, each as its tokens.
-QList<QList<Token>> definitionsOf(const QString& sql) {
-    QList<QList<Token>> defs{{}};
-    int depth = 0;
-    for (qsizetype i = 0; i < sql.size();) {
+// The token of an SQLite text at `i` or after it (comments and space passed over), with `i`
+// moved past it; one with an empty text at the end.
+Token nextToken(const QString& sql, qsizetype& i) {
+    while (i < sql.size()) {
         const SqlRunSpan run = SqlRunAt(sql, i, SqlTarget::Sqlite);
-        Token t;
-        t.begin = i;
         if (run.kind == SqlRun::LineComment || run.kind == SqlRun::BlockComment) {
             i = run.end;
             continue;
         }
+        Token t;
+        t.begin = i;
         if (run.kind != SqlRun::Code) {
             t.end = run.end;
             t.quoted = true;
@@ -92,6 +91,19 @@ QList<QList<Token>> definitionsOf(const QString& sql) {
         }
         t.text = sql.mid(t.begin, t.end - t.begin);
         i = t.end;
+        return t;
+    }
+    return {};
+}
+
+// The column and constraint definitions of a CREATE TABLE text, each as its tokens.
+QList<QList<Token>> definitionsOf(const QString& sql) {
+    QList<QList<Token>> defs{{}};
+    int depth = 0;
+    for (qsizetype i = 0;;) {
+        const Token t = nextToken(sql, i);
+        if (t.text.isEmpty())
+            break;
         if (t.is('('))
             ++depth;
         else if (t.is(')'))
@@ -308,28 +320,10 @@ IndexText readIndexText(const QString& sql, const QHash<QString, QString>& colla
     };
     int depth = 0;
     bool inList = false, after = false;
-    for (qsizetype i = 0; i < sql.size();) {
-        const SqlRunSpan run = SqlRunAt(sql, i, SqlTarget::Sqlite);
-        if (run.kind == SqlRun::LineComment || run.kind == SqlRun::BlockComment) {
-            i = run.end;
-            continue;
-        }
-        Token t;
-        t.begin = i;
-        if (run.kind != SqlRun::Code) {
-            t.end = run.end;
-            t.quoted = true;
-        } else if (const qsizetype n = SqlWordAt(sql, i, SqlTarget::Sqlite)) {
-            t.end = i + n;
-            t.word = true;
-        } else if (sql[i].isSpace()) {
-            ++i;
-            continue;
-        } else {
-            t.end = i + 1;
-        }
-        t.text = sql.mid(t.begin, t.end - t.begin);
-        i = t.end;
+    for (qsizetype i = 0;;) {
+        const Token t = nextToken(sql, i);
+        if (t.text.isEmpty())
+            break;
         if (after) {
             if (t.is("WHERE")) {
                 out.filter = sql.mid(i).trimmed();
