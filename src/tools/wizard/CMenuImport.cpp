@@ -243,18 +243,61 @@ void setFileColumnProperties(Column& column, const Column& sourceColumn, int sou
     });
 }
 
+bool isText(int type) {
+    return type == ado::adVarWChar || type == ado::adWChar || type == ado::adVarChar || type == ado::adChar;
+}
+
+// The texts longer than their column declares, by column (lower case): the longest one
+// held. SQLite keeps a text whole whatever length its column declares.
+QHash<QString, qint64> textsLongerThanDeclared(ado::Connection& conn, const QString& table, const Table& sourceTable) {
+    QStringList names, longest;
+    QList<qint64> declared;
+    for (int i = 0; i < sourceTable.Columns().Count(); ++i) {
+        const Column c = sourceTable.Columns().Item(i);
+        if (!isText(c.Type()) || c.DefinedSize() <= 0 || !c.Expression().isEmpty())
+            continue;
+        names << c.Name();
+        declared << c.DefinedSize();
+        longest << QStringLiteral("MAX(LENGTH(%1))").arg(ado::QuoteIdentifier(c.Name(), conn.Target()));
+    }
+    QHash<QString, qint64> out;
+    if (names.isEmpty())
+        return out;
+    const ado::Recordset rs = conn.Execute(QStringLiteral("SELECT ") + longest.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" FROM ") +
+                                           ado::QuoteIdentifier(PlainName(table), conn.Target()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qint64 n = rs.Fields().Item(int(i)).Value().toLongLong();
+        if (n > declared[i])
+            out.insert(names[i].toLower(), n);
+    }
+    return out;
+}
+
 // The new table's columns after the source's fields. A computed column stays computed, from
 // its expression as `forTarget` writes it for the target, unless `computed` is false: then
-// it is a plain column, for the source's values.
+// it is a plain column, for the source's values. A text column holding texts longer than it
+// declares (`longer`) is made as long as they are.
 void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sourceTable, Catalog& catTarget,
                    int targetKind, int sourceKind, bool computed,
-                   const std::function<QString(const QString&)>& forTarget, const RecordNote& record) {
+                   const std::function<QString(const QString&)>& forTarget, const QHash<QString, qint64>& longer,
+                   const RecordNote& record) {
     for (int i = 0; i < fields.Count(); ++i) {
         const ado::Field field = fields.Item(i);
         const QString name = field.Name();
         const Column sourceColumn = sourceTable.Columns().Item(name);
         const int type = targetColumnType(field.Type(), targetKind, sourceKind, name, record);
-        Column column = newTable.Columns().Append(name, type, field.DefinedSize());
+        qint64 size = field.DefinedSize();
+        if (const auto held = longer.constFind(name.toLower()); held != longer.cend() && isText(type)) {
+            record(QStringLiteral("Warning - The column holds texts of up to %1 characters, more than the %2 it "
+                                  "declares (the source keeps a text whole whatever its column declares), so it is "
+                                  "made %1 long here.")
+                       .arg(*held)
+                       .arg(size),
+                   name);
+            size = *held;
+        }
+        Column column = newTable.Columns().Append(name, type, size);
         column.setParentCatalog(catTarget);
         if (computed && !sourceColumn.Expression().isEmpty()) {
             column.setExpression(forTarget(sourceColumn.Expression()));
@@ -824,6 +867,10 @@ private:
         // look-up in between waits for them all. What fails here is said by the steps below.
         ignoring([&] { catSource.Tables().Item(strSourceTable).Columns().Count(); });
         ignoring([&] { catSource.Tables().Item(strSourceTable).CheckConstraints(); });
+        if (conSource.Target() == ado::SqlTarget::Sqlite)
+            ignoring([&] {
+                longer = textsLongerThanDeclared(conSource, strSourceTable, catSource.Tables().Item(strSourceTable));
+            });
         if (m.m_importInTransaction && m.m_importSourceSchema.isEmpty())
             ignoring([&] {
                 sourceRows = conSource.Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
@@ -873,7 +920,7 @@ private:
         table.setParentCatalog(catTarget);
         appendColumns(
             table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, computed,
-            [this](const QString& e) { return forTarget(e); }, record);
+            [this](const QString& e) { return forTarget(e); }, longer, record);
         if (withRules) {
             for (const Key& key : inTable)
                 table.Keys().Append(key);
@@ -1091,6 +1138,7 @@ private:
     QStringList keyColumns;
     QSet<QString> computed; // the target table's computed columns (lower case)
     QString creationRefusal; // why the table could not be made, when the import went on
+    QHash<QString, qint64> longer; // text columns holding more than they declare: the longest
     std::vector<Key> inTable, afterRows;
     std::vector<CheckConstraint> checks;
 };

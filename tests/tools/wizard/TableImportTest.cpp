@@ -965,12 +965,14 @@ TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngine
 }
 
 // A text holding NUL is refused on every engine, as the editors refuse it: the row is said
-// with its whole key, and the others come.
-TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyOnEveryEngine) {
+// with its whole key, and the others come. A text longer than its column declares is the
+// source's own (SQLite keeps it whole): the column is made as long, and said.
+TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyAndALongOneComesOnEveryEngine) {
     exec(m_source,
          {"CREATE TABLE Notes (Code TEXT PRIMARY KEY, Body TEXT)",
           "INSERT INTO Notes VALUES (CAST(X'6E756C0068657265' AS TEXT), 'a'), ('plain', 'b'), "
-          "('other', CAST(X'7800' AS TEXT)), ('last', 'c')"});
+          "('other', CAST(X'7800' AS TEXT)), ('last', 'c')",
+          "CREATE TABLE Words (Word VARCHAR(3))", "INSERT INTO Words VALUES ('abcdef'), ('ab')"});
     auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
     ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
     const QString pg = server->connectionString();
@@ -979,7 +981,7 @@ TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyOnEveryEngine) {
         SCOPED_TRACE(target.toStdString());
         qztest::dialogs().expectMsgBox(ui::vbNo);
         qztest::dialogs().expectMsgBox(ui::vbNo);
-        import({QStringLiteral("Notes")}, target);
+        import({QStringLiteral("Notes"), QStringLiteral("Words")}, target);
         const QString nul = QStringLiteral("The text holds the character NUL (code 0), which the database cannot "
                                            "store.");
         const QStringList boxes = qztest::dialogs().messages();
@@ -992,10 +994,16 @@ TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyOnEveryEngine) {
                   (QStringList{QStringLiteral("Error importing row #1 (Code nul\\0here) into table. ") + nul +
                                    QStringLiteral("|Notes|"),
                                QStringLiteral("Error importing row #3 (Code other) into table. ") + nul +
-                                   QStringLiteral("|Notes|")}));
+                                   QStringLiteral("|Notes|"),
+                               QStringLiteral("Warning - The column holds texts of up to 6 characters, more than "
+                                              "the 3 it declares (the source keeps a text whole whatever its "
+                                              "column declares), so it is made 6 long here.|Words|Word")}));
         EXPECT_EQ(statusLines(),
                   (QStringList{QStringLiteral("Imported 2 rows into Notes"),
-                               QStringLiteral("Failed to import 2 rows into Notes")}));
+                               QStringLiteral("Failed to import 2 rows into Notes"),
+                               QStringLiteral("Imported 2 rows into Words")}));
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT Word FROM Words ORDER BY Word")),
+                  (QStringList{QStringLiteral("ab"), QStringLiteral("abcdef")}));
         EXPECT_EQ(rows(target, QStringLiteral("SELECT Code, Body FROM Notes ORDER BY Code")),
                   (QStringList{QStringLiteral("last|c"), QStringLiteral("plain|b")}));
         qztest::dialogs().clear();
