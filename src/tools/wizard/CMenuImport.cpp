@@ -247,55 +247,97 @@ bool isText(int type) {
     return type == ado::adVarWChar || type == ado::adWChar || type == ado::adVarChar || type == ado::adChar;
 }
 
-// The texts longer than their column declares, by column (lower case): the longest one
-// held. SQLite keeps a text whole whatever length its column declares.
-QHash<QString, qint64> textsLongerThanDeclared(ado::Connection& conn, const QString& table, const Table& sourceTable) {
-    QStringList names, longest;
-    QList<qint64> declared;
+// A column whose values go beyond what it declares: the type and length that hold them, and
+// the note that says so.
+struct Widened {
+    int type = 0;
+    qint64 size = 0;
+    QString note;
+};
+
+// The smallest whole-number type holding [low, high], no smaller than `type`.
+int wholeNumberType(int type, qint64 low, qint64 high) {
+    if (low >= -32768 && high <= 32767 && type != ado::adInteger && type != ado::adBigInt)
+        return ado::adSmallInt;
+    if (low >= INT_MIN && high <= INT_MAX && type != ado::adBigInt)
+        return ado::adInteger;
+    return ado::adBigInt;
+}
+
+// The columns of an SQLite source whose values go beyond what they declare, by column (lower
+// case): SQLite keeps a text whole whatever length its column declares, and any whole number
+// in any whole-number column. Made as they are, the rows the source holds all come.
+QHash<QString, Widened> widerThanDeclared(ado::Connection& conn, const QString& table, const Table& sourceTable) {
+    const ado::SqlTarget t = conn.Target();
+    QList<Column> columns;
+    QStringList measures;
     for (int i = 0; i < sourceTable.Columns().Count(); ++i) {
         const Column c = sourceTable.Columns().Item(i);
-        if (!isText(c.Type()) || c.DefinedSize() <= 0 || !c.Expression().isEmpty())
+        const QString name = ado::QuoteIdentifier(c.Name(), t);
+        const QString whole = QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 END").arg(name);
+        if (!c.Expression().isEmpty())
             continue;
-        names << c.Name();
-        declared << c.DefinedSize();
-        longest << QStringLiteral("MAX(LENGTH(%1))").arg(ado::QuoteIdentifier(c.Name(), conn.Target()));
+        if (isText(c.Type()) && c.DefinedSize() > 0)
+            measures << QStringLiteral("MAX(LENGTH(%1)), 0").arg(name);
+        else if (c.Type() == ado::adSmallInt || c.Type() == ado::adInteger || c.Type() == ado::adTinyInt ||
+                 c.Type() == ado::adUnsignedTinyInt)
+            measures << QStringLiteral("MIN(%1), MAX(%1)").arg(whole);
+        else
+            continue;
+        columns << c;
     }
-    QHash<QString, qint64> out;
-    if (names.isEmpty())
+    QHash<QString, Widened> out;
+    if (columns.isEmpty())
         return out;
-    const ado::Recordset rs = conn.Execute(QStringLiteral("SELECT ") + longest.join(QStringLiteral(", ")) +
-                                           QStringLiteral(" FROM ") +
-                                           ado::QuoteIdentifier(PlainName(table), conn.Target()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const qint64 n = rs.Fields().Item(int(i)).Value().toLongLong();
-        if (n > declared[i])
-            out.insert(names[i].toLower(), n);
+    const ado::Recordset rs = conn.Execute(QStringLiteral("SELECT ") + measures.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" FROM ") + ado::QuoteIdentifier(PlainName(table), t));
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const qint64 first = rs.Fields().Item(int(2 * i)).Value().toLongLong();
+        const qint64 second = rs.Fields().Item(int(2 * i + 1)).Value().toLongLong();
+        if (isText(c.Type())) {
+            if (first > c.DefinedSize())
+                out.insert(c.Name().toLower(),
+                           {c.Type(), first,
+                            QStringLiteral("Warning - The column holds texts of up to %1 characters, more than the "
+                                           "%2 it declares (the source keeps a text whole whatever its column "
+                                           "declares), so it is made %1 long here.")
+                                .arg(first)
+                                .arg(c.DefinedSize())});
+        } else if (const int type = wholeNumberType(c.Type(), first, second);
+                   type != c.Type() && type != wholeNumberType(c.Type(), 0, 0)) {
+            out.insert(c.Name().toLower(),
+                       {type, 0,
+                        QStringLiteral("Warning - The column holds whole numbers from %1 to %2, beyond what its type "
+                                       "holds (the source keeps any whole number), so it is made a larger "
+                                       "whole-number type here.")
+                            .arg(first)
+                            .arg(second)});
+        }
     }
     return out;
 }
 
 // The new table's columns after the source's fields. A computed column stays computed, from
 // its expression as `forTarget` writes it for the target, unless `computed` is false: then
-// it is a plain column, for the source's values. A text column holding texts longer than it
-// declares (`longer`) is made as long as they are.
+// it is a plain column, for the source's values. A column whose values go beyond what it
+// declares (`wider`) is made to hold them.
 void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sourceTable, Catalog& catTarget,
                    int targetKind, int sourceKind, bool computed,
-                   const std::function<QString(const QString&)>& forTarget, const QHash<QString, qint64>& longer,
+                   const std::function<QString(const QString&)>& forTarget, const QHash<QString, Widened>& wider,
                    const RecordNote& record) {
     for (int i = 0; i < fields.Count(); ++i) {
         const ado::Field field = fields.Item(i);
         const QString name = field.Name();
         const Column sourceColumn = sourceTable.Columns().Item(name);
-        const int type = targetColumnType(field.Type(), targetKind, sourceKind, name, record);
+        int type = targetColumnType(field.Type(), targetKind, sourceKind, name, record);
         qint64 size = field.DefinedSize();
-        if (const auto held = longer.constFind(name.toLower()); held != longer.cend() && isText(type)) {
-            record(QStringLiteral("Warning - The column holds texts of up to %1 characters, more than the %2 it "
-                                  "declares (the source keeps a text whole whatever its column declares), so it is "
-                                  "made %1 long here.")
-                       .arg(*held)
-                       .arg(size),
-                   name);
-            size = *held;
+        if (const auto held = wider.constFind(name.toLower()); held != wider.cend()) {
+            record(held->note, name);
+            if (held->size)
+                size = held->size;
+            else
+                type = held->type;
         }
         Column column = newTable.Columns().Append(name, type, size);
         column.setParentCatalog(catTarget);
@@ -869,7 +911,7 @@ private:
         ignoring([&] { catSource.Tables().Item(strSourceTable).CheckConstraints(); });
         if (conSource.Target() == ado::SqlTarget::Sqlite)
             ignoring([&] {
-                longer = textsLongerThanDeclared(conSource, strSourceTable, catSource.Tables().Item(strSourceTable));
+                wider = widerThanDeclared(conSource, strSourceTable, catSource.Tables().Item(strSourceTable));
             });
         if (m.m_importInTransaction && m.m_importSourceSchema.isEmpty())
             ignoring([&] {
@@ -920,7 +962,7 @@ private:
         table.setParentCatalog(catTarget);
         appendColumns(
             table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, computed,
-            [this](const QString& e) { return forTarget(e); }, longer, record);
+            [this](const QString& e) { return forTarget(e); }, wider, record);
         if (withRules) {
             for (const Key& key : inTable)
                 table.Keys().Append(key);
@@ -1138,7 +1180,7 @@ private:
     QStringList keyColumns;
     QSet<QString> computed; // the target table's computed columns (lower case)
     QString creationRefusal; // why the table could not be made, when the import went on
-    QHash<QString, qint64> longer; // text columns holding more than they declare: the longest
+    QHash<QString, Widened> wider; // columns whose values go beyond what they declare
     std::vector<Key> inTable, afterRows;
     std::vector<CheckConstraint> checks;
 };

@@ -965,14 +965,16 @@ TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngine
 }
 
 // A text holding NUL is refused on every engine, as the editors refuse it: the row is said
-// with its whole key, and the others come. A text longer than its column declares is the
-// source's own (SQLite keeps it whole): the column is made as long, and said.
-TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyAndALongOneComesOnEveryEngine) {
+// with its whole key, and the others come. A text longer than its column declares, and a
+// whole number beyond its column's type, are the source's own (SQLite keeps them): the
+// column is made to hold them, and said.
+TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyAndWhatTheSourceHoldsComesOnEveryEngine) {
     exec(m_source,
          {"CREATE TABLE Notes (Code TEXT PRIMARY KEY, Body TEXT)",
           "INSERT INTO Notes VALUES (CAST(X'6E756C0068657265' AS TEXT), 'a'), ('plain', 'b'), "
           "('other', CAST(X'7800' AS TEXT)), ('last', 'c')",
-          "CREATE TABLE Words (Word VARCHAR(3))", "INSERT INTO Words VALUES ('abcdef'), ('ab')"});
+          "CREATE TABLE Words (Word VARCHAR(3), Big INTEGER, Small SMALLINT)",
+          "INSERT INTO Words VALUES ('abcdef', 5000000000, 1), ('ab', -3, 2)"});
     auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
     ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
     const QString pg = server->connectionString();
@@ -997,13 +999,16 @@ TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyAndALongOneComesO
                                    QStringLiteral("|Notes|"),
                                QStringLiteral("Warning - The column holds texts of up to 6 characters, more than "
                                               "the 3 it declares (the source keeps a text whole whatever its "
-                                              "column declares), so it is made 6 long here.|Words|Word")}));
+                                              "column declares), so it is made 6 long here.|Words|Word"),
+                               QStringLiteral("Warning - The column holds whole numbers from -3 to 5000000000, beyond "
+                                              "what its type holds (the source keeps any whole number), so it is "
+                                              "made a larger whole-number type here.|Words|Big")}));
         EXPECT_EQ(statusLines(),
                   (QStringList{QStringLiteral("Imported 2 rows into Notes"),
                                QStringLiteral("Failed to import 2 rows into Notes"),
                                QStringLiteral("Imported 2 rows into Words")}));
-        EXPECT_EQ(rows(target, QStringLiteral("SELECT Word FROM Words ORDER BY Word")),
-                  (QStringList{QStringLiteral("ab"), QStringLiteral("abcdef")}));
+        EXPECT_EQ(rows(target, QStringLiteral("SELECT Word, Big, Small FROM Words ORDER BY Word")),
+                  (QStringList{QStringLiteral("ab|-3|2"), QStringLiteral("abcdef|5000000000|1")}));
         EXPECT_EQ(rows(target, QStringLiteral("SELECT Code, Body FROM Notes ORDER BY Code")),
                   (QStringList{QStringLiteral("last|c"), QStringLiteral("plain|b")}));
         qztest::dialogs().clear();
