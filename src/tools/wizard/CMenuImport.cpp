@@ -319,11 +319,11 @@ QHash<QString, Widened> widerThanDeclared(ado::Connection& conn, const QString& 
 }
 
 // The new table's columns after the source's fields. A computed column stays computed, from
-// its expression as `forTarget` writes it for the target, unless `computed` is false: then
-// it is a plain column, for the source's values. A column whose values go beyond what it
-// declares (`wider`) is made to hold them.
+// its expression as `forTarget` writes it for the target, unless it is in `plain` (lower
+// case): then it is a plain column, for the source's values. A column whose values go beyond
+// what it declares (`wider`) is made to hold them.
 void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sourceTable, Catalog& catTarget,
-                   int targetKind, int sourceKind, bool computed,
+                   int targetKind, int sourceKind, const QSet<QString>& plain,
                    const std::function<QString(const QString&)>& forTarget, const QHash<QString, Widened>& wider,
                    const RecordNote& record) {
     for (int i = 0; i < fields.Count(); ++i) {
@@ -341,7 +341,7 @@ void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sour
         }
         Column column = newTable.Columns().Append(name, type, size);
         column.setParentCatalog(catTarget);
-        if (computed && !sourceColumn.Expression().isEmpty()) {
+        if (!plain.contains(name.toLower()) && !sourceColumn.Expression().isEmpty()) {
             column.setExpression(forTarget(sourceColumn.Expression()));
             column.setStored(sourceColumn.Stored());
         }
@@ -956,12 +956,12 @@ private:
         return checkForTarget(expression, rsSource.Fields(), conSource.Target(), conTarget.Target());
     }
 
-    Table newTable(bool withRules, bool computed) {
+    Table newTable(bool withRules, const QSet<QString>& plain = {}) {
         Table table;
         table.setName(strTargetTable);
         table.setParentCatalog(catTarget);
         appendColumns(
-            table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, computed,
+            table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, plain,
             [this](const QString& e) { return forTarget(e); }, wider, record);
         if (withRules) {
             for (const Key& key : inTable)
@@ -973,16 +973,16 @@ private:
     }
 
     // Where a computed column of the source is not computed as there: made plain (the
-    // target refused its expression, said in `refusal`), or stored where the source
+    // target refused its expression, for the reason in `refused`), or stored where the source
     // computes it as it is read (PostgreSQL computes as rows are written only).
-    void noteComputed(const QList<Column>& columns, bool computed, const QString& refusal) const {
+    void noteComputed(const QList<Column>& columns, const QHash<QString, QString>& refused) const {
         for (const Column& c : columns) {
-            if (!computed) {
+            if (refused.contains(c.Name().toLower())) {
                 record(vb::WithDetails(QStringLiteral("Warning - The column is computed in the source (AS (%1)); the "
                                                       "application database refused that expression, so it holds "
                                                       "the source's values as they are.")
                                            .arg(c.Expression()),
-                                       detailsOf(refusal)),
+                                       detailsOf(refused.value(c.Name().toLower()))),
                        c.Name());
             } else if (!c.Stored() && targetKind == kSqlServer) {
                 record(QStringLiteral("Warning - The column is computed as it is read in the source (AS (%1)); here "
@@ -1005,37 +1005,63 @@ private:
         return out;
     }
 
+    // The computed columns whose expression the target refuses, each with the reason: the
+    // table is tried with each one computed alone, and taken back.
+    QHash<QString, QString> refusedComputed(const QList<Column>& columns) {
+        QSet<QString> all;
+        for (const Column& c : columns)
+            all.insert(c.Name().toLower());
+        QHash<QString, QString> refused;
+        for (const Column& c : columns) {
+            QSet<QString> others = all;
+            others.remove(c.Name().toLower());
+            conTarget.BeginTrans();
+            try {
+                catTarget.Tables().Append(newTable(false, others));
+            } catch (const vb::Error& e) {
+                refused.insert(c.Name().toLower(), e.description());
+            }
+            ignoring([&] { conTarget.RollbackTrans(); });
+            ignoring([&] { catTarget.Tables().Refresh(); });
+        }
+        return refused;
+    }
+
     // The new table with the source's rules; false when it could not be made and the designer
     // chose not to go on against the table of that name.
     bool createTable() {
-        bool made = false, computed = true, withoutRules = false;
-        QString refusal, computedRefusal;
+        bool made = false, withoutRules = false;
+        QString refusal;
         try {
-            catTarget.Tables().Append(newTable(true, true));
+            catTarget.Tables().Append(newTable(true));
             made = true;
         } catch (const vb::Error& e) {
-            refusal = computedRefusal = e.description();
+            refusal = e.description();
         }
         // A rule the engine refuses does not cost the table: it is made without, the keys are
         // tried again after the rows and each check before them, where a refusal is noted
-        // with its reason. Computed columns whose expression it refuses are made plain, for
+        // with its reason. A computed column whose expression it refuses is made plain, for
         // the source's values, and noted.
         const bool anyRules = !inTable.empty() || !checks.empty();
         const QList<Column> sourceComputed = computedColumns();
+        QHash<QString, QString> refusedComputed;
         if (!made && anyRules)
-            try {
-                catTarget.Tables().Append(newTable(false, true));
-                made = withoutRules = true;
-            } catch (const vb::Error& e) {
-                computedRefusal = e.description();
-            }
-        if (!made && !sourceComputed.isEmpty())
             ignoring([&] {
-                catTarget.Tables().Append(newTable(false, false));
-                made = true;
-                withoutRules = anyRules;
-                computed = false;
+                catTarget.Tables().Append(newTable(false));
+                made = withoutRules = true;
             });
+        if (!made && !sourceComputed.isEmpty()) {
+            refusedComputed = this->refusedComputed(sourceComputed);
+            const QStringList names = refusedComputed.keys();
+            const QSet<QString> plain(names.begin(), names.end());
+            for (const bool withRules : {true, false})
+                if (!made && !plain.isEmpty() && (withRules || anyRules))
+                    ignoring([&] {
+                        catTarget.Tables().Append(newTable(withRules, plain));
+                        made = true;
+                        withoutRules = !withRules && anyRules;
+                    });
+        }
         if (withoutRules) {
             afterRows.insert(afterRows.end(), inTable.begin(), inTable.end());
             for (const CheckConstraint& check : checks)
@@ -1064,7 +1090,7 @@ private:
             m.m_foundTables.insert(strTargetTable);
             return true;
         }
-        noteComputed(sourceComputed, computed, computedRefusal);
+        noteComputed(sourceComputed, refusedComputed);
         m.m_madeTables << strTargetTable;
         for (const Key& key : afterRows)
             m.m_keysAfterRows.push_back({strTargetTable, key});

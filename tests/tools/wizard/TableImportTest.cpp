@@ -826,7 +826,7 @@ TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSo
         "CREATE TABLE Vendors (Id VARCHAR(4) PRIMARY KEY, Name TEXT)",
         "CREATE TABLE Devices (Vendor VARCHAR(4) NOT NULL REFERENCES Vendors (Id), Device VARCHAR(4) NOT NULL, "
         "Name TEXT, Label TEXT GENERATED ALWAYS AS (Vendor || ':' || Device) VIRTUAL, "
-        "Shout TEXT AS (upper(Name)) STORED, PRIMARY KEY (Vendor, Device))",
+        "Shout TEXT AS (upper(Name)) STORED, Kind TEXT AS (typeof(Name)) STORED, PRIMARY KEY (Vendor, Device))",
         // Written in other letter case than the table's columns, as SQLite takes them.
         "CREATE UNIQUE INDEX OneVirtioName ON Devices (name) WHERE vendor = '1af4'",
         "CREATE INDEX ByLowerName ON Devices (lower(name), device DESC)"};
@@ -859,6 +859,10 @@ TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSo
         "Warning - The column is computed as it is read in the source (AS (Vendor || ':' || Device)); here it is "
         "computed when a row is written and kept with the row (STORED), the only way the application database "
         "computes a column.|Devices|Label");
+    // PostgreSQL has no typeof(): that column holds the source's values there.
+    const QString plainNote = QStringLiteral("Warning - The column is computed in the source (AS (typeof(Name))); the "
+                                             "application database refused that expression, so it holds the source's "
+                                             "values as they are.|Devices|Kind");
     struct Case {
         const char* what;
         QString source, target;
@@ -869,7 +873,7 @@ TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSo
     ado::Connection::CreateDatabase(file);
     const Case cases[] = {
         {"SQLite into SQLite", m_source, m_target, false, {}},
-        {"SQLite into PostgreSQL", m_source, newPg(), true, {virtualNote}},
+        {"SQLite into PostgreSQL", m_source, newPg(), true, {virtualNote, plainNote}},
         {"PostgreSQL into SQLite", pgSource, file, false, {}},
         {"PostgreSQL into PostgreSQL", pgSource, newPg(), true, {}},
     };
@@ -877,9 +881,17 @@ TEST_F(TableImportTest, PartialAndExpressionIndexesAndComputedColumnsComeAsTheSo
         SCOPED_TRACE(c.what);
         import({QStringLiteral("Devices"), QStringLiteral("Vendors")}, c.target, c.source);
         EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
-        QStringList notes = messages();
-        notes.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("Please ensure the column")); });
+        QStringList notes; // without the engine's words under them
+        for (const QString& m : messages())
+            if (!m.startsWith(QStringLiteral("Please ensure the column")))
+                notes << (m.contains(QLatin1Char('\n')) ? m.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('|') +
+                                  m.section(QLatin1Char('|'), -2)
+                                                       : m);
         EXPECT_EQ(notes, c.notes);
+        if (c.source == m_source)
+            EXPECT_EQ(rows(c.target, QStringLiteral("SELECT Kind FROM Devices WHERE Device IN ('0001', '1001') AND "
+                                                    "Vendor = '8086' ORDER BY Device")),
+                      (QStringList{QStringLiteral("null"), QStringLiteral("text")}));
         EXPECT_EQ(statusLines(),
                   (QStringList{QStringLiteral("Imported 2 rows into Vendors"),
                                QStringLiteral("Imported 5 rows into Devices")}));
