@@ -136,7 +136,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "qzwebhost: cannot listen on %s port %d\n", address.c_str(), a.port);
         return 1;
     }
-    std::printf("The web site is at http://%s:%d/ (Ctrl+C ends it)\n", address.c_str(), port);
+    // An IPv6 address is bracketed in a web address, or its colons would read as the port's.
+    const std::string host = address.find(':') == std::string::npos ? address : "[" + address + "]";
+    std::printf("The web site is at http://%s:%d/ (Ctrl+C ends it)\n", host.c_str(), port);
     std::fflush(stdout);
     std::thread stopper([&] {
         int signal = 0;
