@@ -12,6 +12,7 @@
 // --behind-tls: the site is reached through a TLS proxy, and its session cookie is marked
 // Secure. Ends on Ctrl+C or SIGTERM.
 #include "app/webhost/SiteGateway.h"
+#include "catalog/ConfigDatabase.h"
 #include "platform/ado/Connection.h"
 #include "platform/http/HttpServer.h"
 #include "platform/win/WholeFile.h"
@@ -104,7 +105,16 @@ int main(int argc, char* argv[]) {
     }
 
     try {
-        openDatabase(a.connection).Close(); // a wrong connection is said before the site starts
+        ado::Connection db = openDatabase(a.connection); // a wrong connection is said before the site starts
+        // A database older than a table the site writes to (the forms' tokens) gets it here.
+        try {
+            if (catalog::HasConfigTables(db))
+                catalog::AddMissingTables(db);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qzwebhost: the tables the site writes to cannot be added, so ratings and comments "
+                                 "will not be saved: %s\n", e.what());
+        }
+        db.Close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qzwebhost: the database cannot be opened: %s\n", e.what());
         return 1;
