@@ -8,7 +8,8 @@
 // password comes from QZ_DB_PASSWORD. --server-timing tells in each log-on's answer how long
 // its password check took (a Server-Timing header), for measuring what the log-on costs
 // beside it. --per-address bounds the connections open at once from one address (1000 by
-// default, 0 for no bound): an office behind one router, or a proxy, is one address.
+// default, 0 for no bound; one past it has its request answered 503): an office behind one
+// router, or a proxy, is one address.
 // --behind-tls: the site is reached through a TLS proxy, and its session cookie is marked
 // Secure. Ends on Ctrl+C or SIGTERM.
 #include "app/webhost/SiteGateway.h"
@@ -97,7 +98,7 @@ int main(int argc, char* argv[]) {
                    "                 [--behind-tls] [--server-timing] <connection string>\n"
                    "  Serves the application's web site on http://<address>:<port>/ (127.0.0.1:8080 by default;\n"
                    "  --port 0 takes a free port). A database server's password comes from QZ_DB_PASSWORD.\n"
-                   "  --per-address: connections open at once from one address (1000; 0: no bound).\n"
+                   "  --per-address: connections open at once from one address (1000; 0: no bound); past it, 503.\n"
                    "  --behind-tls: the site is reached through a TLS proxy; its session cookie is marked Secure.\n"
                    "  --server-timing: each log-on's answer tells how long its password check took.\n",
                    stderr);
