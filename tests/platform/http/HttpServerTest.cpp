@@ -373,7 +373,6 @@ TEST(HttpServer, TellsAConnectionPastEachLimitToComeAgain) {
     http::Options o;
     o.connectionsPerAddress = 3;
     o.connections = 5;
-    Running s(echo, o);
     const struct {
         std::vector<const char*> held; // open, idle, before the one past
         const char* past;
@@ -382,6 +381,7 @@ TEST(HttpServer, TellsAConnectionPastEachLimitToComeAgain) {
         {{"127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.3"}, "127.0.0.4"},
     };
     for (const auto& c : cases) {
+        Running s(echo, o);
         std::vector<int> held;
         for (const char* from : c.held) {
             held.push_back(connectTo(s.port, 0, from));
@@ -408,9 +408,6 @@ TEST(HttpServer, TellsAConnectionPastEachLimitToComeAgain) {
         leftOver(past);
         for (const int fd : held)
             leftOver(fd);
-        // The server sees the closes in its own time.
-        for (int i = 0; i < 200 && get(s.port, "/again").rfind("HTTP/1.1 200", 0) != 0; ++i)
-            std::this_thread::sleep_for(10ms);
     }
 }
 
