@@ -635,16 +635,19 @@ HttpResponse WebSite::save(ado::Connection& db, WriteTurns::Clock::time_point de
     // client was told nothing is one the user sends again.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WriteTurns::Clock::now());
     ado::SetThreadWaitLimit(int(std::max<qint64>(1, left.count())));
+    const auto stored = [&] {
+        ado::Recordset known;
+        known.Open(QStringLiteral("SELECT qzWriteToken FROM qzZSystemWebWrite WHERE qzWriteToken = ?"), db,
+                   ado::adOpenStatic, ado::adLockReadOnly, QVariantList{writeToken});
+        const bool found = !known.IsEOF();
+        known.Close();
+        return found;
+    };
     bool committing = false;
     try {
         // The site's writes take turns, so no other sending of the same form is between
         // this look and the commit.
-        ado::Recordset known;
-        known.Open(QStringLiteral("SELECT qzWriteToken FROM qzZSystemWebWrite WHERE qzWriteToken = ?"), db,
-                   ado::adOpenStatic, ado::adLockReadOnly, QVariantList{writeToken});
-        const bool sentBefore = !known.IsEOF();
-        known.Close();
-        if (sentBefore)
+        if (stored())
             return saved;
         db.BeginTrans();
         write();
@@ -657,6 +660,17 @@ HttpResponse WebSite::save(ado::Connection& db, WriteTurns::Clock::time_point de
         committing = true;
         db.CommitTrans(); // both rows, or neither
     } catch (const std::exception& e) {
+        // Refused by the engine itself, with time left: another host over the same database
+        // may have stored the same form meanwhile, and its token's key refused this one.
+        if (!committing && !DatabaseFailed(e) && WriteTurns::Clock::now() + std::chrono::milliseconds(100) < deadline) {
+            try {
+                db.RollbackTrans();
+                if (stored())
+                    return saved;
+            } catch (const std::exception&) {
+                // not known to be stored: the page says what failed
+            }
+        }
         const auto* error = dynamic_cast<const vb::Error*>(&e);
         Unsaved why = Unsaved::Failed;
         if (committing && error && error->number() == ado::detail::ErrConnectionLostUnsure)

@@ -181,13 +181,13 @@ struct Site {
         webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogXe"), {QStringLiteral("qzCatalogId"), QStringLiteral("qzPage")},
                         {id, text});
     }
-    // A new session of anna; its id.
-    QString logOn() {
+    // A new session of anna (on `on`, the site when null); its id.
+    QString logOn(web::WebSite* on = nullptr) {
         web::HttpRequest r;
         r.method = QStringLiteral("POST");
         r.path = QStringLiteral("/login.asp");
         r.form = {{QStringLiteral("user"), QStringLiteral("anna")}, {QStringLiteral("password"), QStringLiteral("pw")}};
-        const web::HttpResponse out = site->handle(r);
+        const web::HttpResponse out = (on ? on : site.get())->handle(r);
         EXPECT_EQ(out.status, 303) << out.body.toStdString();
         return out.setCookie.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('='), 1);
     }
@@ -221,7 +221,8 @@ struct Site {
     }
     // Rates news item 1 with the first answer, from the form whose one-time token is
     // `write` (a new form's when empty).
-    web::HttpResponse rate(const QString& session, const QString& token, QString write = QString()) {
+    web::HttpResponse rate(const QString& session, const QString& token, QString write = QString(),
+                           web::WebSite* on = nullptr) {
         if (write.isEmpty())
             write = writeToken(item(session, webtest::kNews, 1).body);
         web::HttpRequest r;
@@ -233,7 +234,7 @@ struct Site {
                   {QStringLiteral("pg"), QStringLiteral("0")}, {QStringLiteral("question"), QStringLiteral("1")},
                   {QStringLiteral("Rate"), QStringLiteral("RateFirst")}};
         r.sessionId = session;
-        return site->handle(r);
+        return (on ? on : site.get())->handle(r);
     }
     web::HttpResponse comment(const QString& session, const QString& token, const QString& write, const QString& text) {
         web::HttpRequest r;
@@ -696,7 +697,8 @@ class WebSiteFormSentAgain : public ::testing::TestWithParam<Engine> {};
 
 // A rating or comment whose answer was lost (the connection gone after the commit) is sent
 // again from the same form: answered as the first time, stored once. Sent from four threads
-// at once it is stored once too; a form of a new page is a new rating.
+// at once, to two hosts over the one database, it is stored once too; a form of a new page is
+// a new rating.
 TEST_P(WebSiteFormSentAgain, IsAnsweredAsTheFirstTimeAndStoredOnce) {
     Site s(GetParam());
     ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
@@ -714,10 +716,30 @@ TEST_P(WebSiteFormSentAgain, IsAnsweredAsTheFirstTimeAndStoredOnce) {
 
     const QString other = Site::writeToken(s.item(session, webtest::kNews, 1).body);
     EXPECT_NE(other, write) << "each page's form has a token of its own";
+    QTemporaryDir secondDir;
+    const QString cs = s.db.connectionString();
+    web::WebSite second(
+        [cs] {
+            ado::Connection c;
+            c.Open(cs);
+            return c;
+        },
+        secondDir.path());
+    const QString secondSession = s.logOn(&second);
+    web::HttpRequest secondItem;
+    secondItem.method = QStringLiteral("GET");
+    secondItem.path = QStringLiteral("/qzWebStyle1.asp");
+    secondItem.query = {{QStringLiteral("id"), QStringLiteral("1")},
+                        {QStringLiteral("catid"), QString::number(webtest::kNews)}};
+    secondItem.sessionId = secondSession;
+    static const QRegularExpression sessionToken(QStringLiteral("name=\"t\" value=\"([0-9a-f]+)\""));
+    const QString secondToken = sessionToken.match(QString::fromUtf8(second.handle(secondItem).body)).captured(1);
     std::vector<web::HttpResponse> together(4);
     std::vector<std::thread> senders;
-    for (web::HttpResponse& answer : together)
-        senders.emplace_back([&] { answer = s.rate(session, token, other); });
+    for (std::size_t i = 0; i < together.size(); ++i)
+        senders.emplace_back([&, i] {
+            together[i] = i % 2 ? s.rate(secondSession, secondToken, other, &second) : s.rate(session, token, other);
+        });
     for (std::thread& t : senders)
         t.join();
     for (const web::HttpResponse& answer : together)
