@@ -22,4 +22,20 @@ bool HasConfigTables(ado::Connection& conn) {
     return false;
 }
 
+void AddMissingTables(ado::Connection& conn) {
+    QSet<QString> present;
+    ado::Recordset tables = conn.OpenSchema(ado::adSchemaTables);
+    for (; !tables.IsEOF(); tables.MoveNext())
+        present.insert(tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString().toLower());
+    tables.Close();
+    for (const TableDef& table : ConfigSchema::tables()) {
+        const QStringList names = table.paired ? QStringList{table.fullName(true), table.fullName(false)}
+                                               : QStringList{table.name};
+        for (const QString& name : names)
+            if (!present.contains(name.toLower()))
+                for (const QString& statement : ConfigSchema::createTableStatements(table, name, conn.Target()))
+                    conn.ExecuteNative(statement);
+    }
+}
+
 } // namespace catalog

@@ -11,6 +11,10 @@ namespace catalog {
 // True when the open database holds any configuration or service table.
 bool HasConfigTables(ado::Connection& conn);
 
+// Creates each configuration or service table the open database lacks: one that came with a
+// later version than the database. Tables it has are left as they are.
+void AddMissingTables(ado::Connection& conn);
+
 // The name of the form generator every new database has.
 QString DefaultFormGenerator();
 

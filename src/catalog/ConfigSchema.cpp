@@ -367,6 +367,10 @@ void addWebTables(std::vector<TableDef>& t) {
                         M("qzComment"), D("qzDateAdded")},
                        {"qzCommentId"}, {}, {{"qzContentId", "qzCatalogId", "qzQuestionId"}}));
 
+    // One row per rating or comment stored from the web site, by the one-time token its form
+    // carried: the form sent again after its answer was lost is known, and not stored twice.
+    t.push_back(Single("qzZSystemWebWrite", {T("qzWriteToken", 64), D("qzDateAdded")}, {"qzWriteToken"}));
+
     t.push_back(Single("qzZSystemWebMailingList", {Id("qzNameId"), I("qzListId"), T("qzEmail"), T("qzFullName")},
                        {"qzNameId"}, {}, {{"qzListId"}}));
     t.push_back(Single("qzZSystemWebMailingListLetters",

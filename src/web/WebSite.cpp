@@ -52,6 +52,13 @@ QString randomId() {
     return id;
 }
 
+// The hidden fields of a form that writes: the session's token, and a token of this form's
+// own, new with each page, by which a sending again is known.
+QString formTokens(const QString& sessionToken) {
+    return QStringLiteral("<input type=\"hidden\" name=\"t\" value=\"") + sessionToken +
+        QStringLiteral("\"><input type=\"hidden\" name=\"w\" value=\"") + randomId() + QStringLiteral("\">");
+}
+
 // A whole number of the request; nothing for anything else.
 std::optional<qint32> whole(const QString& value) {
     static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,10}$"));
@@ -273,7 +280,7 @@ HttpResponse notSaved(Unsaved why) {
     }
     return problem(503, QStringLiteral("Perhaps not saved"),
                    QStringLiteral("The link to the database broke while this was being saved, so it may have been "
-                                  "saved or not. Look at the item before you send it again."));
+                                  "saved or not. Send the form again: what was saved is not saved twice."));
 }
 
 // What clsParse put into a text of its own in place of its work, thrown: no page is made
@@ -619,8 +626,8 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
     }
 }
 
-HttpResponse WebSite::save(WriteTurns::Clock::time_point deadline, const std::function<void()>& write,
-                           const HttpResponse& saved) {
+HttpResponse WebSite::save(ado::Connection& db, WriteTurns::Clock::time_point deadline, const QString& writeToken,
+                           const std::function<void()>& write, const HttpResponse& saved) {
     const std::optional<WriteTurns::Turn> turn = m_writes.take(deadline);
     if (!turn)
         return notSaved(Unsaved::Busy);
@@ -628,12 +635,45 @@ HttpResponse WebSite::save(WriteTurns::Clock::time_point deadline, const std::fu
     // client was told nothing is one the user sends again.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WriteTurns::Clock::now());
     ado::SetThreadWaitLimit(int(std::max<qint64>(1, left.count())));
+    const auto stored = [&] {
+        ado::Recordset known;
+        known.Open(QStringLiteral("SELECT qzWriteToken FROM qzZSystemWebWrite WHERE qzWriteToken = ?"), db,
+                   ado::adOpenStatic, ado::adLockReadOnly, QVariantList{writeToken});
+        const bool found = !known.IsEOF();
+        known.Close();
+        return found;
+    };
+    bool committing = false;
     try {
-        write(); // one statement on its own: done whole, or not at all when it fails
+        // The site's writes take turns, so no other sending of the same form is between
+        // this look and the commit.
+        if (stored())
+            return saved;
+        db.BeginTrans();
+        write();
+        ado::Recordset token;
+        token.Open(QStringLiteral("SELECT * FROM qzZSystemWebWrite WHERE 1=0"), db, ado::adOpenKeyset,
+                   ado::adLockOptimistic);
+        token.AddNew({QStringLiteral("qzWriteToken"), QStringLiteral("qzDateAdded")},
+                     {writeToken, QDateTime::currentDateTime()});
+        token.Close();
+        committing = true;
+        db.CommitTrans(); // both rows, or neither
     } catch (const std::exception& e) {
+        // Refused by the engine itself, with time left: another host over the same database
+        // may have stored the same form meanwhile, and its token's key refused this one.
+        if (!committing && !DatabaseFailed(e) && WriteTurns::Clock::now() + std::chrono::milliseconds(100) < deadline) {
+            try {
+                db.RollbackTrans();
+                if (stored())
+                    return saved;
+            } catch (const std::exception&) {
+                // not known to be stored: the page says what failed
+            }
+        }
         const auto* error = dynamic_cast<const vb::Error*>(&e);
         Unsaved why = Unsaved::Failed;
-        if (error && error->number() == ado::detail::ErrConnectionLostUnsure)
+        if (committing && error && error->number() == ado::detail::ErrConnectionLostUnsure)
             why = Unsaved::Unsure;
         else if (WriteTurns::Clock::now() + std::chrono::milliseconds(100) >= deadline || unanswered(e))
             why = Unsaved::Busy; // the lock's wait ran out
@@ -971,8 +1011,7 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
             QStringLiteral("Read the comments"));
         throwFailure(parse);
         const QString form = QStringLiteral("<form method=\"POST\" action=\"qzRate.asp\">");
-        survey.replace(form, form + QStringLiteral("<input type=\"hidden\" name=\"t\" value=\"") + s.token +
-                                 QStringLiteral("\">"));
+        survey.replace(form, form + formTokens(s.token));
         return page(title, back + QStringLiteral("<div id=\"item\">") + content + QStringLiteral("</div>\n") +
                                QStringLiteral("<div id=\"rating\">") + survey + QStringLiteral("</div>"));
     }
@@ -1023,7 +1062,10 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
     const std::optional<qint32> catId = whole(request.form.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.form.value(QStringLiteral("pg"), QStringLiteral("0")));
     const std::optional<qint32> question = whole(request.form.value(QStringLiteral("question")));
-    if (!id || !catId || !webPage || !question || *webPage < -32768 || *webPage > 32767)
+    static const QRegularExpression tokenForm(QStringLiteral("^[0-9a-f]{32,64}$"));
+    const QString writeToken = request.form.value(QStringLiteral("w"));
+    if (!id || !catId || !webPage || !question || *webPage < -32768 || *webPage > 32767 ||
+        !tokenForm.match(writeToken).hasMatch())
         return problem(400, QStringLiteral("Not saved"), QStringLiteral("The form could not be read. Nothing was saved."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
     if (!s.catalogs.contains(*catId))
@@ -1045,6 +1087,7 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
     item.catId = *catId;
     item.webPage = *webPage;
     item.question = *question;
+    item.writeToken = writeToken;
     return std::nullopt;
 }
 
@@ -1065,7 +1108,7 @@ HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequ
     rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebRate WHERE 1=0"), db, ado::adOpenKeyset,
             ado::adLockOptimistic);
     return save(
-        deadline,
+        db, deadline, item.writeToken,
         [&] {
             rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
                        QStringLiteral("qzRateFirst"), QStringLiteral("qzRateSecond"), QStringLiteral("qzRateThird"),
@@ -1090,7 +1133,7 @@ HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const H
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
         return save(
-            deadline,
+            db, deadline, item.writeToken,
             [&] {
                 rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
                            QStringLiteral("qzName"), QStringLiteral("qzComment"), QStringLiteral("qzDateAdded")},
@@ -1120,8 +1163,8 @@ HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const H
             QStringLiteral("</p><p>") + widgets::htmlEscaped(clsParse::readAlpha(rs, QStringLiteral("qzComment"))) +
             QStringLiteral("</p></div>\n");
     rs.Close();
-    body += QStringLiteral("<form method=\"POST\" action=\"qzComment.asp\"><input type=\"hidden\" name=\"t\" value=\"") +
-        s.token + QStringLiteral("\"><input type=\"hidden\" name=\"id\" value=\"") + QString::number(*id) +
+    body += QStringLiteral("<form method=\"POST\" action=\"qzComment.asp\">") + formTokens(s.token) +
+        QStringLiteral("<input type=\"hidden\" name=\"id\" value=\"") + QString::number(*id) +
         QStringLiteral("\"><input type=\"hidden\" name=\"catid\" value=\"") + QString::number(*catId) +
         QStringLiteral("\"><input type=\"hidden\" name=\"pg\" value=\"") + QString::number(*webPage) +
         QStringLiteral("\"><input type=\"hidden\" name=\"question\" value=\"") + QString::number(*question) +

@@ -6,7 +6,7 @@
 // classes; every value is escaped for where it lands.
 //
 // A session is a random id in a cookie, bound to the user who logged on; forms that change
-// data carry the session's own token as well. handle() may run on many threads at once:
+// data carry the session's own token as well, and a one-time token of the form's own. handle() may run on many threads at once:
 // each request works on a connection of its own from the site's pool, and the sessions are
 // kept under a lock.
 
@@ -86,6 +86,7 @@ private:
         qint32 catId = 0;
         qint32 webPage = 0;
         qint32 question = 0;
+        QString writeToken; // the form's own, once for all its sendings
     };
 
     // A copy of the request's session, its last use now; nothing when unknown or ended.
@@ -112,10 +113,12 @@ private:
     // the database fails under it. A failed Write's page says whether anything was saved.
     HttpResponse withConnection(const std::function<HttpResponse(ado::Connection&)>& work,
                                 Access access = Access::Read);
-    // Runs `write` in the site's turn for writes, waiting until `deadline` at most; the page
-    // of a write refused or failed says whether it was saved.
-    HttpResponse save(WriteTurns::Clock::time_point deadline, const std::function<void()>& write,
-                      const HttpResponse& saved);
+    // Runs `write` in the site's turn for writes, waiting until `deadline` at most, in one
+    // transaction with the row of its form's one-time token. A token stored already is the
+    // form sent again after its answer was lost: answered `saved` as the first time, and not
+    // written. The page of a write refused or failed says whether it was saved.
+    HttpResponse save(ado::Connection& db, WriteTurns::Clock::time_point deadline, const QString& writeToken,
+                      const std::function<void()>& write, const HttpResponse& saved);
     ado::Connection takeConnection();
     void giveBack(ado::Connection conn);
     // The lock of a user key: its menu page is written, read and deleted under it.

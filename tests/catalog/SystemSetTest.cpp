@@ -314,6 +314,11 @@ TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow) {
     EXPECT_FALSE(again.upgraded);
     EXPECT_EQ(again.message, "The system set is up to date.");
 
+    // A table that came after the database was made is added, the system set up to date or not.
+    conn.Execute("DROP TABLE qzZSystemWebWrite");
+    EXPECT_FALSE(catalog::UpgradeSystemSet(cs).upgraded);
+    EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM qzZSystemWebWrite"), 0);
+
     conn.Execute("UPDATE qzZSystemSeedInfo SET qzSeedVersion = 99");
     conn.Execute("DELETE FROM qzZSystemConfigCatalog WHERE qzCatalogId = 21");
     conn.Close();

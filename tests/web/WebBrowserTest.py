@@ -12,6 +12,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import secrets
 import shutil
 import socket
@@ -395,6 +396,30 @@ def walk(b, base, db, password, shots):
     # A key is text, so the address is looked up as written and found to name no item.
     check('There is no item 1"><script>alert(1)</script> in this catalog.' in b.text() and not b.alert_open(),
           "an item address with script text names no item, shown as written")
+
+    # The rating form sent, its connection dropped before the answer came, and sent again: the
+    # second sending is answered as the first was, and the rating is stored once.
+    demo = PlainClient(base)
+    demo.request("/login.asp", {"user": "Demo", "password": password})
+    _, _, page = demo.request(item_url[len(base):])
+    form = dict(re.findall(r'<input type="hidden" name="(\w+)" value="([^"]*)"', page))
+    form.update({"Rate": "RateThird", "B1": "Submit"})
+    before = count(db, rates)
+    body = urllib.parse.urlencode(form).encode()
+    where = urllib.parse.urlsplit(base)
+    with socket.create_connection((where.hostname, where.port)) as dropped:
+        dropped.sendall(b"POST /qzRate.asp HTTP/1.1\r\nHost: %s\r\nCookie: %s\r\n"
+                        b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n%s"
+                        % (where.netloc.encode(), demo.cookie.encode(), len(body), body))
+    for _ in range(200):
+        if count(db, rates) > before:
+            break
+        time.sleep(0.05)
+    stored = count(db, rates)
+    status, location, _ = demo.request("/qzRate.asp", form)
+    check("w" in form and stored == before + 1 and status == 303 and "qzWebStyle1.asp" in location and
+          count(db, rates) == before + 1,
+          "a rating sent again after its connection was dropped is answered as the first time and stored once")
 
     # A form carrying another session's id in place of this session's: refused, nothing stored.
     other = PlainClient(base)

@@ -181,13 +181,13 @@ struct Site {
         webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogXe"), {QStringLiteral("qzCatalogId"), QStringLiteral("qzPage")},
                         {id, text});
     }
-    // A new session of anna; its id.
-    QString logOn() {
+    // A new session of anna (on `on`, the site when null); its id.
+    QString logOn(web::WebSite* on = nullptr) {
         web::HttpRequest r;
         r.method = QStringLiteral("POST");
         r.path = QStringLiteral("/login.asp");
         r.form = {{QStringLiteral("user"), QStringLiteral("anna")}, {QStringLiteral("password"), QStringLiteral("pw")}};
-        const web::HttpResponse out = site->handle(r);
+        const web::HttpResponse out = (on ? on : site.get())->handle(r);
         EXPECT_EQ(out.status, 303) << out.body.toStdString();
         return out.setCookie.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('='), 1);
     }
@@ -214,25 +214,48 @@ struct Site {
         static const QRegularExpression hidden(QStringLiteral("name=\"t\" value=\"([0-9a-f]+)\""));
         return hidden.match(QString::fromUtf8(item(session, webtest::kNews, 1).body)).captured(1);
     }
-    // Rates news item 1 with the first answer.
-    web::HttpResponse rate(const QString& session, const QString& token) {
+    // The one-time token of the form a page carries.
+    static QString writeToken(const QByteArray& page) {
+        static const QRegularExpression hidden(QStringLiteral("name=\"w\" value=\"([0-9a-f]+)\""));
+        return hidden.match(QString::fromUtf8(page)).captured(1);
+    }
+    // Rates news item 1 with the first answer, from the form whose one-time token is
+    // `write` (a new form's when empty).
+    web::HttpResponse rate(const QString& session, const QString& token, QString write = QString(),
+                           web::WebSite* on = nullptr) {
+        if (write.isEmpty())
+            write = writeToken(item(session, webtest::kNews, 1).body);
         web::HttpRequest r;
         r.method = QStringLiteral("POST");
         r.path = QStringLiteral("/qzRate.asp");
-        r.form = {{QStringLiteral("t"), token},          {QStringLiteral("id"), QStringLiteral("1")},
+        r.form = {{QStringLiteral("t"), token},          {QStringLiteral("w"), write},
+                  {QStringLiteral("id"), QStringLiteral("1")},
                   {QStringLiteral("catid"), QString::number(webtest::kNews)},
                   {QStringLiteral("pg"), QStringLiteral("0")}, {QStringLiteral("question"), QStringLiteral("1")},
                   {QStringLiteral("Rate"), QStringLiteral("RateFirst")}};
         r.sessionId = session;
+        return (on ? on : site.get())->handle(r);
+    }
+    web::HttpResponse comment(const QString& session, const QString& token, const QString& write, const QString& text) {
+        web::HttpRequest r;
+        r.method = QStringLiteral("POST");
+        r.path = QStringLiteral("/qzComment.asp");
+        r.form = {{QStringLiteral("t"), token},          {QStringLiteral("w"), write},
+                  {QStringLiteral("id"), QStringLiteral("1")},
+                  {QStringLiteral("catid"), QString::number(webtest::kNews)},
+                  {QStringLiteral("pg"), QStringLiteral("0")}, {QStringLiteral("question"), QStringLiteral("1")},
+                  {QStringLiteral("comment"), text}};
+        r.sessionId = session;
         return site->handle(r);
     }
-    int ratings() {
+    int count(const QString& table) {
         ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT COUNT(*) FROM qzZSystemWebRate"), conn, ado::adOpenStatic, ado::adLockReadOnly);
+        rs.Open(QStringLiteral("SELECT COUNT(*) FROM ") + table, conn, ado::adOpenStatic, ado::adLockReadOnly);
         const int n = rs.Fields(0).Value().toInt();
         rs.Close();
         return n;
     }
+    int ratings() { return count(QStringLiteral("qzZSystemWebRate")); }
     // `request`'s answer while the server ends the site's links under it, as a restart of
     // the server does: each statement that reads `table` waits on a lock until its link is
     // cut, the one a lost read makes again on a new link too.
@@ -588,15 +611,16 @@ TEST(WebSiteWrites, ARatingWhileTheLinkIsDroppedSaysTheDatabaseFailed) {
     ASSERT_FALSE(token.isEmpty());
     const int before = s.ratings();
     s.site->setDatabaseWaitLimit(std::chrono::milliseconds(5000));
+    const QString write = Site::writeToken(s.item(session, webtest::kNews, 1).body);
     // The link is cut under the look-up of the catalog's question.
     const web::HttpResponse failed =
-        s.cutUnder(QStringLiteral("qzUserConfigCatalog"), [&] { return s.rate(session, token); });
+        s.cutUnder(QStringLiteral("qzUserConfigCatalog"), [&] { return s.rate(session, token, write); });
     EXPECT_EQ(failed.status, 503) << failed.body.toStdString();
     EXPECT_TRUE(failed.body.contains("The database could not be reached. Nothing was saved"))
         << failed.body.toStdString();
     EXPECT_FALSE(failed.body.contains("asks no such question"));
     EXPECT_EQ(s.ratings(), before);
-    EXPECT_EQ(s.rate(session, token).status, 303);
+    EXPECT_EQ(s.rate(session, token, write).status, 303);
     EXPECT_EQ(s.ratings(), before + 1);
 }
 
@@ -620,6 +644,9 @@ TEST(WebSiteWrites, ALockHeldElsewhereLeavesReadersServedAndWritersToldNotSaved)
     other.Execute(QStringLiteral("UPDATE Items SET Author = 'Other' WHERE Id = 10")); // the write lock
 
     constexpr int kRaters = 10;
+    std::vector<QString> writes;
+    for (int i = 0; i < kRaters; ++i)
+        writes.push_back(Site::writeToken(s.item(session, webtest::kNews, 1).body));
     std::vector<web::HttpResponse> answers(kRaters);
     std::vector<qint64> took(kRaters);
     std::atomic<bool> ratersDone{false};
@@ -640,7 +667,7 @@ TEST(WebSiteWrites, ALockHeldElsewhereLeavesReadersServedAndWritersToldNotSaved)
         raters.emplace_back([&, i] {
             QElapsedTimer clock;
             clock.start();
-            answers[std::size_t(i)] = s.rate(session, token);
+            answers[std::size_t(i)] = s.rate(session, token, writes[std::size_t(i)]);
             took[std::size_t(i)] = clock.elapsed();
         });
     for (std::thread& t : raters)
@@ -665,6 +692,82 @@ TEST(WebSiteWrites, ALockHeldElsewhereLeavesReadersServedAndWritersToldNotSaved)
     EXPECT_EQ(s.rate(session, token).status, 303);
     EXPECT_EQ(s.ratings(), before + 1);
 }
+
+class WebSiteFormSentAgain : public ::testing::TestWithParam<Engine> {};
+
+// A rating or comment whose answer was lost (the connection gone after the commit) is sent
+// again from the same form: answered as the first time, stored once. Sent from four threads
+// at once, to two hosts over the one database, it is stored once too; a form of a new page is
+// a new rating.
+TEST_P(WebSiteFormSentAgain, IsAnsweredAsTheFirstTimeAndStoredOnce) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const QString token = s.formToken(session);
+    const QString write = Site::writeToken(s.item(session, webtest::kNews, 1).body);
+    ASSERT_FALSE(write.isEmpty());
+    const int ratings = s.ratings();
+    const web::HttpResponse first = s.rate(session, token, write);
+    ASSERT_EQ(first.status, 303) << first.body.toStdString();
+    const web::HttpResponse again = s.rate(session, token, write);
+    EXPECT_EQ(again.status, 303) << again.body.toStdString();
+    EXPECT_EQ(again.location, first.location);
+    EXPECT_EQ(s.ratings(), ratings + 1);
+
+    const QString other = Site::writeToken(s.item(session, webtest::kNews, 1).body);
+    EXPECT_NE(other, write) << "each page's form has a token of its own";
+    QTemporaryDir secondDir;
+    const QString cs = s.db.connectionString();
+    web::WebSite second(
+        [cs] {
+            ado::Connection c;
+            c.Open(cs);
+            return c;
+        },
+        secondDir.path());
+    const QString secondSession = s.logOn(&second);
+    web::HttpRequest secondItem;
+    secondItem.method = QStringLiteral("GET");
+    secondItem.path = QStringLiteral("/qzWebStyle1.asp");
+    secondItem.query = {{QStringLiteral("id"), QStringLiteral("1")},
+                        {QStringLiteral("catid"), QString::number(webtest::kNews)}};
+    secondItem.sessionId = secondSession;
+    static const QRegularExpression sessionToken(QStringLiteral("name=\"t\" value=\"([0-9a-f]+)\""));
+    const QString secondToken = sessionToken.match(QString::fromUtf8(second.handle(secondItem).body)).captured(1);
+    std::vector<web::HttpResponse> together(4);
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < together.size(); ++i)
+        senders.emplace_back([&, i] {
+            together[i] = i % 2 ? s.rate(secondSession, secondToken, other, &second) : s.rate(session, token, other);
+        });
+    for (std::thread& t : senders)
+        t.join();
+    for (const web::HttpResponse& answer : together)
+        EXPECT_EQ(answer.status, 303) << answer.body.toStdString();
+    EXPECT_EQ(s.ratings(), ratings + 2);
+
+    web::HttpRequest page;
+    page.method = QStringLiteral("GET");
+    page.path = QStringLiteral("/qzComment.asp");
+    page.query = {{QStringLiteral("id"), QStringLiteral("1")},
+                  {QStringLiteral("catid"), QString::number(webtest::kNews)},
+                  {QStringLiteral("question"), QStringLiteral("1")}};
+    page.sessionId = session;
+    const QString commentWrite = Site::writeToken(s.site->handle(page).body);
+    ASSERT_FALSE(commentWrite.isEmpty());
+    const int comments = s.count(QStringLiteral("qzZSystemWebComment"));
+    EXPECT_EQ(s.comment(session, token, commentWrite, QStringLiteral("Once")).status, 303);
+    EXPECT_EQ(s.comment(session, token, commentWrite, QStringLiteral("Once")).status, 303);
+    EXPECT_EQ(s.count(QStringLiteral("qzZSystemWebComment")), comments + 1);
+
+    // A form without its token of its own (a page of an older site) stores nothing.
+    const web::HttpResponse tokenless = s.rate(session, token, QStringLiteral("-"));
+    EXPECT_EQ(tokenless.status, 400) << tokenless.body.toStdString();
+    EXPECT_EQ(s.ratings(), ratings + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WebSiteFormSentAgain, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebSiteSearch, ::testing::Values(Engine::Sqlite, Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });

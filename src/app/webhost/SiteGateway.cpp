@@ -72,6 +72,8 @@ http::Response httpResponse(const web::HttpResponse& out, const Settings& settin
         res.headers.emplace_back("Set-Cookie", out.setCookie.toStdString() + (settings.behindTls ? "; Secure" : ""));
     if (settings.serverTiming && !out.timing.isEmpty())
         res.headers.emplace_back("Server-Timing", out.timing.toStdString());
+    if (out.status == 503) // the database is away or busy for now
+        res.headers.emplace_back("Retry-After", "5");
     res.headers.emplace_back("Cache-Control", "no-store");
     res.headers.emplace_back("X-Content-Type-Options", "nosniff");
     res.headers.emplace_back("X-Frame-Options", "SAMEORIGIN");

@@ -8,10 +8,12 @@
 // password comes from QZ_DB_PASSWORD. --server-timing tells in each log-on's answer how long
 // its password check took (a Server-Timing header), for measuring what the log-on costs
 // beside it. --per-address bounds the connections open at once from one address (1000 by
-// default, 0 for no bound): an office behind one router, or a proxy, is one address.
+// default, 0 for no bound; one past it has its request answered 503): an office behind one
+// router, or a proxy, is one address.
 // --behind-tls: the site is reached through a TLS proxy, and its session cookie is marked
 // Secure. Ends on Ctrl+C or SIGTERM.
 #include "app/webhost/SiteGateway.h"
+#include "catalog/ConfigDatabase.h"
 #include "platform/ado/Connection.h"
 #include "platform/http/HttpServer.h"
 #include "platform/win/WholeFile.h"
@@ -96,7 +98,7 @@ int main(int argc, char* argv[]) {
                    "                 [--behind-tls] [--server-timing] <connection string>\n"
                    "  Serves the application's web site on http://<address>:<port>/ (127.0.0.1:8080 by default;\n"
                    "  --port 0 takes a free port). A database server's password comes from QZ_DB_PASSWORD.\n"
-                   "  --per-address: connections open at once from one address (1000; 0: no bound).\n"
+                   "  --per-address: connections open at once from one address (1000; 0: no bound); past it, 503.\n"
                    "  --behind-tls: the site is reached through a TLS proxy; its session cookie is marked Secure.\n"
                    "  --server-timing: each log-on's answer tells how long its password check took.\n",
                    stderr);
@@ -104,7 +106,16 @@ int main(int argc, char* argv[]) {
     }
 
     try {
-        openDatabase(a.connection).Close(); // a wrong connection is said before the site starts
+        ado::Connection db = openDatabase(a.connection); // a wrong connection is said before the site starts
+        // A database older than a table the site writes to (the forms' tokens) gets it here.
+        try {
+            if (catalog::HasConfigTables(db))
+                catalog::AddMissingTables(db);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qzwebhost: the tables the site writes to cannot be added, so ratings and comments "
+                                 "will not be saved: %s\n", e.what());
+        }
+        db.Close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qzwebhost: the database cannot be opened: %s\n", e.what());
         return 1;
@@ -136,7 +147,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "qzwebhost: cannot listen on %s port %d\n", address.c_str(), a.port);
         return 1;
     }
-    std::printf("The web site is at http://%s:%d/ (Ctrl+C ends it)\n", address.c_str(), port);
+    // An IPv6 address is bracketed in a web address, or its colons would read as the port's.
+    const std::string host = address.find(':') == std::string::npos ? address : "[" + address + "]";
+    std::printf("The web site is at http://%s:%d/ (Ctrl+C ends it)\n", host.c_str(), port);
     std::fflush(stdout);
     std::thread stopper([&] {
         int signal = 0;

@@ -68,14 +68,6 @@ void loadApplicationRows(ado::Connection& conn) {
     seed::ResyncSequences(conn);
 }
 
-bool hasTable(ado::Connection& conn, const QString& name) {
-    ado::Recordset tables = conn.OpenSchema(ado::adSchemaTables);
-    for (; !tables.IsEOF(); tables.MoveNext())
-        if (tables.Fields(QStringLiteral("TABLE_NAME")).Value().toString().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void CreateConfigTables(ado::Connection& conn, const QString& systemPassword) {
@@ -145,12 +137,9 @@ UpgradeOutcome UpgradeSystemSet(const QString& connectionString, const QString& 
     if (!HasConfigTables(conn))
         throw vb::Error(kErrRefused, QStringLiteral("The database holds no application tables."));
     inTransaction(conn, [&] {
-        // A database made before the seed version existed counts as version 0.
-        if (!hasTable(conn, QStringLiteral("qzZSystemSeedInfo")))
-            for (const QString& s :
-                 ConfigSchema::createTableStatements(*ConfigSchema::find(QStringLiteral("qzZSystemSeedInfo")),
-                                                     QStringLiteral("qzZSystemSeedInfo"), conn.Target()))
-                conn.ExecuteNative(s);
+        // Tables that came after the database was made; one made before the seed version
+        // existed counts as version 0.
+        AddMissingTables(conn);
         // Older databases get the protection and the functions translated statements call.
         for (const QString& s : ConfigSchema::dropProtectionStatements(conn.Target()) +
                  ConfigSchema::protectionStatements(conn.Target()) + ado::SchemaFunctionStatements(conn.Target()))

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -20,6 +23,9 @@ namespace http {
 namespace {
 
 constexpr int kHeavyNice = 5; // about a third of a page worker's share of a busy core
+constexpr const char* kRetryAfterSeconds = "5";
+// A connection past the limits is let in only to be told so: its request must come soon.
+constexpr unsigned kRefusedTimeoutSeconds = 3;
 
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -52,14 +58,45 @@ std::string numericAddress(const sockaddr* address) {
 }
 
 const Response& stoppingRefusal() {
-    static const Response r = Server::refusal(503, "Not available", "The site is stopping. Try again in a moment.");
+    static const Response r = Server::tryLater("Not available", "The site is stopping. Try again in a moment.");
     return r;
 }
 
 const Response& busyRefusal() {
     static const Response r =
-        Server::refusal(503, "Too busy", "The site has more requests waiting than it takes. Try again in a moment.");
+        Server::tryLater("Too busy", "The site has more requests waiting than it takes. Try again in a moment.");
     return r;
+}
+
+const Response& lateRefusal() {
+    static const Response r =
+        Server::tryLater("Too busy", "The site could not take up this request in time. Try again in a moment.");
+    return r;
+}
+
+const Response& crowdedRefusal() {
+    static const Response r = Server::tryLater(
+        "Too many connections", "More connections are open to this site than it takes. Try again in a moment.");
+    return r;
+}
+
+const Response& nulRefusal() {
+    static const Response r = Server::refusal(400, "Bad request", "The request holds a character no request may hold.");
+    return r;
+}
+
+// The library hands the request line on as strings that end at a NUL, while the line stays
+// whole in its buffer: the method, a NUL where the space after it was, any further spaces,
+// the target, a NUL where the space before the version was, the version. A method or target
+// that holds a NUL of its own stops short of where the next part begins.
+bool lineCutShort(const char* method, const char* target, std::size_t targetSize, const char* version) {
+    const auto at = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    if (!method || !target || !version || !(at(method) < at(target) && at(target) < at(version)))
+        return false; // not parts of one line: nothing to compare
+    for (const char* p = method + std::strlen(method) + 1; at(p) < at(target); ++p)
+        if (*p != ' ')
+            return true;
+    return at(target) + targetSize + 1 != at(version);
 }
 
 } // namespace
@@ -77,6 +114,12 @@ Response Server::refusal(int status, const std::string& title, const std::string
     r.body = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escaped(title) +
         "</title></head>\n<body>\n<h1>" + escaped(title) + "</h1>\n<p id=\"message\">" + escaped(why) +
         "</p>\n</body></html>\n";
+    return r;
+}
+
+Response Server::tryLater(const std::string& title, const std::string& why) {
+    Response r = refusal(503, title, why);
+    r.headers.emplace_back("Retry-After", kRetryAfterSeconds);
     return r;
 }
 
@@ -132,6 +175,9 @@ struct Exchange {
     Request request;
     MHD_Connection* connection = nullptr;
     bool dispatched = false; // with the workers, its connection suspended
+    std::chrono::steady_clock::time_point arrived; // whole, at the workers' door
+    // A refusal sent once the body it refuses has been read and dropped.
+    std::optional<Response> refusalAfterBody;
     // Made by the worker before the connection is resumed: the library's thread, which
     // serves every connection, only sends it.
     MHD_Response* answer = nullptr;
@@ -146,6 +192,7 @@ struct Exchange {
 struct ConnectionState {
     std::string target;
     std::string peer;
+    bool pastLimit = false; // its request is answered 503
 };
 
 struct Server::Impl {
@@ -162,15 +209,31 @@ struct Server::Impl {
     std::deque<Exchange*> jobs[2];
     bool workersEnd = false;
     int unfinished = 0; // handed to the workers and not yet sent or given up
+    std::condition_variable firstWaiting; // a queue that was empty has a request
 
-    static void onConnection(void*, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code) {
+    // Connections open, in all and by address; the library's thread alone counts them.
+    int open = 0;
+    std::unordered_map<std::string, int> openFrom;
+
+    static void onConnection(void* self, MHD_Connection* connection, void** context,
+                             MHD_ConnectionNotificationCode code) {
+        auto* d = static_cast<Impl*>(self);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             auto* state = new ConnectionState;
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
             state->peer = numericAddress(info ? info->client_addr : nullptr);
+            const int fromPeer = ++d->openFrom[state->peer];
+            state->pastLimit = ++d->open > d->options.connections ||
+                (d->options.connectionsPerAddress > 0 && fromPeer > d->options.connectionsPerAddress);
+            if (state->pastLimit)
+                MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, kRefusedTimeoutSeconds);
             *context = state;
-        } else {
-            delete static_cast<ConnectionState*>(*context);
+        } else if (auto* state = static_cast<ConnectionState*>(*context)) {
+            --d->open;
+            const auto it = d->openFrom.find(state->peer);
+            if (it != d->openFrom.end() && --it->second <= 0)
+                d->openFrom.erase(it);
+            delete state;
             *context = nullptr;
         }
     }
@@ -191,7 +254,7 @@ struct Server::Impl {
         return MHD_YES;
     }
 
-    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
+    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
                                 const char* version, const char* upload, size_t* uploadSize, void** context) {
         auto* d = static_cast<Impl*>(self);
         auto* x = static_cast<Exchange*>(*context);
@@ -203,14 +266,23 @@ struct Server::Impl {
             r.method = method;
             r.version = version;
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-            if (const auto* state = info ? static_cast<ConnectionState*>(info->socket_context) : nullptr) {
+            const auto* state = info ? static_cast<ConnectionState*>(info->socket_context) : nullptr;
+            if (state) {
+                if (state->pastLimit)
+                    return d->send(connection, crowdedRefusal(), true);
                 r.target = state->target;
                 r.peer = state->peer;
+                // The library passes the target on where the line held it, unescaped in place.
+                if (lineCutShort(method, url, r.target.size(), version))
+                    return d->send(connection, nulRefusal(), true);
             }
             MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, &r);
             const MHD_ConnectionInfo* size = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
-            if (const auto refused = refusalOf(r, size ? size->header_size : 0, d->options))
-                return d->send(connection, *refused, true);
+            if (auto refused = refusalOf(r, size ? size->header_size : 0, d->options)) {
+                if (refused->status != 413 || !d->dropsBody(r))
+                    return d->send(connection, *refused, true);
+                x->refusalAfterBody = std::move(refused);
+            }
             return MHD_YES; // the body, if any, comes in the next calls
         }
         if (x->status != 0) { // back from its worker
@@ -222,13 +294,27 @@ struct Server::Impl {
         }
         if (*uploadSize > 0) {
             // The length was checked against the limit: this is only a guard.
-            if (x->request.body.size() + *uploadSize > d->options.maxBodyBytes)
+            if (!x->refusalAfterBody && x->request.body.size() + *uploadSize > d->options.maxBodyBytes)
                 return MHD_NO;
-            x->request.body.append(upload, *uploadSize);
+            if (!x->refusalAfterBody)
+                x->request.body.append(upload, *uploadSize);
             *uploadSize = 0;
             return MHD_YES;
         }
+        if (x->refusalAfterBody)
+            return d->send(connection, *x->refusalAfterBody, true);
         return d->dispatch(x);
+    }
+
+    // Whether a body refused for its size is read and dropped before the refusal: when its
+    // client sends it without waiting for an answer, and it is not beyond reason.
+    bool dropsBody(const Request& r) const {
+        std::string expect = r.header("Expect");
+        std::transform(expect.begin(), expect.end(), expect.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (expect == "100-continue")
+            return false; // it waits for our word first
+        const std::string length = r.header("Content-Length");
+        return length.size() <= 12 && std::stoull(length) <= options.maxDroppedBytes;
     }
 
     // The whole request goes to the workers, or is answered 503 when too many wait. None of
@@ -245,22 +331,59 @@ struct Server::Impl {
             return send(x->connection, stopped ? stoppingRefusal() : busyRefusal(), true);
         // Aside before a worker can see it: a worker's resume must find it suspended.
         MHD_suspend_connection(x->connection);
-        bool late = false;
+        bool late = false, first = false;
         {
             const std::lock_guard<std::mutex> guard(lock);
             x->dispatched = true;
+            x->arrived = std::chrono::steady_clock::now();
             ++unfinished;
             late = workersEnd; // the workers ended since the look above
+            first = jobs[kind].empty();
             if (!late)
                 jobs[kind].push_back(x);
         }
-        if (late) {
-            x->status = stoppingRefusal().status;
-            x->answer = libraryResponse(stoppingRefusal(), true);
-            MHD_resume_connection(x->connection);
-        } else
+        if (late)
+            answerAside(x, stoppingRefusal());
+        else {
             jobReady[kind].notify_one();
+            if (first)
+                firstWaiting.notify_one();
+        }
         return MHD_YES;
+    }
+
+    // An answer of ours to a request set aside for the workers, which never reach it.
+    static void answerAside(Exchange* x, const Response& r) {
+        x->status = r.status;
+        x->answer = libraryResponse(r, true);
+        MHD_resume_connection(x->connection);
+    }
+
+    // Answers 503 to each request that has waited for a worker longer than it may, oldest
+    // first, until the workers end.
+    void expireWaiting() {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!workersEnd) {
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<Exchange*> late;
+            auto next = now + options.maxWait;
+            for (std::deque<Exchange*>& queue : jobs) {
+                while (!queue.empty() && queue.front()->arrived + options.maxWait <= now) {
+                    late.push_back(queue.front());
+                    queue.pop_front();
+                }
+                if (!queue.empty())
+                    next = std::min(next, queue.front()->arrived + options.maxWait);
+            }
+            if (!late.empty()) {
+                guard.unlock(); // the library calls back under locks of its own
+                for (Exchange* x : late)
+                    answerAside(x, lateRefusal());
+                guard.lock();
+                continue;
+            }
+            firstWaiting.wait_until(guard, next);
+        }
     }
 
     static MHD_Result send(MHD_Connection* connection, const Response& r, bool close) {
@@ -378,12 +501,14 @@ bool Server::run() {
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
     if (bound.ss_family == AF_INET6)
         flags |= MHD_USE_IPv6;
+    // The limits are counted here, so that a connection past them is told why; the library
+    // takes a quarter more, for those, and closes any past that unanswered.
+    const unsigned connections = unsigned(std::max(1, o.connections));
     d->daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &Impl::onRequest, d.get(), MHD_OPTION_LISTEN_SOCKET, d->listenFd,
         MHD_OPTION_CONNECTION_TIMEOUT, unsigned(std::max<long>(1, long(o.timeout.count()))),
-        MHD_OPTION_CONNECTION_LIMIT, unsigned(std::max(1, o.connections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        unsigned(std::max(0, o.connectionsPerAddress)), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
-        MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, nullptr,
+        MHD_OPTION_CONNECTION_LIMIT, connections + std::max(16u, connections / 4), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        memory, MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, d.get(),
         MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted,
         d.get(), MHD_OPTION_END);
     if (!d->daemon)
@@ -399,6 +524,7 @@ bool Server::run() {
             ::setpriority(PRIO_PROCESS, pid_t(::gettid()), ::getpriority(PRIO_PROCESS, 0) + kHeavyNice);
             d->work(1);
         });
+    std::thread expirer([this] { d->expireWaiting(); });
 
     std::unique_lock<std::mutex> guard(d->lock);
     d->changed.wait(guard, [&] { return d->stopping; });
@@ -411,8 +537,10 @@ bool Server::run() {
     guard.unlock();
     for (std::condition_variable& ready : d->jobReady)
         ready.notify_all();
+    d->firstWaiting.notify_all();
     for (std::thread& t : workers)
         t.join();
+    expirer.join();
     guard.lock();
     d->changed.wait_for(guard, o.timeout, [&] { return d->unfinished == 0; });
     guard.unlock();

@@ -4,8 +4,10 @@
 // worker of ours while its connection waits aside, and the worker's answer goes back to the
 // library to send. So neither a client that sends slowly nor one that reads slowly or never
 // holds a worker. Connections have an idle time-out and limits per address and in all; a
-// whole request beyond the limit of waiting work is answered 503, never dropped. Refusals
-// (400, 411, 413, 414, 431, 503) carry a short page that says why.
+// connection past either limit has its request answered 503, and a whole request beyond
+// the limit of waiting work, or not taken up by a worker in time, is answered 503 too, never
+// dropped. Refusals (400, 411, 413, 414, 431, 503) carry a short page that says why, a 503
+// with Retry-After.
 //
 //   http::Server server(handler, options);
 //   const int port = server.listen("127.0.0.1", 0);   // -1 when it cannot listen
@@ -50,14 +52,22 @@ struct Options {
     // sent, an answer not read, a kept-alive connection between requests.
     std::chrono::seconds timeout{10};
     // Connections open at once from one address (0: no limit), and in all (lowered to what
-    // the process may open). An office behind one router, or a proxy, is one address.
+    // the process may open). An office behind one router, or a proxy, is one address. A
+    // connection past either has its request answered 503 and is closed; past `connections`
+    // and a quarter again, the library closes new ones unanswered.
     int connectionsPerAddress = 1000;
     int connections = 4096;
     // Whole requests waiting for a worker, of each kind; beyond it they are answered 503.
     int maxWaiting = 256;
+    // A request no worker has taken up this long after it arrived whole is answered 503:
+    // a person gives up well before a minute, and so do proxies.
+    std::chrono::milliseconds maxWait{5000};
     std::size_t maxHeaderBytes = 16 * 1024;
     std::size_t maxTargetBytes = 8 * 1024;
     std::size_t maxBodyBytes = 1 << 20;
+    // A body over the limit that its client sends whole without waiting for the answer is
+    // read and dropped up to this size, so that the client reads the 413 and no broken pipe.
+    std::size_t maxDroppedBytes = 16 << 20;
 };
 
 class Server {
@@ -78,6 +88,8 @@ public:
 
     // A refusal's page: "<h1>title</h1><p>why</p>".
     static Response refusal(int status, const std::string& title, const std::string& why);
+    // A 503's page, with the Retry-After that says when to come again.
+    static Response tryLater(const std::string& title, const std::string& why);
     // The refusal of a request by its line and headers (the body not yet read): too long,
     // two lengths, a body of no stated length or too large, a NUL; nothing when it is taken.
     static std::optional<Response> refusalOf(const Request& request, std::size_t headerBytes, const Options& options);

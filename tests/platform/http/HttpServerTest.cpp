@@ -24,6 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 // A server on a free loopback port, serving on a thread of its own until the end of the test.
 struct Running {
@@ -48,11 +49,21 @@ http::Response echo(const http::Request& r) {
     return out;
 }
 
-// A connection to the server; `receiveBuffer` > 0 makes the socket's own buffer that small.
-int connectTo(int port, int receiveBuffer = 0) {
+// A connection to the server; `receiveBuffer` > 0 makes the socket's own buffer that small;
+// `from` is the loopback address it comes from.
+int connectTo(int port, int receiveBuffer = 0, const char* from = nullptr) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (receiveBuffer > 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
@@ -263,6 +274,9 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
         // The body sent all the same: the refusal still reaches the client.
         {"POST / HTTP/1.1\r\nContent-Length: 50000\r\n\r\n" + std::string(50000, 'x'), "413",
          "body of this request is larger"},
+        // More than the sockets between hold: the server reads it to its end before the refusal.
+        {"POST / HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n" + std::string(10000000, 'x'), "413",
+         "body of this request is larger"},
         {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\n\r\n", "414", "address of this request is longer"},
         {"GET / HTTP/1.1\r\nX: " + std::string(3000, 'a') + "\r\n\r\n", "431", "headers of this request are larger"},
         {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411", "of a stated length"},
@@ -272,6 +286,10 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
         {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 40\r\n\r\nabcGET /smuggled HTTP/1.1\r\nHost: x\r\n\r\n",
          "400", "two different lengths"},
         {"GET / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400", ""},
+        // A NUL in the request line, as sent: the line is not cut short there and served.
+        {"GET /login.asp\0.txt HTTP/1.1\r\nHost: x\r\n\r\n"s, "400", "no request may hold"},
+        {"GET /?a=b\0c HTTP/1.1\r\nHost: x\r\n\r\n"s, "400", "no request may hold"},
+        {"GE\0T / HTTP/1.1\r\nHost: x\r\n\r\n"s, "400", "no request may hold"},
         {"GET / HTTP/7.0\r\n\r\n", "505", ""},
         {"NONSENSE\r\n\r\n", "", ""},
         {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), "", ""},
@@ -347,6 +365,84 @@ TEST(HttpServer, AnswersEveryWholeRequestWhenMoreWaitThanItTakes) {
     }
     EXPECT_EQ(served, 11);
     EXPECT_EQ(busy, kRequests - 11);
+}
+
+// One connection past the limit of its address, and one past the limit in all: each has its
+// request answered 503 with Retry-After, and is closed.
+TEST(HttpServer, TellsAConnectionPastEachLimitToComeAgain) {
+    http::Options o;
+    o.connectionsPerAddress = 3;
+    o.connections = 5;
+    const struct {
+        std::vector<const char*> held; // open, idle, before the one past
+        const char* past;
+    } cases[] = {
+        {{"127.0.0.1", "127.0.0.1", "127.0.0.1"}, "127.0.0.1"},
+        {{"127.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.2", "127.0.0.3"}, "127.0.0.4"},
+    };
+    for (const auto& c : cases) {
+        Running s(echo, o);
+        std::vector<int> held;
+        for (const char* from : c.held) {
+            held.push_back(connectTo(s.port, 0, from));
+            ASSERT_GE(held.back(), 0) << from;
+        }
+        // Served, each of them: the server has counted every one before the next.
+        for (const int fd : held) {
+            sendText(fd, "GET /held HTTP/1.1\r\nHost: x\r\n\r\n");
+            EXPECT_EQ(answer(fd).rfind("HTTP/1.1 200", 0), 0u);
+        }
+        const int past = connectTo(s.port, 0, c.past);
+        ASSERT_GE(past, 0);
+        sendText(past, "GET /past HTTP/1.1\r\nHost: x\r\n\r\n");
+        const std::string a = answer(past);
+        EXPECT_EQ(a.rfind("HTTP/1.1 503", 0), 0u) << c.past << ": " << a;
+        EXPECT_NE(a.find("Retry-After: "), std::string::npos) << a;
+        EXPECT_NE(a.find("More connections are open to this site than it takes"), std::string::npos) << a;
+        EXPECT_EQ(a.find("GET /past"), std::string::npos) << a;
+        char c1;
+        EXPECT_EQ(::recv(past, &c1, 1, 0), 0) << "closed after the answer";
+        ::close(past);
+        for (const int fd : held)
+            ::close(fd);
+        leftOver(past);
+        for (const int fd : held)
+            leftOver(fd);
+    }
+}
+
+// A request no worker takes up within the bound is answered 503 at the bound, not when a
+// worker is free at last; the request being served is answered in full.
+TEST(HttpServer, AnswersARequestNotTakenUpInTimeWithComeAgain) {
+    http::Options o;
+    o.workers = 1;
+    o.maxWait = 300ms;
+    std::atomic<bool> release{false};
+    std::atomic<bool> entered{false};
+    Running s(
+        [&](const http::Request& r) {
+            entered = true;
+            while (r.target == "/held" && !release)
+                std::this_thread::sleep_for(1ms);
+            return echo(r);
+        },
+        o);
+    std::string held;
+    std::thread holder([&] { held = get(s.port, "/held"); });
+    while (!entered)
+        std::this_thread::sleep_for(1ms);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string waited = get(s.port, "/waiting");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(release);
+    EXPECT_EQ(waited.rfind("HTTP/1.1 503", 0), 0u) << waited;
+    EXPECT_NE(waited.find("Retry-After: "), std::string::npos) << waited;
+    EXPECT_NE(waited.find("could not take up this request in time"), std::string::npos) << waited;
+    EXPECT_GE(took, 300ms);
+    release = true;
+    holder.join();
+    EXPECT_NE(held.find("GET /held "), std::string::npos) << held;
+    EXPECT_NE(get(s.port, "/after").find("GET /after "), std::string::npos);
 }
 
 TEST(HttpServer, StopFinishesTheRequestBeingServed) {
