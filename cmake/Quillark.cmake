@@ -8,7 +8,7 @@ set(QZ_FOLDERS
   core catalog commands mainwindow grid catalog/build catalog/seed recordform reports schedulelink richtext branding
   controls/shared controls/schedule controls/colour
   tools/querydesigner tools/reportviewer tools/wizard tools/jethelper tools/bulkmail
-  install/builder install/helper install/stub
+  install/builder install/helper install/stub install/bootstrap
   web
   app)
 

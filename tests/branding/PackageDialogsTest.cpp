@@ -91,9 +91,31 @@ TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames)
     EXPECT_EQ(qztest::dialogs().messages(),
               QStringList{QStringLiteral("File is already in the list.\rUnable to add.")});
     EXPECT_EQ(packageFiles(p).value(1), QStringLiteral("help.chm"));
-    // A full path typed into a cell keeps its name.
-    EXPECT_TRUE(grid->setCellValue(3, 1, QStringLiteral("C:\\Art\\logo2.png")));
-    EXPECT_EQ(packageFiles(p).value(2), QStringLiteral("logo2.png"));
+    // A name typed into a cell keeps its sub-folder, where the installation puts the file;
+    // a full path names a file in the package's folder; one that leads out is refused.
+    const struct {
+        QString typed;
+        QString listed; // empty: refused, the row keeps its name
+    } typed[] = {
+        {QStringLiteral("docs/guide.txt"), QStringLiteral("docs/guide.txt")},
+        {QStringLiteral("docs\\manual.txt"), QStringLiteral("docs/manual.txt")},
+        {QDir(packageFolder).filePath(QStringLiteral("art/logo2.png")), QStringLiteral("art/logo2.png")},
+        {QStringLiteral("../elsewhere.txt"), QString()},
+        {QStringLiteral("docs/../../elsewhere.txt"), QString()},
+        {QStringLiteral("/etc/passwd"), QString()},
+        {QStringLiteral("C:\\Art\\logo2.png"), QString()},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed.toStdString());
+        const QString before = packageFiles(p).value(2);
+        qztest::dialogs().clear();
+        if (t.listed.isEmpty())
+            qztest::dialogs().expectMsgBox();
+        EXPECT_EQ(grid->setCellValue(3, 1, t.typed), !t.listed.isEmpty());
+        EXPECT_EQ(packageFiles(p).value(2), t.listed.isEmpty() ? before : t.listed);
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  t.listed.isEmpty() ? QStringList{QStringLiteral("File name not allowed.")} : QStringList());
+    }
 
     QAbstractItemView* view = grid->tableView();
     QAbstractItemModel* model = view->model();

@@ -24,6 +24,19 @@ namespace {
 
 enum Field { kFile, kStatus, kSelfReg, kStartMenu, kCaption };
 
+// The name a file is listed under: its path from the package's folder, sub-folders kept
+// ("docs/guide.txt"), where the installation puts it too. A full path names a file in
+// that folder; "" for one elsewhere, or a drive letter.
+QString nameInPackage(const QString& typed) {
+    const QString name = QString(typed).trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.size() >= 2 && name[0].isLetter() && name[1] == QLatin1Char(':'))
+        return QString();
+    if (!name.startsWith(QLatin1Char('/')))
+        return name;
+    const QString inFolder = QDir(PackageDataFolder(Session().gstrStartConn)).relativeFilePath(name);
+    return CPackageInfo::IsFileNameInFolder(inFolder) ? inFolder : QString();
+}
+
 } // namespace
 
 // The package's file list as grid rows: row i is record i + 1. Each record carries a
@@ -68,7 +81,7 @@ public:
     bool setValue(int row, int field, const QVariant& value, QString* error) override {
         m_package.DataGetRec(row + 1);
         switch (field) {
-            case kFile: m_package.setStrFile(value.toString()); break;
+            case kFile: m_package.setStrFileInFolder(nameInPackage(value.toString())); break;
             case kSelfReg: m_package.setBlnFileSelfReg(value.toBool()); break;
             case kStartMenu: m_package.setBlnFileStartMenu(value.toBool()); break;
             case kCaption: m_package.setStrFileStartMenuCaption(value.toString()); break;
@@ -201,8 +214,7 @@ void frmPackageFiles::AddFile() {
     }
     // A file in a sub-folder of the package's folder keeps its place there; any other is
     // listed by its name.
-    const QString inFolder = QDir(PackageDataFolder(Session().gstrStartConn)).relativeFilePath(path);
-    if (inFolder.contains(QLatin1Char('/')) && CPackageInfo::IsFileNameInFolder(inFolder))
+    if (const QString inFolder = nameInPackage(path); !inFolder.isEmpty())
         m_package->setStrFileInFolder(inFolder);
     else
         m_package->setStrFile(path);

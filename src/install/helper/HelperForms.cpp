@@ -323,7 +323,13 @@ void frmUninstall::uninstallClicked() {
             : QStringLiteral("The uninstall is not complete: %1 items could not be removed.").arg(left.size());
         m_status->setText(undone);
         m_s.gblnRunFailed = true;
-        ui::MsgBox(undone + QStringLiteral("\r\r") + problemList(left), ui::vbExclamation);
+        // While its entry stays, the same Uninstall finishes it once the cause is mended.
+        ui::MsgBox(undone + QStringLiteral("\r\r") + problemList(left) +
+                       (UninstallEntryExists(m_s) ? QStringLiteral("\r\rThe application stays listed with everything "
+                                                                   "it needs to be uninstalled: run its Uninstall "
+                                                                   "again once these can be removed.")
+                                                  : QString()),
+                   ui::vbExclamation);
     }
     m_cancel->setText(m_s.gstrUnCompleteButton);
     makeBold(m_cancel);

@@ -297,7 +297,8 @@ bool SaveUninstallValues(HelperState& s) {
     const QVariant values[18] = {
         s.gstrComments,
         s.gstrContact,
-        s.gstrDisplayName,
+        // A second folder's entry is listed under its own name: "<name> (2)".
+        s.gstrEntryName.isEmpty() ? s.gstrDisplayName : s.gstrEntryName,
         s.gudtSetupDat.text(setupdat::kInstallVersion),
         qint32(0),
         s.gstrHelpLink,
@@ -325,7 +326,7 @@ bool SaveUninstallValues(HelperState& s) {
 }
 
 void LoadUninstallValues(HelperState& s, RegistryValueTable& table) {
-    s.gblnEntryFound = win::RegistryKey(win::RegistryRoot::LocalMachine, entryKey(s)).exists();
+    s.gblnEntryFound = UninstallEntryExists(s);
     CRegistry().GetHKEY_LOCAL_MACHINE(entryKey(s), table);
     s.gstrStartMenuGroup = table.size() > 15 ? table[15][1].toString() : QString();
     if (s.gstrStartMenuGroup.isEmpty()) {
@@ -333,11 +334,19 @@ void LoadUninstallValues(HelperState& s, RegistryValueTable& table) {
         // No default group in the settings: the application's name is the group a user expects.
         if (s.gstrStartMenuGroup.isEmpty() && IsSingleSegment(s.gstrDisplayName))
             s.gstrStartMenuGroup = s.gstrDisplayName;
+        // A second folder's installation offers a group of its own, so that its shortcuts
+        // stand beside the first one's instead of over them.
+        if (!s.gstrStartMenuGroup.isEmpty() && s.gstrEntryName.startsWith(s.gstrDisplayName))
+            s.gstrStartMenuGroup += s.gstrEntryName.mid(s.gstrDisplayName.size());
         s.gblnDesktopIcons = false;
         return;
     }
     s.gblnDesktopIcons = table[16][1].toInt() != 0;
     s.gblnFirst = table[17][1].toInt() != 0;
+}
+
+bool UninstallEntryExists(const HelperState& s) {
+    return win::RegistryKey(win::RegistryRoot::LocalMachine, entryKey(s)).exists();
 }
 
 bool DeleteUninstallEntry(const HelperState& s) {

@@ -123,6 +123,7 @@ void InitUninstallArray(RegistryValueTable& table);
 // False after its box when the entry could not be stored.
 bool SaveUninstallValues(HelperState& s);
 void LoadUninstallValues(HelperState& s, RegistryValueTable& table);
+bool UninstallEntryExists(const HelperState& s);
 // True when the entry is gone.
 bool DeleteUninstallEntry(const HelperState& s);
 

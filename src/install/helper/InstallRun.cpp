@@ -49,9 +49,11 @@ void removeTree(const QString& path) {
         QDir(path).removeRecursively();
 }
 
+void stepDone();
+
 void removeIfEmpty(const QString& folder) {
-    if (!QFileInfo(folder).isSymLink())
-        QDir().rmdir(folder);
+    if (!QFileInfo(folder).isSymLink() && QDir().rmdir(folder))
+        stepDone();
 }
 
 QString entryValue(QString text) {
@@ -219,14 +221,29 @@ bool holdsUserData(const QString& path) { return isPackageFileName(GetNamePart(p
 
 QString problemLine(const QString& file, const QString& why) { return file + QStringLiteral(": ") + why; }
 
+// Tests stop an uninstall after a number of steps, as a kill would.
+std::function<bool()>& stopHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+struct CutShort {};
+void stepDone() {
+    if (stopHook() && stopHook()())
+        throw CutShort{};
+}
+
 // A file or link of the installation goes; one that stays is noted in `left` with why.
 void removeOwned(const QString& path, QStringList* left) {
     const QFileInfo fi(path);
     if (!fi.isSymLink() && !fi.isFile())
         return;
     QFile f(path);
-    if (!f.remove() && left)
-        *left << problemLine(path, f.errorString());
+    if (!f.remove()) {
+        if (left)
+            *left << problemLine(path, f.errorString());
+        return;
+    }
+    stepDone();
 }
 
 // An installation for every user: every user reads its files and runs its programs, and
@@ -607,13 +624,24 @@ void RestoreRuntimeFiles(const QString& installDir, const QString& distFolder, Q
         found, problems);
 }
 
-void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList* left) {
-    const QString target = runtimeFolder(installDir, distFolder);
-    if (target.isEmpty())
-        return;
+namespace {
+
+// The RunTime's files and folders below the folder its program unpacked into; nothing
+// when the installation keeps no RunTime program.
+struct RuntimeParts {
+    QString target;
+    QStringList files;
+    QStringList folders; // deepest first
+};
+
+RuntimeParts runtimeParts(const QString& installDir, const QString& distFolder) {
+    RuntimeParts parts;
+    parts.target = runtimeFolder(installDir, distFolder);
+    if (parts.target.isEmpty())
+        return parts;
     const ArchivePtr archive = openArchive(distFolder + QStringLiteral("/zBase.exe"));
     if (!archive)
-        return;
+        return parts;
     QSet<QString> folders;
     for (int rc = zip::ZipGoToFirstEntry(archive.get()); rc == zip::ZipOk; rc = zip::ZipGoToNextEntry(archive.get())) {
         zip::ZipEntryInfo info;
@@ -628,37 +656,53 @@ void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder, QS
         if (name.isEmpty() || isSettingsEntry(name) || !zip::isSafeEntryName(name))
             continue;
         for (qsizetype at = name.indexOf(QLatin1Char('/')); at > 0; at = name.indexOf(QLatin1Char('/'), at + 1))
-            folders.insert(name.left(at));
+            folders.insert(parts.target + QLatin1Char('/') + name.left(at));
+        const QString path = parts.target + QLatin1Char('/') + name;
         if (folder)
-            folders.insert(name);
-        else if (const QString path = target + QLatin1Char('/') + name;
-                 IsInside(installDir, QFileInfo(path).absolutePath()) ||
+            folders.insert(path);
+        else if (IsInside(installDir, QFileInfo(path).absolutePath()) ||
                  QFileInfo(path).absolutePath() == QDir::cleanPath(installDir))
-            removeOwned(path, left); // never through a linked folder to somewhere else
+            parts.files << path; // never through a linked folder to somewhere else
     }
-    // Deepest first, and only what is empty: a file someone added keeps its folder.
-    QStringList order(folders.cbegin(), folders.cend());
-    std::sort(order.begin(), order.end(),
+    parts.folders = QStringList(folders.cbegin(), folders.cend());
+    std::sort(parts.folders.begin(), parts.folders.end(),
               [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
-    for (const QString& folder : order)
-        removeIfEmpty(target + QLatin1Char('/') + folder);
+    return parts;
 }
+
+} // namespace
+
+void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder, QStringList* left) {
+    const RuntimeParts parts = runtimeParts(installDir, distFolder);
+    for (const QString& file : parts.files)
+        removeOwned(file, left);
+    // Deepest first, and only what is empty: a file someone added keeps its folder.
+    for (const QString& folder : parts.folders)
+        removeIfEmpty(folder);
+}
+
+void SetUninstallStopHook(std::function<bool()> stopAfterStep) { stopHook() = std::move(stopAfterStep); }
 
 namespace {
 
-// What an uninstall removes after the entry, in this order.
-constexpr const char* kLastDistFiles[] = {"zBase.exe", "Setup.iss"};
-constexpr const char* kLastSetupFiles[] = {"_lang.ini", "setup.exe", "_qzInfo.dat"};
+// What an uninstall removes after the entry, in this order: the RunTime program goes
+// before the texts and settings, the setup program, which starts the rest, last of all.
+constexpr const char* kLastDistFiles[] = {"Setup.iss", "zBase.exe"};
+constexpr const char* kLastSetupFiles[] = {"_qzInfo.dat", "_lang.ini", "setup.exe"};
 
-// The installation folder holds nothing but what an uninstall removes after the entry.
+// The installation folder holds nothing but what an uninstall removes after the entry,
+// and the RunTime the setup program put back to start the helper again.
 bool onlyLastSetupFiles(const HelperState& s) {
     QSet<QString> last;
     for (const char* name : kLastSetupFiles)
         last.insert(s.gstrInstallDir + QLatin1Char('/') + QLatin1String(name));
-    if (IsSingleSegment(s.gstrInstallDistSubDir))
+    if (IsSingleSegment(s.gstrInstallDistSubDir)) {
+        const QString dist = s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir;
         for (const char* name : kLastDistFiles)
-            last.insert(s.gstrInstallDir + QLatin1Char('/') + s.gstrInstallDistSubDir + QLatin1Char('/') +
-                        QLatin1String(name));
+            last.insert(dist + QLatin1Char('/') + QLatin1String(name));
+        const RuntimeParts runtime = runtimeParts(s.gstrInstallDir, dist);
+        last.unite(QSet<QString>(runtime.files.cbegin(), runtime.files.cend()));
+    }
     QDirIterator it(s.gstrInstallDir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -669,16 +713,22 @@ bool onlyLastSetupFiles(const HelperState& s) {
     return true;
 }
 
-} // namespace
+// The databases among what is left in `dir`: the question names them, since Yes takes
+// them too (the copies a re-install kept among them).
+QStringList databasesIn(const QString& dir) {
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (isPlainFile(file) && isDatabase(file))
+            found << QDir::toNativeSeparators(file);
+    }
+    found.sort();
+    return found;
+}
 
-// The order lets a run cut short be finished by running it again: the entry, its
-// launcher, and what the setup program needs to start the helper again (its texts, the
-// settings, the RunTime program it puts the helper back from) go last. Package files go
-// before the package file that lists them.
-QStringList RunUninstall(HelperState& s, QWidget* window) {
-    Q_UNUSED(window);
+void uninstallRun(HelperState& s, QStringList& left) {
     const QString dir = s.gstrInstallDir;
-    QStringList left;
     // An uninstall cut short after its entry went left only the setup's own last files:
     // they go now, with nothing else.
     if (!s.gblnFirst && !s.gblnEntryFound && onlyLastSetupFiles(s))
@@ -692,9 +742,16 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
         }
         QStringList packageFiles;
         QSet<QString> subFolders;
+        const qsizetype leftBefore = left.size();
         for (const PackageFileEntry& e : s.gPackageFiles) {
             const QString target = targetOf(p, e);
-            if (target.isEmpty() || !isPlainFile(target))
+            if (target.isEmpty())
+                continue;
+            // Also the folders of files already gone: a run cut short may have emptied them.
+            for (QString folder = QFileInfo(target).path(); s.gblnFirst && folder.size() > p.folder.size();
+                 folder = QFileInfo(folder).path())
+                subFolders.insert(folder);
+            if (!isPlainFile(target))
                 continue;
             if (e.blnFileStartMenu) {
                 const QString caption = TrimNulls(e.strFileStartMenuCaption).trimmed();
@@ -711,23 +768,23 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
                 packageFiles << target;
             else
                 removeOwned(target, &left);
-            for (QString folder = QFileInfo(target).path(); folder.size() > p.folder.size();
-                 folder = QFileInfo(folder).path())
-                subFolders.insert(folder);
         }
-        for (const QString& file : packageFiles)
-            removeOwned(file, &left);
-        // Deepest first: a sub-folder goes when the package's files leave it empty.
+        // Deepest first: a sub-folder goes when the package's files leave it empty, before
+        // the package file that lists them, which a second run reads again; it stays with
+        // a file that could not be removed.
         QStringList emptied(subFolders.cbegin(), subFolders.cend());
         std::sort(emptied.begin(), emptied.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
         for (const QString& folder : emptied)
             removeIfEmpty(folder);
+        if (left.size() == leftBefore)
+            for (const QString& file : packageFiles)
+                removeOwned(file, &left);
         if (s.gblnFirst)
             removeIfEmpty(p.folder);
     }
-    // What the setup put beside the packages goes with them: the RunTime it unpacked,
-    // and its own files (the readme and icon sit in the distribution folder, the licence
-    // and the setup program's texts at the top).
+    // What the setup put beside the packages goes with them: the RunTime it unpacked (the
+    // setup program puts it back from zBase.exe for a second run), and its own files (the
+    // readme and icon sit in the distribution folder, the licence at the top).
     const bool distSafe = s.gblnFirst && IsSingleSegment(s.gstrInstallDistSubDir);
     const QString dist = dir + QLatin1Char('/') + s.gstrInstallDistSubDir;
     if (distSafe) {
@@ -746,6 +803,10 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
         if (IsSingleSegment(licence))
             removeOwned(dir + QLatin1Char('/') + licence, &left);
     }
+    // What stays keeps the entry, its launcher and the setup program: once the cause is
+    // mended, the same Uninstall finishes it.
+    if (!left.isEmpty())
+        return;
 
     // The launcher in the list of programs, then the entry: from here on the
     // application is no longer listed.
@@ -757,9 +818,12 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
         for (const QString& programs : {s.gstrProgramsDir, s.gstrOtherProgramsDir})
             if (!programs.isEmpty())
                 removeIfEmpty(programs + s.gstrStartMenuGroup);
-    if (!DeleteUninstallEntry(s))
+    if (!DeleteUninstallEntry(s)) {
         left << problemLine(win::RegistryKey::fileOf(win::RegistryRoot::LocalMachine),
                             QStringLiteral("the uninstall entry could not be removed"));
+        return;
+    }
+    stepDone();
 
     if (s.gblnFirst) {
         if (distSafe) {
@@ -767,7 +831,7 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
                 removeOwned(dist + QLatin1Char('/') + QLatin1String(name), &left);
             removeIfEmpty(dist);
         }
-        // The settings last: with them the helper can start again.
+        // The setup program last: with it a second run can start.
         for (const char* name : kLastSetupFiles)
             removeOwned(dir + QLatin1Char('/') + QLatin1String(name), &left);
         ui::DoEvents();
@@ -776,13 +840,16 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
             QFile::remove(dir);
         } else if (folder.isDir() && left.isEmpty()) {
             // A file that could not be removed is named below; the question is for what
-            // the user or the program put there.
+            // the user or the program put there, and its default keeps it.
             if (QDir(dir).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
                 QDir().rmdir(dir);
             } else {
-                const QString question = ExpandText(s.gstrUnFilesExist, dir);
-                if (ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QString::fromLatin1(kHelperTitle)) ==
-                    ui::vbYes) {
+                QString question = ExpandText(s.gstrUnFilesExist, dir);
+                if (const QStringList databases = databasesIn(dir); !databases.isEmpty())
+                    question += QStringLiteral("\r\rYes also removes these databases:\r") +
+                        databases.join(QLatin1Char('\r'));
+                if (ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+                               QString::fromLatin1(kHelperTitle)) == ui::vbYes) {
                     removeTree(dir);
                     if (QFileInfo::exists(dir))
                         left << problemLine(dir, QStringLiteral("the folder could not be removed with all it holds"));
@@ -797,6 +864,23 @@ QStringList RunUninstall(HelperState& s, QWidget* window) {
         win::RegistryKey::removeScopeIfEmpty(win::RegistryRoot::LocalMachine);
     }
     ui::DoEvents();
+}
+
+} // namespace
+
+// The order lets a run cut short be finished by running it again: the entry, its
+// launcher, and what the setup program needs to start the helper again (its texts, the
+// settings, the RunTime program it puts the helper back from) go last, after every
+// other file; a file that stays keeps all of them. Package files go before the package
+// file that lists them.
+QStringList RunUninstall(HelperState& s, QWidget* window) {
+    Q_UNUSED(window);
+    QStringList left;
+    try {
+        uninstallRun(s, left);
+    } catch (const CutShort&) {
+        // As a kill leaves it: nothing more is done.
+    }
     return left;
 }
 

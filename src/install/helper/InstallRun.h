@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace qzload {
@@ -70,5 +72,8 @@ void RemoveRuntimeFiles(const QString& installDir, const QString& distFolder, QS
 // it should have removed and could not, each with why; empty when the uninstall is
 // complete (what the user chose to keep in the folder is no part of it).
 QStringList RunUninstall(HelperState& s, QWidget* window);
+// For tests: asked after each step of an uninstall (a file, a folder, the entry
+// removed); true stops the run there, as a kill would. An empty function never stops.
+void SetUninstallStopHook(std::function<bool()> stopAfterStep);
 
 } // namespace qzload

@@ -1,8 +1,11 @@
 #include "install/stub/SfxDialogs.h"
 
+#include "install/stub/ProgramStart.h"
+
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Shell.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace sfx {
 
@@ -190,7 +195,8 @@ void DialogHost::setProgress(int percent) {
 
 int DialogHost::start(const QString& target, const QString& folder) {
     // A setup's program runs on to its end: whoever started the setup learns how it went.
-    if (!QFileInfo(target).isExecutable()) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0 || !(st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))) {
         win::launch(target, {}, folder);
         return 0;
     }
@@ -199,7 +205,11 @@ int DialogHost::start(const QString& target, const QString& folder) {
     program.setWorkingDirectory(folder);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
-    if (!program.waitForStarted(-1) || !program.waitForFinished(-1) || program.exitStatus() != QProcess::NormalExit)
+    if (!program.waitForStarted(-1)) {
+        sfxMessage(notStartedText(target, folder, program.errorString()));
+        return kRunUndone;
+    }
+    if (!program.waitForFinished(-1) || program.exitStatus() != QProcess::NormalExit)
         return 1;
     return program.exitCode();
 }

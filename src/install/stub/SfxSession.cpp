@@ -5,11 +5,14 @@
 #include "platform/zip/ZipReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +82,16 @@ int recordFailure(int rc) {
 
 QString sfxTitle() { return QStringLiteral("ZIP self-extractor"); }
 
-void sfxMessage(const QString& text) { ui::MsgBox(text, ui::vbOKOnly, sfxTitle()); }
+void sfxMessage(const QString& text) {
+    if (const QString to = qEnvironmentVariable("QZ_SFX_MESSAGES"); !to.isEmpty()) {
+        QFile f(to);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            f.write(text.trimmed().toUtf8() + '\n');
+            return;
+        }
+    }
+    ui::MsgBox(text, ui::vbOKOnly, sfxTitle());
+}
 
 QString startDestination(const SfxOptions& options, const QString& currentFolder, const QString& commandLine,
                          const QString& tempFolder) {
@@ -166,9 +178,40 @@ int SfxSession::run() {
                            .arg(m_options.Run, QDir::toNativeSeparators(m_destination)));
             return 2;
         }
-        return m_host.start(target, m_destination);
+        const int code = m_host.start(target, m_destination);
+        if (code != kRunUndone)
+            return code;
+        removeMade();
+        return 1;
     }
     return m_failed ? 1 : 0;
+}
+
+bool SfxSession::lockDestination() {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = ::open(QFile::encodeName(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
+}
+
+SfxSession::~SfxSession() {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+void SfxSession::removeMade() {
+    OutputFolder out(m_destination);
+    if (!out.isOpen())
+        return;
+    for (const QStringList& file : std::as_const(m_madeFiles))
+        out.removeEntry(file, false);
+    for (const QStringList& folder : std::as_const(m_madeFolders))
+        out.removeEntry(folder, true);
+    for (const QString& folder : std::as_const(m_madeLevels))
+        QDir().rmdir(folder);
+    m_madeFiles.clear();
+    m_madeFolders.clear();
+    m_madeLevels.clear();
 }
 
 int SfxSession::extractTo(const QString& destinationText) {
@@ -194,8 +237,17 @@ int SfxSession::extractTo(const QString& destinationText) {
         }
     }
     m_destination = destination;
+    // A setup holds its folder from the extraction to the end of the program it starts:
+    // a second one into the same folder, or an uninstall of it, is refused meanwhile.
+    if (m_options.promptForFolder() && !lockDestination()) {
+        sfxMessage(QStringLiteral("Another setup is installing into %1 now. Wait for it to end, then run this one again.")
+                       .arg(QDir::toNativeSeparators(destination)));
+        m_failed = true;
+        return -1;
+    }
     const int rc = extractAll();
     m_failed = rc != 0;
+    m_madeLevels = made;
     // A failed extraction leaves no folder of its own making that it left empty.
     if (m_failed)
         for (const QString& folder : std::as_const(made))
@@ -268,12 +320,16 @@ public:
             return;
         for (const QStringList& file : m_files)
             m_out.removeEntry(file, false);
-        // Deepest first: a folder goes only when it is left empty.
-        std::sort(m_folders.begin(), m_folders.end(),
-                  [](const QStringList& a, const QStringList& b) { return a.size() > b.size(); });
-        for (const QStringList& folder : m_folders)
+        for (const QStringList& folder : folders())
             m_out.removeEntry(folder, true);
     }
+    // Deepest first: a folder goes only when it is left empty.
+    QList<QStringList> folders() const {
+        QList<QStringList> order = m_folders;
+        std::sort(order.begin(), order.end(), [](const QStringList& a, const QStringList& b) { return a.size() > b.size(); });
+        return order;
+    }
+    const QList<QStringList>& files() const { return m_files; }
     // Notes the folders of `levels` that are not there yet, and the file when it is new.
     void noteBefore(const QStringList& levels, bool isFile) {
         QString path = m_destination;
@@ -301,6 +357,8 @@ private:
 } // namespace
 
 int SfxSession::extractAll() {
+    m_madeFiles.clear();
+    m_madeFolders.clear();
     ArchivePtr archive(zip::ZipOpenArchive(m_programPath));
     zip::ZipArchive* a = archive.get();
     zip::ZipGlobalInfo global;
@@ -429,6 +487,8 @@ int SfxSession::extractAll() {
     }
     archive.reset();
     made.keep();
+    m_madeFiles = made.files();
+    m_madeFolders = made.folders();
     if (unopened)
         return -1;
     if (m_options.doneBox())

@@ -3,6 +3,7 @@
 // the destination, the extraction, and the program started at the end. What is shown
 // goes through SfxHost (the dialogs, or a script in tests); every box through the ui seam.
 
+#include "install/stub/ProgramStart.h"
 #include "install/stub/SfxOptions.h"
 #include "platform/zip/ZipReader.h"
 
@@ -13,7 +14,8 @@ namespace sfx {
 
 // Title of every box the self-extractor shows.
 QString sfxTitle();
-// A box with the text and an OK button only.
+// A box with the text and an OK button only; with QZ_SFX_MESSAGES naming a file (a setup
+// program that runs this one and says its failure in its own box), a line added to it.
 void sfxMessage(const QString& text);
 
 class SfxSession;
@@ -30,7 +32,8 @@ public:
     virtual void setProgress(int percent) { Q_UNUSED(percent); }
     // Starts the extracted program (`target` is a regular file inside `folder`); a
     // program is waited for. Its exit code: 0 for a document handed to the desktop, 1
-    // for a program that could not start or did not end by itself.
+    // for a program that did not end by itself, kRunUndone (after its box) for one that
+    // could not start.
     virtual int start(const QString& target, const QString& folder) = 0;
 };
 
@@ -49,13 +52,17 @@ public:
     // `programPath` is the file with the archive appended; `commandLine` the text after
     // the program's name; relative destinations are taken from `currentFolder`.
     SfxSession(const QString& programPath, const QString& commandLine, const QString& currentFolder, SfxHost& host);
+    ~SfxSession();
+    SfxSession(const SfxSession&) = delete;
+    SfxSession& operator=(const SfxSession&) = delete;
 
     // The whole program; the exit code: 0, -1 when the file is no archive with entries,
     // 1 after any failed extraction (the archive is checked whole before anything is
     // written, and a failure to write takes away the files and folders the extraction
     // made; a wrong password or a file that could not be made leaves them), 2
     // when Run names no file extracted into the destination: that is said, and nothing
-    // is started; else the exit code of the program Run names.
+    // is started; else the exit code of the program Run names (1 for kRunUndone, after
+    // the extracted files that were not there before are taken away again).
     int run();
 
     const SfxOptions& options() const { return m_options; }
@@ -85,6 +92,14 @@ private:
     QString m_password; // remembered from the first confirmed password dialog
     bool m_havePassword = false;
     bool m_failed = false; // the last extraction failed
+    // What the last extraction made that was not there before, deepest folders last.
+    QList<QStringList> m_madeFiles;
+    QList<QStringList> m_madeFolders;
+    QStringList m_madeLevels; // the destination's own levels it created, deepest first
+    void removeMade();
+    // Takes the lock on the destination folder that every setup and uninstall takes.
+    bool lockDestination();
+    int m_lockFd = -1;
 };
 
 } // namespace sfx

@@ -81,10 +81,12 @@ public:
         }
         boxes << call.text;
         titles << call.title;
+        flags << call.flags;
         return (call.flags & 7) == ui::vbYesNo ? int(yes ? ui::vbYes : ui::vbNo) : int(ui::vbOK);
     }
     QStringList boxes;
     QStringList titles;
+    QList<int> flags;
     bool yes = true;
     bool rebootNow = false;
     bool rebootAsked = false;

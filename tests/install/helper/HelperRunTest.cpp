@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,9 +383,9 @@ TEST_F(HelperRunTest, RepairPutsBackWhatIsMissingFromTheKeptProgramsAndNamesWhat
     EXPECT_FALSE(QFileInfo::exists(path("registry"))) << "an empty registry goes with its folder";
 }
 
-// The same application in a second folder: its own entry and uninstall launcher, and each
-// uninstall takes only what is its own (a shortcut of the same name that the second
-// installation wrote over the first one's runs the second's program, and stays).
+// The same application in a second folder: its own entry, listed under its own name, and
+// its own program group, so that its shortcuts stand beside the first one's; each
+// uninstall takes only what is its own.
 TEST_F(HelperRunTest, ASecondFolderGetsItsOwnEntryAndEachUninstallTakesOnlyItsOwn) {
     const QString first = dir;
     run(QStringLiteral("-first INSTALL:") + first);
@@ -397,34 +398,43 @@ TEST_F(HelperRunTest, ASecondFolderGetsItsOwnEntryAndEachUninstallTakesOnlyItsOw
     dropSetupCopies();
     EXPECT_EQ(answers.boxes, QStringList());
     EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), first);
+    EXPECT_EQ(entry().value(QStringLiteral("DisplayName")), QStringLiteral("Acme Orders"));
     EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("InstallLocation")), second);
-    EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("DisplayName")), QStringLiteral("Acme Orders"));
-    EXPECT_EQ(groupEntries(),
-              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
-                           QStringLiteral("Uninstall Acme Orders (2).desktop"),
-                           QStringLiteral("Uninstall Acme Orders.desktop")}));
-    // A repair of either finds its own entry again.
+    EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("DisplayName")),
+              QStringLiteral("Acme Orders (2)"));
+    EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("StartMenuGroup")), QStringLiteral("Acme (2)"));
+    const QStringList firstGroup{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                                 QStringLiteral("Uninstall Acme Orders.desktop")};
+    const QStringList secondGroup{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
+                                  QStringLiteral("Uninstall Acme Orders (2).desktop")};
+    const auto group = [&](const char* name) {
+        return QDir(programs() + QLatin1String(name)).entryList(QDir::Files, QDir::Name);
+    };
+    EXPECT_EQ(group("Acme"), firstGroup);
+    EXPECT_EQ(group("Acme (2)"), secondGroup);
+    EXPECT_TRUE(readFile(programs() + QStringLiteral("Acme/Notes.desktop")).contains(first.toUtf8()));
+    EXPECT_TRUE(readFile(programs() + QStringLiteral("Acme (2)/Notes.desktop")).contains(second.toUtf8()));
+    // A repair of either finds its own entry and group again.
     run(QStringLiteral("MODIFY:") + first);
     run(QStringLiteral("MODIFY:") + second);
-    EXPECT_EQ(QDir(programs() + QStringLiteral("Acme")).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(group("Acme"), firstGroup);
+    EXPECT_EQ(group("Acme (2)"), secondGroup);
     EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), first);
 
     run(QStringLiteral("UNINSTALL:") + first);
     EXPECT_EQ(answers.boxes, QStringList());
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_TRUE(entry().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
     EXPECT_EQ(entry(QStringLiteral("Acme Orders (2)")).value(QStringLiteral("InstallLocation")), second);
     EXPECT_EQ(readFile(second + QStringLiteral("/Orders/notes.txt")), QByteArray("notes"));
-    EXPECT_EQ(groupEntries(),
-              (QStringList{QStringLiteral("Acme Orders.desktop"), QStringLiteral("Notes.desktop"),
-                           QStringLiteral("Uninstall Acme Orders (2).desktop")}));
-    EXPECT_TRUE(readFile(programs() + QStringLiteral("Acme/Notes.desktop")).contains(second.toUtf8()));
+    EXPECT_EQ(group("Acme (2)"), secondGroup);
 
     run(QStringLiteral("UNINSTALL:") + second);
     EXPECT_EQ(answers.boxes, QStringList());
     EXPECT_FALSE(QFileInfo::exists(second));
     EXPECT_TRUE(entry(QStringLiteral("Acme Orders (2)")).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme")));
+    EXPECT_FALSE(QFileInfo::exists(programs() + QStringLiteral("Acme (2)")));
 }
 
 // An uninstall cut short is finished by running it again: while the entry is there it runs
@@ -511,21 +521,44 @@ TEST_F(HelperRunTest, AnotherUsersRepairOrUninstallIsRefused) {
     EXPECT_EQ(readFile(installed("notes.txt")), QByteArray("notes"));
 }
 
-// What the uninstall could not remove is named, and it is not called complete.
-TEST_F(HelperRunTest, AnUninstallThatCannotRemoveAFileSaysItIsNotComplete) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root removes files from a read-only folder";
+// What the uninstall could not remove is named, it is not called complete, and the entry,
+// its launcher and the setup's files stay: the same Uninstall finishes it later.
+TEST_F(HelperRunTest, AnUninstallThatCannotRemoveAFileKeepsItsEntryAndFinishesLater) {
     run(QStringLiteral("-first INSTALL:") + dir);
+    dropSetupCopies();
+    writeFile(dir + QStringLiteral("/setup.exe"), "x");
+    // Root removes files from a read-only folder, but not a file something is mounted on.
     const QString folder = installed(QString());
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::mount(QFile::encodeName(path("victim")).constData(),
+                          QFile::encodeName(installed("notes.txt")).constData(), nullptr, MS_BIND, nullptr),
+                  0);
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     run(QStringLiteral("UNINSTALL:") + dir);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (root)
+        ::umount2(QFile::encodeName(installed("notes.txt")).constData(), MNT_DETACH);
+    else
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(s.gblnRunFailed);
     ASSERT_EQ(answers.boxes.size(), 1);
-    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("The uninstall is not complete: 4 items could not be removed.")))
+    EXPECT_TRUE(answers.boxes[0].startsWith(QStringLiteral("The uninstall is not complete: ")))
         << answers.boxes[0].toStdString();
     EXPECT_TRUE(answers.boxes[0].contains(installed("notes.txt") + QStringLiteral(": "))) << answers.boxes[0].toStdString();
+    EXPECT_TRUE(answers.boxes[0].endsWith(QStringLiteral("run its Uninstall again once these can be removed.")));
     EXPECT_TRUE(QFileInfo::exists(installed("notes.txt")));
+    EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), dir);
+    EXPECT_TRUE(groupEntries().contains(QStringLiteral("Uninstall Acme Orders.desktop")));
+    for (const char* name : {"setup.exe", "_qzInfo.dat"})
+        EXPECT_TRUE(QFileInfo::exists(dir + QLatin1Char('/') + QLatin1String(name))) << name;
+
+    answers.boxes.clear();
+    run(QStringLiteral("UNINSTALL:") + dir);
+    EXPECT_EQ(answers.boxes, QStringList());
+    EXPECT_FALSE(s.gblnRunFailed);
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_TRUE(entry().isEmpty());
 }
 
 // Installed for every user: all read the files and run the programs, and write the
@@ -593,15 +626,21 @@ TEST_F(HelperRunTest, WithoutADefaultGroupTheApplicationsNameIsOffered) {
     EXPECT_TRUE(QFileInfo::exists(programs() + QStringLiteral("Acme Orders/Notes.desktop")));
 }
 
+// What the user or the program put in the folder is kept unless the user says otherwise:
+// the question's default is No, and it names the databases Yes would take with it.
 TEST_F(HelperRunTest, AForeignFileBringsTheQuestionAndNoKeepsTheFolder) {
     run(QStringLiteral("-first INSTALL:") + dir);
     writeFile(installed("mine.doc"), "the user's");
+    writeFile(installed("world.db.bak"), QByteArray("SQLite format 3", 16) + "the user's rows");
     answers.yes = false;
     run(QStringLiteral("UNINSTALL:") + dir);
     ASSERT_EQ(answers.boxes.size(), 1);
-    EXPECT_EQ(answers.boxes[0],
-              QStringLiteral("Files or Sub Folders Exist in\r") + dir + QStringLiteral("\r\rRemove it anyway?"));
+    EXPECT_EQ(answers.boxes[0], QStringLiteral("Files or Sub Folders Exist in\r") + dir +
+                                    QStringLiteral("\r\rRemove it anyway?\r\rYes also removes these databases:\r") +
+                                    installed("world.db.bak"));
+    EXPECT_EQ(answers.flags[0] & ui::vbDefaultButton2, ui::vbDefaultButton2) << "No is the default";
     EXPECT_EQ(readFile(installed("mine.doc")), QByteArray("the user's"));
+    EXPECT_TRUE(QFileInfo::exists(installed("world.db.bak")));
     EXPECT_FALSE(QFileInfo::exists(installed("orders.bin")));
     EXPECT_TRUE(entry().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "install/stub/SfxDialogs.h"
 #include "install/stub/SfxSession.h"
+#include "install/ScratchMount.h"
 #include "platform/zip/ZipFileWriter.h"
 #include "support/TestSupport.h"
 
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace {
@@ -445,4 +448,144 @@ TEST(ZipStub, TheSetupEndsWithTheStatusOfTheProgramItStarted) {
         sfx::DialogHost host;
         EXPECT_EQ(host.start(program, root.path()), code) << script;
     }
+}
+
+// The setup's own folder, on a file system of its own.
+struct ScratchSetup {
+    QTemporaryDir root;
+    QString dest = QDir(root.path()).filePath(QStringLiteral("mnt/My App"));
+    QString archive = QDir(root.path()).filePath(QStringLiteral("setup.zip"));
+
+    // A setup as Kitwright makes one: its folder asked for, setup.exe started from it.
+    void write(const QByteArray& big = QByteArray()) {
+        zip::ZipFileWriter zip;
+        ASSERT_TRUE(zip.create(archive, 0));
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("sfx.ini"), "[Options]\r\nPromptDir=1\r\nRun=.\\setup.exe\r\n"));
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("Setup/zBase.exe"), "the RunTime"));
+        if (!big.isEmpty()) {
+            ASSERT_TRUE(zip.addEntry(QStringLiteral("Setup/big.bin"), big));
+        }
+        ASSERT_TRUE(zip.addEntry(QStringLiteral("setup.exe"), "#!/bin/sh\nexit 0\n"));
+        ASSERT_TRUE(zip.close());
+    }
+    QStringList left() const {
+        QStringList out;
+        QDirIterator it(dest, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(dest).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+};
+
+// The person installing, who takes the folder offered; the program the setup starts runs
+// as DialogHost runs it, or stands in with its status.
+class Installer : public sfx::DialogHost {
+public:
+    explicit Installer(QString folder) : m_folder(std::move(folder)) {}
+    bool chooseDestination(sfx::SfxSession& session) override { return session.extractTo(m_folder) == 0; }
+    int start(const QString& target, const QString& folder) override {
+        if (QFile::exists(target)) // a script in the archive: the mode is set below
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner);
+        if (during)
+            during();
+        return standIn >= 0 ? standIn : DialogHost::start(target, folder);
+    }
+    int standIn = -1;
+    std::function<void()> during;
+
+private:
+    QString m_folder;
+};
+
+// A setup whose program cannot start in the folder (mounted noexec), or that installed
+// nothing, says why in one box, ends with 1 and takes away what it unpacked; a file that
+// was there before stays.
+TEST(ZipStub, ASetupThatInstalledNothingTakesAwayWhatItUnpacked) {
+    struct Case {
+        const char* what;
+        int standIn; // the program's status; -1: really started
+        bool noexec;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {"the program stopped before installing anything", sfx::kRunUndone, false, {}},
+        {"the folder is mounted noexec", -1, true,
+         {QStringLiteral("%1/setup.exe could not be started: the file system of %1 lets no program run there (it "
+                         "is mounted noexec).")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchSetup s;
+        const QString mountPoint = QFileInfo(s.dest).path();
+        qztest::ScratchMount mount(mountPoint, "noexec,size=1m");
+        if (c.noexec && !mount.mounted()) {
+            std::cout << "skipped (needs root to mount): " << c.what << '\n';
+            continue;
+        }
+        s.write();
+        QDir().mkpath(s.dest);
+        QFile mine(QDir(s.dest).filePath(QStringLiteral("mine.txt")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        Installer host(s.dest);
+        host.standIn = c.standIn;
+        qztest::dialogs().clear();
+        for (qsizetype i = 0; i < c.boxes.size(); ++i)
+            qztest::dialogs().expectMsgBox();
+        EXPECT_EQ(sfx::SfxSession(s.archive, QString(), s.root.path(), host).run(), 1);
+        QStringList boxes;
+        for (const QString& box : c.boxes)
+            boxes << box.arg(s.dest);
+        EXPECT_EQ(qztest::dialogs().messages(), boxes);
+        EXPECT_EQ(s.left(), QStringList{QStringLiteral("mine.txt")});
+    }
+}
+
+// A full disk stops the setup with the reason and leaves nothing of it.
+TEST(ZipStub, ASetupOntoAFullDiskSaysSoAndLeavesNothing) {
+    ScratchSetup s;
+    qztest::ScratchMount mount(QFileInfo(s.dest).path(), "size=64k");
+    if (!mount.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    QByteArray big(256 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 3);
+    s.write(big);
+    Installer host(s.dest);
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox();
+    EXPECT_EQ(sfx::SfxSession(s.archive, QString(), s.root.path(), host).run(), 1);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Couldn't write file Setup/big.bin! ") + qt_error_string(ENOSPC) +
+                          QLatin1Char('.')});
+    EXPECT_FALSE(QFileInfo::exists(s.dest)) << s.left().join(QLatin1Char(',')).toStdString();
+}
+
+// Two setups into one folder at once: the second is refused before it writes anything,
+// and the first goes on.
+TEST(ZipStub, ASecondSetupIntoTheSameFolderIsRefused) {
+    ScratchSetup s;
+    s.write();
+    Installer first(s.dest);
+    first.standIn = 0;
+    int second = -1;
+    QStringList secondSaw;
+    first.during = [&] {
+        QFile::remove(QDir(s.dest).filePath(QStringLiteral("setup.exe")));
+        Installer other(s.dest);
+        other.standIn = 0;
+        qztest::dialogs().expectMsgBox();
+        second = sfx::SfxSession(s.archive, QString(), s.root.path(), other).run();
+        secondSaw = s.left();
+    };
+    qztest::dialogs().clear();
+    EXPECT_EQ(sfx::SfxSession(s.archive, QString(), s.root.path(), first).run(), 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("Another setup is installing into %1 now. Wait for it to end, then run this one "
+                                         "again.")
+                              .arg(s.dest)});
+    EXPECT_EQ(secondSaw, (QStringList{QStringLiteral("Setup"), QStringLiteral("Setup/zBase.exe")}))
+        << "the second wrote nothing";
 }
