@@ -418,20 +418,85 @@ QString cellHtml(const QString& type, const QString& mask, QVariant value) {
     return value.toString();
 }
 
+// A column name without its table ("Devices.vendor" is vendor), as the result names it.
+QString bareColumn(const QString& name) {
+    return name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), 1) : name;
+}
+
+// The columns whose values name one item of a catalog in its links: the web settings' key
+// field, else the catalog's key. A key field that is but one column of a key of several
+// names many rows: the whole key goes then.
+QStringList itemKeyColumns(const QMap<QString, QString>& v, const QString& keyField) {
+    const QString keys = v.value(QStringLiteral("dbKeysList"));
+    const QStringList names = listOf(v.value(QStringLiteral("dbFieldNames")));
+    const clsEncodeEncr encoder;
+    QStringList catalogKey;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (keys[i] == QLatin1Char('1'))
+            if (const QString name = encoder.DecodeString(names.value(i)).trimmed(); !name.isEmpty())
+                catalogKey << bareColumn(name);
+    const QString field = bareColumn(keyField.trimmed());
+    if (field.isEmpty() || (catalogKey.size() > 1 && catalogKey.contains(field, Qt::CaseInsensitive)))
+        return catalogKey;
+    return {field};
+}
+
+// The key an item address names, one value per key column; nothing when a part is missing.
+std::optional<QStringList> askedKey(const QMap<QString, QString>& query, qsizetype parts) {
+    QStringList key;
+    for (qsizetype i = 0; i < parts; ++i) {
+        const QString value = query.value(clsParse::keyArgument(i));
+        if (value.isEmpty())
+            return std::nullopt;
+        key << value;
+    }
+    return key;
+}
+
+// A key as a page names it: "0001", or "with vendor 1af4, device 1000".
+QString keyText(const QStringList& columns, const QStringList& key) {
+    if (key.size() == 1)
+        return key.first();
+    QStringList parts;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        parts << columns.value(i) + QLatin1Char(' ') + key[i];
+    return QStringLiteral("with ") + parts.join(QStringLiteral(", "));
+}
+
+// Whether the current row carries the key exactly as its link did, every column of it.
+bool rowHasKey(const ado::Recordset& rs, const QStringList& columns, const QStringList& key) {
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (clsParse::readAlpha(rs, columns[i]) != key.value(i))
+            return false;
+    return !columns.isEmpty();
+}
+
+// The whole number ratings and comments keep an item by: its key, when that is one whole
+// number as written; nothing for a text key ("0001") or a key of several columns.
+std::optional<qint32> ratedId(const QStringList& key) {
+    const std::optional<qint32> id = key.size() == 1 ? whole(key.first()) : std::nullopt;
+    return id && QString::number(*id) == key.first() ? id : std::nullopt;
+}
+
 // The item of that key in the record source BuildCatInfo gave, the recordset standing on it.
 // The key is the text its link carries: a text key as it is stored ("0001" is not item 1),
-// a number as written. In the source it is a quoted literal, which either engine reads as
-// the key column's type.
-bool openItem(clsParse& parse, const QString& source, const ado::Connection& conn, const QString& key,
-              ado::Recordset& rs) {
+// a number as written. "{@KeyValue}" of the source takes the key field's part, as a quoted
+// literal, which either engine reads as the key column's type.
+bool openItem(clsParse& parse, const QString& source, const ado::Connection& conn, const QStringList& columns,
+              const QStringList& key, ado::Recordset& rs) {
     QString sql = source;
-    if (sql.contains(QLatin1String("{@KeyValue}")))
-        sql = modMain::ReplaceSqlMarkers(sql, {{QStringLiteral("{@KeyValue}"), key}}, conn.Target(), true);
+    if (sql.contains(QLatin1String("{@KeyValue}"))) {
+        const QString field = bareColumn(parse.strKeyFld().trimmed());
+        qsizetype part = columns.size() - 1;
+        while (part > 0 && columns[part].compare(field, Qt::CaseInsensitive) != 0)
+            --part;
+        sql = modMain::ReplaceSqlMarkers(sql, {{QStringLiteral("{@KeyValue}"), key.value(part)}}, conn.Target(), true);
+    }
     QVariant noSearch = QString();
     sql = parse.qzMakeSearch(sql, noSearch);
     rs.Open(sql, conn, ado::adOpenStatic, ado::adLockReadOnly);
     for (; !rs.IsEOF(); rs.MoveNext())
-        if (clsParse::readAlpha(rs, parse.strKeyFld()) == key)
+        if (rowHasKey(rs, columns, key))
             return true;
     return false;
 }
@@ -900,12 +965,10 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
     const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString listed = v.value(QStringLiteral("dbDispList"));
     const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
-    // The rows link to their item pages through the web settings' key field, whose value the
-    // item page looks for, with their link text; without settings through the catalog's key.
-    const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
-    QString keyName = keyAt >= 0 ? q.names.value(keyAt) : QString();
-    if (const QString field = parse.strKeyFld().trimmed(); webSettings && !field.isEmpty())
-        keyName = field.contains(QLatin1Char('.')) ? field.section(QLatin1Char('.'), 1) : field; // without its table
+    // The rows link to their item pages by the key the item page looks for, with the
+    // settings' link text.
+    const QStringList keyColumns = itemKeyColumns(v, webSettings ? parse.strKeyFld() : QString());
+    parse.setItemKeyColumns(keyColumns);
     const QString linkText = webSettings && !parse.strLinkText().trimmed().isEmpty() ? parse.strLinkText().trimmed()
                                                                                      : QStringLiteral("Open");
 
@@ -918,7 +981,7 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         return page(q.title, body);
     }
     body += QStringLiteral("<table class=\"list\" id=\"list\">\n<tr>");
-    if (!keyName.isEmpty())
+    if (!keyColumns.isEmpty())
         body += QStringLiteral("<th></th>");
     for (qsizetype i = 0; i < types.size(); ++i)
         if (listed.mid(i, 1) == QLatin1String("1"))
@@ -927,11 +990,11 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
     QStringList rows;
     for (; !rs.IsEOF() && rows.size() < perPage; rs.MoveNext()) {
         QString row = QStringLiteral("<tr>");
-        if (!keyName.isEmpty()) {
-            const QVariant key = fieldValue(rs, keyName);
-            const QString k = vb::IsNull(key) ? QString() : vb::CStr(key);
+        if (!keyColumns.isEmpty()) {
+            const QStringList key = parse.itemKey(rs);
+            const bool linked = std::none_of(key.cbegin(), key.cend(), [](const QString& k) { return k.isEmpty(); });
             row += QStringLiteral("<td>") +
-                (!k.isEmpty() ? markup::MakeLink(parse.BuildItemUrl(rs, k, catId, 0), text(linkText)) : QString()) +
+                (linked ? markup::MakeLink(parse.BuildItemUrl(rs, key, catId, 0), text(linkText)) : QString()) +
                 QStringLiteral("</td>");
         }
         for (qsizetype i = 0; i < types.size(); ++i) {
@@ -959,7 +1022,7 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
     row.pageArgument = QStringLiteral("cat=") + QString::number(catId);
     row.font = kFont;
     row.lastDrawn = n;
-    row.columnSpan = int(listed.count(QLatin1Char('1'))) + (keyName.isEmpty() ? 0 : 1);
+    row.columnSpan = int(listed.count(QLatin1Char('1'))) + (keyColumns.isEmpty() ? 0 : 1);
     body += markup::DrawPrevNextLinks(row) + QStringLiteral("\n</table>");
     rs.Close();
     return page(q.title, body);
@@ -968,40 +1031,50 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
 // ---- Items and ratings -------------------------------------------------------------------
 
 HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
-    // The key as the link carries it, text or number; a number alone has ratings.
-    const QString key = request.query.value(QStringLiteral("id"));
-    const std::optional<qint32> id = whole(key);
     const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.query.value(QStringLiteral("pg"), QStringLiteral("0")));
-    if (key.isEmpty() || !catId || !webPage || *webPage < -32768 || *webPage > 32767)
-        return problem(400, QStringLiteral("No such item"), QStringLiteral("The address names no item."),
-                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+    const HttpResponse noItem = problem(400, QStringLiteral("No such item"), QStringLiteral("The address names no item."),
+                                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+    if (request.query.value(QStringLiteral("id")).isEmpty() || !catId || !webPage || *webPage < -32768 ||
+        *webPage > 32767)
+        return noItem;
     if (!s.catalogs.contains(*catId))
         return notYours(QStringLiteral("Your menu does not offer this catalog."));
     const QString back = QStringLiteral("<p><a id=\"back\" href=\"qzGrid.asp?cat=") + QString::number(*catId) +
         QStringLiteral("\">Back to the list</a></p>\n");
-    const HttpResponse missing = problem(404, QStringLiteral("No such item"),
-                                         QStringLiteral("There is no item ") + key +
-                                             QStringLiteral(" in this catalog."),
-                                         QStringLiteral("Back to the list"),
-                                         QStringLiteral("qzGrid.asp?cat=") + QString::number(*catId));
 
     clsParse parse;
     QVariant conn = QVariant::fromValue(db);
     const QString source = parse.BuildCatInfo(conn, *catId, *webPage, QString(), kFont, QStringLiteral("images/"));
     throwFailure(parse);
+    const Values v = catalogValues(*catId);
+    // The key as the link carries it, one text per key column.
+    const QStringList columns = itemKeyColumns(v, hasSettings(source) ? parse.strKeyFld() : QString());
+    const std::optional<QStringList> key = askedKey(request.query, columns.size());
+    if (!key)
+        return noItem;
+    const HttpResponse missing = problem(404, QStringLiteral("No such item"),
+                                         QStringLiteral("There is no item ") + keyText(columns, *key) +
+                                             QStringLiteral(" in this catalog."),
+                                         QStringLiteral("Back to the list"),
+                                         QStringLiteral("qzGrid.asp?cat=") + QString::number(*catId));
+    if (columns.isEmpty())
+        return missing;
     ado::Recordset rs;
     if (hasSettings(source)) {
-        if (!openItem(parse, source, db, key, rs))
+        if (!openItem(parse, source, db, columns, *key, rs))
             return missing;
+        parse.setItemKeyColumns(columns);
         const QString title = clsParse::readAlpha(rs, parse.strTitleFld());
         QVariant current = QVariant::fromValue(rs);
         const QString content = parse.ShowContent(QStringLiteral("FULL"), current, QStringLiteral("Right"),
                                                   parse.strLightColor(), *catId, *webPage, title);
         throwFailure(parse);
         rs.Close();
-        // Ratings and comments are kept by a whole-number key: a text key ("0001") has none.
-        if (!id || QString::number(*id) != key)
+        // Ratings and comments are kept by a whole-number key: a text key ("0001") or a key
+        // of several columns has none.
+        const std::optional<qint32> id = ratedId(*key);
+        if (!id)
             return page(title, back + QStringLiteral("<div id=\"item\">") + content + QStringLiteral("</div>\n"));
         QString survey = parse.qzShowSurvey(
             conn, *id, *catId, 400, QStringLiteral("#") + parse.strTitleBgColor(),
@@ -1016,25 +1089,30 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
                                QStringLiteral("<div id=\"rating\">") + survey + QStringLiteral("</div>"));
     }
 
-    // Without web settings the item shows the listed fields of its catalog.
-    const Values v = catalogValues(*catId);
+    // Without web settings the item shows the listed fields of its catalog: its row alone,
+    // whatever the size of the table. A part written as a whole number is bound as one; a
+    // date's part is only compared as text, as the link wrote it. The row found must carry
+    // the key exactly as the link did.
     const ListQuery q = listQuery(db, v, s.user, QString());
-    const qsizetype keyAt = v.value(QStringLiteral("dbKeysList")).indexOf(QLatin1Char('1'));
-    if (keyAt < 0)
-        return missing;
-    const QString keyName = q.names.value(keyAt);
-    // The item's row alone, whatever the size of the table. A key written as a number is
-    // bound as one; the row found must carry the key exactly as the link did.
-    const bool number = id && QString::number(*id) == key;
-    rs.Open(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") qzItem WHERE [") + keyName +
-                QStringLiteral("] = ?"),
-            db, ado::adOpenStatic, ado::adLockReadOnly, q.bound + QVariantList{number ? QVariant(*id) : QVariant(key)});
-    while (!rs.IsEOF() && vb::CStr(vb::IsNull(fieldValue(rs, keyName)) ? QVariant(QString())
-                                                                        : fieldValue(rs, keyName)) != key)
+    const QString types = v.value(QStringLiteral("dbTypeShow"));
+    const QString dataTypes = v.value(QStringLiteral("dbDataType"));
+    QString where;
+    QVariantList bound = q.bound;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const qsizetype at = q.names.indexOf(columns[i]);
+        if (at >= 0 && dataTypes.mid(at, 1) == QLatin1String("D"))
+            continue;
+        const std::optional<qint32> number = whole((*key)[i]);
+        where += (where.isEmpty() ? QStringLiteral(" WHERE [") : QStringLiteral(" AND [")) + columns[i] +
+            QStringLiteral("] = ?");
+        bound << (number && QString::number(*number) == (*key)[i] ? QVariant(*number) : QVariant((*key)[i]));
+    }
+    rs.Open(QStringLiteral("SELECT * FROM (") + q.sql + QStringLiteral(") qzItem") + where, db, ado::adOpenStatic,
+            ado::adLockReadOnly, bound);
+    while (!rs.IsEOF() && !rowHasKey(rs, columns, *key))
         rs.MoveNext();
     if (rs.IsEOF())
         return missing;
-    const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString listed = v.value(QStringLiteral("dbDispList"));
     const QStringList masks = listOf(v.value(QStringLiteral("dbMaskList")));
     QString body = back + QStringLiteral("<h1 id=\"title\">") + text(q.title) +
@@ -1077,8 +1155,13 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
     if (!hasSettings(source) || !parse.blnShowSurvey() || parse.lngQuestionId() != *question)
         return problem(400, QStringLiteral("Not saved"),
                        QStringLiteral("This catalog asks no such question. Nothing was saved."));
+    // Only an item named by one whole number takes ratings and comments (see itemPage).
+    const QStringList columns = itemKeyColumns(catalogValues(*catId), parse.strKeyFld());
+    if (columns.size() != 1)
+        return problem(400, QStringLiteral("Not saved"),
+                       QStringLiteral("The items of this catalog take no ratings or comments. Nothing was saved."));
     ado::Recordset rs;
-    if (!openItem(parse, source, db, QString::number(*id), rs))
+    if (!openItem(parse, source, db, columns, {QString::number(*id)}, rs))
         return problem(404, QStringLiteral("Not saved"),
                        QStringLiteral("There is no item ") + QString::number(*id) +
                            QStringLiteral(" in this catalog. Nothing was saved."));

@@ -44,7 +44,6 @@ QString clsMiniTable::ShowMiniTable(QVariant& objCurConn, int lngCatId, int lngP
             bool dark = true;
             for (long shown = 0; !rs.IsEOF() && shown < rowsToShow; ++shown) {
                 const QString title = clsParse::readAlpha(rs, parse.strTitleFld());
-                const QString key = clsParse::readAlpha(rs, parse.strKeyFld());
                 const QString picture = clsParse::readAlpha(rs, parse.strImage1Fld());
                 QString colour = parse.strTitleBgColor();
                 if (parse.blnToggleColors()) {
@@ -56,7 +55,7 @@ QString clsMiniTable::ShowMiniTable(QVariant& objCurConn, int lngCatId, int lngP
                                text(parse.strTitleColor()) + tpl("~><DIV align=~left~>"));
                 if (!title.isEmpty())
                     m_html.addLine(widgets::sanitizedHtml(title, widgets::UnsafeMarkup::ShowAsText));
-                const QString address = parse.BuildItemUrl(rs, key, lngPickCatId, page);
+                const QString address = parse.BuildItemUrl(rs, parse.itemKey(rs), lngPickCatId, page);
                 if (!picture.isEmpty()) {
                     const QString alt = title.isEmpty() || title.toUpper().contains(QLatin1String("HREF="))
                         ? QStringLiteral("Click Here")

@@ -321,11 +321,26 @@ QString clsParse::itemPageName(const ado::Recordset& rs) {
     return name.isEmpty() || markup::isNumericText(name) ? standard : name;
 }
 
-QString clsParse::BuildItemUrl(const ado::Recordset& rs, const QString& key, qint32 catalogId, qint16 webPage) const {
+QString clsParse::keyArgument(qsizetype part) {
+    return part == 0 ? QStringLiteral("id") : QStringLiteral("id") + QString::number(part + 1);
+}
+
+QStringList clsParse::itemKey(const ado::Recordset& rs) const {
+    QStringList values;
+    for (const QString& column : itemKeyColumns())
+        values << readAlpha(rs, column);
+    return values;
+}
+
+QString clsParse::BuildItemUrl(const ado::Recordset& rs, const QStringList& key, qint32 catalogId,
+                               qint16 webPage) const {
     try {
         const QString page = itemPageName(rs);
-        return text(m.strASP_PAGES) + urlPart(page, true) + QStringLiteral("?id=") + urlPart(key) +
-            QStringLiteral("&catid=") + QString::number(catalogId) + QStringLiteral("&pg=") + QString::number(webPage) +
+        QString arguments;
+        for (qsizetype i = 0; i < key.size(); ++i)
+            arguments += (i == 0 ? QStringLiteral("?") : QStringLiteral("&")) + keyArgument(i) + QLatin1Char('=') +
+                urlPart(key[i]);
+        return text(m.strASP_PAGES) + urlPart(page, true) + arguments + QStringLiteral("&catid=") + QString::number(catalogId) + QStringLiteral("&pg=") + QString::number(webPage) +
             QStringLiteral("&cpg=") + urlPart(page);
     } catch (const std::exception&) {
         return {}; // an item without an address still shows; its links lead to the page itself
@@ -355,7 +370,7 @@ QString clsParse::showContent(const QString& strRunType, const ado::Recordset& r
             return {};
         const QString content = readAlpha(rs, m.strContentFld);
         const QString address =
-            BuildItemUrl(rs, readAlpha(rs, m.strKeyFld), lngPickCatId, vb::CInt(QVariant(lngWebPage)));
+            BuildItemUrl(rs, itemKey(rs), lngPickCatId, vb::CInt(QVariant(lngWebPage)));
 
         const bool toggle = m.blnToggleColors;
         const QString tableColour = text(toggle ? strShowColorNow : m.strItemBorderColor);

@@ -213,8 +213,17 @@ public:
                                  int lngStopRec, const QString& strPrimaryBgColor, const QString& strSearchPhrase,
                                  int lngPageId, int lngColCount, const QString& strDefaultPage,
                                  const QString& strMyFont);
-    // The address of an item's full page (safe for a quoted attribute); "" on failure.
-    QString BuildItemUrl(const ado::Recordset& rs, const QString& key, qint32 catalogId, qint16 webPage) const;
+    // The address of an item's full page (safe for a quoted attribute); "" on failure. The
+    // key is the item's key as text, one value per column of the key (see keyArgument).
+    QString BuildItemUrl(const ado::Recordset& rs, const QStringList& key, qint32 catalogId, qint16 webPage) const;
+    // The address argument that carries part `part` (from 0) of an item's key: "id", "id2", ...
+    static QString keyArgument(qsizetype part);
+    // The columns whose values name one item in its links: the key field unless set here
+    // (a catalog whose key has several columns names them all).
+    void setItemKeyColumns(const QStringList& columns) { m_itemKey = columns; }
+    QStringList itemKeyColumns() const { return m_itemKey.isEmpty() ? QStringList{m.strKeyFld} : m_itemKey; }
+    // The row's values of those columns, as text ("" for Null).
+    QStringList itemKey(const ado::Recordset& rs) const;
     // The item page's name from the row's qzTemplate: missing, empty or numeric give
     // "qzWebStyle1.asp", Null gives "".
     static QString itemPageName(const ado::Recordset& rs);
@@ -238,6 +247,7 @@ private:
                     qint32 questionId, const QString& targetPage, const char* templateArgument) const;
 
     Settings m;
+    QStringList m_itemKey;
     markup::HtmlBuffer m_html;
     std::exception_ptr m_failure;
 };

@@ -103,7 +103,7 @@ QZ_PROBE("clsParse.BuildItemUrl") {
     web::clsParse parse;
     QVariant c = QVariant::fromValue(conn);
     parse.BuildCatInfo(c, 0, 0, probe::arg(args, 4), QString(), QString()); // no row: only the prefixes
-    const QString url = parse.BuildItemUrl(rs, probe::arg(args, 1), qint32(webparseWhole(args, 2)), qint16(webparseWhole(args, 3)));
+    const QString url = parse.BuildItemUrl(rs, QStringList{probe::arg(args, 1)}, qint32(webparseWhole(args, 2)), qint16(webparseWhole(args, 3)));
     rs.Close();
     conn.Close();
     return url;

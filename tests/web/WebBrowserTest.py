@@ -27,6 +27,11 @@ import urllib.request
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
+DEVICES = [("1af4", "1000", "Virtio network device"), ("1af4", "1001", "Virtio block device"),
+           ("8086", "1000", "82542 Gigabit Ethernet")]
+SUBSYSTEMS = [("1af4", "1000", "1af4", "0001", "Net A"), ("1af4", "1000", "1af4", "0002", "Net B"),
+              ("1af4", "1000", "8086", "0001", "Net C"), ("1af4", "1001", "1af4", "0001", "Block A"),
+              ("8086", "1000", "1af4", "0001", "Intel A")]
 SCRIPT_NAME = '<script>alert("x")</script> O\'Brien & "Sons"'
 
 failures = []
@@ -274,6 +279,21 @@ def designer_catalog(bin_folder, db, connection, env):
                   "(60, 'M', 'Regions', 'SELECT Code, NumCode, Name, Notes FROM Regions ORDER BY Name', 'Default', "
                   "25, 90, 2, 0, 7, 0, 0, 0)")
         c.execute("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (60, 'Users', 1)")
+        # Keys of two and of four columns, rows sharing all of their key but one column, as the
+        # PCI list's devices and subsystems; the catalogs have no web settings.
+        c.execute("CREATE TABLE Devices (vendor TEXT, device TEXT, name TEXT, PRIMARY KEY (vendor, device))")
+        c.executemany("INSERT INTO Devices VALUES (?, ?, ?)", DEVICES)
+        c.execute("CREATE TABLE Subsystems (vendor TEXT, device TEXT, subvendor TEXT, subdevice TEXT, name TEXT, "
+                  "PRIMARY KEY (vendor, device, subvendor, subdevice))")
+        c.executemany("INSERT INTO Subsystems VALUES (?, ?, ?, ?, ?)", SUBSYSTEMS)
+        for catalog, table in ((61, "Devices"), (62, "Subsystems")):
+            c.execute("INSERT INTO qzUserConfigCatalog (qzCatalogId, qzCatalogType, qzDisplayName, qzDataSource, "
+                      "qzFormGenerator, qzIconIndex, qzIconSortOrder, qzButtonGroup, qzObjectFlag, qzWebSettingId, "
+                      "qzDropDownLinkColumnId, qzDropDownLinkReplaceColumnId, qzEnforceValidation) VALUES "
+                      "(?, 'M', ?, ?, 'Default', 25, ?, 2, 0, 0, 0, 0, 0)",
+                      (catalog, table, "SELECT * FROM %s ORDER BY name" % table, catalog + 30))
+            c.execute("INSERT INTO qzUserConfigCatalogGroups (qzCatalogId, qzGroup, qzSelect) VALUES (?, 'Users', 1)",
+                      (catalog,))
     built = subprocess.run([os.path.join(bin_folder, "qzprobe"), "build.Run", connection, "0", "all"], env=env,
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     check(built.returncode == 0 and "status 0" in built.stdout, "the designer's catalog builds: " + built.stdout[-300:])
@@ -385,6 +405,28 @@ def walk(b, base, db, password, shots):
           "a rating of the designer's item is stored and shown")
     if shots:
         b.screenshot(os.path.join(shots, "web_designer_item_rated.png"))
+
+    # Keys of several columns: each row's link opens that row, not another sharing part of
+    # its key; a key that matches no row says so.
+    for catalog, title, rows in ((61, "Devices", DEVICES), (62, "Subsystems", SUBSYSTEMS)):
+        b.go(base + "/generated/NS%d.asp" % catalog)
+        b.wait_for("#list")
+        hrefs = b.run("return Array.from(document.querySelectorAll('#list a')).map(function(a){return a.href;});")
+        hrefs = [h for h in hrefs if "qzWebStyle1" in h]
+        shown = []
+        for href in hrefs:
+            b.go(href)
+            b.wait_for("#item")
+            shown.append(b.run("var c = Array.from(document.querySelectorAll('#item tr')).filter(function(r){"
+                               "return r.querySelector('th').textContent.trim().toLowerCase() == 'name';});"
+                               "return c.length ? c[0].querySelector('td').textContent : '';"))
+        check(len(hrefs) == len(rows) and sorted(shown) == sorted(r[-1] for r in rows),
+              "every %s row opens its own item by its whole key: %r" % (title, shown))
+        if shots and catalog == 62:
+            b.screenshot(os.path.join(shots, "web_item_four_column_key.png"))
+    b.go(base + "/qzWebStyle1.asp?id=1af4&id2=1002&catid=61")
+    check("There is no item" in b.text() and "1002" in b.text(), "a key of two columns that names no row says so: "
+          + b.text()[:200])
 
     # The item holding script text: its title is shown as written.
     b.go(base + "/qzWebStyle1.asp?id=100&catid=2&pg=0&cpg=qzWebStyle1.asp")

@@ -72,7 +72,38 @@ const Customer kCustomers[] = {
     {"Plain", "seventh", 12.5},
 };
 
-QString pageData(int id, const QString& sql, const QStringList& names, const QString& types, bool pick) {
+// Catalogs 12 and 13 list Devices by a key of two columns and Subsystems by one of four
+// (one of them a number), as the PCI list has them: rows that share all columns of their
+// key but one. Catalog 14 lists Devices through web settings whose key field is one of
+// its key's columns.
+constexpr int kDevices = 12;
+constexpr int kSubsystems = 13;
+constexpr int kDevicesShown = 14;
+struct Device {
+    const char* vendor;
+    const char* device;
+    const char* name;
+};
+const Device kDeviceRows[] = {
+    {"1af4", "1000", "Virtio network device"}, {"1af4", "1001", "Virtio block device"},
+    {"8086", "1000", "82542 Gigabit Ethernet"}, {"0001", "1", "Number-like text"},
+    {"A&B ?x=1#2+3", "\"<i>\" & '", "Quotes and marks"},
+};
+struct Subsystem {
+    const char* vendor;
+    const char* device;
+    const char* subvendor;
+    int revision;
+    const char* name;
+};
+const Subsystem kSubsystemRows[] = {
+    {"1af4", "1000", "1af4", 1, "Net A"}, {"1af4", "1000", "1af4", 2, "Net B"},
+    {"1af4", "1000", "8086", 1, "Net C"}, {"1af4", "1001", "1af4", 1, "Block A"},
+    {"8086", "1000", "1af4", 1, "Intel A"},
+};
+
+QString pageData(int id, const QString& sql, const QStringList& names, const QString& types, bool pick,
+                 const QString& keys = QString()) {
     QStringList lines{
         QStringLiteral("<%"),
         QStringLiteral("Session(\"dbTitle\") = \"%1\"").arg(enc(QStringLiteral("Orders"))),
@@ -80,7 +111,8 @@ QString pageData(int id, const QString& sql, const QStringList& names, const QSt
         QStringLiteral("Session(\"dbFieldPrompts\") = \"%1\"").arg(encList(names)),
         QStringLiteral("Session(\"dbFieldNames\") = \"%1\"").arg(encList(names)),
         QStringLiteral("Session(\"dbCat\") = %1").arg(id),
-        QStringLiteral("Session(\"dbKeysList\") = \"1%1\"").arg(QString(types.size() - 1, QLatin1Char('0'))),
+        QStringLiteral("Session(\"dbKeysList\") = \"%1\"")
+            .arg(keys.isEmpty() ? QLatin1Char('1') + QString(types.size() - 1, QLatin1Char('0')) : keys),
         QStringLiteral("Session(\"dbDataType\") = \"%1\"").arg(types),
         QStringLiteral("Session(\"dbTypeShow\") = \"%1\"").arg(QString(types).replace(1, 1, QLatin1Char('A'))),
         QStringLiteral("Session(\"dbDispList\") = \"%1\"").arg(QString(types.size(), QLatin1Char('1'))),
@@ -140,27 +172,64 @@ struct Site {
             webtest::AddRow(conn, QStringLiteral("Brands"), {QStringLiteral("brand")}, {QString::fromUtf8(brand)});
         page(kBrands, pageData(kBrands, QStringLiteral("SELECT brand FROM Brands ORDER BY brand"),
                                {QStringLiteral("brand")}, QStringLiteral("A"), false));
+        const QString keyText = db.pick(QStringLiteral("VARCHAR(20)"), QStringLiteral("TEXT"));
+        conn.Execute(QStringLiteral("CREATE TABLE Devices (vendor %1, device %1, name %2, PRIMARY KEY (vendor, device))")
+                         .arg(keyText, textType));
+        for (const Device& d : kDeviceRows)
+            webtest::AddRow(conn, QStringLiteral("Devices"),
+                            {QStringLiteral("vendor"), QStringLiteral("device"), QStringLiteral("name")},
+                            {QString::fromUtf8(d.vendor), QString::fromUtf8(d.device), QString::fromUtf8(d.name)});
+        conn.Execute(QStringLiteral("CREATE TABLE Subsystems (vendor %1, device %1, subvendor %1, revision INTEGER, "
+                                    "name %2, PRIMARY KEY (vendor, device, subvendor, revision))")
+                         .arg(keyText, textType));
+        for (const Subsystem& d : kSubsystemRows)
+            webtest::AddRow(conn, QStringLiteral("Subsystems"),
+                            {QStringLiteral("vendor"), QStringLiteral("device"), QStringLiteral("subvendor"),
+                             QStringLiteral("revision"), QStringLiteral("name")},
+                            {QString::fromUtf8(d.vendor), QString::fromUtf8(d.device), QString::fromUtf8(d.subvendor),
+                             d.revision, QString::fromUtf8(d.name)});
+        // The key's columns are not the first fields, nor listed all.
+        page(kDevices, pageData(kDevices, QStringLiteral("SELECT name, device, vendor FROM Devices ORDER BY name"),
+                                {QStringLiteral("name"), QStringLiteral("device"), QStringLiteral("vendor")},
+                                QStringLiteral("AAA"), false, QStringLiteral("011")));
+        page(kSubsystems,
+             pageData(kSubsystems,
+                      QStringLiteral("SELECT vendor, device, subvendor, revision, name FROM Subsystems ORDER BY name"),
+                      {QStringLiteral("vendor"), QStringLiteral("device"), QStringLiteral("subvendor"),
+                       QStringLiteral("revision"), QStringLiteral("name")},
+                      QStringLiteral("AAANA"), false, QStringLiteral("11110")));
+        const QString devices = QStringLiteral("SELECT vendor, device, name FROM Devices ORDER BY name");
+        page(kDevicesShown, pageData(kDevicesShown, devices,
+                                     {QStringLiteral("vendor"), QStringLiteral("device"), QStringLiteral("name")},
+                                     QStringLiteral("AAA"), false, QStringLiteral("110")));
+        webtest::AddRow(conn, QStringLiteral("qzZSystemWebCatSettings"),
+                        {QStringLiteral("qzWebSettingId"), QStringLiteral("qzLinkText"), QStringLiteral("qzKeyField"),
+                         QStringLiteral("qzTitleField"), QStringLiteral("qzContentField"),
+                         QStringLiteral("qzItemsPerPage"), QStringLiteral("qzQuestionId")},
+                        {3, QStringLiteral("Show"), QStringLiteral("Devices.device"), QStringLiteral("name"),
+                         QStringLiteral("name"), 20, 1});
+        webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalog"),
+                        {QStringLiteral("qzCatalogId"), QStringLiteral("qzCatalogType"), QStringLiteral("qzDataSource"),
+                         QStringLiteral("qzWebSettingId")},
+                        {kDevicesShown, QStringLiteral("M"), devices, 3});
         page(kBroken, pageData(kBroken, QStringLiteral("SELECT OrderId, Notes FROM Gone"),
                                {QStringLiteral("OrderId"), QStringLiteral("Notes")}, QStringLiteral("NA"), false));
         page(webtest::kNews, pageData(webtest::kNews, QStringLiteral("SELECT Id, Title FROM Items ORDER BY Id"),
                                       {QStringLiteral("Id"), QStringLiteral("Title")}, QStringLiteral("NA"), false));
-        page(-1, QStringLiteral("SC,1,5,%1,5,1,False,%2,%3,%4,5,1,False,%2,%5,%6,5,1,False,%2,%7,%8,5,1,False,%2,%9,"
-                                "%10,5,1,False,%2,%11\r\nSI,1,2")
-                     .arg(kOrders)
-                     .arg(enc(QStringLiteral("Sales")), enc(QStringLiteral("Orders")))
-                     .arg(kBroken)
-                     .arg(enc(QStringLiteral("Broken")))
-                     .arg(webtest::kNews)
-                     .arg(enc(QStringLiteral("News")))
-                     .arg(kVendors)
-                     .arg(enc(QStringLiteral("Vendors")))
-                     .arg(kBrands)
-                     .arg(enc(QStringLiteral("Brands"))));
+        const QList<std::pair<int, const char*>> menu{
+            {kOrders, "Orders"},   {kBroken, "Broken"},         {int(webtest::kNews), "News"},
+            {kVendors, "Vendors"}, {kBrands, "Brands"},          {kDevices, "Devices"},
+            {kSubsystems, "Subsystems"}, {kDevicesShown, "Devices shown"}};
+        QString startup = QStringLiteral("SC,1,%1").arg(menu.size());
+        for (const auto& [id, name] : menu)
+            startup += QStringLiteral(",%1,5,1,False,%2,%3").arg(id).arg(enc(QStringLiteral("Sales")),
+                                                                          enc(QString::fromUtf8(name)));
+        page(-1, startup + QStringLiteral("\r\nSI,1,2"));
         webtest::AddRow(conn, QStringLiteral("qzGroupUsers"), {QStringLiteral("qzUserId"), QStringLiteral("qzUserPassword")},
                         {QStringLiteral("anna"), QStringLiteral("pw")});
         webtest::AddRow(conn, QStringLiteral("qzGroupUsersContainer"), {QStringLiteral("qzUserId"), QStringLiteral("qzGroup")},
                         {QStringLiteral("anna"), QStringLiteral("Staff")});
-        for (const int id : {kOrders, kBroken, int(webtest::kNews), kVendors, kBrands})
+        for (const auto& [id, name] : menu)
             webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogViews"),
                             {QStringLiteral("qzCatalogId"), QStringLiteral("qzGroup")}, {id, QStringLiteral("Staff")});
         site = std::make_unique<web::WebSite>(
@@ -359,6 +428,86 @@ TEST_P(WebSiteSearch, ATextKeyLinksToItsOwnItem) {
         EXPECT_TRUE(item.body.contains(QStringLiteral("There is no item %1 in this catalog.").arg(missing).toUtf8()))
             << item.body.toStdString();
     }
+}
+
+// A catalog whose key has several columns links each row by all of them, each link opening
+// its own row and never another that shares a part of its key, also where characters of the
+// key mean something in an address or in HTML; an address whose key matches no row, or
+// lacks a part, says so. Through web settings whose key field is but one column of the key
+// too; those items take no ratings, which are kept by one whole number.
+TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*qzWebStyle1[^\"]*)\""));
+    static const QRegularExpression field(QStringLiteral("<th>name</th><td>([^<]*)</td>"));
+    static const QRegularExpression title(QStringLiteral("<b>([^<]*)</b></FONT>"));
+    QStringList devices, subsystems;
+    for (const Device& d : kDeviceRows)
+        devices << QString::fromUtf8(d.name);
+    for (const Subsystem& d : kSubsystemRows)
+        subsystems << QString::fromUtf8(d.name);
+    const struct {
+        int catalog;
+        QStringList names;
+        const QRegularExpression& shown;
+    } catalogs[] = {{kDevices, devices, field}, {kSubsystems, subsystems, field}, {kDevicesShown, devices, title}};
+    for (const auto& c : catalogs) {
+        const web::HttpResponse listed = s.list(session, c.catalog, QString());
+        ASSERT_EQ(listed.status, 200) << listed.body.toStdString();
+        EXPECT_FALSE(listed.body.contains("<i>")) << "a key's characters stay text in the page";
+        QStringList shown;
+        for (auto it = href.globalMatch(QString::fromUtf8(listed.body)); it.hasNext();) {
+            const QString link = it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const web::HttpResponse item = s.follow(session, link);
+            EXPECT_EQ(item.status, 200) << link.toStdString() << ": " << item.body.toStdString();
+            EXPECT_FALSE(item.body.contains("id=\"rating\"")) << link.toStdString();
+            shown << c.shown.match(QString::fromUtf8(item.body)).captured(1);
+        }
+        QStringList expected = c.names;
+        expected.sort();
+        shown.sort();
+        EXPECT_EQ(shown, expected) << c.catalog << ": each link opens the row of its own key";
+    }
+
+    // The device's key in field order: device, then vendor.
+    const struct {
+        QString address;
+        int status;
+        const char* says;
+    } addresses[] = {
+        {QStringLiteral("id=9999&id2=1af4&catid=%1").arg(kDevices), 404,
+         "There is no item with device 9999, vendor 1af4 in this catalog."},
+        {QStringLiteral("id=1000&id2=1AF4&catid=%1").arg(kDevices), 404,
+         "There is no item with device 1000, vendor 1AF4 in this catalog."},
+        {QStringLiteral("id=1000&catid=%1").arg(kDevices), 400, "The address names no item."},
+        {QStringLiteral("id=1000&id2=%3Cscript%3Ex%3C/script%3E&catid=%1").arg(kDevices), 404,
+         "There is no item with device 1000, vendor &lt;script&gt;x&lt;/script&gt; in this catalog."},
+        {QStringLiteral("id=1af4&id2=1000&id3=1af4&id4=3&catid=%1").arg(kSubsystems), 404,
+         "There is no item with vendor 1af4, device 1000, subvendor 1af4, revision 3 in this catalog."},
+        {QStringLiteral("id=1af4&id2=1000&id3=1af4&catid=%1").arg(kSubsystems), 400, "The address names no item."},
+        {QStringLiteral("id=1000&id2=1af5&catid=%1").arg(kDevicesShown), 404,
+         "There is no item with vendor 1000, device 1af5 in this catalog."},
+    };
+    for (const auto& a : addresses) {
+        const web::HttpResponse item = s.follow(session, QStringLiteral("/qzWebStyle1.asp?") + a.address);
+        EXPECT_EQ(item.status, a.status) << a.address.toStdString();
+        EXPECT_TRUE(item.body.contains(a.says)) << a.address.toStdString() << ": " << item.body.toStdString();
+    }
+
+    // A rating sent for such an item anyway is refused, and nothing saved.
+    const int before = s.ratings();
+    web::HttpRequest r;
+    r.method = QStringLiteral("POST");
+    r.path = QStringLiteral("/qzRate.asp");
+    r.form = {{QStringLiteral("t"), s.formToken(session)}, {QStringLiteral("id"), QStringLiteral("1000")},
+              {QStringLiteral("catid"), QString::number(kDevicesShown)}, {QStringLiteral("pg"), QStringLiteral("0")},
+              {QStringLiteral("question"), QStringLiteral("1")}, {QStringLiteral("Rate"), QStringLiteral("RateFirst")}};
+    r.sessionId = session;
+    const web::HttpResponse rated = s.site->handle(r);
+    EXPECT_EQ(rated.status, 400);
+    EXPECT_TRUE(rated.body.contains("take no ratings")) << rated.body.toStdString();
+    EXPECT_EQ(s.ratings(), before);
 }
 
 TEST_P(WebSiteSearch, FindsWhatTheListShowsAsTyped) {

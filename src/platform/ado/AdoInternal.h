@@ -12,6 +12,8 @@
 
 #include "platform/vb/Error.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -44,6 +46,12 @@ struct ConnectionData {
     bool linked = false; // the engine has a link to a server (Backend::hasLink)
 
     std::shared_ptr<SqlNames> names; // the database's names, read on first use
+    quint64 namesSchemaChanges = 0; // the program's schema changes when they were read
+    // Texts that name a table the names did not hold even when read again for them.
+    QSet<QString> namesMissing;
+    // The names, read again when another connection of the program changed a schema since,
+    // or when `text` names a table they do not hold (made by another program).
+    QString translateWithNames(const QString& text);
 
     // Error 3709 when closed (waits for a reading thread first). A link the server dropped
     // is made again here; while the server is away that fails with ErrConnectionLost.

@@ -123,7 +123,37 @@ bool changesSchema(const QString& text) {
                                         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(text).hasMatch();
 }
+
+// Schema changes made through any connection of the program: the names another connection
+// read before one are stale (a table the wizard imported, read by the session's connection).
+std::atomic<quint64> schemaChanges{0};
 } // namespace
+
+QString ConnectionData::translateWithNames(const QString& text) {
+    Backend& e = engine();
+    const quint64 changes = schemaChanges.load();
+    bool fresh = false;
+    if (!names || namesSchemaChanges != changes) {
+        names = readNames(e);
+        namesSchemaChanges = changes;
+        namesMissing.clear();
+        fresh = true;
+    }
+    bool unknownTable = false;
+    QString sql = TranslateSql(text, e.target(), names.get(), &unknownTable);
+    // A table another program made since the names were read: without its columns a date
+    // column would pass for none. Read once more for each text naming a table not held.
+    if (unknownTable && !fresh && !namesMissing.contains(text)) {
+        names = readNames(e);
+        sql = TranslateSql(text, e.target(), names.get(), &unknownTable);
+    }
+    if (unknownTable) {
+        if (namesMissing.size() > 10000)
+            namesMissing.clear();
+        namesMissing.insert(text);
+    }
+    return sql;
+}
 
 QString ConnectionData::withCrosstabValues(const QString& statement) {
     const QString valuesQuery = CrosstabValuesQuery(statement);
@@ -138,11 +168,7 @@ QString ConnectionData::withCrosstabValues(const QString& statement) {
 }
 
 QString ConnectionData::translate(const QString& statement) {
-    Backend& e = engine();
-    const QString text = withCrosstabValues(statement);
-    if (!names)
-        names = readNames(e);
-    return TranslateSql(text, e.target(), names.get());
+    return translateWithNames(withCrosstabValues(statement));
 }
 
 std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& statement) {
@@ -150,8 +176,10 @@ std::unique_ptr<Statement> ConnectionData::prepareTranslated(const QString& stat
     const bool fresh = !names;
     auto translated = [&] { return translate(statement); };
     const QString sql = translated();
-    if (changesSchema(statement))
+    if (changesSchema(statement)) {
         names.reset();
+        ++schemaChanges;
+    }
     try {
         return e.prepare(sql);
     } catch (const vb::Error&) {
@@ -551,8 +579,11 @@ void Connection::ExecuteNative(const QString& engineText) {
     d->engine();
     try {
         d->retrying(true, [&](Backend& engine) { engine.prepare(engineText)->execute({}); });
-        // Schema code: the names read before may be stale now.
+        // Schema code: the names read before may be stale now, here and on the program's
+        // other connections when it changed a table.
         d->names.reset();
+        if (changesSchema(engineText))
+            ++schemaChanges;
         d->errors.clear();
     } catch (const vb::Error& e) {
         d->fail(e);

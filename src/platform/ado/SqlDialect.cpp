@@ -306,6 +306,8 @@ public:
             collectNames();
     }
 
+    // After run: the statement uses a table the names do not hold (names given).
+    bool namesAnUnknownTable() const { return m_unknownTable; }
     QString run() {
         // Parentheses are translated recursively: far beyond any real statement, deeper
         // texts are refused before they exhaust the stack.
@@ -1808,13 +1810,20 @@ QString SqlNamesQuery(SqlTarget target) {
                          "WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid");
 }
 
-QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names) {
+QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names, bool* unknownTable) {
+    const auto translated = [&](const QString& statement) {
+        Translator t(statement, target, names);
+        QString out = t.run();
+        if (unknownTable)
+            *unknownTable = t.namesAnUnknownTable();
+        return out;
+    };
     if (const auto crosstab = parseCrosstab(text)) {
         if (!crosstab->in)
             Untranslatable(QStringLiteral("TRANSFORM … PIVOT without IN (…) outside a connection"));
-        return Translator(crosstabSelect(*crosstab), target, names).run();
+        return translated(crosstabSelect(*crosstab));
     }
-    return Translator(text, target, names).run();
+    return translated(text);
 }
 
 QString SqlLiteral(const QVariant& value, SqlTarget target) {

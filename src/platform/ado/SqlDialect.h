@@ -111,7 +111,10 @@ QString SqlNamesQuery(SqlTarget target);
 // - On SQLite, which keeps dates as text, a date text compared with a date column
 //   (= '1997-01-01', BETWEEN '19970101' AND '19971231') becomes the text dates are kept in.
 // Throws vb::Error naming a construct that cannot be carried over to the target.
-QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names = nullptr);
+// `unknownTable` (names given) is set to whether the statement reads or writes a table the
+// names do not hold: one made since they were read, or none at all.
+QString TranslateSql(const QString& text, SqlTarget target, const SqlNames* names = nullptr,
+                     bool* unknownTable = nullptr);
 
 // The statements that install, in a PostgreSQL schema, the runtime's functions translated
 // texts call there (CStr as qz_cstr); the database's creation and its upgrade run them. None

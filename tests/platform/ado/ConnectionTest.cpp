@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -356,6 +357,82 @@ TEST(ConnectionTest, ATextAskedAgainFollowsEveryChangeOfTheSchema) {
     EXPECT_EQ(fieldNames(rs), (QStringList{QStringLiteral("Id"), QStringLiteral("Code"), QStringLiteral("Name")}));
     EXPECT_EQ(rs.Fields(QStringLiteral("Id")).Properties(QStringLiteral("ISAUTOINCREMENT")), QVariant(false));
     EXPECT_EQ(rs.Fields(QStringLiteral("Code")).Value().toInt(), 8);
+}
+
+// A table made after this connection read the database's names, by another connection of
+// the program (a table the wizard imports) or by another program: its DATE and TIMESTAMP
+// columns are dates at once, so a bare constant beside one is taken whole as a date
+// (1996-05-21 is 1970, the date 1905-05-23) and #m/d/yyyy# is the date written: the same
+// rows on both engines, inside a transaction (where no second try is made) too.
+TEST(ConnectionTest, ADateColumnOfATableMadeElsewhereIsADateAtOnce) {
+    const QStringList make{
+        QStringLiteral("CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY, OrderDate DATE, Shipped TIMESTAMP)"),
+        QStringLiteral("INSERT INTO Orders VALUES (1, '1900-01-01', NULL)"),
+        QStringLiteral("INSERT INTO Orders VALUES (2, '1996-05-20', '1996-05-25 10:00:00')"),
+        QStringLiteral("INSERT INTO Orders VALUES (3, '1996-07-04', '1996-07-10 00:00:00')")};
+    const struct {
+        const char* where;
+        const char* orders;
+    } cases[] = {
+        {"OrderDate > 1996-05-21", "2;3"},
+        {"OrderDate > #5/21/1996#", "3"},
+        {"OrderDate BETWEEN 35000 + 204.5 AND 35206", "2"},
+        {"Shipped < 35210 + 0.5", "2"},
+        {"Orders.Shipped >= #7/10/1996#", "3"},
+    };
+    for (const adotest::Engine engine : {adotest::Engine::Sqlite, adotest::Engine::Postgres}) {
+        for (const bool byAnotherProgram : {false, true}) {
+            SCOPED_TRACE(adotest::engineName(engine).toStdString() +
+                         (byAnotherProgram ? " by another program" : " by another connection"));
+            adotest::TestDatabase db(engine);
+            ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
+            const auto part = [&](const char* name) {
+                return db.connectionString().section(QLatin1String(name), 1).section(QLatin1Char(';'), 0, 0);
+            };
+            Connection conn;
+            conn.Open(db.connectionString());
+            conn.Execute(QStringLiteral("CREATE TABLE Seen (Id INTEGER PRIMARY KEY)"));
+            Recordset seen;
+            seen.Open(QStringLiteral("SELECT * FROM Seen"), conn, adOpenStatic, adLockReadOnly); // names read
+            seen.Close();
+            if (byAnotherProgram) {
+                QProcess p;
+                if (db.isPostgres())
+                    p.start(QStringLiteral("psql"),
+                            {QStringLiteral("-h"), qEnvironmentVariable("QZ_TEST_PG_HOST"), QStringLiteral("-p"),
+                             qEnvironmentVariable("QZ_TEST_PG_PORT"), QStringLiteral("-U"),
+                             qEnvironmentVariable("QZ_TEST_PG_USER"), QStringLiteral("-d"), part("Initial Catalog="),
+                             QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
+                             make.join(QStringLiteral("; "))});
+                else
+                    p.start(QStringLiteral("sqlite3"), {part("Data Source="), make.join(QStringLiteral("; "))});
+                ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+            } else {
+                Connection other;
+                other.Open(db.connectionString());
+                for (const QString& statement : make)
+                    other.Execute(statement);
+                other.Close();
+            }
+            conn.BeginTrans();
+            for (const auto& c : cases) {
+                QStringList orders;
+                try {
+                    Recordset rs;
+                    rs.Open(QStringLiteral("SELECT OrderId FROM Orders WHERE ") + QString::fromUtf8(c.where) +
+                                QStringLiteral(" ORDER BY OrderId"),
+                            conn, adOpenStatic, adLockReadOnly);
+                    for (; !rs.IsEOF(); rs.MoveNext())
+                        orders << rs.Fields(0).Value().toString();
+                } catch (const vb::Error& e) {
+                    orders << e.description();
+                }
+                EXPECT_EQ(orders.join(QLatin1Char(';')).toStdString(), c.orders) << c.where;
+            }
+            conn.RollbackTrans();
+            conn.Close();
+        }
+    }
 }
 
 // Another connection, or this one inside a transaction, changes the schema while this one

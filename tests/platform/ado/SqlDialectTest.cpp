@@ -202,12 +202,24 @@ TEST(SqlDialect, AConstantExpressionComparedWithADateColumnIsTheDateOfItsValue) 
     ado::SqlNames names;
     names.add(QStringLiteral("Tasks"), QStringLiteral("Due"), QStringLiteral("DATETIME"));
     names.add(QStringLiteral("Tasks"), QStringLiteral("Qty"), QStringLiteral("INTEGER"));
+    // As the engines report columns of tables made elsewhere: SQLite's declared types, the
+    // names of PostgreSQL's types.
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Opened"), QStringLiteral("DATE"));
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Stamped"), QStringLiteral("TIMESTAMP"));
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Closed"), QStringLiteral("date"));
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Zoned"), QStringLiteral("timestamptz"));
     const struct {
         const char* where;
         const char* sqlite;
         const char* pg;
     } cases[] = {
         {"Due > 2025-01-31", "Due > '1905-06-15 00:00:00'", "\"Due\" > TIMESTAMP '1905-06-15 00:00:00'"},
+        {"Opened > 1996-05-21", "Opened > '1905-05-23 00:00:00'", "\"Opened\" > TIMESTAMP '1905-05-23 00:00:00'"},
+        {"Stamped <= 1996-05-21", "Stamped <= '1905-05-23 00:00:00'",
+         "\"Stamped\" <= TIMESTAMP '1905-05-23 00:00:00'"},
+        {"1996-05-21 < Closed", "'1905-05-23 00:00:00' < Closed", "TIMESTAMP '1905-05-23 00:00:00' < \"Closed\""},
+        {"Zoned BETWEEN 35206 AND 35206 + 1", "Zoned BETWEEN '1996-05-21 00:00:00' AND '1996-05-22 00:00:00'",
+         "\"Zoned\" BETWEEN TIMESTAMP '1996-05-21 00:00:00' AND TIMESTAMP '1996-05-22 00:00:00'"},
         {"35430 + 1 <= Due AND Due < 35431 + 0.5 * 2 - 1 / 4",
          "'1997-01-01 00:00:00' <= Due AND Due < '1997-01-01 18:00:00'",
          "TIMESTAMP '1997-01-01 00:00:00' <= \"Due\" AND \"Due\" < TIMESTAMP '1997-01-01 18:00:00'"},
