@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using adotest::Engine;
@@ -114,6 +116,85 @@ TEST_P(MemoCells, AnyTextOfSeveralLinesOpensWhereItsLinesShow) {
     };
     EXPECT_TRUE(qobject_cast<widgets::MemoTextEdit*>(editorAt(1)));
     EXPECT_TRUE(qobject_cast<QLineEdit*>(editorAt(2)));
+}
+
+// The keys that move within a line move within the cell's editor, a memo's of one line as a
+// text's: the edit goes on in the same row, the caret where the key put it.
+TEST_P(MemoCells, HomeAndEndKeysMoveWithinTheCellsEditor) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the keys are the grid's, whatever the engine";
+    Catalog cat;
+    ASSERT_TRUE(openWithNote(cat, GetParam(), QStringLiteral("one line"))) << cat.db->error().toStdString();
+    const struct {
+        const char* key;
+        Qt::Key code;
+        Qt::KeyboardModifiers modifiers;
+        bool atEnd; // where the caret stands afterwards
+    } keys[] = {
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, false},
+        {"End", Qt::Key_End, Qt::NoModifier, true},
+        {"Home", Qt::Key_Home, Qt::NoModifier, false},
+        {"Ctrl+Shift+End", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {"Ctrl+Shift+Home", Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    for (const char* column : {"Notes", "Name"}) {
+        for (const auto& k : keys) {
+            for (const bool fromEnd : {false, true}) { // a key that moves nothing stays the editor's too
+                SCOPED_TRACE(std::string(column) + " / " + k.key + (fromEnd ? " from the end" : " from the start"));
+                cat.grid->moveToRowIndex(2);
+                cat.grid->setCol(cat.grid->column(column)->index());
+                const QPointer<QWidget> e = editor(cat);
+                ASSERT_NE(e, nullptr);
+                auto* memo = qobject_cast<widgets::MemoTextEdit*>(e);
+                auto* line = qobject_cast<QLineEdit*>(e);
+                ASSERT_TRUE(memo || line);
+                const int length = memo ? memo->document()->characterCount() - 1 : int(line->text().size());
+                if (memo)
+                    memo->moveCursor(fromEnd ? QTextCursor::End : QTextCursor::Start);
+                else
+                    line->setCursorPosition(fromEnd ? length : 0);
+                QTest::keyClick(e, k.code, k.modifiers);
+                QApplication::processEvents();
+                ASSERT_TRUE(e && cat.grid->cellEditing());
+                EXPECT_EQ(cat.grid->rowIndex(cat.grid->row()), 2);
+                EXPECT_EQ(memo ? memo->textCursor().position() : line->cursorPosition(), k.atEnd ? length : 0);
+                if (e)
+                    QTest::keyClick(e, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+        }
+    }
+    EXPECT_EQ(stored(cat), QStringLiteral("one line"));
+}
+
+// Lines pasted into a cell of one line are joined, and Ctrl+Z takes the paste back whole: the
+// cell holds what it held before, and nothing of the paste is written.
+TEST_P(MemoCells, LinesPastedIntoAOneLineCellAreJoinedAndCtrlZTakesThemBack) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the editor's work, whatever the engine";
+    Catalog cat;
+    ASSERT_TRUE(cat.open(GetParam(), 3)) << cat.db->error().toStdString();
+    cat.grid->moveToRowIndex(2);
+    cat.grid->setCol(cat.grid->column("Name")->index());
+    auto* line = qobject_cast<QLineEdit*>(editor(cat));
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClicks(line, QStringLiteral(" to"));
+    QApplication::clipboard()->setText(QStringLiteral(" North\nSouth\r\nEast\n"));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East"));
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("Item 002 to"));
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East")) << "redone, joined again";
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("Item 002"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(cat.grid->updatePendingEdit());
+    EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Item 002"));
 }
 
 TEST_P(MemoCells, ANulPastedIsRefusedAndNothingIsStored) {
