@@ -1,7 +1,7 @@
 // A memo edited in a grid cell: its lines show in the cell's editor, keys end the edit as in
 // every cell or stay within the lines, and what the user did not touch is stored as it was,
 // byte for byte, on both engines. A NUL pasted into the cell is refused in the data layer's
-// words and nothing is stored.
+// words, the field named, and nothing is stored.
 #include "GridFixture.h"
 
 #include "platform/ado/Recordset.h"
@@ -197,23 +197,45 @@ TEST_P(MemoCells, LinesPastedIntoAOneLineCellAreJoinedAndCtrlZTakesThemBack) {
     EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Item 002"));
 }
 
-TEST_P(MemoCells, ANulPastedIsRefusedAndNothingIsStored) {
+// A NUL pasted into a cell is refused with the field named, and the cell shows what is stored
+// again (no editor shows a NUL to correct it); a change the row holds besides it stays, to be
+// written or taken back.
+TEST_P(MemoCells, ANulPastedIsRefusedWithItsFieldNamedAndTheCellShowsTheStoredValue) {
     Catalog cat;
     ASSERT_TRUE(openWithNote(cat, GetParam(), QStringLiteral("first\nsecond"))) << cat.db->error().toStdString();
-    auto* memo = qobject_cast<widgets::MemoTextEdit*>(editor(cat));
-    ASSERT_NE(memo, nullptr);
-    QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A')));
-    memo->paste();
-    // Enter writes the row: the data layer refuses it, and the row keeps what was pasted
-    // until it is taken back.
-    dialogs().expectMsgBox();
-    QTest::keyClick(memo, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs().messages(),
-              QStringList{QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.")});
-    EXPECT_TRUE(cat.grid->rowChangePending());
-    QTest::keyClick(cat.grid->tableView(), Qt::Key_Escape);
-    EXPECT_FALSE(cat.grid->rowChangePending());
+    QAbstractItemView* view = cat.grid->tableView();
+    const auto cell = [&](const char* column) {
+        return view->model()->index(view->currentIndex().row(), cat.grid->column(column)->index() - 1).data(Qt::EditRole);
+    };
+    const QString said = QStringLiteral(
+        "The record was not saved: Notes holds the character NUL (code 0), which the database cannot store.");
+    for (const bool withName : {false, true}) {
+        SCOPED_TRACE(withName ? "the row's Name changed too" : "the Notes alone");
+        dialogs().clear();
+        if (withName)
+            ASSERT_TRUE(view->model()->setData(view->model()->index(view->currentIndex().row(),
+                                                                    cat.grid->column("Name")->index() - 1),
+                                               QStringLiteral("Renamed")));
+        cat.grid->setCol(cat.grid->column("Notes")->index());
+        auto* memo = qobject_cast<widgets::MemoTextEdit*>(editor(cat));
+        ASSERT_NE(memo, nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A')));
+        memo->paste();
+        // Enter writes the row: the data layer refuses it.
+        dialogs().expectMsgBox();
+        QTest::keyClick(memo, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs().messages(), QStringList{said});
+        EXPECT_EQ(cell("Notes").toString(), QStringLiteral("first\nsecond"));
+        EXPECT_EQ(stored(cat), QStringLiteral("first\nsecond"));
+        EXPECT_EQ(cat.grid->rowChangePending(), withName);
+        if (withName) {
+            EXPECT_EQ(cell("Name").toString(), QStringLiteral("Renamed"));
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_FALSE(cat.grid->rowChangePending());
+            EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Renamed"));
+        }
+    }
     EXPECT_EQ(stored(cat), QStringLiteral("first\nsecond"));
 }
 
