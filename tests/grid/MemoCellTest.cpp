@@ -175,26 +175,30 @@ TEST_P(MemoCells, LinesPastedIntoAOneLineCellAreJoinedAndCtrlZTakesThemBack) {
         GTEST_SKIP() << "the editor's work, whatever the engine";
     Catalog cat;
     ASSERT_TRUE(cat.open(GetParam(), 3)) << cat.db->error().toStdString();
-    cat.grid->moveToRowIndex(2);
-    cat.grid->setCol(cat.grid->column("Name")->index());
-    auto* line = qobject_cast<QLineEdit*>(editor(cat));
-    ASSERT_NE(line, nullptr);
-    QTest::keyClick(line, Qt::Key_End);
-    QTest::keyClicks(line, QStringLiteral(" to"));
-    QApplication::clipboard()->setText(QStringLiteral(" North\nSouth\r\nEast\n"));
-    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East"));
-    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(line->text(), QStringLiteral("Item 002 to"));
-    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East")) << "redone, joined again";
-    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(line->text(), QStringLiteral("Item 002"));
-    QTest::keyClick(line, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_TRUE(cat.grid->updatePendingEdit());
-    EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Item 002"));
+    // As a memo copies them, and as a spreadsheet does (CR LF, a break at the end).
+    for (const QString& pasted : {QStringLiteral(" North\nSouth\nEast"), QStringLiteral(" North\r\nSouth\r\nEast\r\n")}) {
+        SCOPED_TRACE(pasted.endsWith(QLatin1Char('\n')) ? "CR LF" : "LF");
+        cat.grid->moveToRowIndex(2);
+        cat.grid->setCol(cat.grid->column("Name")->index());
+        auto* line = qobject_cast<QLineEdit*>(editor(cat));
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClicks(line, QStringLiteral(" to"));
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East"));
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002 to"));
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East")) << "redone, joined again";
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(cat.grid->updatePendingEdit());
+        EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Item 002"));
+    }
 }
 
 // A NUL pasted into a cell is refused with the field named, and the cell shows what is stored

@@ -144,6 +144,12 @@ TEST(MaskedEdit, AOneLineBoxKeepsTheLinesItWasGivenAndJoinsOnlyPastedOnes) {
     QTest::keyClick(e.lineEdit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two"));
     EXPECT_EQ(changed.size(), 2);
+    // Lines as a memo copies them, the last without a break.
+    QApplication::clipboard()->setText(QStringLiteral(" a\nb"));
+    QTest::keyClick(e.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two a b"));
+    QTest::keyClick(e.lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two"));
     QTest::keyClicks(e.lineEdit(), QStringLiteral("!"));
     EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two!")); // the caret stayed behind the paste
     QTest::keyClick(e.lineEdit(), Qt::Key_Home);

@@ -1310,29 +1310,30 @@ bool GridDelegate::multiLine(const QModelIndex& index) const {
 void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const {
     auto taken = std::make_shared<QString>();
     auto mending = std::make_shared<bool>(false);
+    auto last = std::make_shared<LastMend>();
     connect(editor, &QLineEdit::textChanged, editor, [editor, taken](const QString& text) {
         if (!editor->isModified()) // the cell's value as loaded, however long
             *taken = text;
     });
     connect(editor, &QLineEdit::textEdited, editor,
-            [this, editor, taken, mending, maxLength, name](const QString& edited) {
+            [this, editor, taken, mending, last, maxLength, name](const QString& edited) {
                 if (*mending) // the mend's own edit
                     return;
                 const QScopedValueRollback guard(*mending, true);
-                const QString text = JoinedNewLines(*taken, edited);
-                const bool fits = maxLength <= 0 || text.size() <= maxLength || text.size() <= taken->size();
-                if (StepPastUnmended(editor, *taken, fits ? text : *taken)) {
+                if (StepPastUnmended(editor, *taken, *last)) {
                     *taken = editor->text();
                     return;
                 }
-                if (fits) {
-                    ReplaceEditedText(editor, text);
-                    *taken = text;
-                    return;
+                const QString text = JoinedNewLines(*taken, edited);
+                const bool fits = maxLength <= 0 || text.size() <= maxLength || text.size() <= taken->size();
+                const QString mended = fits ? text : *taken;
+                if (mended != edited) {
+                    ReplaceEditedText(editor, mended);
+                    *last = {edited, mended};
                 }
                 const int added = int(text.size() - taken->size());
-                ReplaceEditedText(editor, *taken);
-                if (added <= 1)
+                *taken = mended;
+                if (fits || added <= 1)
                     return;
                 // Said once the paste is over: a box shown from inside it runs the events that may
                 // close and delete the editor under the paste.

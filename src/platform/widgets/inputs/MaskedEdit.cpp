@@ -105,10 +105,7 @@ void MaskedEdit::edited() {
         emit change();
         return;
     }
-    const QString t = cased(m_multiLine ? now : JoinedNewLines(m_taken, now));
-    const bool tooLong = m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_taken.size();
-    const QString shown = tooLong ? m_taken : t;
-    if (!m_multiLine && StepPastUnmended(m_line, m_taken, shown)) {
+    if (!m_multiLine && StepPastUnmended(m_line, m_taken, m_lastMend)) {
         if (m_multi)
             m_multi->setText(m_line->text());
         if (m_line->text() != m_taken) {
@@ -117,6 +114,9 @@ void MaskedEdit::edited() {
         }
         return;
     }
+    const QString t = cased(m_multiLine ? now : JoinedNewLines(m_taken, now));
+    const bool tooLong = m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_taken.size();
+    const QString shown = tooLong ? m_taken : t;
     if (shown != now) {
         if (m_multiLine) {
             // Positions in the editor count a CR LF as one.
@@ -130,6 +130,7 @@ void MaskedEdit::edited() {
             m_multi->setTextCursor(c);
         } else {
             ReplaceEditedText(m_line, shown); // Ctrl+Z takes it back with what it mended
+            m_lastMend = {now, shown};
         }
     }
     if (m_multiLine)
