@@ -41,10 +41,11 @@ public:
 
 private:
     // Who has the keys as `box` opens. The window given them back a moment ago may not be
-    // active yet (activation comes back from the display server): then it still has them.
+    // active yet (activation comes back from the display server), and a box just closed may
+    // still count as active: then the window given them back still has them.
     Before before(QWidget* box) const {
         QWidget* window = QApplication::activeWindow();
-        if (window == box)
+        if (window == box || (window && !window->isVisible()))
             window = nullptr;
         if (!window && m_givenTo && m_givenTo->isVisible() && m_givenTo != box)
             window = m_givenTo;
