@@ -64,6 +64,9 @@ struct SessionState {
     // User-interface state
     QString gstrEditMode; // "A" or "C" while a record form's opening event runs
     QString gstrFindValuePrefix;
+    // The main find bar's criterion in effect on the main grid (the last find run from it), to
+    // filter by again when the grid's rows are read again; empty for none.
+    QString gstrFindCriteria;
     bool gbToolbarsBusy = false;
     bool gbTimerBusy = false;
     bool gbStartTabsDone = false;

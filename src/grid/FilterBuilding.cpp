@@ -416,9 +416,12 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
     }
 }
 
-void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
-                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
-                            const std::function<void()>& takenBack) {
+namespace {
+
+// Without the bar (nullptr) the rows were read again: the find is the one in effect.
+void filterMainGrid(widgets::GridControl& grid, widgets::ToolbarManager* bar, cCodeEnv& oEnv, int nTab,
+                    bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
+                    const std::function<void()>& takenBack) {
     ui::WaitCursor wait;
     std::optional<ado::Recordset> rs = grid.adoRecordset();
     if (!rs)
@@ -432,6 +435,13 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             strTab = ExpandPlaceholders(nullptr, nullptr, nullptr, &view, oEnv.GetFilter(nTab - 1).trimmed(),
                                         strFormInstance, false, nBeginTime, &fields);
         }
+        if (!bar) {
+            strFilter = joinFilter(strTab, Session().gstrFindCriteria);
+            if (currentFilterText(*rs) != strFilter)
+                applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
+            return;
+        }
+        widgets::ToolbarManager& tlbMain = *bar;
         widgets::GridColumn* column = nullptr;
         QString op, value, key;
         const widgets::Tool* findButton = tlbMain.tool(QStringLiteral("ID_FINDBUTTON"));
@@ -463,6 +473,9 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
         strFilter = joinFilter(strTab, criteria);
         if (currentFilterText(*rs) != strFilter)
             applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
+        // In effect unless the filter was stopped and the rows of before kept.
+        if (currentFilterText(*rs) == strFilter)
+            Session().gstrFindCriteria = criteria;
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
         // The tab's expression alone, when there is one; else no rows at all. The records
@@ -482,6 +495,19 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
             }
         }
     }
+}
+
+} // namespace
+
+void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
+                            bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
+                            const std::function<void()>& takenBack) {
+    filterMainGrid(grid, &tlbMain, oEnv, nTab, bAllowChooser, strFormInstance, nBeginTime, takenBack);
+}
+
+void FilterMainGridAgain(widgets::GridControl& grid, cCodeEnv& oEnv, int nTab, const QString& strFormInstance,
+                         double nBeginTime) {
+    filterMainGrid(grid, nullptr, oEnv, nTab, false, strFormInstance, nBeginTime, {});
 }
 
 void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox& cboOperator, QLineEdit& txtValue,

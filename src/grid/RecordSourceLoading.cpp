@@ -4,6 +4,7 @@
 #include "catalog/GridControlSources.h"
 #include "catalog/Placeholders.h"
 #include "catalog/cCodeEnv.h"
+#include "core/SessionState.h"
 #include "grid/FilterBuilding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
@@ -74,6 +75,7 @@ void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QStri
             OpenExpandedRecordset(nullptr, nullptr, nullptr, nullptr, strDataSource, oEnv.conn(), strFormInstance,
                                   nBeginTime, false, ado::adLockOptimistic, &fields);
         bindOrClear(grid, rs);
+        Session().gstrFindCriteria.clear(); // rows read afresh are found by nothing yet
         hideFieldsGoneFromSource(grid, rs, oEnv);
         if (!tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->text().isEmpty() || nTab > 0)
             BuildFilterFromFindBar(grid, tlbMain, oEnv, nTab, false, strFormInstance, nBeginTime);

@@ -414,10 +414,9 @@ void CatalogGridPane::RefreshCatalog() {
                     return;
                 }
                 const int tab = selectedFilterTab();
-                const widgets::Tool* find = m_window.tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"));
-                if ((find && !find->text().isEmpty()) || tab > 0)
-                    modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), tab, false,
-                                                    m_catalogs.formInstance(), m_catalogs.beginTime());
+                if (!Session().gstrFindCriteria.isEmpty() || tab > 0)
+                    modMain::FilterMainGridAgain(*m_grid, *m_catalogs.env(), tab, m_catalogs.formInstance(),
+                                                 m_catalogs.beginTime());
                 if (!m_catalogs.env()->strSchedule().isEmpty()) {
                     m_window.CSchedLink().RebuildSchedItems(*m_grid);
                     m_window.SyncDatePicker();
@@ -562,12 +561,11 @@ void CatalogGridPane::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool b
         }
         m_bGridRefresh = false;
         const int tab = oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
-        const widgets::Tool* find = m_window.tlbMain()->findTool(QStringLiteral("ID_FINDVALUE"));
-        if ((find && !find->text().isEmpty()) || tab > 0)
-            modMain::BuildFilterFromFindBar(*grGrid, *m_window.tlbMain(), *oEnv, tab, false, m_catalogs.formInstance(),
-                                            m_catalogs.beginTime());
+        if (!Session().gstrFindCriteria.isEmpty() || tab > 0)
+            modMain::FilterMainGridAgain(*grGrid, *oEnv, tab, m_catalogs.formInstance(), m_catalogs.beginTime());
         if (!oEnv->strSchedule().isEmpty()) {
-            if (bDelete || moveFailed)
+            // A record the filter no longer shows has no row to take its appointment from.
+            if (bDelete || moveFailed || grGrid->row() <= 0)
                 m_window.CSchedLink().RebuildSchedItems(*grGrid);
             else if (bAdd)
                 m_window.CSchedLink().SchedAddItem(*grGrid);

@@ -1,7 +1,7 @@
 // A memo edited in a grid cell: its lines show in the cell's editor, keys end the edit as in
 // every cell or stay within the lines, and what the user did not touch is stored as it was,
 // byte for byte, on both engines. A NUL pasted into the cell is refused in the data layer's
-// words and nothing is stored.
+// words, the field named, and nothing is stored.
 #include "GridFixture.h"
 
 #include "platform/ado/Recordset.h"
@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using adotest::Engine;
@@ -116,23 +118,128 @@ TEST_P(MemoCells, AnyTextOfSeveralLinesOpensWhereItsLinesShow) {
     EXPECT_TRUE(qobject_cast<QLineEdit*>(editorAt(2)));
 }
 
-TEST_P(MemoCells, ANulPastedIsRefusedAndNothingIsStored) {
+// The keys that move within a line move within the cell's editor, a memo's of one line as a
+// text's: the edit goes on in the same row, the caret where the key put it.
+TEST_P(MemoCells, HomeAndEndKeysMoveWithinTheCellsEditor) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the keys are the grid's, whatever the engine";
+    Catalog cat;
+    ASSERT_TRUE(openWithNote(cat, GetParam(), QStringLiteral("one line"))) << cat.db->error().toStdString();
+    const struct {
+        const char* key;
+        Qt::Key code;
+        Qt::KeyboardModifiers modifiers;
+        bool atEnd; // where the caret stands afterwards
+    } keys[] = {
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, false},
+        {"End", Qt::Key_End, Qt::NoModifier, true},
+        {"Home", Qt::Key_Home, Qt::NoModifier, false},
+        {"Ctrl+Shift+End", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {"Ctrl+Shift+Home", Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    for (const char* column : {"Notes", "Name"}) {
+        for (const auto& k : keys) {
+            for (const bool fromEnd : {false, true}) { // a key that moves nothing stays the editor's too
+                SCOPED_TRACE(std::string(column) + " / " + k.key + (fromEnd ? " from the end" : " from the start"));
+                cat.grid->moveToRowIndex(2);
+                cat.grid->setCol(cat.grid->column(column)->index());
+                const QPointer<QWidget> e = editor(cat);
+                ASSERT_NE(e, nullptr);
+                auto* memo = qobject_cast<widgets::MemoTextEdit*>(e);
+                auto* line = qobject_cast<QLineEdit*>(e);
+                ASSERT_TRUE(memo || line);
+                const int length = memo ? memo->document()->characterCount() - 1 : int(line->text().size());
+                if (memo)
+                    memo->moveCursor(fromEnd ? QTextCursor::End : QTextCursor::Start);
+                else
+                    line->setCursorPosition(fromEnd ? length : 0);
+                QTest::keyClick(e, k.code, k.modifiers);
+                QApplication::processEvents();
+                ASSERT_TRUE(e && cat.grid->cellEditing());
+                EXPECT_EQ(cat.grid->rowIndex(cat.grid->row()), 2);
+                EXPECT_EQ(memo ? memo->textCursor().position() : line->cursorPosition(), k.atEnd ? length : 0);
+                if (e)
+                    QTest::keyClick(e, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+        }
+    }
+    EXPECT_EQ(stored(cat), QStringLiteral("one line"));
+}
+
+// Lines pasted into a cell of one line are joined, and Ctrl+Z takes the paste back whole: the
+// cell holds what it held before, and nothing of the paste is written.
+TEST_P(MemoCells, LinesPastedIntoAOneLineCellAreJoinedAndCtrlZTakesThemBack) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the editor's work, whatever the engine";
+    Catalog cat;
+    ASSERT_TRUE(cat.open(GetParam(), 3)) << cat.db->error().toStdString();
+    // As a memo copies them, and as a spreadsheet does (CR LF, a break at the end).
+    for (const QString& pasted : {QStringLiteral(" North\nSouth\nEast"), QStringLiteral(" North\r\nSouth\r\nEast\r\n")}) {
+        SCOPED_TRACE(pasted.endsWith(QLatin1Char('\n')) ? "CR LF" : "LF");
+        cat.grid->moveToRowIndex(2);
+        cat.grid->setCol(cat.grid->column("Name")->index());
+        auto* line = qobject_cast<QLineEdit*>(editor(cat));
+        ASSERT_NE(line, nullptr);
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClicks(line, QStringLiteral(" to"));
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East"));
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002 to"));
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002 to North South East")) << "redone, joined again";
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QStringLiteral("Item 002"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(cat.grid->updatePendingEdit());
+        EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Item 002"));
+    }
+}
+
+// A NUL pasted into a cell is refused with the field named, and the cell shows what is stored
+// again (no editor shows a NUL to correct it); a change the row holds besides it stays, to be
+// written or taken back.
+TEST_P(MemoCells, ANulPastedIsRefusedWithItsFieldNamedAndTheCellShowsTheStoredValue) {
     Catalog cat;
     ASSERT_TRUE(openWithNote(cat, GetParam(), QStringLiteral("first\nsecond"))) << cat.db->error().toStdString();
-    auto* memo = qobject_cast<widgets::MemoTextEdit*>(editor(cat));
-    ASSERT_NE(memo, nullptr);
-    QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A')));
-    memo->paste();
-    // Enter writes the row: the data layer refuses it, and the row keeps what was pasted
-    // until it is taken back.
-    dialogs().expectMsgBox();
-    QTest::keyClick(memo, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs().messages(),
-              QStringList{QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.")});
-    EXPECT_TRUE(cat.grid->rowChangePending());
-    QTest::keyClick(cat.grid->tableView(), Qt::Key_Escape);
-    EXPECT_FALSE(cat.grid->rowChangePending());
+    QAbstractItemView* view = cat.grid->tableView();
+    const auto cell = [&](const char* column) {
+        return view->model()->index(view->currentIndex().row(), cat.grid->column(column)->index() - 1).data(Qt::EditRole);
+    };
+    const QString said = QStringLiteral(
+        "The record was not saved: Notes holds the character NUL (code 0), which the database cannot store.");
+    for (const bool withName : {false, true}) {
+        SCOPED_TRACE(withName ? "the row's Name changed too" : "the Notes alone");
+        dialogs().clear();
+        if (withName)
+            ASSERT_TRUE(view->model()->setData(view->model()->index(view->currentIndex().row(),
+                                                                    cat.grid->column("Name")->index() - 1),
+                                               QStringLiteral("Renamed")));
+        cat.grid->setCol(cat.grid->column("Notes")->index());
+        auto* memo = qobject_cast<widgets::MemoTextEdit*>(editor(cat));
+        ASSERT_NE(memo, nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A')));
+        memo->paste();
+        // Enter writes the row: the data layer refuses it.
+        dialogs().expectMsgBox();
+        QTest::keyClick(memo, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs().messages(), QStringList{said});
+        EXPECT_EQ(cell("Notes").toString(), QStringLiteral("first\nsecond"));
+        EXPECT_EQ(stored(cat), QStringLiteral("first\nsecond"));
+        EXPECT_EQ(cat.grid->rowChangePending(), withName);
+        if (withName) {
+            EXPECT_EQ(cell("Name").toString(), QStringLiteral("Renamed"));
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_FALSE(cat.grid->rowChangePending());
+            EXPECT_EQ(cat.scalar("SELECT Name FROM Items WHERE Id = 2"), QStringLiteral("Renamed"));
+        }
+    }
     EXPECT_EQ(stored(cat), QStringLiteral("first\nsecond"));
 }
 

@@ -304,7 +304,7 @@ TEST(GridRecordBytes, APictureANullByteTextFieldCannotKeepIsRefusedWithTheReason
             cat.rs.Update();
             ADD_FAILURE() << "bytes with NUL were written into a text";
         } catch (const vb::Error& e) {
-            EXPECT_EQ(e.description(), ado::detail::nulText());
+            EXPECT_EQ(e.description(), ado::detail::nulText(QStringLiteral("Notes")));
         }
         cat.rs.CancelUpdate();
         ado::Recordset again = cat.conn.Execute("SELECT Notes, Pic FROM Items WHERE Id = 1");

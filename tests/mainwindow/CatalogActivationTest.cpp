@@ -600,15 +600,36 @@ TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate) {
     w->OnRecordUpdate(grid().rowBookmark(2), true, false, &grid(), &cat.env);
     EXPECT_EQ(seen->adds, 1);
 
-    // With a find value the filter is applied again.
+    // The find run is applied again, never a value typed into the bar since and not run (it
+    // may be half typed): that stays in its box, unsaid, even where it is no value of the field.
     tool("ID_FINDBUTTON")->setChecked(1);
     tool("ID_FINDFIELD")->addEntry(QStringLiteral("Name"), 1);
-    tool("ID_FINDFIELD")->setSelectedIndex(tool("ID_FINDFIELD")->entryCount() - 1);
+    tool("ID_FINDFIELD")->addEntry(QStringLiteral("Quantity"), 2);
+    tool("ID_FINDFIELD")->setSelectedIndex(tool("ID_FINDFIELD")->entryCount() - 2);
     tool("ID_FINDOPERATOR")->addEntry(QStringLiteral("="));
     tool("ID_FINDOPERATOR")->setSelectedIndex(tool("ID_FINDOPERATOR")->entryCount() - 1);
-    tool("ID_FINDVALUE")->setText(QStringLiteral("Item 007"));
+    tool("ID_FINDVALUE")->setText(QStringLiteral("Item 00"));
     w->OnRecordUpdate(grid().rowBookmark(1), false, false, &grid(), &cat.env);
-    EXPECT_EQ(grid().recordCount(), 1);
+    EXPECT_EQ(grid().recordCount(), 60) << "nothing was found yet";
+    tool("ID_FINDVALUE")->setText(QStringLiteral("Item 007"));
+    w->FindNext();
+    ASSERT_EQ(grid().recordCount(), 1);
+    cat.exec(QStringLiteral("UPDATE Items SET Quantity = 12 WHERE Id = 7"));
+    const struct {
+        const char* field; // as selected in the bar
+        const char* typed;
+    } typedSince[] = {{"Name", "Item 00"}, {"Quantity", "twelve"}};
+    for (const auto& t : typedSince) {
+        tool("ID_FINDFIELD")->setText(QLatin1String(t.field));
+        tool("ID_FINDVALUE")->setText(QLatin1String(t.typed));
+        const int updates = seen->updates;
+        w->OnRecordUpdate(grid().rowBookmark(1), false, false, &grid(), &cat.env);
+        EXPECT_EQ(grid().recordCount(), 1) << t.typed;
+        EXPECT_EQ(grid().row(), 1) << t.typed;
+        EXPECT_EQ(tool("ID_FINDVALUE")->text(), QLatin1String(t.typed));
+        EXPECT_EQ(seen->updates, updates + 1) << "the record's appointment follows it";
+        EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
+    }
 }
 
 TEST_P(Activation, ARowIsCheckedBeforeItIsWritten) {

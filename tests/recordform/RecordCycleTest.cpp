@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -847,4 +850,61 @@ TEST(FieldWrite, PickReplaceValuesMustInputAndSecrets) {
     EXPECT_EQ(SecretOf(kindPassword, "qzPassword"), FieldSecret::Mail);
     EXPECT_EQ(SecretOf(kindAlpha, "qzUserPassword"), FieldSecret::None); // shown as text: the catalog's choice
     EXPECT_EQ(SecretOf(kindPassword, "PinCode"), FieldSecret::None);
+}
+
+// After a box the form's keys are its own again: each Alt+O after a refusal is the form's Ok
+// (three in a row), nothing of it is typed into the memo that had the keys, and once the
+// refusal is mended Alt+O writes the record as it was typed.
+TEST_P(Cycle, AfterARefusalBoxAltOIsTheFormsOkAndTypesNothing) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the keys are the window's, whatever the engine";
+    auto env = makeEnv({with(named(field("Name", "A", 300), "Name"), {{cMustInput, "True"}}), field("Notes", "E", 700)});
+    ado::Recordset rs = records();
+    QPointer<frmSingle> f = open(env, rs, false);
+    ASSERT_TRUE(f);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    recordCycleType(f, "Name", " ");
+    recordCycleControlOf(f, "Notes")->widget()->setFocus();
+    QWidget* memo = QApplication::focusWidget();
+    ASSERT_NE(memo, nullptr);
+    const auto memoText = [&] {
+        if (auto* rich = qobject_cast<QTextEdit*>(memo))
+            return rich->toPlainText();
+        auto* plain = qobject_cast<QPlainTextEdit*>(memo);
+        return plain ? plain->toPlainText() : QString();
+    };
+    QTest::keyClicks(memo, QStringLiteral("timeout note"));
+    const QString typed = memoText();
+    ASSERT_TRUE(typed.contains(QStringLiteral("timeout note"))) << typed.toStdString();
+
+    // The real boxes, closed with their OK once they show, as a user closes them.
+    ui::Answerer* scripted = ui::answerer();
+    ui::setAnswerer(nullptr);
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    for (int round = 1; round <= 3; ++round) {
+        QTest::keyClick(f->windowHandle(), Qt::Key_O, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.size() == round; }, 2000)) << "Alt+O " << round;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f)) << round;
+        EXPECT_EQ(QApplication::focusWidget(), memo) << round;
+        EXPECT_EQ(memoText(), typed) << round;
+    }
+    EXPECT_EQ(boxes, QStringList(3, QStringLiteral("Name Is Required.")));
+    recordCycleType(f, "Name", "Bob");
+    QTest::keyClick(f->windowHandle(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f || !f->isVisible(); }, 2000));
+    closer.stop();
+    ui::setAnswerer(scripted);
+    EXPECT_EQ(boxes.size(), 3);
+    EXPECT_EQ(stored("Name"), "Bob");
+    EXPECT_EQ(stored("Notes").toString(), typed);
 }

@@ -43,7 +43,8 @@ QString stillWaitingText();
 // and SQLite would keep it while its own text functions (length() among them) stop there,
 // so no column rule could see past it. Throws ErrCommand with nulText() for such a text.
 void RefuseNulText(const QString& text);
-QString nulText();
+// The refusal's words; with `field`, those of a record's write naming the field.
+QString nulText(const QString& field = QString());
 
 // The engine's refusal of a change a foreign key forbids, as the user reads it: a row other
 // rows still use (`deleting`), or a value naming a row that does not exist. `table` names

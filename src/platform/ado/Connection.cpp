@@ -43,7 +43,11 @@ QString connectionLostUnsureText() {
                           "is back, look at the record before you save it again.");
 }
 
-QString nulText() {
+QString nulText(const QString& field) {
+    if (!field.isEmpty())
+        return QStringLiteral("The record was not saved: %1 holds the character NUL (code 0), which the database "
+                              "cannot store.")
+            .arg(field);
     return QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.");
 }
 void RefuseNulText(const QString& text) {

@@ -268,6 +268,13 @@ void checkAssignable(const RecordsetData& rs, int index) {
         raise(-2147217887, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));
 }
 
+// A text holding NUL is refused with its field named, before anything is sent.
+void checkStorable(const RecordsetData& rs, int index) {
+    const QVariant& v = rs.buffer[size_t(index)];
+    if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+        raise(ErrCommand, nulText(rs.shared->rows.columns()[size_t(index)].name));
+}
+
 void insertRow(RecordsetData& rs, Backend& engine) {
     SharedRows& s = *rs.shared;
     const auto& columns = s.rows.columns();
@@ -277,6 +284,7 @@ void insertRow(RecordsetData& rs, Backend& engine) {
         if (!rs.dirty[c])
             continue;
         checkAssignable(rs, int(c));
+        checkStorable(rs, int(c));
         params << rs.buffer[c];
         names << QuoteIdentifier(columns[c].baseColumn, engine.target());
         markers << engine.marker(int(params.size()), columns[c]);
@@ -321,6 +329,7 @@ void updateRow(RecordsetData& rs, Backend& engine) {
         if (!rs.dirty[c])
             continue;
         checkAssignable(rs, int(c));
+        checkStorable(rs, int(c));
         params << rs.buffer[c];
         sets << QuoteIdentifier(columns[c].baseColumn, engine.target()) + QStringLiteral(" = ") +
                 engine.marker(int(params.size()), columns[c]);

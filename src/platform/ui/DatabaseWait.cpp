@@ -78,6 +78,7 @@ bool WaitForDatabase(int waitedMs) {
         return true;
     if (waitedMs >= kShowAfterMs && !g_box) {
         QWidget* parent = defaultParent() ? defaultParent() : QApplication::activeWindow();
+        KeepFocusAcrossBoxes();
         g_box = new WaitBox(parent);
         g_box->show();
         // The hourglass of the work that waits would stand over the Cancel button too.

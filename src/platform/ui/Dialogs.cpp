@@ -177,6 +177,7 @@ int showMsgBox(const QString& text, int buttons, const QString& title) {
         {B::Ok},         {B::Ok, B::Cancel},   {B::Abort, B::Retry, B::Ignore}, {B::Yes, B::No, B::Cancel},
         {B::Yes, B::No}, {B::Retry, B::Cancel}};
     const QList<B>& set = sets.value(buttons & 7, sets[0]);
+    KeepFocusAcrossBoxes();
     QMessageBox box(g_parent);
     box.setWindowTitle(call.title);
     box.setText(prompt);
@@ -222,6 +223,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         return v.isValid() ? v.toString() : QString();
     }
     bool ok = false;
+    KeepFocusAcrossBoxes();
     const QString text = QInputDialog::getText(g_parent, call.title, prompt, QLineEdit::Normal, defaultText, &ok);
     return ok ? (text.isNull() ? QStringLiteral("") : text) : QString();
 }
@@ -244,6 +246,7 @@ QString fileDialog(bool open, const QString& title, const QString& filter, const
             *filterIndex = parts[1].toInt();
         return path;
     }
+    KeepFocusAcrossBoxes();
     QFileDialog dialog(g_parent, title);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -296,6 +299,7 @@ QString BrowseForFolder(const QString& title, const QString& initialDir) {
     const DialogCall call{QStringLiteral("Folder"), title, 0, title, {initialDir}};
     if (g_answerer)
         return ask(call).toString();
+    KeepFocusAcrossBoxes();
     return QFileDialog::getExistingDirectory(g_parent, title, initialDir.isEmpty() ? defaultFileFolder() : initialDir);
 }
 
@@ -303,6 +307,7 @@ QVariant ChooseColor(int initialOleColor, int flags) {
     const DialogCall call{QStringLiteral("Color"), QString(), flags, QString(), {QString::number(initialOleColor)}};
     if (g_answerer)
         return ask(call);
+    KeepFocusAcrossBoxes();
     const QColor c = QColorDialog::getColor(fromOle(initialOleColor), g_parent);
     return c.isValid() ? QVariant(toOle(c)) : QVariant();
 }
@@ -345,6 +350,7 @@ QVariant ChooseFont(const QVariant& initialFont, int flags, int* oleColor, int m
 namespace {
 
 QVariant chooseFontOnce(const QVariant& initialFont, int flags, int* oleColor, int minSize, int maxSize) {
+    KeepFocusAcrossBoxes();
     const bool withColour = oleColor && (flags & cfEffects);
     DialogCall call{QStringLiteral("Font"), QString(), flags, QString(), {initialFont.toString()}};
     if (withColour)
@@ -427,6 +433,7 @@ bool PrintSetup(PrintChoice& choice) {
     }
     QPrinter printer;
     printer.setCopyCount(qMax(1, choice.copies));
+    KeepFocusAcrossBoxes();
     QPrintDialog dialog(&printer, g_parent);
     dialog.setMinMax(qMax(1, choice.minPage), qMax(qMax(1, choice.minPage), choice.maxPage));
     const bool ranges = !(choice.flags & pdNoPageNums);
@@ -462,6 +469,7 @@ bool PrintDialog(QPrinter* printer, QWidget* parent) {
     const DialogCall call{QStringLiteral("Print"), QString(), 0, QString(), {QStringLiteral("dialog")}};
     if (g_answerer)
         return ask(call).toBool();
+    KeepFocusAcrossBoxes();
     QPrintDialog dialog(printer, parent ? parent : g_parent.data());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     return dialog.exec() == QDialog::Accepted;
@@ -528,6 +536,7 @@ bool LongWork::step(int done) {
             m_cancelled = AskCancel(m_label);
             return !m_cancelled;
         }
+        KeepFocusAcrossBoxes();
         m_box = new Box(g_parent);
         QProgressDialog& d = m_box->dialog;
         d.setWindowTitle(g_title);

@@ -68,6 +68,12 @@ QString applicationTitle();
 void setDefaultParent(QWidget* parent);
 QWidget* defaultParent();
 
+// After every modal window (a box here, a dialog of the program's own) the activation and
+// the keyboard focus go back to the window and control that had them when it opened, so
+// that the window's shortcuts work again and no key goes astray. Every program with
+// windows has it from its start; the boxes here make sure of it too. Idempotent.
+void KeepFocusAcrossBoxes();
+
 // What the prompt carries after vb::kDetailsMark (an error's description joined to it) goes
 // under the box's Details, not in its body.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());

@@ -29,7 +29,6 @@
 #include "recordform/editors/FieldPicker.h"
 #include "recordform/editors/PictureView.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -301,9 +300,6 @@ bool frmSingle::SayRefusedInput(FormControl* c) {
     const auto* number = qobject_cast<widgets::NumberEdit*>(input);
     const QString why = number ? number->refusalOf(typed) : widgets::DateRefusal(typed);
     ui::MsgBox(widgets::RefusalText(prompt, typed, why), ui::vbExclamation, windowTitle());
-    // The form is active again before its field takes the focus: a field focused in an
-    // inactive window would take keys without ever hearing that it lost the focus.
-    activateWindow();
     input->setFocus(Qt::OtherFocusReason);
     if (auto* line = input->findChild<QLineEdit*>())
         line->selectAll();
@@ -313,12 +309,7 @@ bool frmSingle::SayRefusedInput(FormControl* c) {
 void frmSingle::SayAfterEvent(const QString& text) {
     QMetaObject::invokeMethod(
         this,
-        [this, text] {
-            QPointer<QWidget> focused = QApplication::focusWidget();
-            ui::MsgBox(text, ui::vbExclamation, windowTitle());
-            if (focused)
-                focused->setFocus();
-        },
+        [this, text] { ui::MsgBox(text, ui::vbExclamation, windowTitle()); },
         Qt::QueuedConnection);
 }
 

@@ -705,9 +705,13 @@ TEST_P(RecordsetTest, ATextHoldingNulIsRefusedByEveryWayIn) {
     exec(QStringLiteral("INSERT INTO Notes (Id, Short) VALUES (1, 'kept')"));
     const QString pasted = QStringLiteral("ab") + QChar(0) + QString(500, QLatin1Char('A'));
     const QString said = QStringLiteral("The text holds the character NUL (code 0), which the database cannot store.");
+    // A record's write names the field.
+    const QString named = QStringLiteral(
+        "The record was not saved: Short holds the character NUL (code 0), which the database cannot store.");
     const struct {
         const char* way;
         std::function<void()> write;
+        bool record = false;
     } ways[] = {
         {"a field set, then Update",
          [&] {
@@ -719,17 +723,20 @@ TEST_P(RecordsetTest, ATextHoldingNulIsRefusedByEveryWayIn) {
                  rs.CancelUpdate();
                  throw;
              }
-         }},
+         },
+         true},
         {"Update with names and values",
          [&] {
              Recordset rs = open(QStringLiteral("SELECT Id, Short FROM Notes"));
              rs.Update({QStringLiteral("Short")}, {pasted});
-         }},
+         },
+         true},
         {"AddNew with names and values",
          [&] {
              Recordset rs = open(QStringLiteral("SELECT Id, Short FROM Notes"));
              rs.AddNew({QStringLiteral("Id"), QStringLiteral("Short")}, {2, pasted});
-         }},
+         },
+         true},
         {"rows imported at once",
          [&] { conn.InsertRows(QStringLiteral("Notes"), {QStringLiteral("Id"), QStringLiteral("Short")}, {{3, pasted}}); }},
         {"a literal in a statement",
@@ -743,7 +750,7 @@ TEST_P(RecordsetTest, ATextHoldingNulIsRefusedByEveryWayIn) {
             w.write();
             ADD_FAILURE() << w.way << ": a text with NUL was written";
         } catch (const vb::Error& e) {
-            EXPECT_EQ(vb::WithoutDetails(e.description()), said) << w.way;
+            EXPECT_EQ(vb::WithoutDetails(e.description()), w.record ? named : said) << w.way;
         }
         Recordset check = open(QStringLiteral("SELECT Id, Short FROM Notes ORDER BY Id"), adLockReadOnly);
         EXPECT_EQ(column(check, QStringLiteral("Short")), QStringList{QStringLiteral("kept")}) << w.way;

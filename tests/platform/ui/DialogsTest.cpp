@@ -8,9 +8,14 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+
+#include <functional>
 
 TEST(Dialogs, QueuedAnswersAreReturnedAndCallsRecorded) {
     ui::setApplicationTitle(QStringLiteral("Demo App"));
@@ -163,4 +168,69 @@ TEST(Dialogs, ASoleFaultIsToldOnceAnActionAndSilencesItsEchoes) {
     ui::setSoleFaults({});
     ui::MsgBox(QStringLiteral("The disk is full."));
     EXPECT_EQ(qztest::dialogs().messages(), (QStringList{lost, QStringLiteral("The disk is full.")}));
+}
+
+// After every box the keys go back where they were: the window that had them is active again
+// with the same control focused, so its shortcut (Alt+O) runs and types nothing. Also after
+// the wait for the database and a box shown at once behind it (a time-out), before the
+// window has heard that it is active again.
+TEST(Dialogs, AfterEveryBoxTheKeysGoBackToTheWindowAndControlThatHadThem) {
+    ui::Answerer* scripted = ui::answerer();
+    ui::setAnswerer(nullptr); // the real dialogs, closed below as a user closes them
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* name = new QLineEdit(&window);
+    auto* memo = new QLineEdit(QStringLiteral("note"), &window);
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), &window);
+    layout->addWidget(name);
+    layout->addWidget(memo);
+    layout->addWidget(ok);
+    int oks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Each box is closed once it is up, as its Cancel or close button closes it.
+    const auto closed = [](const std::function<void()>& show) {
+        return [show] {
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            show();
+        };
+    };
+    const struct {
+        const char* box;
+        std::function<void()> show;
+    } cases[] = {
+        {"a message box", closed([] { ui::MsgBox(QStringLiteral("Name: \"x\" is not a date."), ui::vbExclamation); })},
+        {"an input box", closed([] { ui::InputBox(QStringLiteral("Name?")); })},
+        {"an open dialog", closed([] { ui::GetOpenFileName(QStringLiteral("Open"), QStringLiteral("All|*.*")); })},
+        {"a folder dialog", closed([] { ui::BrowseForFolder(QStringLiteral("Folder")); })},
+        {"a colour dialog", closed([] { ui::ChooseColor(0xFF); })},
+        {"a font dialog", closed([] { ui::ChooseFont(QVariant(QFont(QStringLiteral("Sans Serif"), 9))); })},
+        {"a wait, then a box at once",
+         [closed] {
+             ui::WaitForDatabase(600);
+             EXPECT_NE(QApplication::activeModalWidget(), nullptr) << "the wait's box shows";
+             ui::WaitForDatabase(-1);
+             closed([] { ui::MsgBox(QStringLiteral("The database server stopped the work."), ui::vbExclamation); })();
+         }},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QLineEdit* had = i % 2 ? name : memo;
+        had->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), had);
+        const int oksBefore = oks;
+        cases[i].show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << cases[i].box;
+        EXPECT_EQ(QApplication::focusWidget(), had) << cases[i].box;
+        QTest::keyClick(window.windowHandle(), Qt::Key_O, Qt::AltModifier);
+        // A shortcut presses the button at once and lets go of it a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return oks == oksBefore + 1; }, 1000)) << cases[i].box;
+        EXPECT_EQ(memo->text(), QStringLiteral("note")) << cases[i].box;
+        EXPECT_TRUE(name->text().isEmpty()) << cases[i].box;
+    }
+    ui::setAnswerer(scripted);
 }

@@ -137,6 +137,19 @@ TEST(MaskedEdit, AOneLineBoxKeepsTheLinesItWasGivenAndJoinsOnlyPastedOnes) {
     QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\n"));
     QTest::keyClick(e.lineEdit(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two"));
+    // Ctrl+Z takes the paste back whole, and a redo brings it back joined.
+    QSignalSpy changed(&e, &MaskedEdit::change);
+    QTest::keyClick(e.lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" X"));
+    QTest::keyClick(e.lineEdit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two"));
+    EXPECT_EQ(changed.size(), 2);
+    // Lines as a memo copies them, the last without a break.
+    QApplication::clipboard()->setText(QStringLiteral(" a\nb"));
+    QTest::keyClick(e.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two a b"));
+    QTest::keyClick(e.lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two"));
     QTest::keyClicks(e.lineEdit(), QStringLiteral("!"));
     EXPECT_EQ(e.text(), held + QStringLiteral(" Xone two!")); // the caret stayed behind the paste
     QTest::keyClick(e.lineEdit(), Qt::Key_Home);

@@ -1343,6 +1343,7 @@ bool GridGroupModel::commitRow() {
         refuse();
         if (onError)
             onError(error);
+        dropUnstorable();
         return false;
     }
     takeEdits();
@@ -1353,6 +1354,23 @@ bool GridGroupModel::commitRow() {
 }
 
 void GridGroupModel::dropRow() { takeEdits(); }
+
+// A text holding NUL can never be stored, and no editor shows the NUL to correct it: kept,
+// it would stand in its cell in place of what is stored. The row's other changes stay.
+void GridGroupModel::dropUnstorable() {
+    const auto before = m_edits.size();
+    std::erase_if(m_edits, [](const auto& edit) {
+        return edit.second.metaType().id() == QMetaType::QString && edit.second.toString().contains(QChar(u'\0'));
+    });
+    if (m_edits.size() == before)
+        return;
+    if (m_edits.empty()) {
+        takeEdits();
+        return;
+    }
+    if (const QModelIndex row = indexOfSourceRow(m_editRow); row.isValid())
+        emit dataChanged(row.sibling(row.row(), 0), row.sibling(row.row(), std::max(0, columnCount() - 1)));
+}
 
 Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const {
     if (!idx.isValid())

@@ -203,7 +203,8 @@ public:
     int pendingRow() const { return m_editRow; }
     // False when the write was refused (beforeUpdate) or failed (onError has the store's
     // error): the changes stay pending in their row, for the user to correct and write again
-    // or to take back. Nothing of the row is stored then.
+    // or to take back, but for a text holding NUL, which no database stores: its cell shows
+    // the stored value again. Nothing of the row is stored then.
     bool commitRow();
     // The pending row's last write was refused and nothing in it changed since.
     bool pendingRowRefused() const { return m_refused && !m_edits.empty(); }
@@ -263,6 +264,8 @@ private:
     void arrangingFor(const Plan& plan); // work for `plan` started
     // The pending changes taken out of the model; the row's cells are shown as stored again.
     std::map<int, QVariant> takeEdits();
+    // After a refused write: the changes no database can store are taken out.
+    void dropUnstorable();
     // The pending value of a record cell, or nothing.
     const QVariant* pendingValue(int sourceRow, int column) const;
 

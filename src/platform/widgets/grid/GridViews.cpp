@@ -8,6 +8,7 @@
 #include "platform/widgets/grid/GridFieldClass.h"
 #include "platform/widgets/grid/GridModel.h"
 #include "platform/widgets/common/PopupPlacement.h"
+#include "platform/widgets/inputs/LineEditSteps.h"
 #include "platform/widgets/inputs/MemoTextEdit.h"
 #include "platform/widgets/inputs/TypedValues.h"
 #include "platform/vb/Format.h"
@@ -32,6 +33,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -1275,11 +1277,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         memo->setMaxLength(col->maxLength());
         memo->setTabChangesFocus(true);
         memo->setToolTip(QStringLiteral("Shift+Enter starts a new line."));
-        connect(memo, &MemoTextEdit::tooLong, m_grid, [grid = m_grid, memo, name, max = col->maxLength()](int wouldBe) {
-            const QPointer<MemoTextEdit> kept(memo);
+        connect(memo, &MemoTextEdit::tooLong, m_grid, [grid = m_grid, name, max = col->maxLength()](int wouldBe) {
             ui::MsgBox(lengthRefusal(name, max, wouldBe), ui::vbExclamation, grid->window()->windowTitle());
-            if (kept)
-                kept->setFocus();
         });
         return memo;
     }
@@ -1306,42 +1305,43 @@ bool GridDelegate::multiLine(const QModelIndex& index) const {
 
 // The line edit's own limit would cut a paste without a word: a change that would pass the
 // length (0: none) is taken back whole, a key beyond it doing nothing and a longer paste
-// saying so. Lines pasted into the one-line cell are joined first.
+// saying so. Lines pasted into the one-line cell are joined first. Both are steps of the
+// edit's undo: Ctrl+Z takes back the paste they mended.
 void GridDelegate::keepWithinLength(QLineEdit* editor, int maxLength, const QString& name) const {
     auto taken = std::make_shared<QString>();
+    auto mending = std::make_shared<bool>(false);
+    auto last = std::make_shared<LastMend>();
     connect(editor, &QLineEdit::textChanged, editor, [editor, taken](const QString& text) {
         if (!editor->isModified()) // the cell's value as loaded, however long
             *taken = text;
     });
-    connect(editor, &QLineEdit::textEdited, editor, [this, editor, taken, maxLength, name](const QString& edited) {
-        QString text = edited;
-        if (const QString joined = JoinedNewLines(*taken, edited); joined != edited) {
-            const int caret = editor->cursorPosition() - int(edited.size() - joined.size());
-            text = joined;
-            editor->setText(text);
-            editor->setModified(true);
-            editor->setCursorPosition(std::min(caret, int(text.size())));
-        }
-        if (maxLength <= 0 || text.size() <= maxLength || text.size() <= taken->size()) {
-            *taken = text;
-            return;
-        }
-        const int added = int(text.size() - taken->size());
-        const int caret = editor->cursorPosition() - added;
-        editor->setText(*taken);
-        editor->setModified(true);
-        editor->setCursorPosition(qBound(0, caret, int(taken->size())));
-        if (added <= 1)
-            return;
-        // Said once the paste is over: a box shown from inside it runs the events that may
-        // close and delete the editor under the paste.
-        const QString said = lengthRefusal(name, maxLength, int(text.size()));
-        QTimer::singleShot(0, m_grid, [grid = m_grid, said, kept = QPointer<QLineEdit>(editor)] {
-            ui::MsgBox(said, ui::vbExclamation, grid->window()->windowTitle());
-            if (kept)
-                kept->setFocus();
-        });
-    });
+    connect(editor, &QLineEdit::textEdited, editor,
+            [this, editor, taken, mending, last, maxLength, name](const QString& edited) {
+                if (*mending) // the mend's own edit
+                    return;
+                const QScopedValueRollback guard(*mending, true);
+                if (StepPastUnmended(editor, *taken, *last)) {
+                    *taken = editor->text();
+                    return;
+                }
+                const QString text = JoinedNewLines(*taken, edited);
+                const bool fits = maxLength <= 0 || text.size() <= maxLength || text.size() <= taken->size();
+                const QString mended = fits ? text : *taken;
+                if (mended != edited) {
+                    ReplaceEditedText(editor, mended);
+                    *last = {edited, mended};
+                }
+                const int added = int(text.size() - taken->size());
+                *taken = mended;
+                if (fits || added <= 1)
+                    return;
+                // Said once the paste is over: a box shown from inside it runs the events that may
+                // close and delete the editor under the paste.
+                const QString said = lengthRefusal(name, maxLength, int(text.size()));
+                QTimer::singleShot(0, m_grid, [grid = m_grid, said] {
+                    ui::MsgBox(said, ui::vbExclamation, grid->window()->windowTitle());
+                });
+            });
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -1503,6 +1503,17 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
+            if (auto* line = qobject_cast<QLineEdit*>(object); line && k->modifiers().testFlag(Qt::ControlModifier) &&
+                (k->key() == Qt::Key_Home || k->key() == Qt::Key_End)) {
+                // The line's own start and end: a line edit leaves Ctrl+Home and Ctrl+End to
+                // the view, which would end the edit and go to the first or last row.
+                const bool mark = k->modifiers().testFlag(Qt::ShiftModifier);
+                if (k->key() == Qt::Key_Home)
+                    line->home(mark);
+                else
+                    line->end(mark);
+                return true;
+            }
             if (auto* memo = qobject_cast<MemoTextEdit*>(editor)) {
                 if (keptByMemo(memo, k))
                     return false;
@@ -1599,10 +1610,8 @@ void GridDelegate::sayRefused(QWidget* editor, const QModelIndex& index, const Q
     const QString said = RefusalText(nameOf(index), line ? line->text() : QString(), why);
     QTimer::singleShot(0, m_grid, [grid = m_grid, said, kept = QPointer<QLineEdit>(line)] {
         ui::MsgBox(said, ui::vbExclamation, grid->window()->windowTitle());
-        if (kept) {
-            kept->setFocus();
+        if (kept)
             kept->selectAll();
-        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/inputs/MaskedEdit.h"
 
+#include "platform/widgets/inputs/LineEditSteps.h"
 #include "platform/widgets/inputs/MemoTextEdit.h"
 #include "platform/widgets/inputs/TypedValues.h"
 
@@ -104,11 +105,19 @@ void MaskedEdit::edited() {
         emit change();
         return;
     }
+    if (!m_multiLine && StepPastUnmended(m_line, m_taken, m_lastMend)) {
+        if (m_multi)
+            m_multi->setText(m_line->text());
+        if (m_line->text() != m_taken) {
+            m_taken = m_line->text();
+            emit change();
+        }
+        return;
+    }
     const QString t = cased(m_multiLine ? now : JoinedNewLines(m_taken, now));
     const bool tooLong = m_maxLength > 0 && t.size() > m_maxLength && t.size() > m_taken.size();
     const QString shown = tooLong ? m_taken : t;
     if (shown != now) {
-        const int added = int(now.size() - shown.size());
         if (m_multiLine) {
             // Positions in the editor count a CR LF as one.
             const int before = m_multi->document()->characterCount();
@@ -120,9 +129,8 @@ void MaskedEdit::edited() {
             c.setPosition(qBound(0, at - (tooLong ? before - after : 0), after - 1));
             m_multi->setTextCursor(c);
         } else {
-            const int pos = m_line->cursorPosition() - added; // the caret stays behind what was put in
-            m_line->setText(shown);
-            m_line->setCursorPosition(qBound(0, pos, int(shown.size())));
+            ReplaceEditedText(m_line, shown); // Ctrl+Z takes it back with what it mended
+            m_lastMend = {now, shown};
         }
     }
     if (m_multiLine)

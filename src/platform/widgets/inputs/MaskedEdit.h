@@ -6,6 +6,7 @@
 // it (a longer paste is refused whole, and said), while a value set is shown whole.
 
 #include "platform/widgets/inputs/FieldInput.h"
+#include "platform/widgets/inputs/LineEditSteps.h"
 
 class QLineEdit;
 
@@ -76,6 +77,7 @@ private:
     QString m_lineMask; // the mask as the line edit has it
     int m_maxLength = 0;
     QString m_taken; // the text as last set or taken from the user
+    LastMend m_lastMend; // of the one-line part
     bool m_adjusting = false;
 };
 

@@ -134,16 +134,21 @@ QString WithStoredLineBreaks(const QString& stored, const QString& shown) {
     return out.replace(QLatin1Char('\n'), brk);
 }
 
+SameEnds CommonEnds(const QString& before, const QString& now) {
+    const qsizetype most = std::min(before.size(), now.size());
+    SameEnds ends;
+    while (ends.head < most && before[ends.head] == now[ends.head])
+        ++ends.head;
+    while (ends.tail < most - ends.head &&
+           before[before.size() - 1 - ends.tail] == now[now.size() - 1 - ends.tail])
+        ++ends.tail;
+    return ends;
+}
+
 QString JoinedNewLines(const QString& before, const QString& now) {
     if (!now.contains(QLatin1Char('\n')) && !now.contains(QLatin1Char('\r')))
         return now;
-    const qsizetype most = std::min(before.size(), now.size());
-    qsizetype head = 0;
-    while (head < most && before[head] == now[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < most - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
+    const auto [head, tail] = CommonEnds(before, now);
     return now.left(head) + JoinedLines(now.mid(head, now.size() - head - tail)) + now.right(tail);
 }
 

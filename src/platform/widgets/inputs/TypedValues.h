@@ -42,6 +42,13 @@ QString StoredLineBreak(const QString& stored);
 // its lines are the same, else the lines joined by the break `stored` used first. An edited
 // memo so keeps the CR LF it was written with.
 QString WithStoredLineBreaks(const QString& stored, const QString& shown);
+// How much of `now` is as in `before`: the characters both begin with, and of the rest those
+// both end with. What lies between is what changed.
+struct SameEnds {
+    qsizetype head = 0;
+    qsizetype tail = 0;
+};
+SameEnds CommonEnds(const QString& before, const QString& now);
 // `now` with the lines of what was put in since `before` joined, the lines the value held
 // already kept: a one-line box shows those as spaces, and joined they would be lost.
 QString JoinedNewLines(const QString& before, const QString& now);
