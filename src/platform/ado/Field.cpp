@@ -48,7 +48,7 @@ int Field::NumericScale() const { return info(*data(), m_index).numericScale; }
 long Field::Attributes() const {
     const ColumnInfo& c = info(*data(), m_index);
     long a = 0;
-    if (!c.baseColumn.isEmpty() && !c.autoIncrement)
+    if (!c.baseColumn.isEmpty() && !c.autoIncrement && !c.generated)
         a |= adFldUpdatable;
     else
         a |= adFldUnknownUpdatable;
