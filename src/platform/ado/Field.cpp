@@ -363,4 +363,19 @@ Field Fields::Item(const QString& name) const {
     return Field(d.get(), i);
 }
 
+bool NumberedOrComputed(const Recordset& rs, int field) {
+    const Fields fields = rs.Fields();
+    if (field < 0 || field >= fields.Count())
+        return false;
+    const auto tableColumn = [&](int i) { return !vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASECOLUMNNAME"))); };
+    if (fields.Item(field).Attributes() & adFldUpdatable)
+        return false;
+    if (tableColumn(field))
+        return true;
+    for (int i = 0; i < fields.Count(); ++i)
+        if (tableColumn(i))
+            return true;
+    return false;
+}
+
 } // namespace ado

@@ -236,6 +236,14 @@ int RecordsetRowSource::rowOfBookmark(double bookmark) const {
 
 bool RecordsetRowSource::readOnly() const { return m_rs.LockType() == ado::adLockReadOnly; }
 
+bool RecordsetRowSource::fieldReadOnly(int field) const {
+    try {
+        return m_rs.State() == ado::adStateOpen && ado::NumberedOrComputed(m_rs, field);
+    } catch (const vb::Error&) {
+        return false; // judged by the layout alone
+    }
+}
+
 void RecordsetRowSource::setCurrentRow(int row) {
     try {
         if (row >= 0 && m_rs.State() == ado::adStateOpen)
