@@ -238,7 +238,9 @@ bool RecordsetRowSource::readOnly() const { return m_rs.LockType() == ado::adLoc
 
 bool RecordsetRowSource::fieldReadOnly(int field) const {
     try {
-        return m_rs.State() == ado::adStateOpen && ado::NumberedOrComputed(m_rs, field);
+        // What the database computes takes no typing; a numbered key stays as the layout says.
+        return m_rs.State() == ado::adStateOpen && ado::NumberedOrComputed(m_rs, field) &&
+            !m_rs.Fields(field).Properties(QStringLiteral("ISAUTOINCREMENT")).toBool();
     } catch (const vb::Error&) {
         return false; // judged by the layout alone
     }
