@@ -177,7 +177,8 @@ TEST_P(FormCatalogEngines, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoI
     addField(12, {"Twice", "N", 1800, 2700});
     const auto env = compile(12);
     ASSERT_TRUE(env);
-    ado::Recordset rs = records("SELECT ClientId, ClientName, City, Country, Amount, Tax, Amount * 2 AS Twice FROM Client");
+    ado::Recordset rs =
+        records("SELECT ClientId, ClientName, City, Country, Amount, Tax, Amount * 2 AS Twice FROM Client");
     QPointer<frmSingle> f = open(env, rs, true);
     ASSERT_TRUE(f);
 

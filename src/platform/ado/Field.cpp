@@ -367,7 +367,9 @@ bool NumberedOrComputed(const Recordset& rs, int field) {
     const Fields fields = rs.Fields();
     if (field < 0 || field >= fields.Count())
         return false;
-    const auto tableColumn = [&](int i) { return !vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASECOLUMNNAME"))); };
+    const auto tableColumn = [&](int i) {
+        return !vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASECOLUMNNAME")));
+    };
     if (fields.Item(field).Attributes() & adFldUpdatable)
         return false;
     if (tableColumn(field))

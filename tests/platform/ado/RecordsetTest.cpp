@@ -674,7 +674,9 @@ TEST_P(RecordsetTest, ColumnsTheEngineComputesAreReadOnlyAndReadBackAfterEachWri
             EXPECT_FALSE(f.Attributes() & adFldUpdatable) << computed;
             EXPECT_EQ(errorOf([&] { f.setValue(1); }), -2147217887) << computed;
             EXPECT_EQ(rs.EditMode(), adEditNone) << computed;
-            EXPECT_EQ(errorOf([&] { rs.Update({QStringLiteral("Qty"), QString::fromLatin1(computed)}, {3, 1}); }),
+            EXPECT_EQ(errorOf([&] {
+                          rs.Update({QStringLiteral("Qty"), QString::fromLatin1(computed)}, {3, 1});
+                      }),
                       -2147217887);
             rs.CancelUpdate();
         }

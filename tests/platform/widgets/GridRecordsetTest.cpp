@@ -704,8 +704,7 @@ TEST(GridRecordset, ColumnsTheDatabaseComputesTakeNoTyping) {
     GridControl g;
     g.setRecordset(&src);
     const QAbstractItemModel* m = g.tableView()->model();
-    const std::pair<const char*, bool> cases[] = {
-        {"Qty", true}, {"Twice", false}, {"Label", false}, {"Next", false}};
+    const std::pair<const char*, bool> cases[] = {{"Qty", true}, {"Twice", false}, {"Label", false}, {"Next", false}};
     for (const auto& [name, editable] : cases)
         EXPECT_EQ(bool(m->flags(m->index(0, g.column(name)->index() - 1)) & Qt::ItemIsEditable), editable) << name;
 }
