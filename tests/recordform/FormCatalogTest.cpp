@@ -159,23 +159,26 @@ class FormCatalogEngines : public FormCatalog {};
 
 // Every caption of a form has an access key of its own, on a letter of its own text: the
 // buttons keep theirs, fields that take input choose next. A new record's key the database
-// numbers and a value it computes are read-only, though the catalog does not say so.
+// numbers and a value it computes (in the table or the source) are read-only, though the
+// catalog does not say so.
 TEST_P(FormCatalogEngines, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoInput) {
     exec(GetParam() == adotest::Engine::Postgres
              ? "CREATE TABLE Client (ClientId SERIAL PRIMARY KEY, ClientName VARCHAR(40), City VARCHAR(40), "
-               "Country VARCHAR(40), Amount INTEGER)"
+               "Country VARCHAR(40), Amount INTEGER, Tax INTEGER GENERATED ALWAYS AS (Amount / 10) STORED)"
              : "CREATE TABLE Client (ClientId INTEGER PRIMARY KEY AUTOINCREMENT, ClientName VARCHAR(40), "
-               "City VARCHAR(40), Country VARCHAR(40), Amount INTEGER)");
-    addCatalog(12, "M", "SELECT ClientId, ClientName, City, Country, Amount, Amount * 2 AS Twice FROM Client");
+               "City VARCHAR(40), Country VARCHAR(40), Amount INTEGER, Tax INTEGER GENERATED ALWAYS AS (Amount / 10))");
+    addCatalog(12, "M", "SELECT ClientId, ClientName, City, Country, Amount, Tax, Amount * 2 AS Twice FROM Client");
     addField(12, {"ClientId", "N", 1800, 300});
     addField(12, {"ClientName", "A", 1800, 700});
     addField(12, {"City", "A", 1800, 1100});
     addField(12, {"Country", "A", 1800, 1500});
     addField(12, {"Amount", "N", 1800, 1900});
-    addField(12, {"Twice", "N", 1800, 2300});
+    addField(12, {"Tax", "N", 1800, 2300});
+    addField(12, {"Twice", "N", 1800, 2700});
     const auto env = compile(12);
     ASSERT_TRUE(env);
-    ado::Recordset rs = records("SELECT ClientId, ClientName, City, Country, Amount, Amount * 2 AS Twice FROM Client");
+    ado::Recordset rs =
+        records("SELECT ClientId, ClientName, City, Country, Amount, Tax, Amount * 2 AS Twice FROM Client");
     QPointer<frmSingle> f = open(env, rs, true);
     ASSERT_TRUE(f);
 
@@ -193,11 +196,11 @@ TEST_P(FormCatalogEngines, AccessKeysAreUniqueAndNumberedOrComputedFieldsTakeNoI
         if (!key.isNull())
             keys << key;
     }
-    EXPECT_EQ(prompts, (QStringList{"ClientId", "ClientName", "City", "Country", "Amount", "Twice"}));
-    EXPECT_EQ(keys.size(), 10) << "every caption keeps a key here";
+    EXPECT_EQ(prompts, (QStringList{"ClientId", "ClientName", "City", "Country", "Amount", "Tax", "Twice"}));
+    EXPECT_EQ(keys.size(), 11) << "every caption keeps a key here";
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(",").toStdString();
 
-    for (const char* field : {"ClientId", "Twice"})
+    for (const char* field : {"ClientId", "Tax", "Twice"})
         EXPECT_FALSE(controlOf(f, field)->Enabled()) << field;
     for (const char* field : {"ClientName", "Amount"})
         EXPECT_TRUE(controlOf(f, field)->Enabled()) << field;

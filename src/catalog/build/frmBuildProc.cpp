@@ -314,6 +314,8 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
 
     const bool computed = info.baseColumn.isEmpty();
     const bool autoNumbered = info.autoIncrement;
+    // A table column whose values the engine computes from the row takes no input either.
+    const bool generated = info.generated;
     const bool text = column->sortType() == widgets::SortText;
     const qint64 nDefinedSize = (computed || m_shortText.contains(info.name)) && text ? 255 : info.definedSize;
     QString letter = LetterFromColumn(column->sortType(), column->editType() == widgets::EditCheckBox, nDefinedSize);
@@ -332,7 +334,7 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
             buildProcSet(rs, "qzOverrideGridColWidth", 0);
             for (const char* c : {"qzFieldDisplayChars", "qzGridColWidth", "qzSkipLinesBefore", "qzSubCatalogId"})
                 buildProcSet(rs, c, vb::Null());
-        } else if (!computed && !autoNumbered) {
+        } else if (!computed && !autoNumbered && !generated) {
             // A namesake is display only where its own column was numbered by the database or
             // computed (an order's key, where an order line's order is typed): a column that
             // takes input here stays fillable.
@@ -364,12 +366,12 @@ void frmBuildProc::BuildField(int i, const CatalogBuildSettings& s, bool bSystem
         buildProcSet(rs, "qzFilterable", 0);
 
     const bool key = i - 1 < m_keys.flags().size() && m_keys.flags().at(i - 1).isKey;
-    if (computed)
+    if (computed || generated)
         buildProcSet(rs, "qzDisplayOnly", 1);
     if (autoNumbered) {
         buildProcSet(rs, "qzDisplayOnly", 1);
         buildProcSet(rs, "qzDBZero", 0);
-    } else if (key) {
+    } else if (key && !generated) {
         buildProcSet(rs, "qzMustInput", 1);
         buildProcSet(rs, "qzNoChange", 1);
     } else if (!matched && readFlag(&rs, "qzNoChange")) {

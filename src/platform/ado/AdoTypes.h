@@ -101,6 +101,7 @@ struct ColumnInfo {
     QString baseColumn;
     bool key = false;
     bool autoIncrement = false;
+    bool generated = false; // a table column the engine computes from the row: it takes no value
     bool typeKnown = true; // false: an expression whose type shows only in its values
 };
 

@@ -48,7 +48,7 @@ int Field::NumericScale() const { return info(*data(), m_index).numericScale; }
 long Field::Attributes() const {
     const ColumnInfo& c = info(*data(), m_index);
     long a = 0;
-    if (!c.baseColumn.isEmpty() && !c.autoIncrement)
+    if (!c.baseColumn.isEmpty() && !c.autoIncrement && !c.generated)
         a |= adFldUpdatable;
     else
         a |= adFldUnknownUpdatable;
@@ -361,6 +361,23 @@ Field Fields::Item(const QString& name) const {
     if (i < 0)
         raiseItemNotFound();
     return Field(d.get(), i);
+}
+
+bool NumberedOrComputed(const Recordset& rs, int field) {
+    const Fields fields = rs.Fields();
+    if (field < 0 || field >= fields.Count())
+        return false;
+    const auto tableColumn = [&](int i) {
+        return !vb::IsNull(fields.Item(i).Properties(QStringLiteral("BASECOLUMNNAME")));
+    };
+    if (fields.Item(field).Attributes() & adFldUpdatable)
+        return false;
+    if (tableColumn(field))
+        return true;
+    for (int i = 0; i < fields.Count(); ++i)
+        if (tableColumn(i))
+            return true;
+    return false;
 }
 
 } // namespace ado

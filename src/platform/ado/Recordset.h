@@ -216,4 +216,9 @@ private:
     quint64 m_id = 0;
 };
 
+// The field takes nothing typed: a column the database numbers or computes from the row,
+// or an expression of a source that names table columns for its other fields (a view on
+// some engines names none, and is left to the catalog). False for a field it lacks.
+bool NumberedOrComputed(const Recordset& rs, int field);
+
 } // namespace ado

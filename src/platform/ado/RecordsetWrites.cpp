@@ -264,7 +264,7 @@ void beginEdit(RecordsetData& rs) {
 
 void checkAssignable(const RecordsetData& rs, int index) {
     const ColumnInfo& col = rs.shared->rows.columns()[size_t(index)];
-    if (col.baseColumn.isEmpty() || !sameName(col.baseTable, rs.shared->writeTable))
+    if (col.baseColumn.isEmpty() || col.generated || !sameName(col.baseTable, rs.shared->writeTable))
         raise(-2147217887, QStringLiteral("Field '%1' cannot be updated.").arg(col.name));
 }
 

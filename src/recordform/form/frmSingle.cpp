@@ -19,6 +19,7 @@
 #include "core/ValueReaders.h"
 #include "grid/DropDownGridArray.h"
 #include "platform/ado/Field.h"
+#include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/common/Mnemonics.h"
@@ -639,23 +640,10 @@ void LimitToColumnType(FormControl* ctl, const ado::Recordset& rs, const QString
 }
 
 // A column the database numbers or computes takes nothing typed: its field is read-only
-// whatever the catalog says, rather than dropping at the write what was typed there. A
-// computed one is told by its lack of a table column, where the source names them at all
-// (a view on some engines names none).
+// whatever the catalog says, rather than dropping at the write what was typed there.
 bool NumberedOrComputed(const ado::Recordset& rs, const QString& column) {
     try {
-        const auto baseColumn = [&](int i) {
-            return !vb::IsNull(rs.Fields(i).Properties(QStringLiteral("BASECOLUMNNAME")));
-        };
-        const ado::Field f = rs.Fields(column);
-        if (f.Properties(QStringLiteral("ISAUTOINCREMENT")).toBool())
-            return true;
-        if (!vb::IsNull(f.Properties(QStringLiteral("BASECOLUMNNAME"))))
-            return false;
-        for (int i = 0; i < rs.Fields().Count(); ++i)
-            if (baseColumn(i))
-                return true;
-        return false;
+        return ado::NumberedOrComputed(rs, rs.Fields().IndexOf(column));
     } catch (const std::exception&) {
         return false; // a field the source does not hold is judged by the catalog alone
     }

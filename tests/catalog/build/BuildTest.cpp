@@ -60,7 +60,8 @@ TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats) {
                   "Paint INTEGER, Doc INTEGER)",
                   "CREATE TABLE Kinds (Id SERIAL PRIMARY KEY, Code VARCHAR(10) UNIQUE, Big VARCHAR(256), "
                   "Small VARCHAR(255), Pic TEXT, Link VARCHAR(40), Forced VARCHAR(40), Paint INTEGER, Doc INTEGER)"));
-    exec("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), PRIMARY KEY (A, B))");
+    exec("CREATE TABLE Pairs (A INTEGER, B INTEGER, Note VARCHAR(20), Made INTEGER GENERATED ALWAYS AS (A * 10 + B) "
+         "STORED, PRIMARY KEY (A, B))");
     // A picture kept as text over lines: the TEXT column is a memo.
     exec("INSERT INTO Kinds (Pic) VALUES ('iVBORw0K\nGgoAAAAN')");
     exec(
@@ -91,17 +92,18 @@ TEST_P(CatalogBuild, LettersFlagsAndSizesFromColumnsAndCellFormats) {
     EXPECT_EQ(row(6, "Doc", cols), "K,QZ.FileName.1,4,4,0,0,0,0,1") << "a file name holds its column's size";
     EXPECT_EQ(row(6, "Expr", cols), "A,QZ.Text.1,255,255,1,0,0,0,1") << "an expression is display-only";
 
-    addCatalog(8, "SELECT A, B, Note, A + B AS Total FROM Pairs");
+    addCatalog(8, "SELECT A, B, Note, Made, A + B AS Total FROM Pairs");
     build(8);
     EXPECT_EQ(row(8, "A", "qzMustInput, qzNoChange, qzDisplayOnly"), "1,1,0");
     EXPECT_EQ(row(8, "B", "qzMustInput, qzNoChange, qzDisplayOnly"), "1,1,0");
+    EXPECT_EQ(row(8, "Made", "qzMustInput, qzNoChange, qzDisplayOnly"), "0,0,1") << "the engine computes it";
     EXPECT_EQ(row(8, "Total", "qzMustInput, qzNoChange, qzDisplayOnly"), "0,0,1");
     catalog::build::frmBuildProc proc;
-    proc.ReadKeyColumns(conn, conn.DescribeColumns("SELECT A, B, Note, A + B AS Total FROM Pairs"));
+    proc.ReadKeyColumns(conn, conn.DescribeColumns("SELECT A, B, Note, Made, A + B AS Total FROM Pairs"));
     QStringList keys;
     for (const catalog::KeyFlag& k : proc.KeyFlags())
         keys << k.column + (k.isKey ? " True" : " False");
-    EXPECT_EQ(keys, (QStringList{"A True", "B True", "Note False", "Total False"}));
+    EXPECT_EQ(keys, (QStringList{"A True", "B True", "Note False", "Made False", "Total False"}));
 }
 
 TEST_P(CatalogBuild, TabPagesGridsAndPruning) {

@@ -655,6 +655,49 @@ TEST_P(RecordsetTest, UpdateWritesChangesAndRefusesRowsChangedElsewhere) {
     EXPECT_THROW(readOnly.Fields(QStringLiteral("Name")).setValue(QStringLiteral("x")), vb::Error);
 }
 
+// A column the engine computes from the row takes nothing: it reads as not updatable, a value
+// given to it is refused before any edit starts, no write names it, and every write and
+// Resync shows what the engine made of it.
+TEST_P(RecordsetTest, ColumnsTheEngineComputesAreReadOnlyAndReadBackAfterEachWrite) {
+    exec(pick("CREATE TABLE Lines (Id INTEGER PRIMARY KEY, Price DOUBLE, Qty INTEGER, "
+              "Total DOUBLE GENERATED ALWAYS AS (Price * Qty) VIRTUAL, "
+              "Label VARCHAR(20) GENERATED ALWAYS AS ('#' || Qty) STORED)",
+              "CREATE TABLE \"Lines\" (\"Id\" SERIAL PRIMARY KEY, \"Price\" DOUBLE PRECISION, \"Qty\" INTEGER, "
+              "\"Total\" DOUBLE PRECISION GENERATED ALWAYS AS (\"Price\" * \"Qty\") STORED, "
+              "\"Label\" VARCHAR(20) GENERATED ALWAYS AS ('#' || CAST(\"Qty\" AS TEXT)) STORED)"));
+    exec(QStringLiteral("INSERT INTO Lines (Price, Qty) VALUES (2.5, 2)"));
+    for (const char* source : {"SELECT * FROM Lines", "SELECT Label, Qty, Total, Price, Id FROM Lines"}) {
+        SCOPED_TRACE(source);
+        Recordset rs = open(QString::fromLatin1(source));
+        for (const char* computed : {"Total", "Label"}) {
+            Field f = rs.Fields(QString::fromLatin1(computed));
+            EXPECT_FALSE(f.Attributes() & adFldUpdatable) << computed;
+            EXPECT_EQ(errorOf([&] { f.setValue(1); }), -2147217887) << computed;
+            EXPECT_EQ(rs.EditMode(), adEditNone) << computed;
+            EXPECT_EQ(errorOf([&] {
+                          rs.Update({QStringLiteral("Qty"), QString::fromLatin1(computed)}, {3, 1});
+                      }),
+                      -2147217887);
+            rs.CancelUpdate();
+        }
+        EXPECT_TRUE(rs.Fields(QStringLiteral("Qty")).Attributes() & adFldUpdatable);
+
+        rs.AddNew({QStringLiteral("Price"), QStringLiteral("Qty")}, {4.0, 3});
+        EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("Total")).Value().toDouble(), 12.0);
+        EXPECT_EQ(rs.Fields(QStringLiteral("Label")).Value().toString(), QStringLiteral("#3"));
+
+        rs.Update({QStringLiteral("Qty")}, {5});
+        EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("Total")).Value().toDouble(), 20.0);
+        EXPECT_EQ(rs.Fields(QStringLiteral("Label")).Value().toString(), QStringLiteral("#5"));
+
+        exec(QStringLiteral("UPDATE Lines SET Qty = 7 WHERE Qty = 5"));
+        rs.Resync(adAffectCurrent);
+        EXPECT_DOUBLE_EQ(rs.Fields(QStringLiteral("Total")).Value().toDouble(), 28.0);
+        EXPECT_EQ(rs.Fields(QStringLiteral("Label")).Value().toString(), QStringLiteral("#7"));
+        rs.Delete();
+    }
+}
+
 TEST_P(RecordsetTest, AssignedValuesTakeTheFieldsType) {
     createCustomers();
     Recordset rs = open(QStringLiteral("SELECT Id, Name, Active, Joined, Score FROM Customers ORDER BY Id"));

@@ -690,6 +690,25 @@ TEST(GridRecordset, HonoursTheRecordsetFilterAndWritesThroughUpdate) {
     EXPECT_FALSE(roGrid.tableView()->model()->flags(roGrid.tableView()->model()->index(0, 1)) & Qt::ItemIsEditable);
 }
 
+// A column the database computes, in its table or in the record source, takes no typing
+// whatever the layout says; the others of its row do.
+TEST(GridRecordset, ColumnsTheDatabaseComputesTakeNoTyping) {
+    People p;
+    p.conn.Execute("CREATE TABLE Lines (Id INTEGER PRIMARY KEY, Qty INTEGER, "
+                   "Twice INTEGER GENERATED ALWAYS AS (Qty * 2), Label TEXT AS ('#' || Qty) STORED)");
+    p.conn.Execute("INSERT INTO Lines (Qty) VALUES (3)");
+    ado::Recordset rs;
+    rs.Open("SELECT Id, Qty, Twice, Label, Qty + 1 AS Next FROM Lines", p.conn, ado::adOpenKeyset,
+            ado::adLockOptimistic);
+    RecordsetRowSource src(rs);
+    GridControl g;
+    g.setRecordset(&src);
+    const QAbstractItemModel* m = g.tableView()->model();
+    const std::pair<const char*, bool> cases[] = {{"Qty", true}, {"Twice", false}, {"Label", false}, {"Next", false}};
+    for (const auto& [name, editable] : cases)
+        EXPECT_EQ(bool(m->flags(m->index(0, g.column(name)->index() - 1)) & Qt::ItemIsEditable), editable) << name;
+}
+
 namespace {
 
 // Parts(Id, Name required, Code of at most 5 letters, Qty of 0 to 1000, KindId of a kind

@@ -135,6 +135,7 @@ struct TableFacts {
     QString declared;
     bool key = false;
     bool autoIncrement = false;
+    bool generated = false;
     bool notNull = false;
 };
 
@@ -342,10 +343,12 @@ public:
         QHash<QString, TableFacts> facts;
         const QString sql = m_target == SqlTarget::Sqlite
             ? QStringLiteral(
-                  "SELECT name, type, pk, \"notnull\", (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) FROM pragma_table_info(?)")
+                  "SELECT name, type, pk, \"notnull\", (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0), "
+                  "hidden >= 2 FROM pragma_table_xinfo(?)")
             : QStringLiteral(
                   "SELECT a.attname, format_type(a.atttypid, a.atttypmod), COALESCE(a.attnum = ANY(i.indkey), false), "
-                  "a.attnotnull, (a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)) "
+                  "a.attnotnull, (a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)), "
+                  "a.attgenerated <> '' "
                   "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                   "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
                   "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
@@ -365,6 +368,7 @@ public:
             f.autoIncrement = m_target == SqlTarget::Sqlite
                 ? (f.key && f.declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && r[4].toInt() == 1)
                 : truth(r[4]);
+            f.generated = truth(r[5]);
             facts.insert(r[0].toString().toLower(), f);
         }
         return *m_tables.insert(lower, facts);
@@ -488,6 +492,7 @@ void OdbcStatement::describe() {
                 applyDeclaredType(it->declared, c); // the table's own declaration, as the native engines report it
                 c.key = it->key;
                 c.autoIncrement = it->autoIncrement;
+                c.generated = it->generated;
                 c.nullable = !it->notNull;
             }
         }

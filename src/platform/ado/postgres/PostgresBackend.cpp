@@ -169,6 +169,7 @@ struct BaseColumn {
     QString name;
     bool notNull = false;
     bool autoIncrement = false;
+    bool generated = false;
     bool key = false;
     int length = 0; // a text's length held by a check on it (citext has none of its own); 0: none
 };
@@ -715,7 +716,8 @@ public:
             "COALESCE(a.attnum = ANY(i.indkey), false), "
             "(SELECT min(substring(pg_get_constraintdef(k.oid) FROM "
             "'^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')::int) "
-            "FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' AND k.conkey = ARRAY[a.attnum]) "
+            "FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' AND k.conkey = ARRAY[a.attnum]), "
+            "a.attgenerated <> '' "
             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = $1::oid",
@@ -729,6 +731,7 @@ public:
             c.autoIncrement = *PQgetvalue(r.get(), i, 4) == 't';
             c.key = *PQgetvalue(r.get(), i, 5) == 't';
             c.length = QByteArray(PQgetvalue(r.get(), i, 6)).toInt();
+            c.generated = *PQgetvalue(r.get(), i, 7) == 't';
             t.columns.insert(QByteArray(PQgetvalue(r.get(), i, 1)).toInt(), c);
         }
         return *m_tables.insert(oid, t);
@@ -868,6 +871,7 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
                 c.nullable = !it->notNull;
                 c.key = it->key;
                 c.autoIncrement = it->autoIncrement;
+                c.generated = it->generated;
                 if (it->length > 0 && (c.type == adVarWChar || c.type == adLongVarWChar)) {
                     c.type = adVarWChar;
                     c.definedSize = it->length;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -175,13 +176,19 @@ public:
         m_kept.emplace(text, std::move(k));
     }
 
-    QHash<QString, int>& pkCounts() { return m_pkCounts; }
+    // What describing a result needs of a table: its key's size and the columns the engine
+    // computes. By the table's name in lower case.
+    struct TableFacts {
+        int keyColumns = 0;
+        QSet<QString> computed; // lower case
+    };
+    QHash<QString, TableFacts>& tables() { return m_tables; }
 
     void clear() {
         for (auto& [text, k] : m_kept)
             sqlite3_finalize(k.stmt);
         m_kept.clear();
-        m_pkCounts.clear();
+        m_tables.clear();
         m_schema = -1;
     }
 
@@ -205,7 +212,7 @@ private:
     unsigned m_dataVersion = 0; // as the schema was looked at last
     quint64 m_uses = 0;
     std::unordered_map<QByteArray, Kept> m_kept;
-    QHash<QString, int> m_pkCounts;
+    QHash<QString, TableFacts> m_tables;
 };
 
 class SqliteStatement final : public Statement {
@@ -271,9 +278,9 @@ public:
         const bool changed = cache && cache->checkSchemaAfterStep(sqlite3_stmt_readonly(m_stmt) == 0);
         m_checked = true;
         if (const int n = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0); n != m_reprepared || changed) {
-            // Prepared anew, the engine read its schema again: the key counts may be older.
+            // Prepared anew, the engine read its schema again: the table facts may be older.
             if (cache)
-                cache->pkCounts().clear();
+                cache->tables().clear();
             m_reprepared = n;
             describe();
         }
@@ -443,37 +450,45 @@ private:
                 int notNull = 0, pk = 0, autoinc = 0;
                 if (sqlite3_table_column_metadata(m_db, dbName, table, origin, &type, &collation, &notNull, &pk,
                                                   &autoinc) == SQLITE_OK) {
+                    const StatementCache::TableFacts facts = tableFacts(col.baseTable);
                     col.nullable = !notNull;
                     col.key = pk;
                     // An INTEGER PRIMARY KEY alone is the row id, which the engine assigns.
                     col.autoIncrement = autoinc ||
-                        (pk && type && QByteArray(type).toUpper() == "INTEGER" && pkCount(col.baseTable) == 1);
+                        (pk && type && QByteArray(type).toUpper() == "INTEGER" && facts.keyColumns == 1);
+                    col.generated = facts.computed.contains(col.baseColumn.toLower());
                 }
             }
             m_columns.push_back(col);
         }
     }
 
-    int pkCount(const QString& table) {
+    StatementCache::TableFacts tableFacts(const QString& table) {
         const auto cache = m_cache.lock();
         if (cache) {
-            const auto it = cache->pkCounts().constFind(table.toLower());
-            if (it != cache->pkCounts().constEnd())
+            const auto it = cache->tables().constFind(table.toLower());
+            if (it != cache->tables().constEnd())
                 return *it;
         }
+        StatementCache::TableFacts facts;
         sqlite3_stmt* st = nullptr;
-        int count = 0;
-        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0", -1, &st, nullptr) ==
+        // table_xinfo lists the computed columns too (hidden 2: computed when read, 3: stored).
+        if (sqlite3_prepare_v2(m_db, "SELECT name, pk, hidden FROM pragma_table_xinfo(?)", -1, &st, nullptr) ==
             SQLITE_OK) {
             const QByteArray t = table.toUtf8();
             sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                count = sqlite3_column_int(st, 0);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (sqlite3_column_int(st, 1) > 0)
+                    ++facts.keyColumns;
+                if (sqlite3_column_int(st, 2) >= 2)
+                    facts.computed.insert(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+            }
         }
         sqlite3_finalize(st);
         if (cache)
-            cache->pkCounts().insert(table.toLower(), count);
-        return count;
+            cache->tables().insert(table.toLower(), facts);
+        return facts;
     }
 
     sqlite3* m_db;

@@ -1384,7 +1384,8 @@ Qt::ItemFlags GridGroupModel::flags(const QModelIndex& idx) const {
     const GridColumn* col = m_layout->column(idx.column() + 1);
     const bool editable = !m_rowsHeld && col && col->editType() != EditNone && m_layout->options.allowEdit &&
         m_layout->options.lockType != 1 && !m_layout->options.actAsDropDown && m_table->fieldOf(idx.column()) >= 0 &&
-        m_table->source() && !m_table->source()->readOnly();
+        m_table->source() && !m_table->source()->readOnly() &&
+        !m_table->source()->fieldReadOnly(m_table->fieldOf(idx.column()));
     if (editable)
         f |= col->editType() == EditCheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;

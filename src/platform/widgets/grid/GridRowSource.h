@@ -46,6 +46,8 @@ public:
     // `error` set when the store fails. By default one value after another.
     virtual bool setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error);
     virtual bool readOnly() const { return false; }
+    // A field whose values the source computes itself: it takes no typing.
+    virtual bool fieldReadOnly(int /*field*/) const { return false; }
     // Deletes a record; the caller reads the rows again. False with the reason when it cannot.
     virtual bool deleteRow(int /*row*/, QString* error) {
         if (error)

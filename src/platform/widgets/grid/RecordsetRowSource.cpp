@@ -236,6 +236,16 @@ int RecordsetRowSource::rowOfBookmark(double bookmark) const {
 
 bool RecordsetRowSource::readOnly() const { return m_rs.LockType() == ado::adLockReadOnly; }
 
+bool RecordsetRowSource::fieldReadOnly(int field) const {
+    try {
+        // What the database computes takes no typing; a numbered key stays as the layout says.
+        return m_rs.State() == ado::adStateOpen && ado::NumberedOrComputed(m_rs, field) &&
+            !m_rs.Fields(field).Properties(QStringLiteral("ISAUTOINCREMENT")).toBool();
+    } catch (const vb::Error&) {
+        return false; // judged by the layout alone
+    }
+}
+
 void RecordsetRowSource::setCurrentRow(int row) {
     try {
         if (row >= 0 && m_rs.State() == ado::adStateOpen)

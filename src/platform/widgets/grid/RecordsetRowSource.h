@@ -35,6 +35,7 @@ public:
     // another user changed since it was read is read again (the error says so).
     bool setValues(int row, const std::vector<std::pair<int, QVariant>>& values, QString* error) override;
     bool readOnly() const override;
+    bool fieldReadOnly(int field) const override;
     bool deleteRow(int row, QString* error) override;
     void setCurrentRow(int row) override;
     // Takes the recordset's present filter and sort (and rows added or deleted).
