@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -958,6 +959,14 @@ void GridControl::setWorkProgress(int permille) {
     // Waiting for the rows still arriving, it cannot say how far it is.
     m_workBar->setRange(0, permille < 0 ? 0 : 1000);
     m_workBar->setValue(std::max(0, permille));
+}
+
+void GridControl::settleWork() {
+    QCoreApplication::processEvents();
+    const auto* button = m_workBox ? m_workBox->findChild<QPushButton*>(QStringLiteral("cancelWork")) : nullptr;
+    // Pressed, the click comes with the release: the work is not over for the user yet.
+    while (m_workCancel && button && button->isDown() && button->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void GridControl::endWork() {
