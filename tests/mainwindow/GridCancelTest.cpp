@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,51 +179,72 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
     }
 }
 
-// A switch whose wait for the database is stopped once: at most one box, and the catalog of
-// before stays with its grouping, sort and find; nothing switches once the database answers.
-TEST_P(GridCancel, OneStoppedWaitEndsACatalogSwitchAndKeepsTheViewOfBefore) {
+// A catalog switch or a change of view whose wait for the database is stopped once: at most
+// one box, and the catalog and view of before stay with their grouping, sort, find and rows;
+// nothing changes by itself once the database answers, and the next try goes without a word.
+TEST_P(GridCancel, OneStoppedWaitEndsACatalogSwitchOrAViewChangeAndKeepsTheViewOfBefore) {
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);
-    w->SetNewCatalog(kOrders);
-    ASSERT_EQ(w->currentCatalog(), kOrders);
     widgets::GridControl& g = *w->jsgxMain();
     widgets::ToolbarManager& tools = *w->tlbMain();
-    g.addGroup(g.column(QStringLiteral("CustomerId"))->index());
-    g.addSortKey(g.column(QStringLiteral("OrderDate"))->index(), -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
-    w->ToggleFindBar(true);
-    tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("1"));
-    w->FindNext();
-    QApplication::processEvents();
-    const int column = g.column(QStringLiteral("OrderId"))->index();
-    const QStringList rows = qztest::gridPicture(g, column);
-    const QString filter = g.adoRecordset()->Filter().toString();
+    widgets::Tool* views = tools.tool(QStringLiteral("ID_CBOSTYLE"));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool(const QString& viewBefore)> done;
+    } cases[] = {
+        {"a catalog switch", [&] { w->SetNewCatalog(kCustomers); }, [&](const QString&) { return w->currentCatalog() == kCustomers; }},
+        {"another view",
+         [&] { views->setSelectedIndex(views->selectedIndex() == 0 ? 1 : 0); }, // as the user picks it
+         [&](const QString& viewBefore) { return g.tag() != viewBefore; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->SetNewCatalog(kOrders);
+        ASSERT_EQ(w->currentCatalog(), kOrders);
+        g.clearGroups();
+        g.clearSortKeys();
+        g.addGroup(g.column(QStringLiteral("CustomerId"))->index());
+        g.addSortKey(g.column(QStringLiteral("OrderDate"))->index(), -1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+        w->ToggleFindBar(true);
+        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("1"));
+        w->FindNext();
+        QApplication::processEvents();
+        const int column = g.column(QStringLiteral("OrderId"))->index();
+        const QStringList rows = qztest::gridPicture(g, column);
+        const QString filter = g.adoRecordset()->Filter().toString(), view = g.tag();
+        const int viewIndex = views->selectedIndex();
 
-    pause(w);
-    qztest::dialogs().clear();
-    ui::endAction();
-    qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
-    w->SetNewCatalog(kCustomers);
-    QTest::qWait(1000);
-    EXPECT_LE(qztest::dialogs().calls().size(), 2) << qztest::dialogs().messages().join(" | ").toStdString();
-    EXPECT_EQ(qztest::dialogs().calls().first().kind, QStringLiteral("Wait"));
-    EXPECT_EQ(w->currentCatalog(), kOrders);
-    EXPECT_EQ(g.groupCount(), 1);
-    EXPECT_EQ(g.sortKeyCount(), 1);
-    EXPECT_EQ(g.adoRecordset()->Filter().toString(), filter);
-    EXPECT_EQ(qztest::gridPicture(g, column), rows);
-    EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "1");
-    EXPECT_TRUE(g.isVisible());
+        pause(w);
+        qztest::dialogs().clear();
+        ui::endAction();
+        qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+        c.act();
+        QTest::qWait(1000);
+        EXPECT_LE(qztest::dialogs().calls().size(), 2) << qztest::dialogs().messages().join(" | ").toStdString();
+        EXPECT_EQ(qztest::dialogs().calls().value(0).kind, QStringLiteral("Wait"));
+        EXPECT_EQ(w->currentCatalog(), kOrders);
+        EXPECT_EQ(g.tag(), view);
+        EXPECT_EQ(views->selectedIndex(), viewIndex);
+        EXPECT_EQ(g.groupCount(), 1);
+        EXPECT_EQ(g.sortKeyCount(), 1);
+        EXPECT_EQ(g.adoRecordset()->Filter().toString(), filter);
+        EXPECT_EQ(qztest::gridPicture(g, column), rows);
+        EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "1");
+        EXPECT_TRUE(g.isVisible());
 
-    // Back: nothing switches by itself; the next switch goes without a word.
-    resume();
-    qztest::dialogs().clear();
-    ui::endAction();
-    QTest::qWait(300);
-    EXPECT_EQ(w->currentCatalog(), kOrders);
-    w->SetNewCatalog(kCustomers);
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
-    EXPECT_EQ(w->currentCatalog(), kCustomers);
+        resume();
+        qztest::dialogs().clear();
+        ui::endAction();
+        QTest::qWait(300);
+        EXPECT_EQ(w->currentCatalog(), kOrders);
+        EXPECT_EQ(g.tag(), view);
+        c.act();
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+        EXPECT_TRUE(c.done(view));
+        w->ToggleFindBar(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridCancel, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
