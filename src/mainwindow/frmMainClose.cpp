@@ -197,7 +197,8 @@ bool frmMain::fileLocked(bool* stopped, QString* why) {
             *stopped = true;
             return true;
         }
-        // Other faults (a file only to be read) are told where they matter.
+        // Other faults (a file only to be read) are told where they matter. The lock's text
+        // up to the file's name: "Another program is writing to ".
         static const QString locked = ado::FaultText(ado::Fault::Locked, QStringLiteral("\x01")).section(u'\x01', 0, 0);
         if (!e.description().startsWith(locked))
             return false;
