@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -475,6 +476,38 @@ TEST(GridRecordset, AWriteElsewhereStopsASortOnAThreadFirstAndItOrdersTheWritten
     EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 999.0);
     EXPECT_EQ(g.rowData(2).value(amount).toDouble(), 249.75);
     EXPECT_EQ(g.rowCount(), kRows);
+}
+
+// A Cancel whose button is held down as the order made on a thread is ready drops it: the
+// order waits for the release, and the rows stay in the order shown.
+TEST(GridRecordset, ACancelHeldDownAsTheOrderIsReadyDropsIt) {
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    HeldSortSource src(rs, [] {});
+    GridControl g;
+    g.resize(800, 500);
+    g.setRecordset(&src);
+    g.waitForRows();
+    g.show();
+    g.setThreadRows(1000);
+    const int amount = g.column("Amount")->index(), name = g.column("Name")->index();
+    const QString first = g.rowData(1).value(name).toString();
+    g.addSortKey(amount, -1);
+    ASSERT_TRUE(g.arranging());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return src.held.load(); }, 20000));
+    auto* cancel = g.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
+    QTest::mousePress(cancel, Qt::LeftButton);
+    ASSERT_TRUE(cancel->isDown());
+    src.released = true; // the order is made while the button is down
+    QTimer::singleShot(1500, cancel, [cancel] { QTest::mouseRelease(cancel, Qt::LeftButton); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+    EXPECT_EQ(g.sortKeyCount(), 0);
+    EXPECT_EQ(g.rowData(1).value(name).toString(), first);
 }
 
 // Ctrl+End while the rows arrive answers at once, on the last row read so far, and goes to
