@@ -60,10 +60,11 @@ struct People {
     std::unique_ptr<RecordsetRowSource> src;
     GridControl grid;
 
-    People() {
+    // `source`: the grid's source over the rows, the plain one by default.
+    explicit People(const std::function<std::unique_ptr<RecordsetRowSource>(const ado::Recordset&)>& source = {}) {
         conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
         rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        src = std::make_unique<RecordsetRowSource>(rs);
+        src = source ? source(rs) : std::make_unique<RecordsetRowSource>(rs);
         grid.resize(800, 500);
         grid.setRecordset(src.get());
         grid.waitForRows(); // the tests below look at every row
@@ -481,17 +482,9 @@ TEST(GridRecordset, AWriteElsewhereStopsASortOnAThreadFirstAndItOrdersTheWritten
 // A Cancel whose button is held down as the order made on a thread is ready drops it: the
 // order waits for the release, and the rows stay in the order shown.
 TEST(GridRecordset, ACancelHeldDownAsTheOrderIsReadyDropsIt) {
-    QTemporaryDir dir;
-    ado::Connection conn;
-    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
-    ado::Recordset rs;
-    rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
-    HeldSortSource src(rs, [] {});
-    GridControl g;
-    g.resize(800, 500);
-    g.setRecordset(&src);
-    g.waitForRows();
-    g.show();
+    People p([](const ado::Recordset& rs) { return std::make_unique<HeldSortSource>(rs, [] {}); });
+    GridControl& g = p.grid;
+    auto& src = static_cast<HeldSortSource&>(*p.src);
     g.setThreadRows(1000);
     const int amount = g.column("Amount")->index(), name = g.column("Name")->index();
     const QString first = g.rowData(1).value(name).toString();
