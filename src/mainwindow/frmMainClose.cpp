@@ -211,7 +211,9 @@ bool frmMain::fileLocked(bool* stopped, QString* why) {
 bool frmMain::databaseReachable() {
     bool stopped = false;
     QString why;
-    if (fileLocked(&stopped, &why)) {
+    // Rows still arriving from the file say it answers; the probe would wait for them.
+    const bool arriving = m_gridPane && m_gridPane->grid()->rowsArriving();
+    if (!arriving && fileLocked(&stopped, &why)) {
         if (!stopped)
             ui::MsgBox(why, ui::vbExclamation);
         return false;
