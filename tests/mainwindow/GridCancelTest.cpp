@@ -1,15 +1,15 @@
 // The demo's Orders while the database does not answer (the PostgreSQL server's backend
 // paused; on SQLite another program's exclusive lock on the file): a tab, "All" or a find
 // whose wait the user stops leaves the grid as it was, with one box that says so; a catalog
-// switch whose wait is stopped keeps the catalog of before with its view.
+// switch or a change of view whose wait is stopped keeps the catalog and view of before.
 
 #include "LogOnFixture.h"
+#include "catalog/cCodeEnv.h"
 #include "catalog/seed/DemoApplication.h"
 #include "grid/FilterBuilding.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/Connection.h"
-#include "catalog/cCodeEnv.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedAnswerer.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -19,7 +19,6 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
-#include <QScopeGuard>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -90,7 +89,7 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
         const char* name;
         Step step;
     } cases[] = {{"the tab This year", ThisYear}, {"the tab All after This year", All},
-                 {"a find on a customer", Find}, {"the find bar put away", FindPutAway}};
+                 {"a find on the order number", Find}, {"the find bar put away", FindPutAway}};
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);
     w->SetNewCatalog(kOrders);
