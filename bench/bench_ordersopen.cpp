@@ -14,7 +14,7 @@
 //     against the same open without one first (goal: at most 1.3 times), and the memory on
 //     Customers after Orders against the memory before the first open (goal: 1.2 times).
 //   - then, on the rows open, a click on the Order Date header, the grid grouped by customer,
-//     the filter tab "This year" and the find bar on a customer's name: the longest stall of the event loop from the step to its rows painted (goal:
+//     the filter tab "This year", the tab "All" after it and the find bar on a customer's name: the longest stall of the event loop from the step to its rows painted (goal:
 //     at most 100 ms), the time to them against the engine's read of the statement ordered by
 //     that column, or with the same condition, through the C API (goal: at most 1.0 times), and the peak memory the step
 //     added against the open's (goal: at most 0.3 times).
@@ -481,7 +481,8 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     grid->clearGroups();
     const Step filtered = arrange(*grid, [&] { tabs->setSelected(thisYear); });
     const long filteredRows = long(grid->recordCount());
-    arrange(*grid, [&] { tabs->setSelected(1); });
+    const Step all = arrange(*grid, [&] { tabs->setSelected(1); });
+    const long allRows = long(grid->recordCount());
     long customerId = 0;
     QString customerName;
     {
@@ -499,19 +500,21 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     const Step found = arrange(*grid, [&] { w->FindNext(); });
     const long foundRows = long(grid->recordCount());
     arrange(*grid, [&] { w->gridPane().ToggleFindBar(false); });
-    long sortRead = 0, groupRead = 0, filterRead = 0, findRead = 0;
+    long sortRead = 0, groupRead = 0, filterRead = 0, allRead = 0, findRead = 0;
     const double sortReader = bench::timeMs([&] { sortRead = readAll(e, orderedBy(sql, "OrderDate")); });
     const double groupReader = bench::timeMs([&] { groupRead = readAll(e, orderedBy(sql, "CustomerId")); });
     const QByteArray yearStart = QByteArray::number(QDate::currentDate().year()) + "-01-01";
     const double filterReader =
         bench::timeMs([&] { filterRead = readAll(e, where(sql, "\"OrderDate\" >= '" + yearStart + "'")); });
+    const double allReader = bench::timeMs([&] { allRead = readAll(e, sql); });
     const double findReader = bench::timeMs(
         [&] { findRead = readAll(e, where(sql, "\"CustomerId\" = " + QByteArray::number(qint64(customerId)))); });
     if (!sortShown || !groupShown || sortRead != orders || groupRead != orders || filterRead != filteredRows ||
-        findRead != foundRows || long(grid->recordCount()) != orders) {
+        findRead != foundRows || allRead != orders || allRows != orders || long(grid->recordCount()) != orders) {
         close();
         return fail(e, QStringLiteral("the sort (%1) or the grouping (%2) did not show, or the C API read %3 and %4 of "
-                                      "%5 rows, %6 of the %7 this year and %8 of the customer's %9, or %10 rows stay")
+                                      "%5 rows, %6 of the %7 this year and %8 of the customer's %9, or %10 rows stay "
+                                      "(%11 after \"All\", %12 read by the C API)")
                            .arg(sortShown)
                            .arg(groupShown)
                            .arg(sortRead)
@@ -521,7 +524,9 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                            .arg(filteredRows)
                            .arg(findRead)
                            .arg(foundRows)
-                           .arg(grid->recordCount()));
+                           .arg(grid->recordCount())
+                           .arg(allRows)
+                           .arg(allRead));
     }
     // The last round's Orders left for Customers too.
     customersStall.ms.push_back(clickStall(*customers, 1000));
@@ -563,6 +568,7 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     printStep("header sort by Order Date", sorted, sortReader, openKb);
     printStep("group by customer", grouped, groupReader, openKb);
     printStep("the filter tab \"This year\"", filtered, filterReader, openKb);
+    printStep("the filter tab \"All\" after it", all, allReader, openKb);
     printStep("the find bar on a customer's name", found, findReader, openKb);
     std::fflush(stdout);
     return 0;

@@ -151,6 +151,8 @@ bool setFilterAside(widgets::GridControl& grid, ado::Recordset& rs, const QStrin
         QCoreApplication::processEvents();
         while (!aside.stop && !done)
             loop.exec();
+        if (!aside.stop)
+            grid.settleWork();
         aside.stop = true;
         if (thread.joinable())
             thread.join();

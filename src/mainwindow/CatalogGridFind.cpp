@@ -12,6 +12,7 @@
 #include "grid/ViewToolbars.h"
 #include "mainwindow/Quietly.h"
 #include "mainwindow/ScheduleLink.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
@@ -105,6 +106,13 @@ void CatalogGridPane::tabFilters_TabClick() {
         });
         followFilteredRows();
     };
+    if (!readAhead()) {
+        quietly([&] {
+            const QSignalBlocker quiet(m_tabFilters);
+            m_tabFilters->setSelected(m_tabLeft);
+        });
+        return;
+    }
     quietly([&] {
         modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), tab, false, m_catalogs.formInstance(),
                                         m_catalogs.beginTime(), takenBack);
@@ -148,11 +156,25 @@ void CatalogGridPane::followFilteredRows() {
     m_window.SyncDatePicker();
 }
 
+bool CatalogGridPane::readAhead() {
+    const int stops = ui::WaitsStopped();
+    quietly([&] {
+        if (m_catalogs.env() && !m_catalogs.env()->strSchedule().isEmpty())
+            m_window.CSchedLink().ReadPickListsAhead();
+    });
+    loadFindPickList();
+    return ui::WaitsStopped() == stops;
+}
+
 // The grid filtered anew from the tab and the find bar, then the schedule and the picker.
 void CatalogGridPane::filterFromFindBar(bool allowChooser, bool withSchedule, std::function<void()> takenBack) {
     if (!m_catalogs.env() || !finishRowChange()) // the rows read again would drop a row's change
         return;
-    loadFindPickList();
+    if (!readAhead()) {
+        if (takenBack)
+            takenBack();
+        return;
+    }
     const auto back = [this, withSchedule, takenBack = std::move(takenBack)] {
         if (takenBack)
             takenBack();

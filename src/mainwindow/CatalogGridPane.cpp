@@ -262,7 +262,9 @@ void CatalogGridPane::loadScheduleWithRows(bool rebuild) {
 }
 
 void CatalogGridPane::LoadSelectedView() {
-    if (!finishRowChange()) {
+    // As a catalog switch: the view on show stays while the database does not answer (rows
+    // still arriving say it does, and the look would wait for them).
+    if (!finishRowChange() || (!m_grid->rowsArriving() && !m_window.databaseReachable())) {
         showViewOnShow();
         return;
     }

@@ -121,6 +121,10 @@ private:
     void filterFromFindBar(bool allowChooser, bool withSchedule, std::function<void()> takenBack = {});
     // The schedule and its picker drawn from the grid's rows again, when the catalog has one.
     void followFilteredRows();
+    // What a tab or a find needs from the database beyond the rows (the schedule's pick
+    // lists, the find field's), read before anything changes: false when the user stopped a
+    // wait for it, and the step is then not taken.
+    bool readAhead();
     // The find field's pick list, when the view hides its column: the find looks names up.
     void loadFindPickList();
     // Whether the filter strip is on show with exactly these tab captions.

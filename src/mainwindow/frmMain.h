@@ -154,7 +154,12 @@ public:
     // answer and the user stopped the wait for it (`stopped` then set).
     bool serverAway(bool* stopped = nullptr);
     // False when it cannot, with the one message; silent when the user stopped the wait.
+    // A database file must also take a write now: another program's lock on it would be
+    // waited for at each step of what follows.
     bool databaseReachable();
+    // The database file is held by another program's write (`why` says so), or the user
+    // stopped the wait for it (`stopped` set); false for a server.
+    bool fileLocked(bool* stopped, QString* why);
     // The date picker follows the schedule's first visible day (today when it is empty).
     void SyncDatePicker() { m_schedPane->SyncDatePicker(); }
     // The main window holds no field controls: always an empty text.

@@ -15,6 +15,7 @@
 #include "core/StartUp.h"
 #include "mainwindow/ScheduleLink.h"
 #include "platform/ado/Backend.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "platform/widgets/grid/GridControl.h"
@@ -183,8 +184,40 @@ bool frmMain::serverAway(bool* stopped) {
     return false;
 }
 
+bool frmMain::fileLocked(bool* stopped, QString* why) {
+    if (m_connection.State() != ado::adStateOpen || m_connection.Target() != ado::SqlTarget::Sqlite ||
+        m_connection.TransactionLevel() > 0)
+        return false;
+    try {
+        // The write lock taken and let go at once: it waits where the work would have.
+        m_connection.ExecuteNative(QStringLiteral("BEGIN IMMEDIATE"));
+        m_connection.ExecuteNative(QStringLiteral("ROLLBACK"));
+    } catch (const vb::Error& e) {
+        if (e.number() == ado::detail::ErrWaitStopped) {
+            *stopped = true;
+            return true;
+        }
+        // Other faults (a file only to be read) are told where they matter. The lock's text
+        // up to the file's name: "Another program is writing to ".
+        static const QString locked = ado::FaultText(ado::Fault::Locked, QStringLiteral("\x01")).section(u'\x01', 0, 0);
+        if (!e.description().startsWith(locked))
+            return false;
+        *why = e.description();
+        return true;
+    }
+    return false;
+}
+
 bool frmMain::databaseReachable() {
     bool stopped = false;
+    QString why;
+    // Rows still arriving from the file say it answers; the probe would wait for them.
+    const bool arriving = m_gridPane && m_gridPane->grid()->rowsArriving();
+    if (!arriving && fileLocked(&stopped, &why)) {
+        if (!stopped)
+            ui::MsgBox(why, ui::vbExclamation);
+        return false;
+    }
     if (!serverAway(&stopped))
         return true;
     if (!stopped) // the user's own Cancel needs no word

@@ -74,16 +74,6 @@ protected:
             out << tabs->caption(i);
         return out;
     }
-    // Tab `number` clicked as a user clicks it.
-    static void clickTab(frmMain* w, int number) {
-        QTabBar* bar = w->tabFilters()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(number - 1).center());
-        QApplication::processEvents();
-    }
-    static std::string focusName() {
-        const QWidget* f = QApplication::focusWidget();
-        return f ? f->metaObject()->className() + std::string(" ") + f->objectName().toStdString() : "nothing";
-    }
     static bool toolVisible(frmMain* w, const char* id) { return w->tlbMain()->tool(QLatin1String(id))->isVisible(); }
     // The find value in the catalog's last-used rows, one per row.
     QStringList lastUsed(long catalog) const {
@@ -347,7 +337,7 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
             tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
             w->ToggleFindBar(false);
         } else {
-            clickTab(w, 3);
+            qztest::clickFilterTab(w, 3);
         }
         if (c.work != Filtering) {
             ASSERT_TRUE(g.arranging());
@@ -358,7 +348,7 @@ TEST_P(CatalogSwitch, ACancelAfterATabOrTheFindBarLeavesThemAsTheRowsOfBefore) {
         EXPECT_EQ(filter(), filterBefore);
         EXPECT_EQ(tabs.selected(), 1);
         QApplication::processEvents();
-        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid, not " << focusName();
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid, not " << qztest::focusName();
         EXPECT_EQ(place(), placeBefore);
         if (c.findBar) {
             EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "e");
@@ -548,10 +538,10 @@ TEST_P(CatalogSwitch, AClickOnAFilterTabLeavesTheKeysInTheGrid) {
     g.tableView()->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(g.tableView()->hasFocus());
-    clickTab(w, 3);
+    qztest::clickFilterTab(w, 3);
     ASSERT_EQ(w->tabFilters()->selected(), 3);
     ASSERT_EQ(g.rowCount(), 2) << "tab 3, filter A names";
-    EXPECT_TRUE(g.tableView()->hasFocus()) << focusName();
+    EXPECT_TRUE(g.tableView()->hasFocus()) << qztest::focusName();
     g.setRow(1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(g.row(), 2) << "Down moves at once";

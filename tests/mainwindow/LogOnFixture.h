@@ -12,13 +12,17 @@
 #include "core/StartUp.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ado/Connection.h"
+#include "platform/widgets/tabs/TabStrip.h"
 #include "platform/win/Registry.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
+#include <string>
 
 namespace qztest {
 
@@ -56,6 +60,19 @@ inline void endLogOn() {
     modMain::SetStartUpParts({});
     closeAllWindows();
     win::RegistryKey::setRootFolder(QString());
+}
+
+// Filter tab `number` clicked as a user clicks it.
+inline void clickFilterTab(frmMain* w, int number) {
+    QTabBar* bar = w->tabFilters()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(number - 1).center());
+    QApplication::processEvents();
+}
+
+// The widget with the keys, for a failure's message.
+inline std::string focusName() {
+    const QWidget* f = QApplication::focusWidget();
+    return f ? f->metaObject()->className() + std::string(" ") + f->objectName().toStdString() : "nothing";
 }
 
 // A test that logs Anna on to a fresh database of one engine; with catalogs, 12, 13 and

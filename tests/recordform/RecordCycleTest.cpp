@@ -727,9 +727,8 @@ TEST_P(Cycle, AWaitForTheDatabaseCanBeStoppedAndTheNextOkWritesOnce) {
     ASSERT_TRUE(f && f->isVisible());
     EXPECT_TRUE(qztest::dialogs().allAnswered());
     const QString told = qztest::dialogs().messages().value(0);
-    EXPECT_TRUE(db->isPostgres() ? told == ado::detail::waitStoppedText()
-                                 : told.contains(QStringLiteral("Another program is writing to ")))
-        << told.toStdString();
+    // The user's own stop on both engines, not another program's lock.
+    EXPECT_EQ(told, ado::detail::waitStoppedText());
     EXPECT_EQ(recordCycleTextOf(f, "Name"), "Bea");
     if (db->isPostgres()) // the server reads the cut link after the write, and drops it
         for (int i = 0; i < 1000 && other.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")

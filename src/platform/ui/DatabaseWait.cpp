@@ -47,6 +47,7 @@ public:
 
 QPointer<WaitBox> g_box;
 bool g_asked = false; // an answerer was asked about this wait
+int g_stops = 0;
 
 void closeBox() {
     if (!g_box)
@@ -72,7 +73,10 @@ bool WaitForDatabase(int waitedMs) {
         g_asked = true;
         const DialogCall call{QStringLiteral("Wait"), QStringLiteral("Waiting for the database to answer…"),
                               vbOKCancel, applicationTitle(), {}};
-        return a->answer(call).toInt() != vbCancel;
+        if (a->answer(call).toInt() != vbCancel)
+            return true;
+        ++g_stops;
+        return false;
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
@@ -92,9 +96,12 @@ bool WaitForDatabase(int waitedMs) {
     QCoreApplication::processEvents(g_box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (g_box && g_box->stopped) {
         closeBox();
+        ++g_stops;
         return false;
     }
     return true;
 }
+
+int WaitsStopped() { return g_stops; }
 
 } // namespace ui

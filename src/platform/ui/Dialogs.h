@@ -177,6 +177,9 @@ void DoEvents();
 // box keeps the user's input from the windows meanwhile. False once Cancel was chosen.
 // An answerer that answers waits sees kind "Wait" once a wait and answers vbCancel to stop it.
 bool WaitForDatabase(int waitedMs);
+// How many waits for the database the user has stopped so far: a step that sees it grow
+// knows that something it asked for was not done.
+int WaitsStopped();
 
 // Long work (a print, an export, a report) the user can see and end: once it has run about
 // a second, a box shows how far it has come, with Cancel. Call step() every few items; it

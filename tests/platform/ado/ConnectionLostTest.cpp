@@ -449,10 +449,9 @@ TEST_P(StalledDatabase, AStoppedWriteIsNotDoneAndTheNextSaveWritesOnce) {
     {
         HookFor hook([](int waited) { return waited < 0 || waited < 200; });
         const vb::Error e = errorOf([&] { rs.Update(); });
-        EXPECT_EQ(e.number(), stopped ? detail::ErrWaitStopped : detail::ErrCommand) << e.description().toStdString();
-        if (!stopped)
-            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Another program is writing to ")))
-                << e.description().toStdString();
+        // Stopped by the user on both engines: his own words, not another program's lock.
+        EXPECT_EQ(e.number(), detail::ErrWaitStopped) << e.description().toStdString();
+        EXPECT_EQ(e.description(), detail::waitStoppedText());
     }
     EXPECT_EQ(rs.EditMode(), adEditAdd) << "the new record's values stay";
     resume();

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <QPainter>
 #include <QScrollBar>
@@ -1514,4 +1515,39 @@ TEST(GridControl, APressRightOfTheLastColumnMakesThatRowCurrent) {
     EXPECT_EQ(g.col(), g.column("Active")->index());
     EXPECT_FALSE(g.editPending());
     EXPECT_EQ(b.src->value(3, 5), active);
+}
+
+// A Cancel of work over the rows given as the work ends is still heard before its result is
+// taken: one already queued, and one whose button is down (its click comes with the release).
+TEST(GridControl, ACancelOnItsWayAsTheWorkEndsIsHeard) {
+    const struct {
+        const char* name;
+        bool queued, held;
+        bool cancelled;
+    } cases[] = {{"nothing pressed", false, false, false},
+                 {"a click queued", true, false, true},
+                 {"the button held down", false, true, true}};
+    GridControl g;
+    g.resize(400, 300);
+    g.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cancelled = false;
+        g.beginWork(QStringLiteral("Filtering..."), [&] { cancelled = true; });
+        auto* button = g.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 5000));
+        if (c.queued)
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        if (c.held) {
+            QTest::mousePress(button, Qt::LeftButton);
+            ASSERT_TRUE(button->isDown());
+            QTimer::singleShot(100, button, [button] { QTest::mouseRelease(button, Qt::LeftButton); });
+        }
+        // The work is done here.
+        g.settleWork();
+        EXPECT_EQ(cancelled, c.cancelled);
+        g.endWork();
+        EXPECT_FALSE(button->isVisible());
+    }
 }

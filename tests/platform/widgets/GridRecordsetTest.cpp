@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -59,10 +60,11 @@ struct People {
     std::unique_ptr<RecordsetRowSource> src;
     GridControl grid;
 
-    People() {
+    // `source`: the grid's source over the rows, the plain one by default.
+    explicit People(const std::function<std::unique_ptr<RecordsetRowSource>(const ado::Recordset&)>& source = {}) {
         conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
         rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
-        src = std::make_unique<RecordsetRowSource>(rs);
+        src = source ? source(rs) : std::make_unique<RecordsetRowSource>(rs);
         grid.resize(800, 500);
         grid.setRecordset(src.get());
         grid.waitForRows(); // the tests below look at every row
@@ -475,6 +477,30 @@ TEST(GridRecordset, AWriteElsewhereStopsASortOnAThreadFirstAndItOrdersTheWritten
     EXPECT_EQ(g.rowData(1).value(amount).toDouble(), 999.0);
     EXPECT_EQ(g.rowData(2).value(amount).toDouble(), 249.75);
     EXPECT_EQ(g.rowCount(), kRows);
+}
+
+// A Cancel whose button is held down as the order made on a thread is ready drops it: the
+// order waits for the release, and the rows stay in the order shown.
+TEST(GridRecordset, ACancelHeldDownAsTheOrderIsReadyDropsIt) {
+    People p([](const ado::Recordset& rs) { return std::make_unique<HeldSortSource>(rs, [] {}); });
+    GridControl& g = p.grid;
+    auto& src = static_cast<HeldSortSource&>(*p.src);
+    g.setThreadRows(1000);
+    const int amount = g.column("Amount")->index(), name = g.column("Name")->index();
+    const QString first = g.rowData(1).value(name).toString();
+    g.addSortKey(amount, -1);
+    ASSERT_TRUE(g.arranging());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return src.held.load(); }, 20000));
+    auto* cancel = g.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
+    QTest::mousePress(cancel, Qt::LeftButton);
+    ASSERT_TRUE(cancel->isDown());
+    src.released = true; // the order is made while the button is down
+    QTimer::singleShot(1500, cancel, [cancel] { QTest::mouseRelease(cancel, Qt::LeftButton); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+    EXPECT_EQ(g.sortKeyCount(), 0);
+    EXPECT_EQ(g.rowData(1).value(name).toString(), first);
 }
 
 // Ctrl+End while the rows arrive answers at once, on the last row read so far, and goes to

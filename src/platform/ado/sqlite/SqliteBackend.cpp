@@ -64,6 +64,14 @@ struct SqliteWaits {
         if (wait) [[unlikely]]
             wait.reset();
     }
+    // A statement the user stopped (its run, or its wait for another program's lock) was
+    // not done, and is told as his.
+    void throwIfStopped(int rc) {
+        const int code = rc & 0xff;
+        if ((code == SQLITE_INTERRUPT && std::exchange(stopped, false)) ||
+            (code == SQLITE_BUSY && std::exchange(lockStopped, false)))
+            throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("SQLite"));
+    }
     // Waits a moment for another program's lock; 0 gives up (SQLITE_BUSY: "Another program
     // is writing…"), at the time-out or when the user stops waiting.
     static int busy(void* data, int count) {
@@ -356,8 +364,10 @@ private:
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(m_db, start, int(m_text.size() - offset), &m_stmt, &tail);
         m_waits->end();
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
+            m_waits->throwIfStopped(rc);
             fail(m_db);
+        }
         m_tail = tail ? tail - m_text.constData() : m_text.size();
         if (m_stmt) {
             m_reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
@@ -376,8 +386,7 @@ private:
         m_rc = sqlite3_step(m_stmt);
         m_waits->end();
         if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE) {
-            if (m_rc == SQLITE_INTERRUPT && std::exchange(m_waits->stopped, false))
-                throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("SQLite"));
+            m_waits->throwIfStopped(m_rc);
             if (sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY) {
                 const QString sql = QString::fromUtf8(sqlite3_sql(m_stmt)).trimmed();
                 throw vb::Error(ErrRelatedRow, relatedRowText(sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)),
@@ -536,11 +545,10 @@ private:
     void exec(const char* sql) {
         const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         m_waits->end();
-        // A COMMIT given up while it waited for another program's lock was not done.
-        if (rc == SQLITE_BUSY && std::exchange(m_waits->lockStopped, false))
-            throw vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("SQLite"));
-        if (rc != SQLITE_OK)
+        if (rc != SQLITE_OK) {
+            m_waits->throwIfStopped(rc);
             fail(m_db);
+        }
     }
     sqlite3* m_db;
     std::shared_ptr<StatementCache> m_cache;

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +100,7 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent) {
     m_table = new GridTableModel(&m_layout, this);
     m_model = new GridGroupModel(m_table, &m_layout, this);
     m_model->setRowFormatHook([this](GridRowData& d) { emit rowFormat(d); });
+    m_model->beforeShowingOrder = [this] { settleWork(); };
     m_model->beforeUpdate = [this](int, int, const QVariant&) {
         bool cancel = false;
         emit beforeUpdate(&cancel);
@@ -958,6 +960,17 @@ void GridControl::setWorkProgress(int permille) {
     // Waiting for the rows still arriving, it cannot say how far it is.
     m_workBar->setRange(0, permille < 0 ? 0 : 1000);
     m_workBar->setValue(std::max(0, permille));
+}
+
+void GridControl::settleWork() {
+    // Unseen, its Cancel cannot have been given.
+    if (!m_workBox || !m_workBox->isVisible())
+        return;
+    QCoreApplication::processEvents();
+    const auto* button = m_workBox->findChild<QPushButton*>(QStringLiteral("cancelWork"));
+    // Pressed, the click comes with the release: the work is not over for the user yet.
+    while (m_workCancel && button && button->isDown() && button->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void GridControl::endWork() {

@@ -140,6 +140,9 @@ public:
     void setWorkProgress(int permille); // -1: how far is not known
     void endWork();
     bool working() const { return bool(m_workCancel); } // begun and not yet ended
+    // Called once the work is done and before its result is taken: a Cancel already on its
+    // way (queued, or its button still held down) has its say first.
+    void settleWork();
     // The order being made is dropped: the rows, sort keys and groups stay as shown; after a
     // step that gave the grid other rows (below), the step is taken back.
     void cancelArranging();

@@ -817,6 +817,12 @@ void GridGroupModel::watchJob() {
         return;
     }
     m_jobWatch.stop();
+    if (beforeShowingOrder) {
+        const Job* ready = m_job.get();
+        beforeShowingOrder();
+        if (m_job.get() != ready || !m_job->done)
+            return; // cancelled, held or begun anew meanwhile
+    }
     std::unique_ptr<Job> job = std::move(m_job);
     job->thread.join();
     if (!job->failed)

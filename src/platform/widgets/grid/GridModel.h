@@ -134,6 +134,9 @@ public:
     // (a step's way back, which gives the table the rows it had at keepShown) the order kept
     // then shows again, without being made again.
     void cancelArranging(const std::function<void()>& giveRowsBack = {});
+    // Called when an order made on a thread is ready, before it is shown: a Cancel on its
+    // way may still drop it.
+    std::function<void()> beforeShowingOrder;
     // The order on show is kept for a cancel that gives its rows back, until that cancel or
     // forgetShown. Keeping copies nothing: what replaces the order moves it aside.
     void keepShown();

@@ -1,0 +1,252 @@
+// The demo's Orders while the database does not answer (the PostgreSQL server's backend
+// paused; on SQLite another program's exclusive lock on the file): a tab, "All" or a find
+// whose wait the user stops leaves the grid as it was, with one box that says so; a catalog
+// switch or a change of view whose wait is stopped keeps the catalog and view of before.
+
+#include "LogOnFixture.h"
+#include "catalog/cCodeEnv.h"
+#include "catalog/seed/DemoApplication.h"
+#include "grid/FilterBuilding.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ado/Backend.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ScriptedAnswerer.h"
+#include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/tabs/TabStrip.h"
+#include "platform/widgets/toolbar/ToolbarManager.h"
+#include "support/GridPicture.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr long kOrders = 3, kCustomers = 1;
+
+class GridCancel : public ::testing::TestWithParam<adotest::Engine> {
+protected:
+    void SetUp() override {
+        m_db = std::make_unique<adotest::TestDatabase>(GetParam());
+        if (m_db->connectionString().isEmpty())
+            GTEST_SKIP() << m_db->error().toStdString();
+        try {
+            ado::Connection::DropDatabase(m_db->connectionString()); // the demo makes its own
+        } catch (const vb::Error&) {
+        }
+        catalog::CreateDemoDatabase(m_db->connectionString(), QStringLiteral("Demo-Pw1"));
+        win::RegistryKey::setRootFolder(QDir(m_dir.path()).filePath(QStringLiteral("registry")));
+        Session() = SessionState{};
+        Session().gstrAppPath = m_dir.path();
+        modMain::SetStartUpParts({[] { return new frmMain; }, {}, {}});
+    }
+    void TearDown() override {
+        resume();
+        modMain::SetFilterAsideRows(200000);
+        qztest::endLogOn();
+    }
+    frmMain* logOn() {
+        return qztest::logOnWindow(
+            {"-U", QString::fromLatin1(catalog::seed::kDemoUser), "-P", "Demo-Pw1", "-D", m_db->connectionString()});
+    }
+    // The database stops answering the window: its server's backend paused, or the file
+    // locked by another program.
+    void pause(frmMain* w) {
+        if (GetParam() == adotest::Engine::Postgres) {
+            m_backend = pid_t(
+                w->connection().Execute(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).Value().toLongLong());
+            ASSERT_EQ(::kill(m_backend, SIGSTOP), 0);
+        } else {
+            m_other = std::make_unique<ado::Connection>();
+            m_other->Open(m_db->connectionString());
+            m_other->ExecuteNative(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+    }
+    void resume() {
+        if (m_backend > 0)
+            ::kill(std::exchange(m_backend, 0), SIGCONT);
+        if (m_other) {
+            m_other->ExecuteNative(QStringLiteral("ROLLBACK"));
+            m_other.reset();
+        }
+    }
+
+    std::unique_ptr<adotest::TestDatabase> m_db;
+    QTemporaryDir m_dir;
+    pid_t m_backend = 0;
+    std::unique_ptr<ado::Connection> m_other;
+};
+
+// Each step's wait stopped once: one box, and the tab, the rows, the find, the place in the
+// grid and the keys as they were; once the database answers again the same step works.
+TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
+    enum Step { ThisYear, All, Find, FindPutAway };
+    const struct {
+        const char* name;
+        Step step;
+    } cases[] = {{"the tab This year", ThisYear}, {"the tab All after This year", All},
+                 {"a find on the order number", Find}, {"the find bar put away", FindPutAway}};
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->SetNewCatalog(kOrders);
+    ASSERT_EQ(w->currentCatalog(), kOrders);
+    widgets::GridControl& g = *w->jsgxMain();
+    widgets::TabStrip& tabs = *w->tabFilters();
+    widgets::ToolbarManager& tools = *w->tlbMain();
+    ASSERT_EQ(tabs.caption(1), "All");
+    ASSERT_EQ(tabs.caption(2), "This year");
+    // Worked out aside as over many rows, the overlay's Cancel at hand.
+    modMain::SetFilterAsideRows(1);
+    const int column = g.column(QStringLiteral("OrderId"))->index();
+    // Orders after the hundredth.
+    const auto findOn = [&] {
+        w->ToggleFindBar(true);
+        widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
+        for (int i = 0; i < fields->entryCount(); ++i)
+            if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
+                fields->setSelectedIndex(i);
+        tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
+        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("100"));
+    };
+    const auto take = [&](Step step) {
+        switch (step) {
+            case ThisYear: qztest::clickFilterTab(w, 2); break;
+            case All: qztest::clickFilterTab(w, 1); break;
+            case Find: w->FindNext(); break;
+            case FindPutAway:
+                tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
+                w->ToggleFindBar(false);
+                break;
+        }
+        QApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Where the user stands before the step.
+        tabs.setSelected(c.step == All ? 2 : 1);
+        QApplication::processEvents();
+        if (c.step == FindPutAway) {
+            findOn();
+            w->FindNext();
+        }
+        if (c.step == Find)
+            findOn();
+        QApplication::processEvents();
+        ASSERT_GT(g.rowCount(), 20);
+        g.setFirstRow(10);
+        g.setRow(12);
+        g.tableView()->setFocus();
+        QApplication::processEvents();
+        const QStringList rows = qztest::gridPicture(g, column);
+        const int tab = tabs.selected(), first = g.firstRow(), row = g.row();
+        const QString filter = g.adoRecordset()->Filter().toString();
+        const QString findValue = tools.tool(QStringLiteral("ID_FINDVALUE"))->text();
+        const bool findBar = tools.isBandVisible(QStringLiteral("TOOL_FILTER"));
+
+        pause(w);
+        qztest::dialogs().clear();
+        ui::endAction();
+        qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+        qztest::dialogs().expectMsgBox();
+        take(c.step);
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList{ado::detail::waitStoppedText()});
+        EXPECT_EQ(tabs.selected(), tab);
+        EXPECT_EQ(g.adoRecordset()->Filter().toString(), filter);
+        EXPECT_EQ(qztest::gridPicture(g, column), rows);
+        EXPECT_EQ(g.firstRow(), first);
+        EXPECT_EQ(g.row(), row);
+        EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), findValue);
+        EXPECT_EQ(tools.isBandVisible(QStringLiteral("TOOL_FILTER")), findBar);
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys stay in the grid, not " << qztest::focusName();
+
+        // The database back, the same step is taken.
+        resume();
+        qztest::dialogs().clear();
+        ui::endAction();
+        take(c.step);
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+        EXPECT_NE(qztest::gridPicture(g, column), rows);
+        if (tools.isBandVisible(QStringLiteral("TOOL_FILTER"))) {
+            tools.tool(QStringLiteral("ID_FINDBUTTON"))->setChecked(0);
+            tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
+            w->ToggleFindBar(false);
+        }
+    }
+}
+
+// A catalog switch or a change of view whose wait for the database is stopped once: at most
+// one box, and the catalog and view of before stay with their grouping, sort, find and rows;
+// nothing changes by itself once the database answers, and the next try goes without a word.
+TEST_P(GridCancel, OneStoppedWaitEndsACatalogSwitchOrAViewChangeAndKeepsTheViewOfBefore) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    widgets::GridControl& g = *w->jsgxMain();
+    widgets::ToolbarManager& tools = *w->tlbMain();
+    widgets::Tool* views = tools.tool(QStringLiteral("ID_CBOSTYLE"));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool(const QString& viewBefore)> done;
+    } cases[] = {
+        {"a catalog switch", [&] { w->SetNewCatalog(kCustomers); }, [&](const QString&) { return w->currentCatalog() == kCustomers; }},
+        {"another view",
+         [&] { views->setSelectedIndex(views->selectedIndex() == 0 ? 1 : 0); }, // as the user picks it
+         [&](const QString& viewBefore) { return g.tag() != viewBefore; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->SetNewCatalog(kOrders);
+        ASSERT_EQ(w->currentCatalog(), kOrders);
+        g.clearGroups();
+        g.clearSortKeys();
+        g.addGroup(g.column(QStringLiteral("CustomerId"))->index());
+        g.addSortKey(g.column(QStringLiteral("OrderDate"))->index(), -1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+        w->ToggleFindBar(true);
+        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("1"));
+        w->FindNext();
+        QApplication::processEvents();
+        const int column = g.column(QStringLiteral("OrderId"))->index();
+        const QStringList rows = qztest::gridPicture(g, column);
+        const QString filter = g.adoRecordset()->Filter().toString(), view = g.tag();
+        const int viewIndex = views->selectedIndex();
+
+        pause(w);
+        qztest::dialogs().clear();
+        ui::endAction();
+        qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+        c.act();
+        QTest::qWait(1000);
+        EXPECT_LE(qztest::dialogs().calls().size(), 2) << qztest::dialogs().messages().join(" | ").toStdString();
+        EXPECT_EQ(qztest::dialogs().calls().value(0).kind, QStringLiteral("Wait"));
+        EXPECT_EQ(w->currentCatalog(), kOrders);
+        EXPECT_EQ(g.tag(), view);
+        EXPECT_EQ(views->selectedIndex(), viewIndex);
+        EXPECT_EQ(g.groupCount(), 1);
+        EXPECT_EQ(g.sortKeyCount(), 1);
+        EXPECT_EQ(g.adoRecordset()->Filter().toString(), filter);
+        EXPECT_EQ(qztest::gridPicture(g, column), rows);
+        EXPECT_EQ(tools.tool(QStringLiteral("ID_FINDVALUE"))->text(), "1");
+        EXPECT_TRUE(g.isVisible());
+
+        resume();
+        qztest::dialogs().clear();
+        ui::endAction();
+        QTest::qWait(300);
+        EXPECT_EQ(w->currentCatalog(), kOrders);
+        EXPECT_EQ(g.tag(), view);
+        c.act();
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+        EXPECT_TRUE(c.done(view));
+        w->ToggleFindBar(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridCancel, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
+                         [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
+
+} // namespace
