@@ -209,7 +209,7 @@ struct Server::Impl {
     std::deque<Exchange*> jobs[2];
     bool workersEnd = false;
     int unfinished = 0; // handed to the workers and not yet sent or given up
-    std::condition_variable firstWaiting; // a queue that was empty has a request
+    std::condition_variable expirerEnd; // the workers ended
 
     // Connections open, in all and by address; the library's thread alone counts them.
     int open = 0;
@@ -331,24 +331,20 @@ struct Server::Impl {
             return send(x->connection, stopped ? stoppingRefusal() : busyRefusal(), true);
         // Aside before a worker can see it: a worker's resume must find it suspended.
         MHD_suspend_connection(x->connection);
-        bool late = false, first = false;
+        bool late = false;
         {
             const std::lock_guard<std::mutex> guard(lock);
             x->dispatched = true;
             x->arrived = std::chrono::steady_clock::now();
             ++unfinished;
             late = workersEnd; // the workers ended since the look above
-            first = jobs[kind].empty();
             if (!late)
                 jobs[kind].push_back(x);
         }
         if (late)
             answerAside(x, stoppingRefusal());
-        else {
+        else
             jobReady[kind].notify_one();
-            if (first)
-                firstWaiting.notify_one();
-        }
         return MHD_YES;
     }
 
@@ -360,7 +356,9 @@ struct Server::Impl {
     }
 
     // Answers 503 to each request that has waited for a worker longer than it may, oldest
-    // first, until the workers end.
+    // first, until the workers end. A request that comes meanwhile is due after the wait
+    // under way ends, so none wakes this thread: a wake-up for each request took the lock
+    // and a turn of a core from the workers.
     void expireWaiting() {
         std::unique_lock<std::mutex> guard(lock);
         while (!workersEnd) {
@@ -382,7 +380,7 @@ struct Server::Impl {
                 guard.lock();
                 continue;
             }
-            firstWaiting.wait_until(guard, next);
+            expirerEnd.wait_until(guard, next);
         }
     }
 
@@ -537,7 +535,7 @@ bool Server::run() {
     guard.unlock();
     for (std::condition_variable& ready : d->jobReady)
         ready.notify_all();
-    d->firstWaiting.notify_all();
+    d->expirerEnd.notify_all();
     for (std::thread& t : workers)
         t.join();
     expirer.join();
