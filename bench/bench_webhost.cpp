@@ -14,6 +14,8 @@
 //   a normal client's p99 beside 10 logged-on clients that never  goal: adds <= 0.1 s
 //     read their pages and 10 that read a byte a second
 //   250 list pages asked at once from one address              goal: all answered, 200 or 503
+// A log-on told to try again later (503 with Retry-After: no worker took it up within the
+// host's bound on waiting) is sent again after the time asked, and counted apart.
 //   the host's peak memory is printed, unjudged
 //
 //   bench_webhost [--orders N] [--seconds S]
@@ -101,6 +103,8 @@ public:
 
     // The host's own time of the last answer's password check; -1 when it did not say.
     double checkMs() const { return m_checkMs; }
+    // The seconds the last answer's Retry-After asks for; 0 when it asked none.
+    int retryAfter() const { return m_retryAfter; }
     // "qzsession=..." after a log-on.
     const std::string& cookie() const { return m_cookie; }
 
@@ -127,6 +131,8 @@ private:
                         m_cookie = got.substr(c + 12, got.find_first_of(";\r", c + 12) - c - 12);
                     const std::size_t t = got.find("Server-Timing: check;dur=");
                     m_checkMs = t < end ? std::atof(got.c_str() + t + 25) : -1;
+                    const std::size_t retry = got.find("Retry-After: ");
+                    m_retryAfter = retry < end ? std::atoi(got.c_str() + retry + 13) : 0;
                     if (body)
                         *body = got.substr(end + 4, length);
                     if (got.find("Connection: close") < end)
@@ -144,12 +150,14 @@ private:
     int m_fd = -1;
     std::string m_cookie;
     double m_checkMs = -1;
+    int m_retryAfter = 0;
 };
 
 struct Timed {
     std::vector<double> logOns, pages;
     long requests = 0;
     long failures = 0;
+    long toldBusy = 0; // log-ons answered 503 with Retry-After, and sent again after it
     std::string firstFailure;
     double seconds = 0;
 };
@@ -176,11 +184,26 @@ void walk(int port, int index, Clock::time_point until, Timed& out, std::mutex& 
                                          "/qzWebStyle1.asp?id=" + std::to_string(1 + 97 * index) + "&catid=3&pg=0"};
     for (int round = 0; Clock::now() < until; ++round) {
         if (round % 10 == 0) {
+            // A log-on that no worker takes up within the host's bound is told to try again
+            // later (503, Retry-After): the host's answer to more log-ons than it can check in
+            // time, and sent again after the time asked, as its user would.
             const auto t = Clock::now();
             std::string body;
-            const int status = c.request("POST", "/login.asp", form, &body);
+            int status = 0;
+            for (;;) {
+                status = c.request("POST", "/login.asp", form, &body);
+                ++mine.requests;
+                if (status != 503 || c.retryAfter() <= 0)
+                    break;
+                ++mine.toldBusy;
+                const auto again = Clock::now() + std::chrono::seconds(c.retryAfter());
+                if (again >= until)
+                    break;
+                std::this_thread::sleep_until(again);
+            }
+            if (status == 503 && c.retryAfter() > 0)
+                break; // the level ends before it may ask again
             mine.logOns.push_back(msSince(t));
-            ++mine.requests;
             if (status != 303 && mine.failures++ == 0)
                 mine.firstFailure = "log-on: " + std::to_string(status) + " " + body.substr(0, 400);
         }
@@ -200,6 +223,7 @@ void walk(int port, int index, Clock::time_point until, Timed& out, std::mutex& 
     out.pages.insert(out.pages.end(), mine.pages.begin(), mine.pages.end());
     out.requests += mine.requests;
     out.failures += mine.failures;
+    out.toldBusy += mine.toldBusy;
     if (out.firstFailure.empty())
         out.firstFailure = mine.firstFailure;
 }
@@ -413,6 +437,8 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
         std::printf("  %2d clients: %7.1f requests/s, p50 %6.1f ms, p99 %7.1f ms, log-on p50 %6.1f ms, %ld failed\n",
                     clients, double(t.requests) / t.seconds, percentile(t.pages, 0.5), percentile(t.pages, 0.99),
                     percentile(t.logOns, 0.5), t.failures);
+        if (t.toldBusy > 0)
+            std::printf("      %ld log-ons told to try again later (503, Retry-After) and sent again\n", t.toldBusy);
         if (t.failures > 0 || t.requests == 0) {
             std::printf("  the first failed answer: %s\n", t.firstFailure.c_str());
             measured = false;

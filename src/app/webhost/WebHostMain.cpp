@@ -140,6 +140,17 @@ int main(int argc, char* argv[]) {
     // A log-on checks a password hash made to cost time and memory.
     options.heavy = [](const http::Request& r) { return r.method == "POST" && r.target.rfind("/login.asp", 0) == 0; };
     options.connectionsPerAddress = a.perAddress;
+    // Turns at the workers by session, so that one user's pages asked many at once wait
+    // behind the others'; a request of no session by its connection (an office behind one
+    // router is one address, and its people not yet logged on are many).
+    options.sender = [](const http::Request& r) {
+        const std::string cookies = r.header("Cookie");
+        const std::string name = std::string(web::WebSite::kSessionCookie) + "=";
+        for (std::size_t at = cookies.find(name); at != std::string::npos; at = cookies.find(name, at + 1))
+            if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';')
+                return cookies.substr(at, cookies.find(';', at) - at);
+        return std::string();
+    };
     http::Server server([&](const http::Request& req) { return webhost::serve(site, req, a.settings); }, options);
     const std::string address = a.listen.toStdString();
     const int port = server.listen(address, a.port);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include <netdb.h>
@@ -170,12 +171,21 @@ MHD_Response* libraryResponse(Response r, bool close) {
     return out;
 }
 
+// A sender's requests at the workers.
+struct Sender {
+    int held = 0; // waiting or in work
+    int inWork = 0;
+    std::uint64_t lastTaken = 0; // when a worker last took one up, in turns
+};
+
 // One request, from its headers to its answer; the library keeps it as the request's context.
 struct Exchange {
     Request request;
     MHD_Connection* connection = nullptr;
     bool dispatched = false; // with the workers, its connection suspended
     std::chrono::steady_clock::time_point arrived; // whole, at the workers' door
+    std::string senderKey;
+    Sender* sender = nullptr; // while it waits or is in work
     // A refusal sent once the body it refuses has been read and dropped.
     std::optional<Response> refusalAfterBody;
     // Made by the worker before the connection is resumed: the library's thread, which
@@ -209,7 +219,9 @@ struct Server::Impl {
     std::deque<Exchange*> jobs[2];
     bool workersEnd = false;
     int unfinished = 0; // handed to the workers and not yet sent or given up
-    std::condition_variable firstWaiting; // a queue that was empty has a request
+    std::unordered_map<std::string, Sender> senders; // those with requests waiting or in work
+    std::uint64_t taken = 0; // requests taken up by the workers so far
+    std::condition_variable expirerEnd; // the workers ended
 
     // Connections open, in all and by address; the library's thread alone counts them.
     int open = 0;
@@ -329,27 +341,37 @@ struct Server::Impl {
         }
         if (refused)
             return send(x->connection, stopped ? stoppingRefusal() : busyRefusal(), true);
+        if (options.sender)
+            x->senderKey = options.sender(x->request);
+        if (x->senderKey.empty()) // a sender of its own, which no other connection is
+            x->senderKey = "#" + std::to_string(reinterpret_cast<std::uintptr_t>(x->connection));
         // Aside before a worker can see it: a worker's resume must find it suspended.
         MHD_suspend_connection(x->connection);
-        bool late = false, first = false;
+        bool late = false;
         {
             const std::lock_guard<std::mutex> guard(lock);
             x->dispatched = true;
             x->arrived = std::chrono::steady_clock::now();
             ++unfinished;
             late = workersEnd; // the workers ended since the look above
-            first = jobs[kind].empty();
-            if (!late)
+            if (!late) {
+                x->sender = &senders[x->senderKey]; // a map's elements stay where they are
+                ++x->sender->held;
                 jobs[kind].push_back(x);
+            }
         }
         if (late)
             answerAside(x, stoppingRefusal());
-        else {
+        else
             jobReady[kind].notify_one();
-            if (first)
-                firstWaiting.notify_one();
-        }
         return MHD_YES;
+    }
+
+    // The request no longer waits or is in work; under the lock.
+    void leave(Exchange* x) {
+        if (--x->sender->held == 0)
+            senders.erase(x->senderKey);
+        x->sender = nullptr;
     }
 
     // An answer of ours to a request set aside for the workers, which never reach it.
@@ -360,7 +382,9 @@ struct Server::Impl {
     }
 
     // Answers 503 to each request that has waited for a worker longer than it may, oldest
-    // first, until the workers end.
+    // first, until the workers end. A request that comes meanwhile is due after the wait
+    // under way ends, so none wakes this thread: a wake-up for each request took the lock
+    // and a turn of a core from the workers.
     void expireWaiting() {
         std::unique_lock<std::mutex> guard(lock);
         while (!workersEnd) {
@@ -369,6 +393,7 @@ struct Server::Impl {
             auto next = now + options.maxWait;
             for (std::deque<Exchange*>& queue : jobs) {
                 while (!queue.empty() && queue.front()->arrived + options.maxWait <= now) {
+                    leave(queue.front());
                     late.push_back(queue.front());
                     queue.pop_front();
                 }
@@ -382,7 +407,7 @@ struct Server::Impl {
                 guard.lock();
                 continue;
             }
-            firstWaiting.wait_until(guard, next);
+            expirerEnd.wait_until(guard, next);
         }
     }
 
@@ -417,8 +442,17 @@ struct Server::Impl {
                 jobReady[kind].wait(guard, [&] { return !jobs[kind].empty() || workersEnd; });
                 if (jobs[kind].empty())
                     return;
-                x = jobs[kind].front();
-                jobs[kind].pop_front();
+                // The queue stays in the order of arrival, so the first of the fewest is the oldest.
+                const auto next = kind == 1
+                    ? jobs[kind].begin()
+                    : std::min_element(jobs[kind].begin(), jobs[kind].end(), [](Exchange* a, Exchange* b) {
+                          return std::tie(a->sender->inWork, a->sender->lastTaken) <
+                              std::tie(b->sender->inWork, b->sender->lastTaken);
+                      });
+                x = *next;
+                jobs[kind].erase(next);
+                ++x->sender->inWork;
+                x->sender->lastTaken = ++taken;
             }
             Response r;
             try {
@@ -428,6 +462,11 @@ struct Server::Impl {
             }
             x->status = r.status;
             x->answer = libraryResponse(std::move(r), false);
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                --x->sender->inWork;
+                leave(x);
+            }
             // The library takes the exchange back from here: it is not touched again.
             MHD_resume_connection(x->connection);
         }
@@ -537,7 +576,7 @@ bool Server::run() {
     guard.unlock();
     for (std::condition_variable& ready : d->jobReady)
         ready.notify_all();
-    d->firstWaiting.notify_all();
+    d->expirerEnd.notify_all();
     for (std::thread& t : workers)
         t.join();
     expirer.join();

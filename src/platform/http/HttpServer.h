@@ -1,13 +1,14 @@
 #pragma once
 // The HTTP/1.1 server of the generated web site's host, on libmicrohttpd. The library's
 // event loop reads and writes every connection; a request that has arrived whole goes to a
-// worker of ours while its connection waits aside, and the worker's answer goes back to the
-// library to send. So neither a client that sends slowly nor one that reads slowly or never
-// holds a worker. Connections have an idle time-out and limits per address and in all; a
-// connection past either limit has its request answered 503, and a whole request beyond
-// the limit of waiting work, or not taken up by a worker in time, is answered 503 too, never
-// dropped. Refusals (400, 411, 413, 414, 431, 503) carry a short page that says why, a 503
-// with Retry-After.
+// worker of ours while its connection waits aside (its sender taking turns with the others),
+// and the worker's answer goes back to the library to send. So neither a client that sends
+// slowly nor one that reads slowly or never holds a worker, and one that asks many pages at
+// once waits behind the others. Connections have an idle time-out and limits per address
+// and in all; a connection past either limit has its request answered 503, and a whole
+// request beyond the limit of waiting work, or not taken up by a worker in time, is answered
+// 503 too, never dropped. Refusals (400, 411, 413, 414, 431, 503) carry a short page that
+// says why, a 503 with Retry-After.
 //
 //   http::Server server(handler, options);
 //   const int port = server.listen("127.0.0.1", 0);   // -1 when it cannot listen
@@ -48,6 +49,12 @@ struct Options {
     // own, run behind the others, so that a burst of them leaves the other workers to everyone else.
     std::function<bool(const Request&)> heavy;
     int heavyWorkers = 0; // 0: one a core, at least 2 (each log-on's check holds 64 MB)
+    // Who sent a request ("" for not known: its connection is). A free page worker takes up
+    // the oldest request of the sender with the fewest in work, then of the one served least
+    // lately: a sender asking many at once, on many connections, takes no one else's turn.
+    // Heavy requests are taken up in the order they came, so none is passed over until its
+    // wait runs out.
+    std::function<std::string(const Request&)> sender;
     // A connection that sends and takes nothing for this long is closed: a request half
     // sent, an answer not read, a kept-alive connection between requests.
     std::chrono::seconds timeout{10};

@@ -180,6 +180,55 @@ TEST(HttpServer, ServesRequestsSideBySide) {
         EXPECT_NE(a.find("together"), std::string::npos) << a;
 }
 
+// One worker, held by a request of one sender while that sender asks three more and two
+// others ask one each: the others are taken up before the first sender's second.
+TEST(HttpServer, TakesUpTheSendersInTurn) {
+    http::Options o;
+    o.workers = 1;
+    std::atomic<int> dispatched{0};
+    o.sender = [&](const http::Request& r) {
+        ++dispatched;
+        return r.peer;
+    };
+    std::atomic<bool> release{false};
+    std::mutex lock;
+    std::vector<std::string> served;
+    Running s(
+        [&](const http::Request& r) {
+            while (r.target == "/held" && !release)
+                std::this_thread::sleep_for(1ms);
+            const std::lock_guard<std::mutex> guard(lock);
+            served.push_back(r.peer + r.target);
+            return echo(r);
+        },
+        o);
+    std::vector<int> fds;
+    // Each request is at the workers' door before the next is sent: the order of arrival is known.
+    const auto ask = [&](const char* from, const std::string& target) {
+        const int before = dispatched;
+        fds.push_back(connectTo(s.port, 0, from));
+        ASSERT_GE(fds.back(), 0);
+        sendText(fds.back(), "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        while (dispatched == before)
+            std::this_thread::sleep_for(1ms);
+    };
+    ask("127.0.0.2", "/held");
+    for (const char* target : {"/a1", "/a2", "/a3"})
+        ask("127.0.0.2", target);
+    ask("127.0.0.3", "/b");
+    // The one library thread queued /b before it took up /c.
+    ask("127.0.0.4", "/c");
+    release = true;
+    for (const int fd : fds) {
+        EXPECT_EQ(answer(fd).rfind("HTTP/1.1 200", 0), 0u);
+        leftOver(fd);
+        ::close(fd);
+    }
+    const std::vector<std::string> order{"127.0.0.2/held", "127.0.0.3/b", "127.0.0.4/c",
+                                         "127.0.0.2/a1",   "127.0.0.2/a2", "127.0.0.2/a3"};
+    EXPECT_EQ(served, order);
+}
+
 TEST(HttpServer, HeavyRequestsWaitingOnTheirWorkersHoldUpNoOther) {
     // Two heavy requests stuck on the one heavy worker; an ordinary one is answered meanwhile.
     std::atomic<bool> release{false};
