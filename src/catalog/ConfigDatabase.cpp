@@ -31,10 +31,23 @@ void AddMissingTables(ado::Connection& conn) {
     for (const TableDef& table : ConfigSchema::tables()) {
         const QStringList names = table.paired ? QStringList{table.fullName(true), table.fullName(false)}
                                                : QStringList{table.name};
-        for (const QString& name : names)
-            if (!present.contains(name.toLower()))
+        for (const QString& name : names) {
+            if (!present.contains(name.toLower())) {
                 for (const QString& statement : ConfigSchema::createTableStatements(table, name, conn.Target()))
                     conn.ExecuteNative(statement);
+                continue;
+            }
+            // A table the database has may lack the columns that came after it was made.
+            ado::Recordset rs;
+            rs.Open(QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" WHERE 1=0"), conn, ado::adOpenStatic,
+                    ado::adLockReadOnly);
+            QStringList columns;
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                columns << rs.Fields(i).Name();
+            rs.Close();
+            for (const QString& statement : ConfigSchema::addColumnStatements(table, name, columns, conn.Target()))
+                conn.ExecuteNative(statement);
+        }
     }
 }
 

@@ -355,17 +355,21 @@ void addWebTables(std::vector<TableDef>& t) {
                 T("qzSurvey3Prompt"), T("qzSurvey4Prompt"), B("qzSurveyShowResults"), B("qzSurveyReadComments")},
                {"qzQuestionId"}));
 
-    // qzRateId is our key: one row per rating given.
+    // qzRateId is our key: one row per rating given. An item whose key is one whole number
+    // is rated in qzContentId; any other key (a text, several columns) is kept whole in
+    // qzContentKey, qzContentId then Null (see clsParse::ratedItem).
     t.push_back(Single("qzZSystemWebRate",
                        {Id("qzRateId"), I("qzContentId"), I("qzCatalogId"), I("qzQuestionId"), I("qzRateFirst"),
-                        I("qzRateSecond"), I("qzRateThird"), I("qzRateFourth")},
-                       {"qzRateId"}, {}, {{"qzContentId", "qzCatalogId", "qzQuestionId"}}));
+                        I("qzRateSecond"), I("qzRateThird"), I("qzRateFourth"), M("qzContentKey")},
+                       {"qzRateId"}, {},
+                       {{"qzContentId", "qzCatalogId", "qzQuestionId"}, {"qzContentKey", "qzCatalogId", "qzQuestionId"}}));
 
-    // The comment columns are ours: who wrote what, when.
+    // The comment columns are ours: who wrote what, when. Items are named as in qzZSystemWebRate.
     t.push_back(Single("qzZSystemWebComment",
                        {Id("qzCommentId"), I("qzContentId"), I("qzCatalogId"), I("qzQuestionId"), T("qzName"),
-                        M("qzComment"), D("qzDateAdded")},
-                       {"qzCommentId"}, {}, {{"qzContentId", "qzCatalogId", "qzQuestionId"}}));
+                        M("qzComment"), D("qzDateAdded"), M("qzContentKey")},
+                       {"qzCommentId"}, {},
+                       {{"qzContentId", "qzCatalogId", "qzQuestionId"}, {"qzContentKey", "qzCatalogId", "qzQuestionId"}}));
 
     // One row per rating or comment stored from the web site, by the one-time token its form
     // carried: the form sent again after its answer was lost is known, and not stored twice.
@@ -504,31 +508,50 @@ QString expandTemplate(const QString& sql, bool bSystemMode) {
     return out.replace(QStringLiteral("%1_"), prefix(bSystemMode), Qt::CaseSensitive);
 }
 
-QStringList createTableStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target) {
-    const ado::DdlHooks& ddl = ado::DdlFor(target);
-    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
-    const bool singleIdentityKey = table.primaryKey.size() == 1 && table.column(table.primaryKey.first()) &&
+namespace {
+
+bool singleIdentityKey(const TableDef& table) {
+    return table.primaryKey.size() == 1 && table.column(table.primaryKey.first()) &&
         table.column(table.primaryKey.first())->identity;
-    QStringList defs;
-    for (const ColumnDef& c : table.columns) {
-        QString d = q(c.name) + QLatin1Char(' ');
-        if (c.identity) {
-            // Numbers are never handed out twice: AUTOINCREMENT keeps the highest ever
-            // used, an identity its sequence. Explicit numbers stay possible for seeding.
-            d += ddl.identityColumn;
-            if (singleIdentityKey && table.primaryKey.first() == c.name)
-                d += ddl.identityKey;
-        } else {
-            d += ddl.columnType(ddlType(c.type), c.size, c.typedKey);
-            if (!c.defaultValue.isEmpty())
-                d += QStringLiteral(" DEFAULT ") +
-                    (c.type == ColumnType::Boolean ? ddl.booleanDefault(c.defaultValue) : c.defaultValue);
-            if (table.primaryKey.contains(c.name))
-                d += QStringLiteral(" NOT NULL");
-        }
-        defs << d;
+}
+
+QString columnDefinition(const TableDef& table, const ColumnDef& c, ado::SqlTarget target) {
+    const ado::DdlHooks& ddl = ado::DdlFor(target);
+    QString d = ado::QuoteIdentifier(c.name, target) + QLatin1Char(' ');
+    if (c.identity) {
+        // Numbers are never handed out twice: AUTOINCREMENT keeps the highest ever
+        // used, an identity its sequence. Explicit numbers stay possible for seeding.
+        d += ddl.identityColumn;
+        if (singleIdentityKey(table) && table.primaryKey.first() == c.name)
+            d += ddl.identityKey;
+    } else {
+        d += ddl.columnType(ddlType(c.type), c.size, c.typedKey);
+        if (!c.defaultValue.isEmpty())
+            d += QStringLiteral(" DEFAULT ") +
+                (c.type == ColumnType::Boolean ? ddl.booleanDefault(c.defaultValue) : c.defaultValue);
+        if (table.primaryKey.contains(c.name))
+            d += QStringLiteral(" NOT NULL");
     }
-    if (!singleIdentityKey && !table.primaryKey.isEmpty()) {
+    return d;
+}
+
+QString createIndexStatement(const QStringList& index, const QString& fullName, ado::SqlTarget target) {
+    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
+    QStringList cols;
+    for (const QString& c : index)
+        cols << q(c);
+    return QStringLiteral("CREATE INDEX ") + q(fullName + QStringLiteral("_") + index.join(QStringLiteral("_"))) +
+        QStringLiteral(" ON ") + q(fullName) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+QStringList createTableStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target) {
+    const auto q = [target](const QString& n) { return ado::QuoteIdentifier(n, target); };
+    QStringList defs;
+    for (const ColumnDef& c : table.columns)
+        defs << columnDefinition(table, c, target);
+    if (!singleIdentityKey(table) && !table.primaryKey.isEmpty()) {
         QStringList key;
         for (const QString& k : table.primaryKey)
             key << q(k);
@@ -537,14 +560,35 @@ QStringList createTableStatements(const TableDef& table, const QString& fullName
     QStringList out;
     out << QStringLiteral("CREATE TABLE ") + q(fullName) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
             QLatin1Char(')');
-    for (const QStringList& index : table.indexes) {
-        QStringList cols;
-        for (const QString& c : index)
-            cols << q(c);
-        out << QStringLiteral("CREATE INDEX ") + q(fullName + QStringLiteral("_") + index.join(QStringLiteral("_"))) +
-                QStringLiteral(" ON ") + q(fullName) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                QLatin1Char(')');
+    for (const QStringList& index : table.indexes)
+        out << createIndexStatement(index, fullName, target);
+    return out;
+}
+
+QStringList addColumnStatements(const TableDef& table, const QString& fullName, const QStringList& present,
+                                ado::SqlTarget target) {
+    QStringList out;
+    QStringList added;
+    for (const ColumnDef& c : table.columns) {
+        if (present.contains(c.name, Qt::CaseInsensitive))
+            continue;
+        // A column before one the table has is no later one: its place cannot be given.
+        for (const ColumnDef& after : table.columns)
+            if (table.columnIndex(after.name) > table.columnIndex(c.name) &&
+                present.contains(after.name, Qt::CaseInsensitive))
+                return {};
+        if (c.identity || table.primaryKey.contains(c.name))
+            return {};
+        out << QStringLiteral("ALTER TABLE ") + ado::QuoteIdentifier(fullName, target) + QStringLiteral(" ADD COLUMN ") +
+                columnDefinition(table, c, target);
+        added << c.name;
     }
+    for (const QStringList& index : table.indexes)
+        for (const QString& c : added)
+            if (index.contains(c)) {
+                out << createIndexStatement(index, fullName, target);
+                break;
+            }
     return out;
 }
 

@@ -36,6 +36,8 @@ struct ColumnDef {
     bool typedKey = false; // an integer key the user types: never the row id on SQLite
 };
 
+// A column that comes with a later version goes at the end of its table's definition: an
+// older database gains it there (ConfigSchema::addColumnStatements).
 struct TableDef {
     QString name; // suffix for a paired table, the full name otherwise
     bool paired = false;
@@ -88,6 +90,12 @@ QStringList dropProtectionStatements(ado::SqlTarget target);
 
 // CREATE statements of one table under one of its full names.
 QStringList createTableStatements(const TableDef& table, const QString& fullName, ado::SqlTarget target);
+// The statements that give a table made by an older version the columns that came later,
+// with their indexes: those of its definition after the last of `present` (its columns
+// now). Empty when none is missing, or when one missing lies before a present one, whose
+// place an added column could not take.
+QStringList addColumnStatements(const TableDef& table, const QString& fullName, const QStringList& present,
+                                ado::SqlTarget target);
 
 // Statements that move every identity past the highest key present, after rows were
 // added with explicit keys (seeding); PostgreSQL only, empty for SQLite, whose

@@ -471,13 +471,6 @@ bool rowHasKey(const ado::Recordset& rs, const QStringList& columns, const QStri
     return !columns.isEmpty();
 }
 
-// The whole number ratings and comments keep an item by: its key, when that is one whole
-// number as written; nothing for a text key ("0001") or a key of several columns.
-std::optional<qint32> ratedId(const QStringList& key) {
-    const std::optional<qint32> id = key.size() == 1 ? whole(key.first()) : std::nullopt;
-    return id && QString::number(*id) == key.first() ? id : std::nullopt;
-}
-
 // The item of that key in the record source BuildCatInfo gave, the recordset standing on it.
 // The key is the text its link carries: a text key as it is stored ("0001" is not item 1),
 // a number as written. "{@KeyValue}" of the source takes the key field's part, as a quoted
@@ -505,9 +498,25 @@ bool hasSettings(const QString& source) {
     return !source.isEmpty() && !source.startsWith(QLatin1String("BuildCatInfo"));
 }
 
-QString itemAddress(qint32 id, qint32 catId, qint32 webPage) {
-    return QStringLiteral("/") + kItemPage + QStringLiteral("?id=") + QString::number(id) + QStringLiteral("&catid=") +
+// The key's parts as an address's arguments: "id=1af4&id2=1000".
+QString keyArguments(const QStringList& key) {
+    QStringList arguments;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        arguments << clsParse::keyArgument(i) + QLatin1Char('=') + markup::urlPart(key[i]);
+    return arguments.join(QLatin1Char('&'));
+}
+
+QString itemAddress(const QStringList& key, qint32 catId, qint32 webPage) {
+    return QStringLiteral("/") + kItemPage + QLatin1Char('?') + keyArguments(key) + QStringLiteral("&catid=") +
         QString::number(catId) + QStringLiteral("&pg=") + QString::number(webPage) + QStringLiteral("&cpg=") + kItemPage;
+}
+
+// The key an address of a comment page names: its parts "id", "id2", ... as far as they go.
+QStringList linkedKey(const QMap<QString, QString>& query) {
+    QStringList key;
+    for (qsizetype i = 0; query.contains(clsParse::keyArgument(i)); ++i)
+        key << query.value(clsParse::keyArgument(i));
+    return key;
 }
 
 } // namespace
@@ -1071,13 +1080,8 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
                                                   parse.strLightColor(), *catId, *webPage, title);
         throwFailure(parse);
         rs.Close();
-        // Ratings and comments are kept by a whole-number key: a text key ("0001") or a key
-        // of several columns has none.
-        const std::optional<qint32> id = ratedId(*key);
-        if (!id)
-            return page(title, back + QStringLiteral("<div id=\"item\">") + content + QStringLiteral("</div>\n"));
-        QString survey = parse.qzShowSurvey(
-            conn, *id, *catId, 400, QStringLiteral("#") + parse.strTitleBgColor(),
+        QString survey = parse.showSurvey(
+            conn, *key, *catId, 400, QStringLiteral("#") + parse.strTitleBgColor(),
             QStringLiteral("#") + parse.strLightColor(), QStringLiteral("qzRate.asp"), *webPage, kItemPage,
             QStringLiteral("dot.gif"), kFont, QStringLiteral("#") + parse.strTitleColor(), QStringLiteral("#000000"),
             title, QStringLiteral("qzComment.asp"), QStringLiteral("Write a comment"),
@@ -1136,14 +1140,13 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
         return problem(403, QStringLiteral("Not saved"),
                        QStringLiteral("This form does not belong to your session. Nothing was saved."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
-    const std::optional<qint32> id = whole(request.form.value(QStringLiteral("id")));
     const std::optional<qint32> catId = whole(request.form.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.form.value(QStringLiteral("pg"), QStringLiteral("0")));
     const std::optional<qint32> question = whole(request.form.value(QStringLiteral("question")));
     static const QRegularExpression tokenForm(QStringLiteral("^[0-9a-f]{32,64}$"));
     const QString writeToken = request.form.value(QStringLiteral("w"));
-    if (!id || !catId || !webPage || !question || *webPage < -32768 || *webPage > 32767 ||
-        !tokenForm.match(writeToken).hasMatch())
+    if (request.form.value(QStringLiteral("id")).isEmpty() || !catId || !webPage || !question || *webPage < -32768 ||
+        *webPage > 32767 || !tokenForm.match(writeToken).hasMatch())
         return problem(400, QStringLiteral("Not saved"), QStringLiteral("The form could not be read. Nothing was saved."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
     if (!s.catalogs.contains(*catId))
@@ -1155,18 +1158,19 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
     if (!hasSettings(source) || !parse.blnShowSurvey() || parse.lngQuestionId() != *question)
         return problem(400, QStringLiteral("Not saved"),
                        QStringLiteral("This catalog asks no such question. Nothing was saved."));
-    // Only an item named by one whole number takes ratings and comments (see itemPage).
+    // The item by its whole key, as its page's form carries it.
     const QStringList columns = itemKeyColumns(catalogValues(*catId), parse.strKeyFld());
-    if (columns.size() != 1)
-        return problem(400, QStringLiteral("Not saved"),
-                       QStringLiteral("The items of this catalog take no ratings or comments. Nothing was saved."));
+    const std::optional<QStringList> key = askedKey(request.form, columns.size());
+    if (!key || columns.isEmpty())
+        return problem(400, QStringLiteral("Not saved"), QStringLiteral("The form could not be read. Nothing was saved."),
+                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
     ado::Recordset rs;
-    if (!openItem(parse, source, db, columns, {QString::number(*id)}, rs))
+    if (!openItem(parse, source, db, columns, *key, rs))
         return problem(404, QStringLiteral("Not saved"),
-                       QStringLiteral("There is no item ") + QString::number(*id) +
+                       QStringLiteral("There is no item ") + keyText(columns, *key) +
                            QStringLiteral(" in this catalog. Nothing was saved."));
     rs.Close();
-    item.id = *id;
+    item.key = *key;
     item.catId = *catId;
     item.webPage = *webPage;
     item.question = *question;
@@ -1184,7 +1188,12 @@ HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequ
     const qsizetype answer = answers.indexOf(request.form.value(QStringLiteral("Rate")));
     if (answer < 0)
         return problem(400, QStringLiteral("Not saved"), QStringLiteral("Choose one of the answers. Nothing was saved."));
-    QVariantList values{item.id, item.catId, item.question};
+    const clsParse::RatedItem rated = clsParse::ratedItem(item.key);
+    QStringList names = rated.names();
+    names << QStringLiteral("qzCatalogId") << QStringLiteral("qzQuestionId") << QStringLiteral("qzRateFirst")
+          << QStringLiteral("qzRateSecond") << QStringLiteral("qzRateThird") << QStringLiteral("qzRateFourth");
+    QVariantList values = rated.values();
+    values << item.catId << item.question;
     for (qsizetype i = 0; i < answers.size(); ++i)
         values << (i == answer ? 1 : 0);
     ado::Recordset rs;
@@ -1193,13 +1202,10 @@ HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequ
     return save(
         db, deadline, item.writeToken,
         [&] {
-            rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
-                       QStringLiteral("qzRateFirst"), QStringLiteral("qzRateSecond"), QStringLiteral("qzRateThird"),
-                       QStringLiteral("qzRateFourth")},
-                      values);
+            rs.AddNew(names, values);
             rs.Close();
         },
-        redirect(itemAddress(item.id, item.catId, item.webPage)));
+        redirect(itemAddress(item.key, item.catId, item.webPage)));
 }
 
 HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
@@ -1212,43 +1218,50 @@ HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const H
         if (comment.isEmpty() || comment.size() > 4000)
             return problem(400, QStringLiteral("Not saved"),
                            QStringLiteral("Write a comment of at most 4000 characters. Nothing was saved."));
+        const clsParse::RatedItem rated = clsParse::ratedItem(item.key);
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
         return save(
             db, deadline, item.writeToken,
             [&] {
-                rs.AddNew({QStringLiteral("qzContentId"), QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
-                           QStringLiteral("qzName"), QStringLiteral("qzComment"), QStringLiteral("qzDateAdded")},
-                          {item.id, item.catId, item.question, s.user, comment, QDateTime::currentDateTime()});
+                rs.AddNew(rated.names() + QStringList{QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
+                                                      QStringLiteral("qzName"), QStringLiteral("qzComment"),
+                                                      QStringLiteral("qzDateAdded")},
+                          rated.values() +
+                              QVariantList{item.catId, item.question, s.user, comment, QDateTime::currentDateTime()});
                 rs.Close();
             },
-            redirect(itemAddress(item.id, item.catId, item.webPage)));
+            redirect(itemAddress(item.key, item.catId, item.webPage)));
     }
-    const std::optional<qint32> id = whole(request.query.value(QStringLiteral("id")));
+    const QStringList key = linkedKey(request.query);
     const std::optional<qint32> catId = whole(request.query.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.query.value(QStringLiteral("pg"), QStringLiteral("0")));
     const std::optional<qint32> question = whole(request.query.value(QStringLiteral("question")));
-    if (!id || !catId || !webPage || !question)
+    if (key.isEmpty() || key.contains(QString()) || !catId || !webPage || !question)
         return problem(400, QStringLiteral("No such item"), QStringLiteral("The address names no item."));
     if (!s.catalogs.contains(*catId))
         return notYours(QStringLiteral("Your menu does not offer this catalog."));
     const QString heading = request.query.value(QStringLiteral("h"));
-    QString body = QStringLiteral("<p><a id=\"back\" href=\"") + text(itemAddress(*id, *catId, *webPage)) +
+    QString body = QStringLiteral("<p><a id=\"back\" href=\"") + text(itemAddress(key, *catId, *webPage)) +
         QStringLiteral("\">Back to the item</a></p>\n<h1>Comments on ") + text(heading) + QStringLiteral("</h1>\n");
+    const clsParse::RatedItem rated = clsParse::ratedItem(key);
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT qzName, qzComment, qzDateAdded FROM qzZSystemWebComment WHERE qzContentId = ? AND "
-                           "qzCatalogId = ? AND qzQuestionId = ? ORDER BY qzDateAdded"),
-            db, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{*id, *catId, *question});
+    rs.Open(QStringLiteral("SELECT qzName, qzComment, qzDateAdded FROM qzZSystemWebComment WHERE ") + rated.column +
+                QStringLiteral(" = ? AND qzCatalogId = ? AND qzQuestionId = ? ORDER BY qzDateAdded"),
+            db, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{rated.value, *catId, *question});
     for (; !rs.IsEOF(); rs.MoveNext())
         body += QStringLiteral("<div class=\"comment\"><p><b>") + text(clsParse::readAlpha(rs, QStringLiteral("qzName"))) +
             QStringLiteral("</b>, ") + text(clsParse::readAlpha(rs, QStringLiteral("qzDateAdded"))) +
             QStringLiteral("</p><p>") + widgets::htmlEscaped(clsParse::readAlpha(rs, QStringLiteral("qzComment"))) +
             QStringLiteral("</p></div>\n");
     rs.Close();
-    body += QStringLiteral("<form method=\"POST\" action=\"qzComment.asp\">") + formTokens(s.token) +
-        QStringLiteral("<input type=\"hidden\" name=\"id\" value=\"") + QString::number(*id) +
-        QStringLiteral("\"><input type=\"hidden\" name=\"catid\" value=\"") + QString::number(*catId) +
+    QString keyFields;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        keyFields += QStringLiteral("<input type=\"hidden\" name=\"") + clsParse::keyArgument(i) +
+            QStringLiteral("\" value=\"") + text(key[i]) + QStringLiteral("\">");
+    body += QStringLiteral("<form method=\"POST\" action=\"qzComment.asp\">") + formTokens(s.token) + keyFields +
+        QStringLiteral("<input type=\"hidden\" name=\"catid\" value=\"") + QString::number(*catId) +
         QStringLiteral("\"><input type=\"hidden\" name=\"pg\" value=\"") + QString::number(*webPage) +
         QStringLiteral("\"><input type=\"hidden\" name=\"question\" value=\"") + QString::number(*question) +
         QStringLiteral("\"><p><textarea id=\"comment\" name=\"comment\" rows=\"5\" cols=\"60\"></textarea></p>"

@@ -82,7 +82,7 @@ private:
     using Values = QMap<QString, QString>;
     // The item a rating or comment form names, once checked.
     struct ItemForm {
-        qint32 id = 0;
+        QStringList key; // as its links carry it, one text per key column
         qint32 catId = 0;
         qint32 webPage = 0;
         qint32 question = 0;

@@ -3,9 +3,11 @@
 #include "catalog/Placeholders.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
 #include "platform/widgets/common/HtmlSafe.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -578,23 +580,52 @@ QString clsParse::qzMakePickExact(const QString& strSQL, const QString& strNumKe
     }
 }
 
-QString clsParse::rateUrl(qint32 key, qint32 catalogId, qint32 webPage, const QString& heading,
+QString clsParse::rateUrl(const QStringList& key, qint32 catalogId, qint32 webPage, const QString& heading,
                           const QString& templatePage, qint32 questionId, const QString& targetPage,
                           const char* templateArgument) const {
-    return text(m.strASP_PAGES) + text(targetPage) + QStringLiteral("?id=") + QString::number(key) +
-        QStringLiteral("&catid=") + QString::number(catalogId) + QStringLiteral("&pg=") + QString::number(webPage) +
+    QString arguments;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        arguments += (i == 0 ? QStringLiteral("?") : QStringLiteral("&")) + keyArgument(i) + QLatin1Char('=') +
+            urlPart(key[i]);
+    return text(m.strASP_PAGES) + text(targetPage) + arguments + QStringLiteral("&catid=") + QString::number(catalogId) + QStringLiteral("&pg=") + QString::number(webPage) +
         QStringLiteral("&question=") + QString::number(questionId) + QStringLiteral("&h=") + urlPart(heading) +
         QString::fromLatin1(templateArgument) + urlPart(templatePage);
 }
 
 QString clsParse::BuildRateUrl(qint32 key, qint32 catalogId, qint32 webPage, const QString& heading,
                                const QString& templatePage, qint32 questionId, const QString& targetPage) const {
-    return rateUrl(key, catalogId, webPage, heading, templatePage, questionId, targetPage, "&cpg=");
+    return rateUrl({QString::number(key)}, catalogId, webPage, heading, templatePage, questionId, targetPage, "&cpg=");
 }
 
 QString clsParse::BuildRateResultsUrl(qint32 key, qint32 catalogId, qint32 webPage, const QString& heading,
                                       const QString& templatePage, qint32 questionId, const QString& targetPage) const {
-    return rateUrl(key, catalogId, webPage, heading, templatePage, questionId, targetPage, "&s=y&cpg=");
+    return rateUrl({QString::number(key)}, catalogId, webPage, heading, templatePage, questionId, targetPage,
+                   "&s=y&cpg=");
+}
+
+clsParse::RatedItem clsParse::ratedItem(const QStringList& key) {
+    bool whole = false;
+    const qint32 id = key.size() == 1 ? key.first().toInt(&whole) : 0;
+    if (whole && QString::number(id) == key.first())
+        return {QStringLiteral("qzContentId"), id};
+    // Each part with every capital escaped, joined by "/" (escaped in a part): one text per
+    // key, also where texts are compared without regard to case.
+    static const QByteArray capitals = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QStringList parts;
+    for (const QString& part : key)
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(part, QByteArray(), capitals));
+    return {QStringLiteral("qzContentKey"), parts.join(QLatin1Char('/'))};
+}
+
+QStringList clsParse::RatedItem::names() const {
+    QStringList out{QStringLiteral("qzContentId")};
+    if (column != out.first())
+        out << column;
+    return out;
+}
+
+QVariantList clsParse::RatedItem::values() const {
+    return column == QLatin1String("qzContentId") ? QVariantList{value} : QVariantList{vb::Null(), value};
 }
 
 QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCatalogId, int lngWidth,
@@ -604,14 +635,29 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
                                const QString& strQuestionFontColor, const QString& strRateResultFontColor,
                                const QString& strHeading, const QString& strLinkToCommentPage,
                                const QString& strWriteComments, const QString& strReadComments) {
+    return showSurvey(objCurConn, {QString::number(lngContentId)}, lngCatalogId, lngWidth, strPrimaryColor,
+                      strSurveyLightColor, strSurveySubmitPage, lngWebPage, strTemplate, strRateResultsBackColor,
+                      strMyFont, strQuestionFontColor, strRateResultFontColor, strHeading, strLinkToCommentPage,
+                      strWriteComments, strReadComments);
+}
+
+QString clsParse::showSurvey(QVariant& objCurConn, const QStringList& key, int lngCatalogId, int lngWidth,
+                             const QString& strPrimaryColor, const QString& strSurveyLightColor,
+                             const QString& strSurveySubmitPage, int lngWebPage, const QString& strTemplate,
+                             const QString& strRateResultsBackColor, const QString& strMyFont,
+                             const QString& strQuestionFontColor, const QString& strRateResultFontColor,
+                             const QString& strHeading, const QString& strLinkToCommentPage,
+                             const QString& strWriteComments, const QString& strReadComments) {
     m_failure = nullptr;
     try {
         const ado::Connection conn = connectionOf(objCurConn);
         m_html.reset();
         if (!m.blnShowSurvey)
             return {};
-        const QString where = QStringLiteral(" WHERE qzContentId = ? AND qzCatalogId = ? AND qzQuestionId = ?");
-        const QVariantList keys{lngContentId, lngCatalogId, m.lngQuestionId};
+        const RatedItem item = ratedItem(key);
+        const QString where = QStringLiteral(" WHERE ") + item.column +
+            QStringLiteral(" = ? AND qzCatalogId = ? AND qzQuestionId = ?");
+        const QVariantList keys{item.value, lngCatalogId, m.lngQuestionId};
         long rows = 0;
         std::array<long, 4> counts{};
         {
@@ -637,8 +683,11 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
                        QString::number(lngWidth) + tpl("~><tr>"));
         m_html.addLine(tpl("<td width=~100%~ bgcolor=~") + light + tpl("~>"));
         m_html.addLine(tpl("<form method=~POST~ action=~") + text(strSurveySubmitPage) + tpl("~>"));
-        m_html.addLine(tpl("<input type=~hidden~ name=~id~ value=~") + QString::number(lngContentId) +
-                       tpl("~><input type=~hidden~ name=~catid~ value=~") + QString::number(lngCatalogId) +
+        QString keyFields;
+        for (qsizetype i = 0; i < key.size(); ++i)
+            keyFields += tpl("<input type=~hidden~ name=~") + keyArgument(i) + tpl("~ value=~") + text(key[i]) +
+                tpl("~>");
+        m_html.addLine(keyFields + tpl("<input type=~hidden~ name=~catid~ value=~") + QString::number(lngCatalogId) +
                        tpl("~><input type=~hidden~ name=~pg~ value=~") + QString::number(lngWebPage) +
                        tpl("~><input type=~hidden~ name=~template~ value=~") + text(strTemplate) +
                        tpl("~><input type=~hidden~ name=~question~ value=~") + QString::number(m.lngQuestionId) +
@@ -685,8 +734,8 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
                                                 QStringLiteral("</b></font>")));
             m_html.addLine(QStringLiteral("</center></div></td></tr>"));
         };
-        commentLink(BuildRateUrl(lngContentId, lngCatalogId, lngWebPage, strHeading, strTemplate, m.lngQuestionId,
-                                 strLinkToCommentPage),
+        commentLink(rateUrl(key, lngCatalogId, lngWebPage, strHeading, strTemplate, m.lngQuestionId,
+                            strLinkToCommentPage, "&cpg="),
                     strWriteComments);
         if (m.blnShowSurveyReadComments) {
             ado::Recordset rs;
@@ -695,8 +744,8 @@ QString clsParse::qzShowSurvey(QVariant& objCurConn, int lngContentId, int lngCa
             const bool comments = readNum(rs, QStringLiteral("qzRows")) > 0;
             rs.Close();
             if (comments)
-                commentLink(BuildRateResultsUrl(lngContentId, lngCatalogId, lngWebPage, strHeading, strTemplate,
-                                                m.lngQuestionId, strLinkToCommentPage),
+                commentLink(rateUrl(key, lngCatalogId, lngWebPage, strHeading, strTemplate, m.lngQuestionId,
+                                    strLinkToCommentPage, "&s=y&cpg="),
                             strReadComments);
         }
         m_html.addLine(QStringLiteral("</table></form></td></tr></table>"));

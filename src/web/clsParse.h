@@ -227,6 +227,27 @@ public:
     // The item page's name from the row's qzTemplate: missing, empty or numeric give
     // "qzWebStyle1.asp", Null gives "".
     static QString itemPageName(const ado::Recordset& rs);
+    // Where ratings and comments keep an item, named by its key as its links carry it: a key
+    // of one whole number, as written, in qzContentId; any other key (a text such as "0001",
+    // a key of several columns) whole in qzContentKey, case kept in a case-blind column.
+    struct RatedItem {
+        QString column;
+        QVariant value;
+        // What a new rating or comment row is given to name the item: qzContentId Null
+        // beside a key, so that no whole-number item reads it.
+        QStringList names() const;
+        QVariantList values() const;
+    };
+    static RatedItem ratedItem(const QStringList& key);
+    // qzShowSurvey for an item named by its key as its links carry it; the form and its
+    // links carry every part of it (see keyArgument).
+    QString showSurvey(QVariant& objCurConn, const QStringList& key, int lngCatalogId, int lngWidth,
+                       const QString& strPrimaryColor, const QString& strSurveyLightColor,
+                       const QString& strSurveySubmitPage, int lngWebPage, const QString& strTemplate,
+                       const QString& strRateResultsBackColor, const QString& strMyFont,
+                       const QString& strQuestionFontColor, const QString& strRateResultFontColor,
+                       const QString& strHeading, const QString& strLinkToCommentPage,
+                       const QString& strWriteComments, const QString& strReadComments);
     // The addresses of the rating's comment pages (write and read).
     QString BuildRateUrl(qint32 key, qint32 catalogId, qint32 webPage, const QString& heading,
                          const QString& templatePage, qint32 questionId, const QString& targetPage) const;
@@ -243,7 +264,7 @@ public:
 private:
     QString showContent(const QString& strRunType, const ado::Recordset& rs, const QString& strImgPosition,
                         const QString& strShowColorNow, int lngPickCatId, int lngWebPage, const QString& strTitle);
-    QString rateUrl(qint32 key, qint32 catalogId, qint32 webPage, const QString& heading, const QString& templatePage,
+    QString rateUrl(const QStringList& key, qint32 catalogId, qint32 webPage, const QString& heading, const QString& templatePage,
                     qint32 questionId, const QString& targetPage, const char* templateArgument) const;
 
     Settings m;

@@ -2,6 +2,7 @@
 // backends (column order, case-insensitive text, numbers never reused).
 #include "catalog/ConfigSchema.h"
 #include "catalog/CatalogTestDb.h"
+#include "platform/ado/SchemaDdl.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,36 @@ TEST_P(SchemaOnBackend, TextComparesWithoutCaseAndNumbersAreNeverReused) {
     EXPECT_EQ(
         db->scalar(R"(SELECT COUNT(*) FROM "qzUserConfigCatalog" WHERE "qzObjectFlag" = FALSE AND "qzIconIndex" = 0)"),
         "2");
+}
+
+// A table made before its later columns gains them at its end, with their indexes, its rows
+// kept; a table whose missing column is not at its end is left alone.
+TEST_P(SchemaOnBackend, AnOlderTableGainsTheColumnsThatCameLater) {
+    auto db = qztest::CatalogTestDb::open(GetParam());
+    ASSERT_TRUE(db) << qztest::CatalogTestDb::lastError().toStdString();
+    const QString name = "qzZSystemWebRate";
+    const catalog::TableDef& now = *find(name);
+    catalog::TableDef older = now;
+    older.columns.pop_back(); // qzContentKey
+    older.indexes.removeLast();
+    for (const QString& statement : ado::DdlFor(GetParam()).prologue +
+             catalog::ConfigSchema::createTableStatements(older, name, GetParam()))
+        ASSERT_TRUE(db->exec(statement)) << statement.toStdString() << ": " << db->error().toStdString();
+    ASSERT_TRUE(db->exec(R"(INSERT INTO "qzZSystemWebRate" ("qzContentId", "qzCatalogId", "qzRateFirst") VALUES (7, 3, 1))"));
+
+    const QStringList added =
+        catalog::ConfigSchema::addColumnStatements(now, name, db->columnNames(name), GetParam());
+    ASSERT_EQ(added.size(), 2) << added.join("; ").toStdString(); // the column, its index
+    for (const QString& statement : added)
+        ASSERT_TRUE(db->exec(statement)) << statement.toStdString() << ": " << db->error().toStdString();
+    EXPECT_EQ(db->columnNames(name), now.columnNames());
+    EXPECT_EQ(db->scalar(R"(SELECT COUNT(*) FROM "qzZSystemWebRate" WHERE "qzContentId" = 7 AND "qzContentKey" IS NULL)"),
+              "1");
+    EXPECT_TRUE(catalog::ConfigSchema::addColumnStatements(now, name, db->columnNames(name), GetParam()).isEmpty());
+
+    QStringList gap = now.columnNames();
+    gap.removeAt(2);
+    EXPECT_TRUE(catalog::ConfigSchema::addColumnStatements(now, name, gap, GetParam()).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaOnBackend, ::testing::Values(ado::SqlTarget::Sqlite, ado::SqlTarget::Postgres),

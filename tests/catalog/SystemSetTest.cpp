@@ -315,9 +315,16 @@ TEST_F(SystemSet, UpgradeRestoresTheSystemSetAndKeepsEveryOtherRow) {
     EXPECT_EQ(again.message, "The system set is up to date.");
 
     // A table that came after the database was made is added, the system set up to date or not.
+    // So is a column that came after its table: the web's comments as they were first kept.
     conn.Execute("DROP TABLE qzZSystemWebWrite");
+    conn.Execute("DROP TABLE qzZSystemWebComment");
+    conn.ExecuteNative("CREATE TABLE qzZSystemWebComment (qzCommentId INTEGER PRIMARY KEY AUTOINCREMENT, qzContentId "
+                       "INTEGER DEFAULT 0, qzCatalogId INTEGER DEFAULT 0, qzQuestionId INTEGER DEFAULT 0, qzName TEXT, "
+                       "qzComment TEXT, qzDateAdded TEXT)");
+    conn.Execute("INSERT INTO qzZSystemWebComment (qzContentId, qzCatalogId, qzComment) VALUES (7, 3, 'kept')");
     EXPECT_FALSE(catalog::UpgradeSystemSet(cs).upgraded);
     EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM qzZSystemWebWrite"), 0);
+    EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM qzZSystemWebComment WHERE qzContentId = 7 AND qzContentKey IS NULL"), 1);
 
     conn.Execute("UPDATE qzZSystemSeedInfo SET qzSeedVersion = 99");
     conn.Execute("DELETE FROM qzZSystemConfigCatalog WHERE qzCatalogId = 21");

@@ -9,7 +9,9 @@
 #include "core/CEncr.h"
 #include "core/clsEncodeEncr.h"
 #include "platform/crypt/Cipher.h"
+#include "platform/vb/Variant.h"
 #include "web/WebSite.h"
+#include "web/clsParse.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +76,12 @@ const Customer kCustomers[] = {
 
 // Catalogs 12 and 13 list Devices by a key of two columns and Subsystems by one of four
 // (one of them a number), as the PCI list has them: rows that share all columns of their
-// key but one. Catalog 14 lists Devices through web settings whose key field is one of
-// its key's columns.
+// key but one. Catalogs 14 and 15 list them through web settings, with a rating question,
+// whose key field is one of the key's columns.
 constexpr int kDevices = 12;
 constexpr int kSubsystems = 13;
 constexpr int kDevicesShown = 14;
+constexpr int kSubsystemsShown = 15;
 struct Device {
     const char* vendor;
     const char* device;
@@ -212,6 +215,23 @@ struct Site {
                         {QStringLiteral("qzCatalogId"), QStringLiteral("qzCatalogType"), QStringLiteral("qzDataSource"),
                          QStringLiteral("qzWebSettingId")},
                         {kDevicesShown, QStringLiteral("M"), devices, 3});
+        const QString subsystems =
+            QStringLiteral("SELECT vendor, device, subvendor, revision, name FROM Subsystems ORDER BY name");
+        page(kSubsystemsShown,
+             pageData(kSubsystemsShown, subsystems,
+                      {QStringLiteral("vendor"), QStringLiteral("device"), QStringLiteral("subvendor"),
+                       QStringLiteral("revision"), QStringLiteral("name")},
+                      QStringLiteral("AAANA"), false, QStringLiteral("11110")));
+        webtest::AddRow(conn, QStringLiteral("qzZSystemWebCatSettings"),
+                        {QStringLiteral("qzWebSettingId"), QStringLiteral("qzLinkText"), QStringLiteral("qzKeyField"),
+                         QStringLiteral("qzTitleField"), QStringLiteral("qzContentField"),
+                         QStringLiteral("qzItemsPerPage"), QStringLiteral("qzQuestionId")},
+                        {4, QStringLiteral("Show"), QStringLiteral("revision"), QStringLiteral("name"),
+                         QStringLiteral("name"), 20, 1});
+        webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalog"),
+                        {QStringLiteral("qzCatalogId"), QStringLiteral("qzCatalogType"), QStringLiteral("qzDataSource"),
+                         QStringLiteral("qzWebSettingId")},
+                        {kSubsystemsShown, QStringLiteral("M"), subsystems, 4});
         page(kBroken, pageData(kBroken, QStringLiteral("SELECT OrderId, Notes FROM Gone"),
                                {QStringLiteral("OrderId"), QStringLiteral("Notes")}, QStringLiteral("NA"), false));
         page(webtest::kNews, pageData(webtest::kNews, QStringLiteral("SELECT Id, Title FROM Items ORDER BY Id"),
@@ -219,7 +239,7 @@ struct Site {
         const QList<std::pair<int, const char*>> menu{
             {kOrders, "Orders"},   {kBroken, "Broken"},         {int(webtest::kNews), "News"},
             {kVendors, "Vendors"}, {kBrands, "Brands"},          {kDevices, "Devices"},
-            {kSubsystems, "Subsystems"}, {kDevicesShown, "Devices shown"}};
+            {kSubsystems, "Subsystems"}, {kDevicesShown, "Devices shown"}, {kSubsystemsShown, "Subsystems shown"}};
         QString startup = QStringLiteral("SC,1,%1").arg(menu.size());
         for (const auto& [id, name] : menu)
             startup += QStringLiteral(",%1,5,1,False,%2,%3").arg(id).arg(enc(QStringLiteral("Sales")),
@@ -325,6 +345,35 @@ struct Site {
         return n;
     }
     int ratings() { return count(QStringLiteral("qzZSystemWebRate")); }
+    // The hidden fields of the form a page sends to `action`, by name.
+    static QMap<QString, QString> hiddenFields(const QByteArray& page, const QString& action) {
+        const QString body = QString::fromUtf8(page);
+        const qsizetype from = body.indexOf(QStringLiteral("action=\"") + action + QLatin1Char('"'));
+        const QString form = body.mid(from, body.indexOf(QStringLiteral("</form>"), from) - from);
+        static const QRegularExpression hidden(QStringLiteral("<input type=\"hidden\" name=\"([^\"]*)\" value=\"([^\"]*)\">"));
+        QMap<QString, QString> fields;
+        for (auto it = hidden.globalMatch(from < 0 ? QString() : form); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            fields.insert(m.captured(1), QString(m.captured(2))
+                                             .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                             .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                                             .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                                             .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+                                             .replace(QStringLiteral("&amp;"), QStringLiteral("&")));
+        }
+        return fields;
+    }
+    // `page`'s form to `action` sent with its own fields and `more`.
+    web::HttpResponse send(const QString& session, const QByteArray& page, const QString& action,
+                           const QMap<QString, QString>& more) {
+        web::HttpRequest r;
+        r.method = QStringLiteral("POST");
+        r.path = QLatin1Char('/') + action;
+        r.form = hiddenFields(page, action);
+        r.form.insert(more);
+        r.sessionId = session;
+        return site->handle(r);
+    }
     // `request`'s answer while the server ends the site's links under it, as a restart of
     // the server does: each statement that reads `table` waits on a lock until its link is
     // cut, the one a lost read makes again on a new link too.
@@ -434,7 +483,7 @@ TEST_P(WebSiteSearch, ATextKeyLinksToItsOwnItem) {
 // its own row and never another that shares a part of its key, also where characters of the
 // key mean something in an address or in HTML; an address whose key matches no row, or
 // lacks a part, says so. Through web settings whose key field is but one column of the key
-// too; those items take no ratings, which are kept by one whole number.
+// too; such an item's ratings and comments are its own, each stored once.
 TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
     Site s(GetParam());
     ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
@@ -451,7 +500,10 @@ TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
         int catalog;
         QStringList names;
         const QRegularExpression& shown;
-    } catalogs[] = {{kDevices, devices, field}, {kSubsystems, subsystems, field}, {kDevicesShown, devices, title}};
+    } catalogs[] = {{kDevices, devices, field},
+                    {kSubsystems, subsystems, field},
+                    {kDevicesShown, devices, title},
+                    {kSubsystemsShown, subsystems, title}};
     for (const auto& c : catalogs) {
         const web::HttpResponse listed = s.list(session, c.catalog, QString());
         ASSERT_EQ(listed.status, 200) << listed.body.toStdString();
@@ -461,7 +513,7 @@ TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
             const QString link = it.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
             const web::HttpResponse item = s.follow(session, link);
             EXPECT_EQ(item.status, 200) << link.toStdString() << ": " << item.body.toStdString();
-            EXPECT_FALSE(item.body.contains("id=\"rating\"")) << link.toStdString();
+            EXPECT_EQ(item.body.contains("id=\"rating\""), c.shown.pattern() == title.pattern()) << link.toStdString();
             shown << c.shown.match(QString::fromUtf8(item.body)).captured(1);
         }
         QStringList expected = c.names;
@@ -495,18 +547,92 @@ TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
         EXPECT_TRUE(item.body.contains(a.says)) << a.address.toStdString() << ": " << item.body.toStdString();
     }
 
-    // A rating sent for such an item anyway is refused, and nothing saved.
-    const int before = s.ratings();
+    // A rating and a comment on an item, each form sent twice, are stored once against the
+    // item's whole key and shown on it alone, never on the item that shares all parts but one.
+    const auto address = [](int catalog, const QStringList& key) {
+        QString a = QStringLiteral("/qzWebStyle1.asp?");
+        for (qsizetype i = 0; i < key.size(); ++i)
+            a += web::clsParse::keyArgument(i) + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(key[i])) +
+                QLatin1Char('&');
+        return a + QStringLiteral("catid=") + QString::number(catalog);
+    };
+    const struct {
+        int catalog;
+        QStringList key, sibling;
+        const char* stored;
+    } rated[] = {
+        {kDevicesShown, {QStringLiteral("1af4"), QStringLiteral("1000")}, {QStringLiteral("1af4"), QStringLiteral("1001")},
+         "1af4/1000"},
+        {kDevicesShown, {QStringLiteral("A&B ?x=1#2+3"), QStringLiteral("\"<i>\" & '")}, {}, nullptr},
+        {kSubsystemsShown,
+         {QStringLiteral("1af4"), QStringLiteral("1000"), QStringLiteral("1af4"), QStringLiteral("1")},
+         {QStringLiteral("1af4"), QStringLiteral("1000"), QStringLiteral("1af4"), QStringLiteral("2")},
+         "1af4/1000/1af4/1"},
+    };
+    static const QRegularExpression writeLink(QStringLiteral("href=\"(qzComment.asp[^\"]*)\"><font[^>]*><b>Write"));
+    static const QRegularExpression readLink(QStringLiteral("href=\"(qzComment.asp[^\"]*)\"><font[^>]*><b>Read"));
+    for (const auto& r : rated) {
+        const QString where = address(r.catalog, r.key);
+        const int ratingsBefore = s.ratings(), commentsBefore = s.count(QStringLiteral("qzZSystemWebComment"));
+        const web::HttpResponse item = s.follow(session, where);
+        ASSERT_EQ(item.status, 200) << where.toStdString() << ": " << item.body.toStdString();
+        EXPECT_FALSE(item.body.contains("Rated by")) << where.toStdString();
+        for (int sending = 0; sending < 2; ++sending) {
+            const web::HttpResponse sent =
+                s.send(session, item.body, QStringLiteral("qzRate.asp"), {{QStringLiteral("Rate"), QStringLiteral("RateSecond")}});
+            EXPECT_EQ(sent.status, 303) << where.toStdString() << ": " << sent.body.toStdString();
+        }
+        EXPECT_EQ(s.ratings(), ratingsBefore + 1) << where.toStdString();
+
+        const QString write = writeLink.match(QString::fromUtf8(item.body)).captured(1).replace(
+            QStringLiteral("&amp;"), QStringLiteral("&"));
+        const web::HttpResponse commentForm = s.follow(session, write);
+        ASSERT_EQ(commentForm.status, 200) << write.toStdString() << ": " << commentForm.body.toStdString();
+        for (int sending = 0; sending < 2; ++sending) {
+            const web::HttpResponse sent = s.send(session, commentForm.body, QStringLiteral("qzComment.asp"),
+                                                  {{QStringLiteral("comment"), QStringLiteral("Mine alone")}});
+            EXPECT_EQ(sent.status, 303) << where.toStdString() << ": " << sent.body.toStdString();
+        }
+        EXPECT_EQ(s.count(QStringLiteral("qzZSystemWebComment")), commentsBefore + 1) << where.toStdString();
+
+        const web::HttpResponse after = s.follow(session, where);
+        EXPECT_TRUE(after.body.contains("Rated by 1 user.")) << where.toStdString() << ": " << after.body.toStdString();
+        const QString read = readLink.match(QString::fromUtf8(after.body)).captured(1).replace(
+            QStringLiteral("&amp;"), QStringLiteral("&"));
+        EXPECT_TRUE(s.follow(session, read).body.contains("Mine alone")) << read.toStdString();
+        if (!r.sibling.isEmpty()) {
+            const web::HttpResponse sibling = s.follow(session, address(r.catalog, r.sibling));
+            ASSERT_EQ(sibling.status, 200) << sibling.body.toStdString();
+            EXPECT_FALSE(sibling.body.contains("Rated by")) << sibling.body.toStdString();
+            EXPECT_FALSE(sibling.body.contains("<b>Read")) << sibling.body.toStdString();
+            const QString other = writeLink.match(QString::fromUtf8(sibling.body)).captured(1).replace(
+                QStringLiteral("&amp;"), QStringLiteral("&"));
+            EXPECT_FALSE(s.follow(session, other).body.contains("Mine alone")) << other.toStdString();
+        }
+        if (r.stored) {
+            ado::Recordset rs;
+            rs.Open(QStringLiteral("SELECT qzContentId, qzRateSecond FROM qzZSystemWebRate WHERE qzContentKey = ?"),
+                    s.conn, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{QString::fromLatin1(r.stored)});
+            ASSERT_FALSE(rs.IsEOF()) << r.stored;
+            EXPECT_TRUE(vb::IsNull(rs.Fields(0).Value())) << "no whole-number item takes it";
+            EXPECT_EQ(rs.Fields(1).Value().toInt(), 1);
+            rs.Close();
+        }
+    }
+    // A form whose key names no item saves nothing.
     web::HttpRequest r;
     r.method = QStringLiteral("POST");
     r.path = QStringLiteral("/qzRate.asp");
-    r.form = {{QStringLiteral("t"), s.formToken(session)}, {QStringLiteral("id"), QStringLiteral("1000")},
+    r.form = {{QStringLiteral("t"), s.formToken(session)}, {QStringLiteral("w"), QString(32, QLatin1Char('a'))},
+              {QStringLiteral("id"), QStringLiteral("1af4")}, {QStringLiteral("id2"), QStringLiteral("9999")},
               {QStringLiteral("catid"), QString::number(kDevicesShown)}, {QStringLiteral("pg"), QStringLiteral("0")},
               {QStringLiteral("question"), QStringLiteral("1")}, {QStringLiteral("Rate"), QStringLiteral("RateFirst")}};
     r.sessionId = session;
-    const web::HttpResponse rated = s.site->handle(r);
-    EXPECT_EQ(rated.status, 400);
-    EXPECT_TRUE(rated.body.contains("take no ratings")) << rated.body.toStdString();
+    const int before = s.ratings();
+    const web::HttpResponse refused = s.site->handle(r);
+    EXPECT_EQ(refused.status, 404);
+    EXPECT_TRUE(refused.body.contains("There is no item with vendor 1af4, device 9999 in this catalog. Nothing was saved."))
+        << refused.body.toStdString();
     EXPECT_EQ(s.ratings(), before);
 }
 
