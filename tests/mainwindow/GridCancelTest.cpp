@@ -19,6 +19,11 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -243,6 +248,69 @@ TEST_P(GridCancel, OneStoppedWaitEndsACatalogSwitchOrAViewChangeAndKeepsTheViewO
         EXPECT_EQ(qztest::dialogs().messages(), QStringList());
         EXPECT_TRUE(c.done(view));
         w->ToggleFindBar(false);
+    }
+}
+
+// The same stops with the program's own boxes, closed as the user closes them: the wait's
+// Cancel, then the OK of the box that says so. The window is active again (else its keys
+// went nowhere on a desktop without a window manager) and Down pressed at once moves the
+// grid's row; the same after a catalog switch whose wait was stopped, which tells nothing.
+TEST_P(GridCancel, AfterTheRealBoxesOfAStoppedWaitDownMovesTheGridAtOnce) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->SetNewCatalog(kOrders);
+    ASSERT_EQ(w->currentCatalog(), kOrders);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    widgets::GridControl& g = *w->jsgxMain();
+    widgets::TabStrip& tabs = *w->tabFilters();
+    ui::Answerer* scripted = ui::answerer();
+    ui::setAnswerer(nullptr);
+    const auto scriptedBack = qScopeGuard([&] { ui::setAnswerer(scripted); });
+    // Each box is closed once it is up: the wait's by its Cancel, the next one by its OK.
+    QStringList told;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            told << message->text();
+            message->button(QMessageBox::Ok)->click();
+        } else if (auto* button = box ? box->findChild<QDialogButtonBox*>() : nullptr) {
+            button->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int boxes; // told, besides the wait's
+    } cases[] = {
+        {"the tab All after This year", [&] { qztest::clickFilterTab(w, 1); }, 1},
+        {"a find", [&] { w->FindNext(); }, 1},
+        {"a catalog switch", [&] { w->SetNewCatalog(kCustomers); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs.setSelected(2);
+        QApplication::processEvents();
+        ASSERT_GT(g.rowCount(), 20);
+        g.setRow(12);
+        g.tableView()->setFocus();
+        QApplication::processEvents();
+
+        pause(w);
+        ui::endAction();
+        told.clear();
+        user.start();
+        c.act();
+        user.stop();
+        EXPECT_EQ(told.size(), c.boxes) << told.join(" | ").toStdString();
+        EXPECT_EQ(w->currentCatalog(), kOrders);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(g.row(), 13) << "the keys went to " << qztest::focusName();
+        resume();
+        ui::endAction();
     }
 }
 
