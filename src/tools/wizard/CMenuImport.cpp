@@ -751,7 +751,9 @@ struct RowBatches {
 // The rows of the attached source table into the target in one statement, for the
 // columns both have but the target's computed ones (lower case); false (nothing written)
 // when the target refuses any row, or a text holds NUL (the engine would store it as it
-// is), so that the rows then go one by one and each refusal is said.
+// is), so that the rows then go one by one and each refusal is said. The NUL is looked for
+// in the copy's own pass: a row holding one is left out, and fewer rows written than the
+// source holds takes the copy back (a pass of its own cost as much as the copy's read).
 bool copyRowsAtOnce(ado::Connection& conTarget, const QString& sourceSchema, const QString& sourceTable,
                     const QString& targetTable, const ado::Fields& sourceFields, const ado::Fields& targetFields,
                     const QSet<QString>& computed) {
@@ -774,20 +776,20 @@ bool copyRowsAtOnce(ado::Connection& conTarget, const QString& sourceSchema, con
     const QString list = columns.join(QStringLiteral(", "));
     const QString from = QStringLiteral(" FROM ") + sourceSchema + QLatin1Char('.') +
         ado::QuoteIdentifier(PlainName(sourceTable), ado::SqlTarget::Sqlite);
-    try {
-        if (!conTarget
-                 .Execute(QStringLiteral("SELECT 1") + from + QStringLiteral(" WHERE ") +
-                          nul.join(QStringLiteral(" OR ")) + QStringLiteral(" LIMIT 1"))
-                 .IsEOF())
-            return false;
-    } catch (const vb::Error&) {
-        return false;
-    }
     conTarget.BeginTrans();
     try {
         conTarget.ExecuteNative(QStringLiteral("INSERT INTO main.") +
                                 ado::QuoteIdentifier(PlainName(targetTable), ado::SqlTarget::Sqlite) +
-                                QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list + from);
+                                QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list + from +
+                                QStringLiteral(" WHERE NOT (") + nul.join(QStringLiteral(" OR ")) +
+                                QLatin1Char(')'));
+        const qint64 written = conTarget.Execute(QStringLiteral("SELECT changes()")).Fields(0).Value().toLongLong();
+        const qint64 held =
+            conTarget.Execute(QStringLiteral("SELECT count(*)") + from).Fields(0).Value().toLongLong();
+        if (written != held) {
+            conTarget.RollbackTrans();
+            return false;
+        }
         conTarget.CommitTrans();
         return true;
     } catch (const vb::Error&) {

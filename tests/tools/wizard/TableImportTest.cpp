@@ -996,18 +996,22 @@ TEST_F(TableImportTest, ATextHoldingNulIsRefusedWithItsWholeKeyAndWhatTheSourceH
         qztest::dialogs().expectMsgBox(ui::vbNo);
         qztest::dialogs().expectMsgBox(ui::vbNo);
         import({QStringLiteral("Notes"), QStringLiteral("Words")}, target);
-        const QString nul = QStringLiteral("The text holds the character NUL (code 0), which the database cannot "
-                                           "store.");
+        // The refusal names the field that holds the NUL, as a record's write says it.
+        const auto nul = [](const char* field) {
+            return QStringLiteral("The record was not saved: %1 holds the character NUL (code 0), which the "
+                                  "database cannot store.")
+                .arg(QLatin1String(field));
+        };
         const QStringList boxes = qztest::dialogs().messages();
         ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
-        EXPECT_TRUE(boxes[0].startsWith(nul)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(nul("Code"))) << boxes[0].toStdString();
         EXPECT_TRUE(boxes[0].contains(QStringLiteral("Row: #1 (Code nul\\0here)"))) << boxes[0].toStdString();
         QStringList m = messages();
         m.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Please ensure the column")); });
         EXPECT_EQ(m,
-                  (QStringList{QStringLiteral("Error importing row #1 (Code nul\\0here) into table. ") + nul +
+                  (QStringList{QStringLiteral("Error importing row #1 (Code nul\\0here) into table. ") + nul("Code") +
                                    QStringLiteral("|Notes|"),
-                               QStringLiteral("Error importing row #3 (Code other) into table. ") + nul +
+                               QStringLiteral("Error importing row #3 (Code other) into table. ") + nul("Body") +
                                    QStringLiteral("|Notes|"),
                                QStringLiteral("Warning - The column holds texts of up to 6 characters, more than "
                                               "the 3 it declares (the source keeps a text whole whatever its "
