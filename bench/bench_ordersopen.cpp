@@ -341,7 +341,8 @@ void printStep(const char* what, const Step& s, double readerMs, double openKb) 
                 memory <= 0.3 ? "met" : "MISSED");
 }
 
-int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
+// The session Demo logs on with, as the log-on dialog would leave it.
+void logOnAsDemo(const Engine& e, const QString& appPath) {
     SessionState& s = Session();
     s = SessionState{};
     s.gstrAppPath = appPath;
@@ -351,6 +352,109 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     s.gbUserGiven = true;
     s.glngLoginAttempts = 1;
     s.gbInteractive = true;
+}
+
+// The Orders catalog's statement as the program sends it; `failure` says when it is not.
+QByteArray ordersSql(const Engine& e, frmMain& w, QString& failure) {
+    ado::Recordset rs = w.connection().Execute(
+        QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(kOrdersCatalog));
+    QByteArray sql = w.connection().TranslateStatement(rs.Fields(0).Value().toString().trimmed()).toUtf8();
+    // On PostgreSQL the null order of the key, a column the server keeps from nulls, is left
+    // out, so that the server walks its index.
+    if (e.postgres) {
+        if (sql.count(" NULLS FIRST") != 1 || !sql.contains("ORDER BY \"OrderId\" NULLS FIRST"))
+            failure = QStringLiteral("the translated SQL orders otherwise: ") + QString::fromUtf8(sql);
+        sql.replace(" NULLS FIRST", "");
+    }
+    return sql;
+}
+
+// The steps on the open rows, each with the engine's own read of the statement ordered or
+// filtered so; a failure says what did not show.
+struct RowSteps {
+    Step sorted, grouped, filtered, all, found;
+    double sortReader = 0, groupReader = 0, filterReader = 0, allReader = 0, findReader = 0;
+    QString failure;
+};
+
+RowSteps stepsOnTheRows(const Engine& e, frmMain* w, widgets::GridControl* grid, const QByteArray& sql, long orders) {
+    // On the open rows, a click on the Order Date header, the grid grouped by customer, the
+    // filter tab "This year" and the find bar on a customer's name: each against the
+    // engine's own read of the statement ordered or filtered so.
+    const widgets::GridColumn* date = grid->column(QStringLiteral("OrderDate"));
+    const widgets::GridColumn* customer = grid->column(QStringLiteral("CustomerId"));
+    widgets::TabStrip* tabs = w->tabFilters();
+    int thisYear = 0;
+    for (int n = 1; tabs && n <= tabs->count(); ++n)
+        thisYear = tabs->caption(n) == QStringLiteral("This year") ? n : thisYear;
+    widgets::ToolbarManager& bar = *w->tlbMain();
+    widgets::Tool* findField = bar.findTool(QStringLiteral("ID_FINDFIELD"));
+    RowSteps steps;
+    if (!date || !customer || thisYear == 0 || !findField) {
+        steps.failure = QStringLiteral("Orders shows no OrderDate, no CustomerId, no tab \"This year\" or no find bar");
+        return steps;
+    }
+    const int dateSection = date->index() - 1, customerColumn = customer->index();
+    const Step sorted = arrange(*grid, [&] { emit grid->columnHeader()->sectionClicked(dateSection); });
+    const bool sortShown = grid->sortKeyCount() == 1 && grid->sortKey(1).column == dateSection + 1;
+    grid->clearSortKeys();
+    const Step grouped = arrange(*grid, [&] { grid->addGroup(customerColumn); });
+    const bool groupShown = grid->groupCount() == 1 && grid->rowData(1).rowType == widgets::RowGroupHeader;
+    grid->clearGroups();
+    const Step filtered = arrange(*grid, [&] { tabs->setSelected(thisYear); });
+    const long filteredRows = long(grid->recordCount());
+    const Step all = arrange(*grid, [&] { tabs->setSelected(1); });
+    const long allRows = long(grid->recordCount());
+    long customerId = 0;
+    QString customerName;
+    {
+        ado::Recordset rs = w->connection().Execute(QStringLiteral(
+            "SELECT CustomerId, CustomerName FROM Customers WHERE CustomerId = (SELECT MIN(CustomerId) FROM Customers)"));
+        customerId = long(rs.Fields(0).Value().toLongLong());
+        customerName = rs.Fields(1).Value().toString();
+    }
+    w->gridPane().ToggleFindBar(true);
+    for (int i = 0; i < findField->entryCount(); ++i)
+        if (findField->entryText(i).contains(QStringLiteral("Customer")))
+            findField->setSelectedIndex(i);
+    bar.findTool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(0); // =
+    bar.findTool(QStringLiteral("ID_FINDVALUE"))->setText(customerName);
+    const Step found = arrange(*grid, [&] { w->FindNext(); });
+    const long foundRows = long(grid->recordCount());
+    arrange(*grid, [&] { w->gridPane().ToggleFindBar(false); });
+    long sortRead = 0, groupRead = 0, filterRead = 0, allRead = 0, findRead = 0;
+    const double sortReader = bench::timeMs([&] { sortRead = readAll(e, orderedBy(sql, "OrderDate")); });
+    const double groupReader = bench::timeMs([&] { groupRead = readAll(e, orderedBy(sql, "CustomerId")); });
+    const QByteArray yearStart = QByteArray::number(QDate::currentDate().year()) + "-01-01";
+    const double filterReader =
+        bench::timeMs([&] { filterRead = readAll(e, where(sql, "\"OrderDate\" >= '" + yearStart + "'")); });
+    const double allReader = bench::timeMs([&] { allRead = readAll(e, sql); });
+    const double findReader = bench::timeMs(
+        [&] { findRead = readAll(e, where(sql, "\"CustomerId\" = " + QByteArray::number(qint64(customerId)))); });
+    if (!sortShown || !groupShown || sortRead != orders || groupRead != orders || filterRead != filteredRows ||
+        findRead != foundRows || allRead != orders || allRows != orders || long(grid->recordCount()) != orders) {
+        steps.failure = QStringLiteral("the sort (%1) or the grouping (%2) did not show, or the C API read %3 and %4 of "
+                                      "%5 rows, %6 of the %7 this year and %8 of the customer's %9, or %10 rows stay "
+                                      "(%11 after \"All\", %12 read by the C API)")
+                           .arg(sortShown)
+                           .arg(groupShown)
+                           .arg(sortRead)
+                           .arg(groupRead)
+                           .arg(orders)
+                           .arg(filterRead)
+                           .arg(filteredRows)
+                           .arg(findRead)
+                           .arg(foundRows)
+                           .arg(grid->recordCount())
+                           .arg(allRows)
+                           .arg(allRead);
+        return steps;
+    }
+    return {sorted, grouped, filtered, all, found, sortReader, groupReader, filterReader, allReader, findReader, {}};
+}
+
+int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
+    logOnAsDemo(e, appPath);
     auto* w = new frmMain;
     const QPointer<frmMain> window(w);
     const auto close = [&] {
@@ -377,20 +481,11 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
         close();
         return fail(e, QStringLiteral("the button bar has no Orders or no Customers"));
     }
-    QByteArray sql;
-    {
-        ado::Recordset rs = w->connection().Execute(
-            QStringLiteral("SELECT qzDataSource FROM qzUserConfigCatalog WHERE qzCatalogId = %1").arg(kOrdersCatalog));
-        sql = w->connection().TranslateStatement(rs.Fields(0).Value().toString().trimmed()).toUtf8();
-        // As the program sends it: on PostgreSQL the null order of the key, a column the server
-        // keeps from nulls, is left out, so that the server walks its index.
-        if (e.postgres) {
-            if (sql.count(" NULLS FIRST") != 1 || !sql.contains("ORDER BY \"OrderId\" NULLS FIRST")) {
-                close();
-                return fail(e, QStringLiteral("the translated SQL orders otherwise: ") + QString::fromUtf8(sql));
-            }
-            sql.replace(" NULLS FIRST", "");
-        }
+    QString sqlFailure;
+    const QByteArray sql = ordersSql(e, *w, sqlFailure);
+    if (!sqlFailure.isEmpty()) {
+        close();
+        return fail(e, sqlFailure);
     }
     widgets::GridControl* grid = w->jsgxMain();
     QWidget* totals = grid->findChild<QWidget*>(QStringLiteral("totals"));
@@ -456,77 +551,11 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
             return fail(e, QStringLiteral("the C API read %1 rows and %2 of LIMIT 50").arg(read).arg(firstRows));
         }
     }
-    // On the open rows, a click on the Order Date header, the grid grouped by customer, the
-    // filter tab "This year" and the find bar on a customer's name: each against the
-    // engine's own read of the statement ordered or filtered so.
-    const widgets::GridColumn* date = grid->column(QStringLiteral("OrderDate"));
-    const widgets::GridColumn* customer = grid->column(QStringLiteral("CustomerId"));
-    widgets::TabStrip* tabs = w->tabFilters();
-    int thisYear = 0;
-    for (int n = 1; tabs && n <= tabs->count(); ++n)
-        thisYear = tabs->caption(n) == QStringLiteral("This year") ? n : thisYear;
-    widgets::ToolbarManager& bar = *w->tlbMain();
-    widgets::Tool* findField = bar.findTool(QStringLiteral("ID_FINDFIELD"));
-    if (!date || !customer || thisYear == 0 || !findField) {
-        close();
-        return fail(e, QStringLiteral("Orders shows no OrderDate, no CustomerId, no tab \"This year\" or no find bar"));
-    }
     const double openKb = *std::max_element(peak.ms.begin(), peak.ms.end()) - double(before);
-    const int dateSection = date->index() - 1, customerColumn = customer->index();
-    const Step sorted = arrange(*grid, [&] { emit grid->columnHeader()->sectionClicked(dateSection); });
-    const bool sortShown = grid->sortKeyCount() == 1 && grid->sortKey(1).column == dateSection + 1;
-    grid->clearSortKeys();
-    const Step grouped = arrange(*grid, [&] { grid->addGroup(customerColumn); });
-    const bool groupShown = grid->groupCount() == 1 && grid->rowData(1).rowType == widgets::RowGroupHeader;
-    grid->clearGroups();
-    const Step filtered = arrange(*grid, [&] { tabs->setSelected(thisYear); });
-    const long filteredRows = long(grid->recordCount());
-    const Step all = arrange(*grid, [&] { tabs->setSelected(1); });
-    const long allRows = long(grid->recordCount());
-    long customerId = 0;
-    QString customerName;
-    {
-        ado::Recordset rs = w->connection().Execute(QStringLiteral(
-            "SELECT CustomerId, CustomerName FROM Customers WHERE CustomerId = (SELECT MIN(CustomerId) FROM Customers)"));
-        customerId = long(rs.Fields(0).Value().toLongLong());
-        customerName = rs.Fields(1).Value().toString();
-    }
-    w->gridPane().ToggleFindBar(true);
-    for (int i = 0; i < findField->entryCount(); ++i)
-        if (findField->entryText(i).contains(QStringLiteral("Customer")))
-            findField->setSelectedIndex(i);
-    bar.findTool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(0); // =
-    bar.findTool(QStringLiteral("ID_FINDVALUE"))->setText(customerName);
-    const Step found = arrange(*grid, [&] { w->FindNext(); });
-    const long foundRows = long(grid->recordCount());
-    arrange(*grid, [&] { w->gridPane().ToggleFindBar(false); });
-    long sortRead = 0, groupRead = 0, filterRead = 0, allRead = 0, findRead = 0;
-    const double sortReader = bench::timeMs([&] { sortRead = readAll(e, orderedBy(sql, "OrderDate")); });
-    const double groupReader = bench::timeMs([&] { groupRead = readAll(e, orderedBy(sql, "CustomerId")); });
-    const QByteArray yearStart = QByteArray::number(QDate::currentDate().year()) + "-01-01";
-    const double filterReader =
-        bench::timeMs([&] { filterRead = readAll(e, where(sql, "\"OrderDate\" >= '" + yearStart + "'")); });
-    const double allReader = bench::timeMs([&] { allRead = readAll(e, sql); });
-    const double findReader = bench::timeMs(
-        [&] { findRead = readAll(e, where(sql, "\"CustomerId\" = " + QByteArray::number(qint64(customerId)))); });
-    if (!sortShown || !groupShown || sortRead != orders || groupRead != orders || filterRead != filteredRows ||
-        findRead != foundRows || allRead != orders || allRows != orders || long(grid->recordCount()) != orders) {
+    const RowSteps steps = stepsOnTheRows(e, w, grid, sql, orders);
+    if (!steps.failure.isEmpty()) {
         close();
-        return fail(e, QStringLiteral("the sort (%1) or the grouping (%2) did not show, or the C API read %3 and %4 of "
-                                      "%5 rows, %6 of the %7 this year and %8 of the customer's %9, or %10 rows stay "
-                                      "(%11 after \"All\", %12 read by the C API)")
-                           .arg(sortShown)
-                           .arg(groupShown)
-                           .arg(sortRead)
-                           .arg(groupRead)
-                           .arg(orders)
-                           .arg(filterRead)
-                           .arg(filteredRows)
-                           .arg(findRead)
-                           .arg(foundRows)
-                           .arg(grid->recordCount())
-                           .arg(allRows)
-                           .arg(allRead));
+        return fail(e, steps.failure);
     }
     // The last round's Orders left for Customers too.
     customersStall.ms.push_back(clickStall(*customers, 1000));
@@ -565,11 +594,11 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 customersMost / 1024, double(before) / 1024, customersMost / double(before),
                 customersMost <= 1.2 * double(before) ? "met" : "MISSED");
     std::printf("(memory on Customers after the open without a schedule: %.0f MB)\n", double(bareOnCustomers) / 1024);
-    printStep("header sort by Order Date", sorted, sortReader, openKb);
-    printStep("group by customer", grouped, groupReader, openKb);
-    printStep("the filter tab \"This year\"", filtered, filterReader, openKb);
-    printStep("the filter tab \"All\" after it", all, allReader, openKb);
-    printStep("the find bar on a customer's name", found, findReader, openKb);
+    printStep("header sort by Order Date", steps.sorted, steps.sortReader, openKb);
+    printStep("group by customer", steps.grouped, steps.groupReader, openKb);
+    printStep("the filter tab \"This year\"", steps.filtered, steps.filterReader, openKb);
+    printStep("the filter tab \"All\" after it", steps.all, steps.allReader, openKb);
+    printStep("the find bar on a customer's name", steps.found, steps.findReader, openKb);
     std::fflush(stdout);
     return 0;
 }

@@ -483,7 +483,7 @@ TEST_P(WebSiteSearch, ATextKeyLinksToItsOwnItem) {
 // its own row and never another that shares a part of its key, also where characters of the
 // key mean something in an address or in HTML; an address whose key matches no row, or
 // lacks a part, says so. Through web settings whose key field is but one column of the key
-// too; such an item's ratings and comments are its own, each stored once.
+// too.
 TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
     Site s(GetParam());
     ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
@@ -547,8 +547,15 @@ TEST_P(WebSiteSearch, AKeyOfSeveralColumnsOpensItsOwnRow) {
         EXPECT_TRUE(item.body.contains(a.says)) << a.address.toStdString() << ": " << item.body.toStdString();
     }
 
-    // A rating and a comment on an item, each form sent twice, are stored once against the
-    // item's whole key and shown on it alone, never on the item that shares all parts but one.
+}
+
+// A rating and a comment on an item named by several key columns, each form sent twice, are
+// stored once against the item's whole key and shown on it alone, never on the item that
+// shares all parts but one; a form whose key names no item saves nothing.
+TEST_P(WebSiteSearch, RatingsAndCommentsOfAnItemOfSeveralKeyColumnsAreItsOwn) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
     const auto address = [](int catalog, const QStringList& key) {
         QString a = QStringLiteral("/qzWebStyle1.asp?");
         for (qsizetype i = 0; i < key.size(); ++i)
