@@ -194,6 +194,9 @@ private:
     std::vector<KeyAfterRows> m_keysAfterRows;
     // Why the table under way was not imported, for the closing list; empty while it was.
     QString m_tableNotMade;
+    // The rows the table under way held before, when it was there already (a table the
+    // import makes holds none, and counting one not made yet costs a refused statement).
+    qint64 m_rowsBefore = 0;
     struct TableOutcome {
         qint32 failed = 0; // as ImportTable gives it
         qint64 rows = -1; // the rows it gained; -1 when not counted

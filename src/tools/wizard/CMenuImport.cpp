@@ -1090,6 +1090,8 @@ private:
             record(QStringLiteral("Warning - Failed to create table. ") + refusal, QString());
             creationRefusal = vb::WithoutDetails(refusal);
             m.m_foundTables.insert(strTargetTable);
+            if (m.m_importInTransaction)
+                ignoring([&] { m.m_rowsBefore = rowCount(conTarget, strTargetTable); });
             return true;
         }
         noteComputed(sourceComputed, refusedComputed);
@@ -1515,11 +1517,9 @@ CMenu::TableOutcome CMenu::importTableStep(const QString& table, ado::Connection
     const int level = step ? conCur.TransactionLevel() : 0;
     const size_t notes = m_errors.size(), keys = m_keysAfterRows.size();
     const qsizetype made = m_madeTables.size();
-    qint64 before = 0;
-    if (step) {
-        ignoring([&] { before = rowCount(conCur, table); });
+    m_rowsBefore = 0;
+    if (step)
         conCur.BeginTrans();
-    }
     outcome.failed = ImportTable(table, conCur, table, conExternal);
     if (step) {
         const bool keep = outcome.failed >= 0 && !m_importCancelled;
@@ -1543,7 +1543,7 @@ CMenu::TableOutcome CMenu::importTableStep(const QString& table, ado::Connection
                 m_madeTables.removeLast();
         }
         if (keep && m_tableNotMade.isEmpty())
-            ignoring([&] { outcome.rows = rowCount(conCur, table) - before; });
+            ignoring([&] { outcome.rows = rowCount(conCur, table) - m_rowsBefore; });
     }
     outcome.notMade = m_tableNotMade;
     return outcome;
