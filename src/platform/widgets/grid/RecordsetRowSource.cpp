@@ -237,10 +237,20 @@ int RecordsetRowSource::rowOfBookmark(double bookmark) const {
 bool RecordsetRowSource::readOnly() const { return m_rs.LockType() == ado::adLockReadOnly; }
 
 bool RecordsetRowSource::fieldReadOnly(int field) const {
+    if (field < 0)
+        return false;
+    if (size_t(field) < m_fieldReadOnly.size() && m_fieldReadOnly[size_t(field)] >= 0)
+        return m_fieldReadOnly[size_t(field)] != 0;
     try {
+        if (m_rs.State() != ado::adStateOpen)
+            return false;
         // What the database computes takes no typing; a numbered key stays as the layout says.
-        return m_rs.State() == ado::adStateOpen && ado::NumberedOrComputed(m_rs, field) &&
+        const bool readOnly = ado::NumberedOrComputed(m_rs, field) &&
             !m_rs.Fields(field).Properties(QStringLiteral("ISAUTOINCREMENT")).toBool();
+        if (m_fieldReadOnly.size() <= size_t(field))
+            m_fieldReadOnly.resize(size_t(field) + 1, -1);
+        m_fieldReadOnly[size_t(field)] = readOnly ? 1 : 0;
+        return readOnly;
     } catch (const vb::Error&) {
         return false; // judged by the layout alone
     }
@@ -332,6 +342,7 @@ bool RecordsetRowSource::deleteRow(int row, QString* error) {
 }
 
 void RecordsetRowSource::refresh() {
+    m_fieldReadOnly.clear(); // a recordset opened anew may hold other fields
     try {
         takeReader();
     } catch (const vb::Error&) {

@@ -66,6 +66,9 @@ private:
     std::vector<ado::Field> m_readerFields; // each value is read through its field's handle
     std::vector<QString> m_names;
     std::vector<int> m_types;
+    // Whether each field takes no typing, as judged once (-1: not yet); asked for every cell
+    // the grid lays out or selects.
+    mutable std::vector<signed char> m_fieldReadOnly;
 };
 
 } // namespace widgets
