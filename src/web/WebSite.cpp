@@ -311,6 +311,20 @@ HttpResponse notSaved(Unsaved why) {
                                   "saved or not. Send the form again: what was saved is not saved twice."));
 }
 
+// What became of a write that failed, for the host's log: the words of the database layer
+// that follow are written for a desktop form, and may speak of a change perhaps saved where
+// the transaction never came to its commit.
+QString writeOutcome(Unsaved why) {
+    switch (why) {
+        case Unsaved::Busy: return QStringLiteral("not saved: the database's lock did not come in the write's time");
+        case Unsaved::Unreachable:
+            return QStringLiteral("not saved: the link to the database failed before the commit");
+        case Unsaved::Failed: return QStringLiteral("not saved: the database refused it");
+        case Unsaved::Unsure: break;
+    }
+    return QStringLiteral("perhaps saved: the link to the database failed while the commit was on its way");
+}
+
 // What clsParse put into a text of its own in place of its work, thrown: no page is made
 // of that text.
 void throwFailure(const clsParse& parse) {
@@ -714,8 +728,10 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
         drop();
         // Nothing of a write was done before its own step (save), which answers for itself.
         if (writes) {
-            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
-            return notSaved(DatabaseFailed(e) ? Unsaved::Unreachable : Unsaved::Failed);
+            const Unsaved why = DatabaseFailed(e) ? Unsaved::Unreachable : Unsaved::Failed;
+            logProblem(QStringLiteral("write"), writeOutcome(why) + QStringLiteral(" (reading its form); ") +
+                                                    QString::fromUtf8(e.what()));
+            return notSaved(why);
         }
         if (unanswered(e)) {
             logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
@@ -827,7 +843,8 @@ HttpResponse WebSite::save(ado::Connection& db, const Session& s, WriteTurns::Cl
         else if (DatabaseFailed(e))
             why = Unsaved::Unreachable;
         // The connection closes with the page: an engine's transaction left open ends there.
-        throw FailedPage(notSaved(why), QStringLiteral("write: ") + QString::fromUtf8(e.what()));
+        throw FailedPage(notSaved(why), QStringLiteral("write ") + writeOutcome(why) + QStringLiteral("; ") +
+                                            QString::fromUtf8(e.what()));
     }
     return saved;
 }
