@@ -703,7 +703,9 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
     try {
         db = takeConnection();
     } catch (const std::exception& e) {
-        logProblem(QStringLiteral("database connection"), QString::fromUtf8(e.what()));
+        logProblem(QStringLiteral("database connection"),
+                   (writes ? writeOutcome(Unsaved::Unreachable) : QStringLiteral("page not shown")) +
+                       QStringLiteral(": no connection could be opened; ") + QString::fromUtf8(e.what()));
         if (writes)
             return notSaved(Unsaved::Unreachable);
         return problem(503, QStringLiteral("Not available"),
@@ -734,12 +736,14 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
             return notSaved(why);
         }
         if (unanswered(e)) {
-            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            logProblem(QStringLiteral("database"),
+                       QStringLiteral("page not shown: the database did not answer in time; ") + QString::fromUtf8(e.what()));
             return problem(503, QStringLiteral("Not available"),
                            QStringLiteral("The database did not answer in time. Try again in a moment."));
         }
         if (DatabaseFailed(e)) {
-            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            logProblem(QStringLiteral("database"),
+                       QStringLiteral("page not shown: the database failed under it; ") + QString::fromUtf8(e.what()));
             return notShown(true);
         }
         throw;
@@ -850,7 +854,10 @@ HttpResponse WebSite::save(ado::Connection& db, const Session& s, WriteTurns::Cl
 }
 
 void WebSite::logProblem(const QString& where, const QString& details) {
-    qWarning("qzwebhost: %s: %s", qUtf8Printable(where), qUtf8Printable(details));
+    // The engine's own words, which a message box shows apart, between brackets on the line.
+    QString line = details;
+    line.replace(QChar(vb::kDetailsOpen), QStringLiteral(" [")).replace(QChar(vb::kDetailsClose), QStringLiteral("]"));
+    qWarning("qzwebhost: %s: %s", qUtf8Printable(where), qUtf8Printable(line));
 }
 
 // ---- Log-on and log-off ------------------------------------------------------------------
