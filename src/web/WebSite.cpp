@@ -723,7 +723,8 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
         giveBack(db);
         return r;
     } catch (const FailedPage& failed) {
-        logProblem(QStringLiteral("database"), QString::fromUtf8(failed.what()));
+        logProblem(QStringLiteral("database"),
+                   (writes ? QString() : QStringLiteral("page not shown: ")) + QString::fromUtf8(failed.what()));
         drop();
         return failed.page;
     } catch (const std::exception& e) {
