@@ -373,7 +373,10 @@ void addWebTables(std::vector<TableDef>& t) {
 
     // One row per rating or comment stored from the web site, by the one-time token its form
     // carried: the form sent again after its answer was lost is known, and not stored twice.
-    t.push_back(Single("qzZSystemWebWrite", {T("qzWriteToken", 64), D("qzDateAdded")}, {"qzWriteToken"}));
+    // The user who sent it and the page it was answered with let a new session of that user,
+    // after the host restarted, be answered as the first sending was.
+    t.push_back(Single("qzZSystemWebWrite", {T("qzWriteToken", 64), D("qzDateAdded"), T("qzUserId", 50), M("qzAnswer")},
+                       {"qzWriteToken"}));
 
     t.push_back(Single("qzZSystemWebMailingList", {Id("qzNameId"), I("qzListId"), T("qzEmail"), T("qzFullName")},
                        {"qzNameId"}, {}, {{"qzListId"}}));

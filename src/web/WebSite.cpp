@@ -59,6 +59,12 @@ QString formTokens(const QString& sessionToken) {
         QStringLiteral("\"><input type=\"hidden\" name=\"w\" value=\"") + randomId() + QStringLiteral("\">");
 }
 
+// Whether a form's one-time token is one this site makes.
+bool writeTokenForm(const QString& token) {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32,64}$"));
+    return form.match(token).hasMatch();
+}
+
 // A whole number of the request; nothing for anything else.
 std::optional<qint32> whole(const QString& value) {
     static const QRegularExpression digits(QStringLiteral("^[+-]?\\d{1,10}$"));
@@ -97,9 +103,27 @@ HttpResponse noSession() {
                    QStringLiteral("Log on"), QStringLiteral("/login.asp"), true);
 }
 
+// A form that writes, sent with no session the site knows (it ended, or the host restarted):
+// it is not looked at, so the page says nothing of whether it was saved before.
+HttpResponse formWithoutSession() {
+    return problem(401, QStringLiteral("Please log on"),
+                   QStringLiteral("Your session has ended or is not known here, so this sending saved nothing. Log on "
+                                  "again, then send the form again: a form is never saved twice."),
+                   QStringLiteral("Log on"), QStringLiteral("/login.asp"), true);
+}
+
 HttpResponse notYours(const QString& what) {
     return problem(403, QStringLiteral("Not for you"), what, QStringLiteral("Back to your menu"),
                    QStringLiteral("/main.asp"), true);
+}
+
+// A form that writes, made for another session: another user's, or one before the host
+// restarted that was never stored.
+HttpResponse notYourForm() {
+    return problem(403, QStringLiteral("Not saved"),
+                   QStringLiteral("This form does not belong to your session. Nothing was saved. Open the item again "
+                                  "to send it."),
+                   QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
 }
 
 HttpResponse redirect(const QString& to, int status = 303) {
@@ -232,6 +256,10 @@ QStringList stringList(const QVariant& v) {
 
 // A wait for the database that ended unanswered: the whole page says so (withConnection),
 // not the part that was being read, and nothing more is asked of that server.
+// Less time than this left for a write is none: a write and its look at its token take a few
+// milliseconds, and the lock may be held by another program.
+constexpr std::chrono::milliseconds kLeastWriteTime{100};
+
 bool unanswered(const std::exception& e) {
     const auto* error = dynamic_cast<const vb::Error*>(&e);
     return error && error->number() == ado::detail::ErrWaitStopped;
@@ -281,6 +309,20 @@ HttpResponse notSaved(Unsaved why) {
     return problem(503, QStringLiteral("Perhaps not saved"),
                    QStringLiteral("The link to the database broke while this was being saved, so it may have been "
                                   "saved or not. Send the form again: what was saved is not saved twice."));
+}
+
+// What became of a write that failed, for the host's log: the words of the database layer
+// that follow are written for a desktop form, and may speak of a change perhaps saved where
+// the transaction never came to its commit.
+QString writeOutcome(Unsaved why) {
+    switch (why) {
+        case Unsaved::Busy: return QStringLiteral("not saved: the database's lock did not come in the write's time");
+        case Unsaved::Unreachable:
+            return QStringLiteral("not saved: the link to the database failed before the commit");
+        case Unsaved::Failed: return QStringLiteral("not saved: the database refused it");
+        case Unsaved::Unsure: break;
+    }
+    return QStringLiteral("perhaps saved: the link to the database failed while the commit was on its way");
 }
 
 // What clsParse put into a text of its own in place of its work, thrown: no page is made
@@ -625,8 +667,10 @@ HttpResponse WebSite::handle(const HttpRequest& request) {
         const std::optional<Session> s = session(request);
         if (path == QLatin1String("/") || path == QLatin1String("/default.asp"))
             return redirect(s ? QStringLiteral("/main.asp") : QStringLiteral("/login.asp"));
+        const bool writes = request.method == QLatin1String("POST") &&
+            (path == QLatin1String("/qzRate.asp") || path == QLatin1String("/qzComment.asp"));
         if (!s)
-            return noSession();
+            return writes ? formWithoutSession() : noSession();
         if (path == QLatin1String("/main.asp"))
             return framePage(*s);
         if (path == QLatin1String("/qzUserMenu.js"))
@@ -659,7 +703,9 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
     try {
         db = takeConnection();
     } catch (const std::exception& e) {
-        logProblem(QStringLiteral("database connection"), QString::fromUtf8(e.what()));
+        logProblem(QStringLiteral("database connection"),
+                   (writes ? writeOutcome(Unsaved::Unreachable) : QStringLiteral("page not shown")) +
+                       QStringLiteral(": no connection could be opened; ") + QString::fromUtf8(e.what()));
         if (writes)
             return notSaved(Unsaved::Unreachable);
         return problem(503, QStringLiteral("Not available"),
@@ -677,70 +723,118 @@ HttpResponse WebSite::withConnection(const std::function<HttpResponse(ado::Conne
         giveBack(db);
         return r;
     } catch (const FailedPage& failed) {
-        logProblem(QStringLiteral("database"), QString::fromUtf8(failed.what()));
+        logProblem(QStringLiteral("database"),
+                   (writes ? QString() : QStringLiteral("page not shown: ")) + QString::fromUtf8(failed.what()));
         drop();
         return failed.page;
     } catch (const std::exception& e) {
         drop();
         // Nothing of a write was done before its own step (save), which answers for itself.
         if (writes) {
-            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
-            return notSaved(DatabaseFailed(e) ? Unsaved::Unreachable : Unsaved::Failed);
+            const Unsaved why = DatabaseFailed(e) ? Unsaved::Unreachable : Unsaved::Failed;
+            logProblem(QStringLiteral("write"), writeOutcome(why) + QStringLiteral(" (reading its form); ") +
+                                                    QString::fromUtf8(e.what()));
+            return notSaved(why);
         }
         if (unanswered(e)) {
-            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            logProblem(QStringLiteral("database"),
+                       QStringLiteral("page not shown: the database did not answer in time; ") + QString::fromUtf8(e.what()));
             return problem(503, QStringLiteral("Not available"),
                            QStringLiteral("The database did not answer in time. Try again in a moment."));
         }
         if (DatabaseFailed(e)) {
-            logProblem(QStringLiteral("database"), QString::fromUtf8(e.what()));
+            logProblem(QStringLiteral("database"),
+                       QStringLiteral("page not shown: the database failed under it; ") + QString::fromUtf8(e.what()));
             return notShown(true);
         }
         throw;
     }
 }
 
-HttpResponse WebSite::save(ado::Connection& db, WriteTurns::Clock::time_point deadline, const QString& writeToken,
-                           const std::function<void()>& write, const HttpResponse& saved) {
+std::optional<WebSite::WrittenForm> WebSite::writtenForm(ado::Connection& db, const QString& writeToken) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT qzUserId, qzAnswer FROM qzZSystemWebWrite WHERE qzWriteToken = ?"), db,
+            ado::adOpenStatic, ado::adLockReadOnly, QVariantList{writeToken});
+    std::optional<WrittenForm> found;
+    if (!rs.IsEOF())
+        found = WrittenForm{clsParse::readAlpha(rs, QStringLiteral("qzUserId")),
+                            clsParse::readAlpha(rs, QStringLiteral("qzAnswer"))};
+    rs.Close();
+    return found;
+}
+
+bool WebSite::WrittenForm::toldTo(const Session& s, bool formOfSession) const {
+    // A token stored before its user was kept with it is told to the session it belongs to.
+    return user.isEmpty() ? formOfSession : user == s.user;
+}
+
+std::optional<HttpResponse> WebSite::answeredBefore(ado::Connection& db, const Session& s, const HttpRequest& request) {
+    const QString writeToken = request.form.value(QStringLiteral("w"));
+    if (!writeTokenForm(writeToken))
+        return std::nullopt;
+    const std::optional<WrittenForm> written = writtenForm(db, writeToken);
+    if (!written || written->answer.isEmpty() ||
+        !written->toldTo(s, request.form.value(QStringLiteral("t")) == s.token))
+        return std::nullopt; // looked at as any form: another user's is told nothing of
+    return redirect(written->answer);
+}
+
+HttpResponse WebSite::save(ado::Connection& db, const Session& s, WriteTurns::Clock::time_point deadline,
+                           const QString& writeToken, const std::function<void()>& write, const HttpResponse& saved) {
     const std::optional<WriteTurns::Turn> turn = m_writes.take(deadline);
     if (!turn)
         return notSaved(Unsaved::Busy);
     // The lock is waited for no longer than the client waits: a write done after its
     // client was told nothing is one the user sends again.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - WriteTurns::Clock::now());
-    ado::SetThreadWaitLimit(int(std::max<qint64>(1, left.count())));
-    const auto stored = [&] {
-        ado::Recordset known;
-        known.Open(QStringLiteral("SELECT qzWriteToken FROM qzZSystemWebWrite WHERE qzWriteToken = ?"), db,
-                   ado::adOpenStatic, ado::adLockReadOnly, QVariantList{writeToken});
-        const bool found = !known.IsEOF();
-        known.Close();
-        return found;
+    if (left < kLeastWriteTime) {
+        // The time went before its turn (behind a write held up, or reading the form's item):
+        // the database is not asked at all.
+        logProblem(QStringLiteral("write"),
+                   QStringLiteral("not begun: its turn came with %1 ms left of the %2 s a write may take")
+                       .arg(std::max<qint64>(0, left.count()))
+                       .arg(m_writeWaitLimit.count() / 1000.0, 0, 'g', 3));
+        return notSaved(Unsaved::Busy);
+    }
+    ado::SetThreadWaitLimit(int(left.count()));
+    // The answer to a form stored already: as its first sending was, to its own user (the
+    // form is this session's, checked before); refused, as a form of another session, to
+    // anyone else.
+    const auto stored = [&]() -> std::optional<HttpResponse> {
+        const std::optional<WrittenForm> written = writtenForm(db, writeToken);
+        if (!written)
+            return std::nullopt;
+        if (!written->toldTo(s, true))
+            return notYourForm();
+        return written->answer.isEmpty() ? saved : redirect(written->answer);
     };
     bool committing = false;
     try {
         // The site's writes take turns, so no other sending of the same form is between
         // this look and the commit.
-        if (stored())
-            return saved;
+        if (std::optional<HttpResponse> first = stored())
+            return *first;
         db.BeginTrans();
         write();
         ado::Recordset token;
         token.Open(QStringLiteral("SELECT * FROM qzZSystemWebWrite WHERE 1=0"), db, ado::adOpenKeyset,
                    ado::adLockOptimistic);
-        token.AddNew({QStringLiteral("qzWriteToken"), QStringLiteral("qzDateAdded")},
-                     {writeToken, QDateTime::currentDateTime()});
+        token.AddNew({QStringLiteral("qzWriteToken"), QStringLiteral("qzDateAdded"), QStringLiteral("qzUserId"),
+                      QStringLiteral("qzAnswer")},
+                     {writeToken, QDateTime::currentDateTime(), s.user, saved.location});
         token.Close();
         committing = true;
         db.CommitTrans(); // both rows, or neither
+        if (m_afterCommit)
+            m_afterCommit();
     } catch (const std::exception& e) {
         // Refused by the engine itself, with time left: another host over the same database
         // may have stored the same form meanwhile, and its token's key refused this one.
-        if (!committing && !DatabaseFailed(e) && WriteTurns::Clock::now() + std::chrono::milliseconds(100) < deadline) {
+        if (!committing && !DatabaseFailed(e) && WriteTurns::Clock::now() + kLeastWriteTime < deadline) {
             try {
                 db.RollbackTrans();
-                if (stored())
-                    return saved;
+                if (std::optional<HttpResponse> first = stored())
+                    return *first;
             } catch (const std::exception&) {
                 // not known to be stored: the page says what failed
             }
@@ -749,18 +843,22 @@ HttpResponse WebSite::save(ado::Connection& db, WriteTurns::Clock::time_point de
         Unsaved why = Unsaved::Failed;
         if (committing && error && error->number() == ado::detail::ErrConnectionLostUnsure)
             why = Unsaved::Unsure;
-        else if (WriteTurns::Clock::now() + std::chrono::milliseconds(100) >= deadline || unanswered(e))
+        else if (WriteTurns::Clock::now() + kLeastWriteTime >= deadline || unanswered(e))
             why = Unsaved::Busy; // the lock's wait ran out
         else if (DatabaseFailed(e))
             why = Unsaved::Unreachable;
         // The connection closes with the page: an engine's transaction left open ends there.
-        throw FailedPage(notSaved(why), QStringLiteral("write: ") + QString::fromUtf8(e.what()));
+        throw FailedPage(notSaved(why), QStringLiteral("write ") + writeOutcome(why) + QStringLiteral("; ") +
+                                            QString::fromUtf8(e.what()));
     }
     return saved;
 }
 
 void WebSite::logProblem(const QString& where, const QString& details) {
-    qWarning("qzwebhost: %s: %s", qUtf8Printable(where), qUtf8Printable(details));
+    // The engine's own words, which a message box shows apart, between brackets on the line.
+    QString line = details;
+    line.replace(QChar(vb::kDetailsOpen), QStringLiteral(" [")).replace(QChar(vb::kDetailsClose), QStringLiteral("]"));
+    qWarning("qzwebhost: %s: %s", qUtf8Printable(where), qUtf8Printable(line));
 }
 
 // ---- Log-on and log-off ------------------------------------------------------------------
@@ -1137,16 +1235,13 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
     if (request.method != QLatin1String("POST"))
         return problem(405, QStringLiteral("Not saved"), QStringLiteral("Send this page from its form."));
     if (request.form.value(QStringLiteral("t")) != s.token)
-        return problem(403, QStringLiteral("Not saved"),
-                       QStringLiteral("This form does not belong to your session. Nothing was saved."),
-                       QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
+        return notYourForm();
     const std::optional<qint32> catId = whole(request.form.value(QStringLiteral("catid")));
     const std::optional<qint32> webPage = whole(request.form.value(QStringLiteral("pg"), QStringLiteral("0")));
     const std::optional<qint32> question = whole(request.form.value(QStringLiteral("question")));
-    static const QRegularExpression tokenForm(QStringLiteral("^[0-9a-f]{32,64}$"));
     const QString writeToken = request.form.value(QStringLiteral("w"));
     if (request.form.value(QStringLiteral("id")).isEmpty() || !catId || !webPage || !question || *webPage < -32768 ||
-        *webPage > 32767 || !tokenForm.match(writeToken).hasMatch())
+        *webPage > 32767 || !writeTokenForm(writeToken))
         return problem(400, QStringLiteral("Not saved"), QStringLiteral("The form could not be read. Nothing was saved."),
                        QStringLiteral("Back to your menu"), QStringLiteral("/main.asp"), true);
     if (!s.catalogs.contains(*catId))
@@ -1180,6 +1275,8 @@ std::optional<HttpResponse> WebSite::checkedItem(ado::Connection& db, const Sess
 
 HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequest& request) {
     const auto deadline = WriteTurns::Clock::now() + m_writeWaitLimit;
+    if (std::optional<HttpResponse> first = answeredBefore(db, s, request))
+        return *first;
     ItemForm item;
     if (const std::optional<HttpResponse> refused = checkedItem(db, s, request, item))
         return *refused;
@@ -1200,7 +1297,7 @@ HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequ
     rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebRate WHERE 1=0"), db, ado::adOpenKeyset,
             ado::adLockOptimistic);
     return save(
-        db, deadline, item.writeToken,
+        db, s, deadline, item.writeToken,
         [&] {
             rs.AddNew(names, values);
             rs.Close();
@@ -1211,6 +1308,8 @@ HttpResponse WebSite::rate(ado::Connection& db, const Session& s, const HttpRequ
 HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const HttpRequest& request) {
     if (request.method == QLatin1String("POST")) {
         const auto deadline = WriteTurns::Clock::now() + m_writeWaitLimit;
+        if (std::optional<HttpResponse> first = answeredBefore(db, s, request))
+            return *first;
         ItemForm item;
         if (const std::optional<HttpResponse> refused = checkedItem(db, s, request, item))
             return *refused;
@@ -1223,7 +1322,7 @@ HttpResponse WebSite::commentPage(ado::Connection& db, const Session& s, const H
         rs.Open(QStringLiteral("SELECT * FROM qzZSystemWebComment WHERE 1=0"), db, ado::adOpenKeyset,
                 ado::adLockOptimistic);
         return save(
-            db, deadline, item.writeToken,
+            db, s, deadline, item.writeToken,
             [&] {
                 rs.AddNew(rated.names() + QStringList{QStringLiteral("qzCatalogId"), QStringLiteral("qzQuestionId"),
                                                       QStringLiteral("qzName"), QStringLiteral("qzComment"),

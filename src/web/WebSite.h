@@ -68,6 +68,9 @@ public:
     // well before a person or a proxy gives up on the answer (30 s is common for both).
     void setWriteWaitLimit(std::chrono::milliseconds limit) { m_writeWaitLimit = limit; }
 
+    // Run after a write's commit and before its answer is made (tests end the host there).
+    void setAfterCommit(std::function<void()> hook) { m_afterCommit = std::move(hook); }
+
     static constexpr const char* kSessionCookie = "qzsession";
 
 private:
@@ -104,6 +107,19 @@ private:
     HttpResponse itemPage(ado::Connection& db, const Session& s, const HttpRequest& request);
     HttpResponse rate(ado::Connection& db, const Session& s, const HttpRequest& request);
     HttpResponse commentPage(ado::Connection& db, const Session& s, const HttpRequest& request);
+    // A form's one-time token as stored with what it wrote.
+    struct WrittenForm {
+        QString user; // who sent it; empty for a token stored before users were kept with it
+        QString answer; // the address its sending was answered with
+        // Whether a session may be told of it: its user sent it (or, kept without a user, the
+        // form is the session's own).
+        bool toldTo(const Session& s, bool formOfSession) const;
+    };
+    static std::optional<WrittenForm> writtenForm(ado::Connection& db, const QString& writeToken);
+    // The answer of a rating or comment form stored before, to a session of the user who sent
+    // it, whatever session that was (the host may have restarted since): as the first sending
+    // was answered. Nothing for any other form, which is checked as a new one.
+    std::optional<HttpResponse> answeredBefore(ado::Connection& db, const Session& s, const HttpRequest& request);
     // The refusal of a rating or comment form, or nothing when its session token, item,
     // catalog and question hold.
     std::optional<HttpResponse> checkedItem(ado::Connection& db, const Session& s, const HttpRequest& request,
@@ -114,11 +130,12 @@ private:
     HttpResponse withConnection(const std::function<HttpResponse(ado::Connection&)>& work,
                                 Access access = Access::Read);
     // Runs `write` in the site's turn for writes, waiting until `deadline` at most, in one
-    // transaction with the row of its form's one-time token. A token stored already is the
-    // form sent again after its answer was lost: answered `saved` as the first time, and not
-    // written. The page of a write refused or failed says whether it was saved.
-    HttpResponse save(ado::Connection& db, WriteTurns::Clock::time_point deadline, const QString& writeToken,
-                      const std::function<void()>& write, const HttpResponse& saved);
+    // transaction with the row of its form's one-time token, which keeps the session's user and
+    // `saved`'s address. A token stored already is the form sent again after its answer was
+    // lost: answered as the first time to its user, and not written. The page of a write
+    // refused or failed says whether it was saved.
+    HttpResponse save(ado::Connection& db, const Session& s, WriteTurns::Clock::time_point deadline,
+                      const QString& writeToken, const std::function<void()>& write, const HttpResponse& saved);
     ado::Connection takeConnection();
     void giveBack(ado::Connection conn);
     // The lock of a user key: its menu page is written, read and deleted under it.
@@ -140,6 +157,7 @@ private:
     std::array<std::mutex, 64> m_userLocks;
     std::chrono::milliseconds m_waitLimit{30000};
     std::chrono::milliseconds m_writeWaitLimit{10000};
+    std::function<void()> m_afterCommit;
     // Two writes may wait behind one held up for a quarter of a second: a write takes a few
     // milliseconds, so a longer one means a lock that may last.
     WriteTurns m_writes{2, std::chrono::milliseconds(250)};

@@ -252,6 +252,12 @@ struct Site {
         for (const auto& [id, name] : menu)
             webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogViews"),
                             {QStringLiteral("qzCatalogId"), QStringLiteral("qzGroup")}, {id, QStringLiteral("Staff")});
+        restart();
+    }
+    // A new host over the same database and folder: the sessions of the one before are gone.
+    void restart() {
+        const QString cs = db.connectionString();
+        site.reset();
         site = std::make_unique<web::WebSite>(
             [cs] {
                 ado::Connection c;
@@ -270,12 +276,12 @@ struct Site {
         webtest::AddRow(conn, QStringLiteral("qzUserConfigCatalogXe"), {QStringLiteral("qzCatalogId"), QStringLiteral("qzPage")},
                         {id, text});
     }
-    // A new session of anna (on `on`, the site when null); its id.
-    QString logOn(web::WebSite* on = nullptr) {
+    // A new session of anna, or of `user` (on `on`, the site when null); its id.
+    QString logOn(web::WebSite* on = nullptr, const QString& user = QStringLiteral("anna")) {
         web::HttpRequest r;
         r.method = QStringLiteral("POST");
         r.path = QStringLiteral("/login.asp");
-        r.form = {{QStringLiteral("user"), QStringLiteral("anna")}, {QStringLiteral("password"), QStringLiteral("pw")}};
+        r.form = {{QStringLiteral("user"), user}, {QStringLiteral("password"), QStringLiteral("pw")}};
         const web::HttpResponse out = (on ? on : site.get())->handle(r);
         EXPECT_EQ(out.status, 303) << out.body.toStdString();
         return out.setCookie.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('='), 1);
@@ -324,6 +330,17 @@ struct Site {
                   {QStringLiteral("Rate"), QStringLiteral("RateFirst")}};
         r.sessionId = session;
         return (on ? on : site.get())->handle(r);
+    }
+    // The one-time token of the comment form of news item 1.
+    QString commentForm(const QString& session) {
+        web::HttpRequest page;
+        page.method = QStringLiteral("GET");
+        page.path = QStringLiteral("/qzComment.asp");
+        page.query = {{QStringLiteral("id"), QStringLiteral("1")},
+                      {QStringLiteral("catid"), QString::number(webtest::kNews)},
+                      {QStringLiteral("question"), QStringLiteral("1")}};
+        page.sessionId = session;
+        return writeToken(site->handle(page).body);
     }
     web::HttpResponse comment(const QString& session, const QString& token, const QString& write, const QString& text) {
         web::HttpRequest r;
@@ -1028,14 +1045,7 @@ TEST_P(WebSiteFormSentAgain, IsAnsweredAsTheFirstTimeAndStoredOnce) {
         EXPECT_EQ(answer.status, 303) << answer.body.toStdString();
     EXPECT_EQ(s.ratings(), ratings + 2);
 
-    web::HttpRequest page;
-    page.method = QStringLiteral("GET");
-    page.path = QStringLiteral("/qzComment.asp");
-    page.query = {{QStringLiteral("id"), QStringLiteral("1")},
-                  {QStringLiteral("catid"), QString::number(webtest::kNews)},
-                  {QStringLiteral("question"), QStringLiteral("1")}};
-    page.sessionId = session;
-    const QString commentWrite = Site::writeToken(s.site->handle(page).body);
+    const QString commentWrite = s.commentForm(session);
     ASSERT_FALSE(commentWrite.isEmpty());
     const int comments = s.count(QStringLiteral("qzZSystemWebComment"));
     EXPECT_EQ(s.comment(session, token, commentWrite, QStringLiteral("Once")).status, 303);
@@ -1046,6 +1056,67 @@ TEST_P(WebSiteFormSentAgain, IsAnsweredAsTheFirstTimeAndStoredOnce) {
     const web::HttpResponse tokenless = s.rate(session, token, QStringLiteral("-"));
     EXPECT_EQ(tokenless.status, 400) << tokenless.body.toStdString();
     EXPECT_EQ(s.ratings(), ratings + 2);
+}
+
+// The host ended between the commit of a rating and of a comment and their answers, and
+// started again (its sessions gone): the user logs on anew and sends the forms again, and is
+// answered as the first time, stored once. Without a session, or from another user's session,
+// the forms tell nothing of themselves; a form never stored is told nothing was saved.
+TEST_P(WebSiteFormSentAgain, IsAnsweredAsTheFirstTimeAfterTheHostRestarts) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    webtest::AddRow(s.conn, QStringLiteral("qzGroupUsers"), {QStringLiteral("qzUserId"), QStringLiteral("qzUserPassword")},
+                    {QStringLiteral("bert"), QStringLiteral("pw")});
+    webtest::AddRow(s.conn, QStringLiteral("qzGroupUsersContainer"), {QStringLiteral("qzUserId"), QStringLiteral("qzGroup")},
+                    {QStringLiteral("bert"), QStringLiteral("Staff")});
+    const QString session = s.logOn();
+    const QString token = s.formToken(session);
+    const QString rating = Site::writeToken(s.item(session, webtest::kNews, 1).body);
+    const QString comment = s.commentForm(session);
+    const QString neverSent = Site::writeToken(s.item(session, webtest::kNews, 1).body);
+    ASSERT_FALSE(rating.isEmpty() || comment.isEmpty() || neverSent.isEmpty());
+    const int ratings = s.ratings(), comments = s.count(QStringLiteral("qzZSystemWebComment"));
+    int committed = 0;
+    s.site->setAfterCommit([&] { ++committed; });
+    const web::HttpResponse lost = s.rate(session, token, rating); // its answer never reaches the user
+    ASSERT_EQ(lost.status, 303) << lost.body.toStdString();
+    ASSERT_EQ(s.comment(session, token, comment, QStringLiteral("Once")).status, 303);
+    ASSERT_EQ(committed, 2);
+    s.restart();
+
+    const struct {
+        const char* who;
+        QString session;
+        QString token;
+        int status;
+        const char* says;
+    } strangers[] = {
+        {"no session", session, token, 401, "this sending saved nothing"},
+        {"another user", s.logOn(nullptr, QStringLiteral("bert")), token, 403, "does not belong to your session"},
+    };
+    for (const auto& c : strangers) {
+        for (const web::HttpResponse& a : {s.rate(c.session, c.token, rating), s.comment(c.session, c.token, comment,
+                                                                                          QStringLiteral("Once"))}) {
+            EXPECT_EQ(a.status, c.status) << c.who << ": " << a.body.toStdString();
+            EXPECT_TRUE(a.body.contains(c.says)) << c.who << ": " << a.body.toStdString();
+        }
+    }
+    // Another user's form put into a form of bert's own session is told as a form of another.
+    const QString bert = s.logOn(nullptr, QStringLiteral("bert"));
+    EXPECT_EQ(s.rate(bert, s.formToken(bert), rating).status, 403);
+
+    const QString again = s.logOn();
+    const web::HttpResponse answer = s.rate(again, token, rating);
+    EXPECT_EQ(answer.status, 303) << answer.body.toStdString();
+    EXPECT_EQ(answer.location, lost.location);
+    EXPECT_EQ(s.comment(again, token, comment, QStringLiteral("Once")).status, 303);
+    EXPECT_EQ(s.comment(again, s.formToken(again), comment, QStringLiteral("Once")).status, 303);
+    const web::HttpResponse never = s.rate(again, token, neverSent);
+    EXPECT_EQ(never.status, 403) << never.body.toStdString();
+    EXPECT_TRUE(never.body.contains("Nothing was saved")) << never.body.toStdString();
+    EXPECT_EQ(s.ratings(), ratings + 1);
+    EXPECT_EQ(s.count(QStringLiteral("qzZSystemWebComment")), comments + 1);
+    EXPECT_EQ(committed, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WebSiteFormSentAgain, ::testing::Values(Engine::Sqlite, Engine::Postgres),

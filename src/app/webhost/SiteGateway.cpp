@@ -72,8 +72,11 @@ http::Response httpResponse(const web::HttpResponse& out, const Settings& settin
         res.headers.emplace_back("Set-Cookie", out.setCookie.toStdString() + (settings.behindTls ? "; Secure" : ""));
     if (settings.serverTiming && !out.timing.isEmpty())
         res.headers.emplace_back("Server-Timing", out.timing.toStdString());
-    if (out.status == 503) // the database is away or busy for now
-        res.headers.emplace_back("Retry-After", "5");
+    // The database is away or busy for now. The next request opens a new connection, so the
+    // site serves again at once when the server is back: a client that waits as told comes
+    // back within a second of that, not seconds after.
+    if (out.status == 503)
+        res.headers.emplace_back("Retry-After", "1");
     res.headers.emplace_back("Cache-Control", "no-store");
     res.headers.emplace_back("X-Content-Type-Options", "nosniff");
     res.headers.emplace_back("X-Frame-Options", "SAMEORIGIN");

@@ -128,6 +128,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     web::WebSite site([&] { return openDatabase(a.connection); }, siteFolder);
+    // For tests of what a user is told after a restart: the host is killed between a
+    // write's commit and its answer.
+    if (qEnvironmentVariable("QZ_WEBHOST_TEST_KILL_AFTER_COMMIT") == QLatin1String("1"))
+        site.setAfterCommit([] { ::raise(SIGKILL); });
 
     // Ctrl+C and SIGTERM end the serving; a thread of its own waits for them.
     sigset_t stopSignals;

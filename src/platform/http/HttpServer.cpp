@@ -27,6 +27,11 @@ constexpr int kHeavyNice = 5; // about a third of a page worker's share of a bus
 constexpr const char* kRetryAfterSeconds = "5";
 // A connection past the limits is let in only to be told so: its request must come soon.
 constexpr unsigned kRefusedTimeoutSeconds = 3;
+// The library's strictness towards clients at which (in 0.9.75) it refuses white space
+// between a header's name and its colon, and a first header line that begins with white
+// space, with one 400 of its own before the request reaches us. Its level 1 only adds a
+// check of Host, whose refusal it sends twice over; Host is checked here.
+constexpr int kStrictness = -1;
 
 bool sameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -86,19 +91,50 @@ const Response& nulRefusal() {
     return r;
 }
 
-// The library hands the request line on as strings that end at a NUL, while the line stays
-// whole in its buffer: the method, a NUL where the space after it was, any further spaces,
-// the target, a NUL where the space before the version was, the version. A method or target
-// that holds a NUL of its own stops short of where the next part begins.
-bool lineCutShort(const char* method, const char* target, std::size_t targetSize, const char* version) {
-    const auto at = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
-    if (!method || !target || !version || !(at(method) < at(target) && at(target) < at(version)))
-        return false; // not parts of one line: nothing to compare
-    for (const char* p = method + std::strlen(method) + 1; at(p) < at(target); ++p)
-        if (*p != ' ')
-            return true;
-    return at(target) + targetSize + 1 != at(version);
+// A request a proxy in front could read otherwise than this site: its line or a header not
+// written as HTTP asks.
+const Response& framingRefusal() {
+    static const Response r =
+        Server::refusal(400, "Bad request", "The request's line or headers are not written as HTTP asks.");
+    return r;
 }
+
+std::uintptr_t at(const char* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+// The library hands the request line on as strings that end at a NUL, while the line stays
+// whole in its buffer: the method, a NUL where the space after it was, any further spaces
+// (which it skips), the target, a NUL where the space before the version was, the version.
+// A method or target that holds a NUL of its own stops short of where the next part begins.
+enum class Line { Whole, CutShort, Spaced };
+Line requestLine(const char* method, const char* target, std::size_t targetSize, const char* version) {
+    if (!method || !target || !version || !(at(method) < at(target) && at(target) < at(version)))
+        return Line::Whole; // not parts of one line: nothing to compare
+    const char* afterMethod = method + std::strlen(method) + 1;
+    for (const char* p = afterMethod; at(p) < at(target); ++p)
+        if (*p != ' ')
+            return Line::CutShort;
+    if (at(target) + targetSize + 1 != at(version))
+        return Line::CutShort;
+    return afterMethod == target ? Line::Whole : Line::Spaced;
+}
+
+// A header name is a token: no white space before its colon, nothing a proxy might take apart.
+bool tokenName(const std::string& name) {
+    static const std::string signs = "!#$%&'*+-.^_`|~";
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || signs.find(char(c)) != std::string::npos;
+    });
+}
+
+// The headers as the library took them, and whether each lies in the request's head as
+// sent: the library joins a folded line (one that begins with white space) to the header
+// before it in a string of its own, elsewhere.
+struct HeadReading {
+    Request* request = nullptr;
+    const char* begin = nullptr; // the head: from the method to the blank line
+    const char* end = nullptr;
+    bool joined = false;
+};
 
 } // namespace
 
@@ -130,9 +166,13 @@ std::optional<Response> Server::refusalOf(const Request& r, std::size_t headerBy
     if (headerBytes > options.maxHeaderBytes)
         return refusal(431, "Request too large", "The headers of this request are larger than this site takes.");
     bool nul = holdsNul(r.method) || holdsNul(r.target);
+    bool framed = std::none_of(r.target.begin(), r.target.end(), [](unsigned char c) { return c <= ' ' || c == 127; });
+    int hosts = 0;
     std::optional<std::string> length;
     for (const auto& [name, value] : r.headers) {
         nul = nul || holdsNul(name) || holdsNul(value);
+        framed = framed && tokenName(name);
+        hosts += sameName(name, "Host") ? 1 : 0;
         if (!sameName(name, "Content-Length"))
             continue;
         // Two lengths would let a proxy in front and this site split the stream differently.
@@ -141,7 +181,12 @@ std::optional<Response> Server::refusalOf(const Request& r, std::size_t headerBy
         length = value;
     }
     if (nul)
-        return refusal(400, "Bad request", "The request holds a character no request may hold.");
+        return nulRefusal();
+    if (!framed)
+        return framingRefusal();
+    // The site a request is for, named once: a proxy in front may have read another.
+    if (hosts > 1 || (hosts == 0 && r.version == "HTTP/1.1"))
+        return refusal(400, "Bad request", "An HTTP/1.1 request names its site in one Host header.");
     if (!r.header("Transfer-Encoding").empty())
         return refusal(411, "Length required", "This site takes request bodies of a stated length only.");
     if (length) {
@@ -261,8 +306,14 @@ struct Server::Impl {
 
     static MHD_Result collectHeader(void* into, MHD_ValueKind, const char* name, size_t nameSize, const char* value,
                                     size_t valueSize) {
-        static_cast<Request*>(into)->headers.emplace_back(std::string(name, nameSize),
-                                                          value ? std::string(value, valueSize) : std::string());
+        auto* head = static_cast<HeadReading*>(into);
+        head->request->headers.emplace_back(std::string(name, nameSize),
+                                            value ? std::string(value, valueSize) : std::string());
+        const auto inHead = [&](const char* p, std::size_t size) {
+            return at(p) >= at(head->begin) && at(p) + size <= at(head->end);
+        };
+        if (head->begin && (!inHead(name, nameSize) || (value && !inHead(value, valueSize))))
+            head->joined = true;
         return MHD_YES;
     }
 
@@ -285,11 +336,20 @@ struct Server::Impl {
                 r.target = state->target;
                 r.peer = state->peer;
                 // The library passes the target on where the line held it, unescaped in place.
-                if (lineCutShort(method, url, r.target.size(), version))
-                    return d->send(connection, nulRefusal(), true);
+                const Line line = requestLine(method, url, r.target.size(), version);
+                if (line != Line::Whole)
+                    return d->send(connection, line == Line::CutShort ? nulRefusal() : framingRefusal(), true);
             }
-            MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, &r);
             const MHD_ConnectionInfo* size = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+            HeadReading head;
+            head.request = &r;
+            if (size && state) { // the head, as sent, begins with the method
+                head.begin = method;
+                head.end = method + size->header_size;
+            }
+            MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, &head);
+            if (head.joined) // a folded line: its header is not what a proxy in front read
+                return d->send(connection, framingRefusal(), true);
             if (auto refused = refusalOf(r, size ? size->header_size : 0, d->options)) {
                 if (refused->status != 413 || !d->dropsBody(r))
                     return d->send(connection, *refused, true);
@@ -549,7 +609,7 @@ bool Server::run() {
         MHD_OPTION_CONNECTION_LIMIT, connections + std::max(16u, connections / 4), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
         memory, MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, d.get(),
         MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted,
-        d.get(), MHD_OPTION_END);
+        d.get(), MHD_OPTION_STRICT_FOR_CLIENT, kStrictness, MHD_OPTION_END);
     if (!d->daemon)
         return false;
 

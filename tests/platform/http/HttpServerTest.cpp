@@ -315,26 +315,48 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
     o.maxTargetBytes = 200;
     o.maxHeaderBytes = 2000;
     Running s(echo, o);
+    const std::string smuggled = "GET /smuggled HTTP/1.1\r\nHost: x\r\n\r\n";
     const struct {
         std::string request;
         const char* status; // "": the connection closed with no answer
         const char* says;
+        bool twice = false; // the library's own answer, its status line and headers sent twice
     } cases[] = {
         // The body sent all the same: the refusal still reaches the client.
-        {"POST / HTTP/1.1\r\nContent-Length: 50000\r\n\r\n" + std::string(50000, 'x'), "413",
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 50000\r\n\r\n" + std::string(50000, 'x'), "413",
          "body of this request is larger"},
         // More than the sockets between hold: the server reads it to its end before the refusal.
-        {"POST / HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n" + std::string(10000000, 'x'), "413",
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 10000000\r\n\r\n" + std::string(10000000, 'x'), "413",
          "body of this request is larger"},
-        {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\n\r\n", "414", "address of this request is longer"},
-        {"GET / HTTP/1.1\r\nX: " + std::string(3000, 'a') + "\r\n\r\n", "431", "headers of this request are larger"},
-        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411", "of a stated length"},
-        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\nabc", "411", "of a stated length"},
+        {"GET /" + std::string(300, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414", "address of this request is longer"},
+        {"GET / HTTP/1.1\r\nHost: x\r\nX: " + std::string(3000, 'a') + "\r\n\r\n", "431",
+         "headers of this request are larger"},
+        {"POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", "411", "of a stated length"},
+        {"POST / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\nabc", "411",
+         "of a stated length"},
         // Behind a proxy that takes the other length, the rest of the body would be a
         // request of its own.
-        {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 40\r\n\r\nabcGET /smuggled HTTP/1.1\r\nHost: x\r\n\r\n",
-         "400", "two different lengths"},
-        {"GET / HTTP/1.1\r\nContent-Length: x\r\n\r\n", "400", ""},
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nContent-Length: 40\r\n\r\nabc" + smuggled, "400",
+         "two different lengths"},
+        {"GET / HTTP/1.1\r\nHost: x\r\nContent-Length: x\r\n\r\n", "400", "", true},
+        // White space before a header's colon: a proxy that reads the spaced name splits the
+        // stream elsewhere. The library refuses it itself.
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\nTransfer-Encoding : chunked\r\n\r\n0\r\n\r\n" + smuggled,
+         "400", ""},
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length : 5\r\n\r\nhello" + smuggled, "400", ""},
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length\t: 5\r\n\r\nhello" + smuggled, "400", ""},
+        {"GET / HTTP/1.1\r\n Host: x\r\n\r\n", "400", ""},
+        // A folded line, and a name no header has.
+        {"POST / HTTP/1.1\r\nHost: x\r\nContent-Length:\r\n 5\r\n\r\nhello" + smuggled, "400", "not written as HTTP asks"},
+        {"GET / HTTP/1.1\r\nHost: x\r\nX-A: one\r\n\ttwo\r\n\r\n", "400", "not written as HTTP asks"},
+        {"GET / HTTP/1.1\r\nHost: x\r\nX(a): b\r\n\r\n", "400", "not written as HTTP asks"},
+        // The site named once on HTTP/1.1.
+        {"GET / HTTP/1.1\r\n\r\n", "400", "one Host header"},
+        {"GET / HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", "400", "one Host header"},
+        {"GET / HTTP/1.0\r\nHost: x\r\nhost: y\r\n\r\n", "400", "one Host header"},
+        // A request line of two spaces in a row.
+        {"GET  / HTTP/1.1\r\nHost: x\r\n\r\n", "400", "not written as HTTP asks"},
+        {"GET /  HTTP/1.1\r\nHost: x\r\n\r\n", "400", "not written as HTTP asks"},
         // A NUL in the request line, as sent: the line is not cut short there and served.
         {"GET /login.asp\0.txt HTTP/1.1\r\nHost: x\r\n\r\n"s, "400", "no request may hold"},
         {"GET /?a=b\0c HTTP/1.1\r\nHost: x\r\n\r\n"s, "400", "no request may hold"},
@@ -352,6 +374,7 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
             EXPECT_NE(a.find(c.says), std::string::npos) << a;
             EXPECT_NE(a.find("Connection: close"), std::string::npos) << a;
             EXPECT_EQ(a.find("smuggled"), std::string::npos) << a;
+            EXPECT_EQ(a.find("\nHTTP/1.1 ") != std::string::npos, c.twice) << c.request.substr(0, 60) << ": " << a;
         }
         // Nothing else comes, and the connection ends.
         std::string rest = leftOver(fd);
@@ -360,10 +383,16 @@ TEST(HttpServer, RefusesWhatItCannotTakeWithAPageThatSaysWhy) {
         while ((n = ::recv(fd, chunk, sizeof chunk, 0)) > 0)
             rest.append(chunk, std::size_t(n));
         EXPECT_TRUE(n == 0 || errno == ECONNRESET) << c.request.substr(0, 40) << ": not closed";
-        EXPECT_EQ(rest.find("HTTP/1.1 200"), std::string::npos) << c.request.substr(0, 40) << ": " << rest;
+        if (!c.twice) // one answer, and nothing after it
+            EXPECT_EQ(rest, "") << c.request.substr(0, 60);
         ::close(fd);
     }
     EXPECT_NE(get(s.port, "/after").find("GET /after "), std::string::npos) << "the server still serves";
+    // HTTP/1.0 names no site of its own; a folded-looking value of tabs and spaces within its line is a value.
+    const int fd = connectTo(s.port);
+    sendText(fd, "GET /old HTTP/1.0\r\nX-A: one \t two\r\n\r\n");
+    EXPECT_EQ(answer(fd).rfind("HTTP/1.1 200", 0), 0u);
+    ::close(fd);
 }
 
 TEST(HttpServer, AnswersEveryWholeRequestWhenMoreWaitThanItTakes) {
