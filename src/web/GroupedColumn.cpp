@@ -208,9 +208,13 @@ std::optional<GroupedColumn> groupedColumn(const QString& statement, const QStri
             continue;
         if (isWord(t[i], {"DISTINCT", "GROUP", "HAVING", "UNION", "INTERSECT", "EXCEPT", "WINDOW"}))
             return std::nullopt; // a result row is not one row of the table
+        // A statement of some rows of its table: their own sub-selects may cost less than a
+        // pass over every row of the other table.
+        if (isWord(t[i], {"WHERE", "TOP", "LIMIT", "OFFSET", "FETCH"}))
+            return std::nullopt;
         if (from < 0 && isWord(t[i], {"FROM"}))
             from = i;
-        else if (from >= 0 && fromEnd == t.size() && isWord(t[i], {"WHERE", "ORDER", "LIMIT", "OFFSET", "FETCH"}))
+        else if (from >= 0 && fromEnd == t.size() && isWord(t[i], {"ORDER"}))
             fromEnd = i;
     }
     const std::optional<QString> outer = from < 0 ? std::nullopt : tableQualifier(t, {from + 1, fromEnd});

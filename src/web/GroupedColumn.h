@@ -11,7 +11,8 @@
 
 namespace web {
 
-// The shape taken, in a statement of one table (no DISTINCT, GROUP BY or set operation):
+// The shape taken, in a statement of every row of one table (no WHERE, TOP or LIMIT, no
+// DISTINCT, GROUP BY or set operation: of a few rows, their own sub-selects may cost less):
 //   SELECT OrderId, ..., (SELECT SUM(Quantity * UnitPrice) FROM OrderLines
 //                         WHERE OrderLines.OrderId = Orders.OrderId) AS Amount, ... FROM Orders
 // the aggregate one of SUM, AVG, MIN and MAX, which have no value for a row that no row of

@@ -110,8 +110,13 @@ TEST(WebHelpers, AComputedColumnIsReadAsAGroupedSearchOnlyInItsPlainShape) {
         {demo, "amount", {"OrderId", "OrderLines.OrderId", "OrderLines", "SUM(Quantity * UnitPrice)"}},
         {demo, "OrderId", {}},
         {QStringLiteral("SELECT o.OrderId AS No, (SELECT max(l.UnitPrice) FROM OrderLines AS l WHERE o.OrderId = "
-                        "l.OrderId) Dearest FROM Orders o WHERE o.Shipped = 0"),
+                        "l.OrderId) Dearest FROM Orders o ORDER BY 2 DESC"),
          "Dearest", {"No", "l.OrderId", "OrderLines AS l", "max(l.UnitPrice)"}},
+        // Some orders only: their own sub-selects may cost less than a pass over every line.
+        {QStringLiteral("SELECT o.OrderId, (SELECT SUM(l.Quantity) FROM OrderLines l WHERE o.OrderId = l.OrderId) AS "
+                        "A FROM Orders o WHERE o.Shipped = 0"), "A", {}},
+        {QStringLiteral("SELECT TOP 10 OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) AS A FROM Orders"), "A", {}},
         {QStringLiteral("SELECT [Order Id], 'x FROM y, z' AS Label, (SELECT AVG([Qty]) FROM [Order Lines] WHERE "
                         "[Order Lines].[Order Id] = Orders.[Order Id]) AS [Mean Qty] FROM Orders"),
          "Mean Qty", {"Order Id", "[Order Lines].[Order Id]", "[Order Lines]", "AVG([Qty])"}},
