@@ -14,6 +14,8 @@
 //   a normal client's p99 beside 10 logged-on clients that never  goal: adds <= 0.1 s
 //     read their pages and 10 that read a byte a second
 //   250 list pages asked at once from one address              goal: all answered, 200 or 503
+//   a number searched in Orders against a customer's name        goal <= 10
+//     (the number is looked for in the computed amount too; medians of one client's pages)
 // A log-on told to try again later (503 with Retry-After: no worker took it up within the
 // host's bound on waiting) is sent again after the time asked, and counted apart.
 //   the host's peak memory is printed, unjudged
@@ -256,6 +258,24 @@ double listPageMedian(int port, int n, const std::string& target = "/qzGrid.asp?
     return percentile(times, 0.5);
 }
 
+// The medians of two pages asked in turns by one client, `n` times each; -1 on a failure.
+// (The first pages after the log-on are left out: its check's memory has pushed the host's
+// data out of the caches.)
+std::pair<double, double> pagesInTurns(int port, int n, const std::string& first, const std::string& second) {
+    Client c(port);
+    c.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString());
+    std::vector<double> times[2];
+    for (int i = -2; i < n; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const auto t = Clock::now();
+            if (c.request("GET", k == 0 ? first : second, std::string()) != 200)
+                return {-1, -1};
+            if (i >= 0)
+                times[k].push_back(msSince(t));
+        }
+    return {percentile(times[0], 0.5), percentile(times[1], 0.5)};
+}
+
 struct BeyondCheck {
     double right = -1; // a log-on beyond its password check, median
     double refused = -1; // the same of a log-on with a wrong password
@@ -444,8 +464,13 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
             measured = false;
         }
     }
-    // A number searched in Orders looks at every order's computed amount: shown, not judged.
-    std::printf("  a number searched in Orders, one client: %.1f ms\n", listPageMedian(port, 5, "/qzGrid.asp?cat=3&Search=4711"));
+    // A number searched in Orders is looked for in the order's number and in its computed
+    // amount, found from the order lines' side in one grouped pass; a customer's name by the
+    // customers it names. Medians of one client's pages, in turns.
+    const auto [numberSearch, textSearch] =
+        pagesInTurns(port, 11, "/qzGrid.asp?cat=3&Search=4711", "/qzGrid.asp?cat=3&Search=Calanton");
+    if (numberSearch < 0)
+        measured = false;
     // The last page is read from the end: shown against the first, not judged.
     const std::string lastPage = "/qzGrid.asp?cat=3&Start=" + std::to_string((orders - 1) / 20 * 20 + 1);
     std::printf("  the last Orders page, one client: %.1f ms against the first %.1f ms\n", listPageMedian(port, 9, lastPage),
@@ -482,6 +507,8 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
         return met ? "met" : "NOT MET";
     };
     std::printf("  requests/s at 50 clients / 1 client: %.2f (goal >= 5: %s)\n", speedUp, judged(speedUp >= 5));
+    std::printf("  a number searched in Orders: %.1f ms against a name %.1f ms, one client: %.2f (goal <= 10: %s)\n",
+                numberSearch, textSearch, numberSearch / textSearch, judged(numberSearch <= 10 * textSearch));
     std::printf("  p99 at 50 clients: %.3f s (goal <= 1: %s)\n", p99, judged(p99 <= 1));
     // The log-on checks an Argon2id hash, made to cost time and memory on purpose: what the
     // log-on does beyond it is judged against the first Orders page alone. (A page right after a

@@ -381,6 +381,57 @@ QMap<qsizetype, Picked> pickMaps(const ado::Connection& conn, const QMap<QString
     return maps;
 }
 
+// The most naming values a computed field's search binds; past them its grouped statement
+// stands in the list's own statements, and runs with each.
+constexpr qsizetype kMostGroupedValues = 500;
+
+// The rows each listed, searchable computed field of the statement finds for the phrase,
+// by its grouped search from the other table's side: one pass over that table for the
+// count and the page together, in place of a sub-select for every row of each. A grouped
+// statement the engine refuses (its aggregate names a column the other table does not have,
+// which the sub-select takes from the outer row) leaves its field's condition as it was.
+QMap<qsizetype, clsGenerateNow::GroupedMatches> groupedMatches(const ado::Connection& conn,
+                                                               const QMap<QString, QString>& v, const QString& source,
+                                                               const QStringList& names, const QString& phrase,
+                                                               const QMap<qsizetype, Picked>& picks) {
+    QMap<qsizetype, clsGenerateNow::GroupedMatches> out;
+    const QString types = v.value(QStringLiteral("dbDataType"));
+    const QString listed = v.value(QStringLiteral("dbDispList"));
+    const QString searchable = v.value(QStringLiteral("dbSearchFd"));
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1") || picks.contains(i))
+            continue;
+        const std::optional<GroupedColumn> column = groupedColumn(source, names.value(i).trimmed());
+        if (!column)
+            continue;
+        clsGenerateNow::GroupedMatches found;
+        found.key = column->key;
+        const QString sql = clsGenerateNow::GroupedSearch(*column, types[i], phrase, found.bound);
+        if (sql.isEmpty())
+            continue; // the phrase does not fit the field: no condition either way
+        try {
+            ado::Recordset rs;
+            rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly, found.bound);
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                if (const QVariant value = rs.Fields(0).Value(); !vb::IsNull(value))
+                    found.values << value;
+                if (found.values.size() > kMostGroupedValues) {
+                    found.values.clear();
+                    found.statement = sql;
+                    break;
+                }
+            }
+            rs.Close();
+        } catch (const std::exception& e) {
+            if (DatabaseFailed(e))
+                throw;
+            continue;
+        }
+        out.insert(i, found);
+    }
+    return out;
+}
+
 // A catalog's list statement from its page values: decoded, its system variables placed,
 // the search joined in with bound values.
 struct ListQuery {
@@ -428,9 +479,13 @@ ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v
         if (keysList[i] == QLatin1Char('1') && !q.names.value(i).trimmed().isEmpty())
             keys << q.names.value(i).trimmed();
     const std::optional<modMain::OrderedBothWays> ordered = modMain::OrderBothWays(source, keys);
+    const QMap<qsizetype, clsGenerateNow::GroupedMatches> grouped =
+        clsGenerateNow::NormalizeSearchPhrase(phrase).trimmed().isEmpty()
+        ? QMap<qsizetype, clsGenerateNow::GroupedMatches>()
+        : groupedMatches(conn, v, source, q.names, phrase, q.picks);
     const auto searched = [&](const QString& sql, QVariantList& bound) {
         return clsGenerateNow::BoundSearch(sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
-                                           v.value(QStringLiteral("dbSearchFd")), bound, picked);
+                                           v.value(QStringLiteral("dbSearchFd")), bound, picked, grouped);
     };
     q.sql = searched(source, q.bound);
     if (ordered) {
@@ -439,9 +494,7 @@ ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v
     }
     // Counting needs no order, and an order keeps an engine from leaving out the columns
     // the count does not look at (a computed amount, say).
-    q.countSql = clsGenerateNow::BoundSearch(modMain::WithoutOrderBy(source), phrase, types, q.names,
-                                             v.value(QStringLiteral("dbDispList")), v.value(QStringLiteral("dbSearchFd")),
-                                             q.countBound, picked);
+    q.countSql = searched(modMain::WithoutOrderBy(source), q.countBound);
     return q;
 }
 

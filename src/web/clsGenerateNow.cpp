@@ -441,11 +441,13 @@ void decodeElements(QVariant& array, qsizetype top, const std::function<QString(
     array = list;
 }
 
-// The condition of one field for the phrase, or "" when the phrase does not fit its type.
-// Numbers and dates are written from their parsed values, never as typed; with `bound`
-// the value is a marker and goes to the list instead.
-QString fieldCondition(QChar type, const QString& name, const QString& phrase, QVariantList* bound = nullptr) {
-    const QString column = QStringLiteral(" [") + name + QStringLiteral("] ");
+// A result column as a search condition names it.
+QString columnOperand(const QString& name) { return QStringLiteral(" [") + name + QStringLiteral("] "); }
+
+// The condition of one field for the phrase, or "" when the phrase does not fit its type;
+// `column` is what it compares (" [name] "). Numbers and dates are written from their
+// parsed values, never as typed; with `bound` the value is a marker and goes to the list instead.
+QString fieldCondition(QChar type, const QString& column, const QString& phrase, QVariantList* bound = nullptr) {
     const auto place = [&](const QVariant& value, const QString& literal) {
         if (!bound)
             return literal;
@@ -522,10 +524,28 @@ QString pickedCondition(const QString& name, const QString& phrase, const clsGen
         QLatin1Char(')');
 }
 
+// A computed field's condition as the rows its grouped search found: their naming column
+// among the values found, or in the grouped statement itself when they are many.
+QString groupedCondition(const clsGenerateNow::GroupedMatches& found, QVariantList& bound) {
+    if (!found.statement.isEmpty()) {
+        bound.append(found.bound);
+        return columnOperand(found.key) + QStringLiteral("IN (") + found.statement + QLatin1Char(')');
+    }
+    QStringList marks;
+    for (const QVariant& value : found.values) {
+        bound.append(value);
+        marks << QStringLiteral("?");
+    }
+    if (marks.isEmpty())
+        return {};
+    return columnOperand(found.key) + QStringLiteral("IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 // The conditions of the listed, searchable fields joined by " OR ".
 QString searchConditions(const QString& phrase, const QString& types, const std::function<QString(qsizetype)>& name,
                          const QString& listed, const QString& searchable, QVariantList* bound,
-                         const QMap<qsizetype, clsGenerateNow::ShownValues>& picked = {}) {
+                         const QMap<qsizetype, clsGenerateNow::ShownValues>& picked = {},
+                         const QMap<qsizetype, clsGenerateNow::GroupedMatches>& grouped = {}) {
     QStringList conditions;
     for (qsizetype i = 0; i < types.size(); ++i) {
         if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1"))
@@ -533,8 +553,14 @@ QString searchConditions(const QString& phrase, const QString& types, const std:
         try {
             const qsizetype before = bound ? bound->size() : 0;
             const auto shown = picked.constFind(i);
-            const QString condition = bound && shown != picked.cend() ? pickedCondition(name(i), phrase, *shown, *bound)
-                                                                       : fieldCondition(types[i], name(i), phrase, bound);
+            const auto found = grouped.constFind(i);
+            QString condition;
+            if (bound && shown != picked.cend())
+                condition = pickedCondition(name(i), phrase, *shown, *bound);
+            else if (bound && found != grouped.cend())
+                condition = groupedCondition(*found, *bound);
+            else
+                condition = fieldCondition(types[i], columnOperand(name(i)), phrase, bound);
             if (!condition.isEmpty())
                 conditions << condition;
             else if (bound)
@@ -812,18 +838,35 @@ QString clsGenerateNow::PreProcess(const QVariant& varRs, const QVariant& varPhr
 
 QString clsGenerateNow::BoundSearch(const QString& sql, const QString& phrase, const QString& types,
                                     const QStringList& names, const QString& listed, const QString& searchable,
-                                    QVariantList& bound, const QMap<qsizetype, ShownValues>& picked) {
+                                    QVariantList& bound, const QMap<qsizetype, ShownValues>& picked,
+                                    const QMap<qsizetype, GroupedMatches>& grouped) {
     const QString normal = NormalizeSearchPhrase(phrase).trimmed();
     if (normal.isEmpty())
         return sql;
     QString conditions = searchConditions(
         normal, types, [&](qsizetype i) { return i < names.size() ? names[i] : QString(); }, listed, searchable,
-        &bound, picked);
+        &bound, picked, grouped);
     if (conditions.isEmpty())
         conditions = QStringLiteral("1 = 0"); // no column can hold the phrase: nothing matches
     // The names are those of the statement's result (a computed column too), so the search
     // stands outside it; its order stays.
     return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") qzList WHERE ") + conditions;
+}
+
+QString clsGenerateNow::GroupedSearch(const GroupedColumn& column, QChar type, const QString& phrase,
+                                      QVariantList& bound) {
+    const QString normal = NormalizeSearchPhrase(phrase).trimmed();
+    QString condition;
+    try {
+        if (!normal.isEmpty())
+            condition = fieldCondition(type, QStringLiteral(" (") + column.aggregate + QStringLiteral(") "), normal, &bound);
+    } catch (const std::exception&) {
+        // A phrase this field's type cannot read gives it no condition.
+    }
+    if (condition.isEmpty())
+        return {};
+    return QStringLiteral("SELECT ") + column.group + QStringLiteral(" FROM ") + column.from + QStringLiteral(" GROUP BY ") +
+        column.group + QStringLiteral(" HAVING") + condition;
 }
 
 // ---- Value display ---------------------------------------------------------------------------

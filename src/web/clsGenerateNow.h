@@ -6,6 +6,8 @@
 // arguments) and throws nothing. Between calls it keeps only what the page files it wrote or
 // compared hold, so that an unchanged file is not read again at the next log-on.
 
+#include "web/GroupedColumn.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -58,13 +60,28 @@ public:
 
     // The stored values of a picked field with the text the list shows for each.
     using ShownValues = QList<std::pair<QVariant, QString>>;
+    // The rows of a computed field (see GroupedColumn) that a search finds, found from the
+    // other table's side: the values of their naming column `key`, or, when they are many,
+    // the grouped statement that gives them with its bound values.
+    struct GroupedMatches {
+        QString key;
+        QVariantList values;
+        QString statement;
+        QVariantList bound;
+    };
     // PreProcess's search for a statement run with bound values: `sql` wrapped and filtered
     // by the conditions of the listed, searchable fields on its result columns (`names`,
     // decoded), their values appended to `bound`. A picked field (by its position) is
-    // searched in the text it shows. A phrase no field can hold matches no row.
+    // searched in the text it shows, a computed field found by its grouped search by the rows
+    // found. A phrase no field can hold matches no row.
     static QString BoundSearch(const QString& sql, const QString& phrase, const QString& types,
                                const QStringList& names, const QString& listed, const QString& searchable,
-                               QVariantList& bound, const QMap<qsizetype, ShownValues>& picked = {});
+                               QVariantList& bound, const QMap<qsizetype, ShownValues>& picked = {},
+                               const QMap<qsizetype, GroupedMatches>& grouped = {});
+    // The statement that gives the naming values of the rows whose computed `column` meets
+    // the phrase's condition for a field of type `type`, in one grouped pass over the other
+    // table; its values appended to `bound`. "" when the phrase gives such a field no condition.
+    static QString GroupedSearch(const GroupedColumn& column, QChar type, const QString& phrase, QVariantList& bound);
     // A lookup source as a statement: a table or view name becomes "SELECT * FROM [name]".
     static QString LookUpSource(const QString& source);
     // The search phrase on one line, without the characters and words a search ignores.

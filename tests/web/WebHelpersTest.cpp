@@ -1,12 +1,14 @@
 // The generated site's helpers: the connection helper, the cipher and encoder wrappers,
-// each created by name as the site's pages do.
+// each created by name as the site's pages do; a computed column read as a grouped search.
 #include "../platform/ado/AdoTestDatabase.h"
 #include "core/CEncr.h"
 #include "platform/com/Objects.h"
 #include "platform/crypt/Cipher.h"
 #include "support/MailServers.h"
+#include "web/GroupedColumn.h"
 #include "web/WebClasses.h"
 #include "web/clsDb.h"
+#include "web/clsGenerateNow.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +91,83 @@ TEST(WebHelpers, OpenDbConnectionGivesUpOnASilentServerAfterTenSeconds) {
     EXPECT_GE(waited, 9500);
     EXPECT_LT(waited, 12000);
     EXPECT_EQ(conn, QVariant(42));
+}
+
+// A column a sub-select computes for each row from the rows of another table that name it is
+// read off the list's statement, so that its search finds those rows in one grouped pass; any
+// other shape is left to the sub-select for every row.
+TEST(WebHelpers, AComputedColumnIsReadAsAGroupedSearchOnlyInItsPlainShape) {
+    const QString demo = QStringLiteral(
+        "SELECT OrderId, OrderDate, CustomerId, DueDate, Shipped,\n"
+        "       (SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId) AS Amount,\n"
+        "       Notes\n FROM Orders ORDER BY OrderId");
+    const struct {
+        QString statement;
+        const char* column;
+        web::GroupedColumn grouped; // key empty: not taken
+    } cases[] = {
+        {demo, "Amount", {"OrderId", "OrderLines.OrderId", "OrderLines", "SUM(Quantity * UnitPrice)"}},
+        {demo, "amount", {"OrderId", "OrderLines.OrderId", "OrderLines", "SUM(Quantity * UnitPrice)"}},
+        {demo, "OrderId", {}},
+        {QStringLiteral("SELECT o.OrderId AS No, (SELECT max(l.UnitPrice) FROM OrderLines AS l WHERE o.OrderId = "
+                        "l.OrderId) Dearest FROM Orders o ORDER BY 2 DESC"),
+         "Dearest", {"No", "l.OrderId", "OrderLines AS l", "max(l.UnitPrice)"}},
+        // Some orders only: their own sub-selects may cost less than a pass over every line.
+        {QStringLiteral("SELECT o.OrderId, (SELECT SUM(l.Quantity) FROM OrderLines l WHERE o.OrderId = l.OrderId) AS "
+                        "A FROM Orders o WHERE o.Shipped = 0"), "A", {}},
+        {QStringLiteral("SELECT TOP 10 OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT [Order Id], 'x FROM y, z' AS Label, (SELECT AVG([Qty]) FROM [Order Lines] WHERE "
+                        "[Order Lines].[Order Id] = Orders.[Order Id]) AS [Mean Qty] FROM Orders"),
+         "Mean Qty", {"Order Id", "[Order Lines].[Order Id]", "[Order Lines]", "AVG([Qty])"}},
+        // A count or a total has a value for a row no other row names.
+        {QStringLiteral("SELECT OrderId, (SELECT COUNT(*) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId) "
+                        "AS Lines FROM Orders"), "Lines", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT TOTAL(Quantity) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) AS Q FROM Orders"), "Q", {}},
+        // The aggregate names the outer row; the other table is named otherwise than plainly.
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity * Orders.Rate) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderId = Orders.OrderId) AS A "
+                        "FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId "
+                        "AND Quantity > 0) AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId >= "
+                        "Orders.OrderId) AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity) FROM OrderLines JOIN Products ON 1 = 1 WHERE "
+                        "OrderLines.OrderId = Orders.OrderId) AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) * 2 AS A FROM Orders"), "A", {}},
+        // The row's naming column is not in the result, or a result row is not one row.
+        {QStringLiteral("SELECT Notes, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId) "
+                        "AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT DISTINCT OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) AS A FROM Orders"), "A", {}},
+        {QStringLiteral("SELECT Orders.OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = "
+                        "Orders.OrderId) AS A FROM Orders JOIN Customers ON Customers.CustomerId = Orders.CustomerId"),
+         "A", {}},
+        {QStringLiteral("SELECT OrderId, (SELECT SUM(Quantity) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId) "
+                        "AS A FROM Orders UNION SELECT 1, 2"), "A", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<web::GroupedColumn> got = web::groupedColumn(c.statement, QString::fromLatin1(c.column));
+        SCOPED_TRACE(c.statement.toStdString());
+        ASSERT_EQ(got.has_value(), !c.grouped.key.isEmpty());
+        if (!got)
+            continue;
+        EXPECT_EQ(got->key, c.grouped.key);
+        EXPECT_EQ(got->group, c.grouped.group);
+        EXPECT_EQ(got->from, c.grouped.from);
+        EXPECT_EQ(got->aggregate, c.grouped.aggregate);
+    }
+    // Its search: the phrase's condition on the aggregate, in the grouped pass.
+    QVariantList bound;
+    EXPECT_EQ(web::clsGenerateNow::GroupedSearch(*web::groupedColumn(demo, QStringLiteral("Amount")), QLatin1Char('C'),
+                                                 QStringLiteral("4711"), bound),
+              QStringLiteral("SELECT OrderLines.OrderId FROM OrderLines GROUP BY OrderLines.OrderId HAVING "
+                             "(SUM(Quantity * UnitPrice)) = ?"));
+    EXPECT_EQ(bound, QVariantList{qlonglong(4711)});
+    EXPECT_TRUE(web::clsGenerateNow::GroupedSearch(*web::groupedColumn(demo, QStringLiteral("Amount")), QLatin1Char('C'),
+                                                   QStringLiteral("Calanton"), bound)
+                    .isEmpty());
 }

@@ -10,7 +10,9 @@
 #include "core/clsEncodeEncr.h"
 #include "platform/crypt/Cipher.h"
 #include "platform/vb/Variant.h"
+#include "web/GroupedColumn.h"
 #include "web/WebSite.h"
+#include "web/clsGenerateNow.h"
 #include "web/clsParse.h"
 
 #include <gtest/gtest.h>
@@ -691,6 +693,89 @@ TEST_P(WebSiteSearch, FindsWhatTheListShowsAsTyped) {
     }
     // What was typed comes back escaped in the search box.
     EXPECT_TRUE(s.list(session, kOrders, QStringLiteral("\"<b>&")).body.contains("value=\"&quot;&lt;b&gt;&amp;\""));
+}
+
+// A computed column is searched from its other table's side in one grouped pass: every
+// search finds what the sub-select for every row found (the search as it was, run beside),
+// on orders without lines, with several, with negative and fractional amounts, lines of no
+// order, six hundred orders of one amount (more than a statement binds), and a sub-select
+// that takes a column of the outer row (searched as before).
+TEST_P(WebSiteSearch, AComputedColumnFindsWhatItsSubSelectForEveryRowFound) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    QStringList orders, lines{QStringLiteral("(90, 999, 1, 30)"), QStringLiteral("(91, NULL, 1, 30)")};
+    int lineId = 100;
+    const auto order = [&](int id, const QList<std::pair<QString, double>>& its) {
+        orders << QStringLiteral("(%1, %2, 'more')").arg(id).arg(id % 3 + 1);
+        for (const auto& [quantity, price] : its)
+            lines << QStringLiteral("(%1, %2, %3, %4)").arg(lineId++).arg(id).arg(quantity).arg(price);
+    };
+    order(9, {});
+    order(10, {{"1", 10}, {"2", 10}}); // 30, as order 3
+    order(11, {{"3", 0.1}, {"1", 0.2}}); // 0.5
+    order(12, {{"-1", 40}, {"1", 48}}); // 8, order 8's number
+    order(13, {{"NULL", 5}, {"1", 5}}); // 5
+    order(14, {{"-2", 4}}); // -8
+    for (int id = 1000; id < 1600; ++id)
+        order(id, {{"1", 7}});
+    s.conn.Execute(QStringLiteral("INSERT INTO Orders (OrderId, CustomerId, Notes) VALUES ") + orders.join(QStringLiteral(", ")));
+    s.conn.Execute(QStringLiteral("INSERT INTO OrderLines (LineId, OrderId, Quantity, UnitPrice) VALUES ") +
+                   lines.join(QStringLiteral(", ")));
+    const QString source = QStringLiteral(
+        "SELECT OrderId, Notes, (SELECT SUM(Quantity * UnitPrice) FROM OrderLines WHERE OrderLines.OrderId = "
+        "Orders.OrderId) AS Amount, (SELECT MAX(l.UnitPrice) FROM OrderLines l WHERE l.OrderId = Orders.OrderId) AS "
+        "Dearest, (SELECT SUM(Quantity * CustomerId) FROM OrderLines WHERE OrderLines.OrderId = Orders.OrderId) AS "
+        "Weighted FROM Orders ORDER BY OrderId");
+    const QStringList names{QStringLiteral("OrderId"), QStringLiteral("Notes"), QStringLiteral("Amount"),
+                            QStringLiteral("Dearest"), QStringLiteral("Weighted")};
+    const QString types = QStringLiteral("NACCN");
+    s.conn.Execute(QStringLiteral("DELETE FROM qzUserConfigCatalogXe WHERE qzCatalogId = %1").arg(kBroken));
+    s.page(kBroken, pageData(kBroken, source, names, types, false));
+    const auto ids = [&](const QString& sql, const QVariantList& bound) {
+        QList<int> out;
+        ado::Recordset rs;
+        rs.Open(sql, s.conn, ado::adOpenStatic, ado::adLockReadOnly, bound);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (!vb::IsNull(rs.Fields(0).Value()))
+                out << rs.Fields(0).Value().toInt();
+        rs.Close();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = [&](const QString& phrase) {
+        QVariantList bound;
+        const QString all = QString(types.size(), QLatin1Char('1'));
+        return ids(QStringLiteral("SELECT OrderId FROM (") +
+                       web::clsGenerateNow::BoundSearch(source, phrase, types, names, all, all, bound) +
+                       QStringLiteral(") qzBefore"),
+                   bound);
+    };
+    const QString session = s.logOn();
+    const auto listed = [&](const QString& phrase) {
+        QList<int> out;
+        for (long start = 1;; start += 20) {
+            const web::HttpResponse page = s.list(session, kBroken, phrase, start);
+            EXPECT_EQ(page.status, 200) << phrase.toStdString() << ": " << page.body.toStdString();
+            out << shownOrders(page.body);
+            if (page.status != 200 || !page.body.contains("<u>Next</u>"))
+                return out;
+        }
+    };
+    for (const char* phrase : {"30", "8", "-8", "5", "0.5", "7", "10", "12.5", "40", "48", "999", "0", "1", "4", "6",
+                               "more", "no such thing"}) {
+        const QList<int> found = before(QString::fromLatin1(phrase));
+        EXPECT_EQ(listed(QString::fromLatin1(phrase)), found) << phrase;
+        if (QByteArrayView(phrase) == "30") {
+            EXPECT_EQ(found, (QList<int>{3, 10}));
+        } else if (QByteArrayView(phrase) == "7") {
+            EXPECT_EQ(found.size(), 601);
+        }
+    }
+    // The grouped pass runs on the engine and finds the naming values, an order's that is not there too.
+    QVariantList bound;
+    const QString grouped = web::clsGenerateNow::GroupedSearch(*web::groupedColumn(source, QStringLiteral("Amount")),
+                                                               QLatin1Char('C'), QStringLiteral("30"), bound);
+    EXPECT_EQ(ids(grouped, bound), (QList<int>{3, 10, 999}));
 }
 
 // The search ignores letter case as the desktop's find does, also in a column that compares
