@@ -29,8 +29,6 @@
 #include <cstdio>
 #include <functional>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <memory>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
