@@ -152,25 +152,33 @@ void CPackageInfo::DataGetRec(qint32 lngRec) {
     m_current = lngRec >= 1 && lngRec <= m_entries.size() ? m_entries[lngRec - 1] : Entry();
 }
 
-bool CPackageInfo::IsFileNameInFolder(const QString& name) {
-    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
-        return false;
+bool CPackageInfo::IsFileNameInFolder(const QString& name) { return FileNameRefusal(name).isEmpty(); }
+
+QString CPackageInfo::FileNameRefusal(const QString& name) {
+    if (name.isEmpty())
+        return QStringLiteral("no name is given");
+    if (name.startsWith(QLatin1Char('/')))
+        return QStringLiteral("it is a full path; only a file in the package's folder or a sub-folder of it can be listed");
+    if (name.contains(QLatin1Char('\\')))
+        return QStringLiteral("it holds a backslash");
     for (const QString& level : name.split(QLatin1Char('/'))) {
-        if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String(".."))
-            return false;
+        if (level == QLatin1String(".."))
+            return QStringLiteral("it leads out of the package's folder");
+        if (level.isEmpty() || level == QLatin1String("."))
+            return QStringLiteral("a folder in it is empty or \".\"");
         if (std::any_of(level.begin(), level.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
-            return false;
+            return QStringLiteral("it holds a control character");
     }
-    return true;
+    return QString();
 }
 
 // The installation puts each file into the package's folder under this name: only a
 // name that stays inside it may pass.
 bool CPackageInfo::nameAllowed(const QString& name) const {
-    const bool plain = IsFileNameInFolder(name);
-    if (!plain)
-        ui::MsgBox(QStringLiteral("File name not allowed."), ui::vbExclamation);
-    return plain;
+    const QString why = FileNameRefusal(name);
+    if (!why.isEmpty())
+        ui::MsgBox(QStringLiteral("File name not allowed.\r\"%1\": %2.").arg(name, why), ui::vbExclamation);
+    return why.isEmpty();
 }
 
 bool CPackageInfo::listedElsewhere(const QString& name, qint32 except) const {

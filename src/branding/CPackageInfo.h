@@ -83,6 +83,9 @@ public:
     // package's folder ("docs/guide.txt"); never one that leads out of it (".", "..",
     // an empty level, a leading "/", a backslash or a control character).
     static bool IsFileNameInFolder(const QString& name);
+    // Why the package may not list `name` ("it leads out of the package's folder"); ""
+    // when it may.
+    static QString FileNameRefusal(const QString& name);
     bool blnFileSelfReg() const { return m_current.selfReg; }
     void setBlnFileSelfReg(bool value) { m_current.selfReg = value; }
     bool blnFileStartMenu() const { return m_current.startMenu; }

@@ -206,7 +206,7 @@ TEST(CPackageInfo, DeletingRenumbersAndUpdatingRefusesListedAndUnsafeNames) {
     EXPECT_FALSE(p.DataUpdateRec(4));
     EXPECT_EQ(qztest::dialogs().messages(),
               (QStringList{QStringLiteral("File is already in the list.\rUnable to add."),
-                           QStringLiteral("File name not allowed."),
+                           QStringLiteral("File name not allowed.\r\"a\tb\": it holds a control character."),
                            QStringLiteral("Dictionary Update Error.\rRecord 4 is not in the list.")}));
     p.setStrFile(QStringLiteral("1")); // its own name again is no duplicate
     EXPECT_TRUE(p.DataUpdateRec(1));
@@ -229,7 +229,8 @@ TEST(CPackageInfo, AFileInASubFolderIsListedWithItsPathAndNoPathLeadsOut) {
     qztest::dialogs().expectMsgBox();
     p.setStrFileInFolder(QStringLiteral("../outside.txt"));
     EXPECT_FALSE(p.DataAddRec());
-    EXPECT_EQ(qztest::dialogs().messages(), QStringList{QStringLiteral("File name not allowed.")});
+    EXPECT_EQ(qztest::dialogs().messages(),
+              QStringList{QStringLiteral("File name not allowed.\r\"../outside.txt\": it leads out of the package's folder.")});
 }
 
 TEST(CPackageInfo, FailedSaveIsReportedAndRemoveAsksFirst) {

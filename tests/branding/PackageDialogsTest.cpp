@@ -93,17 +93,26 @@ TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames)
     EXPECT_EQ(packageFiles(p).value(1), QStringLiteral("help.chm"));
     // A name typed into a cell keeps its sub-folder, where the installation puts the file;
     // a full path names a file in the package's folder; one that leads out is refused.
+    // Each refusal names the name and why.
+    const QString leadsOut = QStringLiteral("File name not allowed.\r\"%1\": it leads out of the package's folder.");
     const struct {
         QString typed;
         QString listed; // empty: refused, the row keeps its name
+        QString box;
     } typed[] = {
-        {QStringLiteral("docs/guide.txt"), QStringLiteral("docs/guide.txt")},
-        {QStringLiteral("docs\\manual.txt"), QStringLiteral("docs/manual.txt")},
-        {QDir(packageFolder).filePath(QStringLiteral("art/logo2.png")), QStringLiteral("art/logo2.png")},
-        {QStringLiteral("../elsewhere.txt"), QString()},
-        {QStringLiteral("docs/../../elsewhere.txt"), QString()},
-        {QStringLiteral("/etc/passwd"), QString()},
-        {QStringLiteral("C:\\Art\\logo2.png"), QString()},
+        {QStringLiteral("docs/guide.txt"), QStringLiteral("docs/guide.txt"), QString()},
+        {QStringLiteral("docs\\manual.txt"), QStringLiteral("docs/manual.txt"), QString()},
+        {QDir(packageFolder).filePath(QStringLiteral("art/logo2.png")), QStringLiteral("art/logo2.png"), QString()},
+        {QStringLiteral("../elsewhere.txt"), QString(), leadsOut.arg(QStringLiteral("../elsewhere.txt"))},
+        {QStringLiteral("docs/../../elsewhere.txt"), QString(), leadsOut.arg(QStringLiteral("docs/../../elsewhere.txt"))},
+        {QStringLiteral("/etc/passwd"), QString(),
+         QStringLiteral("/etc/passwd is not in the package's folder %1: Kitwright packs each file from there or from a "
+                        "sub-folder of it. Copy the file there, then add it.")
+             .arg(packageFolder)},
+        {QStringLiteral("C:\\Art\\logo2.png"), QString(),
+         QStringLiteral("File name not allowed.\r\"C:\\Art\\logo2.png\": it names a drive; only a file in the package's "
+                        "folder %1 or a sub-folder of it can be listed.")
+             .arg(packageFolder)},
     };
     for (const auto& t : typed) {
         SCOPED_TRACE(t.typed.toStdString());
@@ -113,8 +122,7 @@ TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames)
             qztest::dialogs().expectMsgBox();
         EXPECT_EQ(grid->setCellValue(3, 1, t.typed), !t.listed.isEmpty());
         EXPECT_EQ(packageFiles(p).value(2), t.listed.isEmpty() ? before : t.listed);
-        EXPECT_EQ(qztest::dialogs().messages(),
-                  t.listed.isEmpty() ? QStringList{QStringLiteral("File name not allowed.")} : QStringList());
+        EXPECT_EQ(qztest::dialogs().messages(), t.box.isEmpty() ? QStringList() : QStringList{t.box});
     }
 
     QAbstractItemView* view = grid->tableView();
@@ -128,6 +136,45 @@ TEST_F(PackageDialogs, FilesListShowsStatusDeletesTogetherAndRefusesListedNames)
     // The box's name is stored as typed; cleared, the package reads "Application".
     dlg.setupNameBox()->setText(QString());
     EXPECT_EQ(p.strPackageName(), QStringLiteral("Application"));
+    dlg.close();
+}
+
+// Add opens in the package's folder and takes several files at once: those in the folder
+// or a sub-folder of it are listed with their path from there; one from elsewhere and one
+// that is not there are each refused with a box naming it.
+TEST_F(PackageDialogs, AddTakesSeveralFilesFromThePackageFolderAndRefusesOthersWithWhy) {
+    qztest::TestHome home(m_dir.filePath(QStringLiteral("home")));
+    Session().gstrStartConn = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=demo.db");
+    const QString folder = PackageDataFolder(Session().gstrStartConn);
+    const QString outside = m_dir.filePath(QStringLiteral("elsewhere.txt"));
+    for (const QString& file : {QDir(folder).filePath(QStringLiteral("demo.db")),
+                                QDir(folder).filePath(QStringLiteral("docs/guide.txt")), outside}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CPackageInfo p;
+    branding::frmPackageFiles dlg;
+    dlg.Prepare(p);
+    const QString gone = QDir(folder).filePath(QStringLiteral("gone.txt"));
+    qztest::dialogs().clear();
+    qztest::dialogs().expect(QStringLiteral("Open"),
+                             QStringList{QDir(folder).filePath(QStringLiteral("demo.db")),
+                                         QDir(folder).filePath(QStringLiteral("docs/guide.txt")), outside, gone});
+    qztest::dialogs().expectMsgBox();
+    qztest::dialogs().expectMsgBox();
+    dlg.RunCommand(QStringLiteral("ADD"));
+    ASSERT_FALSE(qztest::dialogs().calls().isEmpty());
+    const ui::DialogCall& open = qztest::dialogs().calls().first();
+    EXPECT_TRUE(open.flags & ui::kOpenMultiple);
+    EXPECT_EQ(open.extra.value(1), folder);
+    EXPECT_EQ(packageFiles(p), (QStringList{QStringLiteral("demo.db"), QStringLiteral("docs/guide.txt")}));
+    EXPECT_EQ(dlg.grid()->rowCount(), 2);
+    EXPECT_EQ(qztest::dialogs().messages(),
+              (QStringList{outside + QStringLiteral(" is not in the package's folder %1: Kitwright packs each file from "
+                                                    "there or from a sub-folder of it. Copy the file there, then add it.")
+                                         .arg(folder),
+                           QStringLiteral("File does not exist: ") + gone}));
     dlg.close();
 }
 

@@ -14,16 +14,17 @@ namespace qztest {
 
 class ScratchMount {
 public:
-    // Mounts a tmpfs at `folder` (made when missing) with `options` ("noexec",
+    // Mounts a tmpfs at `folder` (made when missing) with `options` ("noexec", "ro",
     // "size=64k"); mounted() says whether it could.
     ScratchMount(const QString& folder, const char* options) : m_folder(folder) {
         QDir().mkpath(folder);
         // "noexec" is a flag of the mount, the rest the file system's own options.
         QList<QByteArray> data = QByteArray(options).split(',');
         const bool noexec = data.removeAll("noexec") > 0;
+        const bool readOnly = data.removeAll("ro") > 0;
         m_mounted = ::geteuid() == 0 &&
-            ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", noexec ? MS_NOEXEC : 0,
-                    data.join(',').constData()) == 0;
+            ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                    (noexec ? MS_NOEXEC : 0) | (readOnly ? MS_RDONLY : 0), data.join(',').constData()) == 0;
     }
     ~ScratchMount() {
         if (m_mounted)

@@ -26,15 +26,26 @@ enum Field { kFile, kStatus, kSelfReg, kStartMenu, kCaption };
 
 // The name a file is listed under: its path from the package's folder, sub-folders kept
 // ("docs/guide.txt"), where the installation puts it too. A full path names a file in
-// that folder; "" for one elsewhere, or a drive letter.
-QString nameInPackage(const QString& typed) {
+// that folder; one elsewhere (or a drive letter) is refused, `why` saying so: Kitwright
+// packs each file from the package's folder alone.
+QString nameInPackage(const QString& typed, QString* why) {
     const QString name = QString(typed).trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (name.size() >= 2 && name[0].isLetter() && name[1] == QLatin1Char(':'))
+    const QString folder = PackageDataFolder(Session().gstrStartConn);
+    if (name.size() >= 2 && name[0].isLetter() && name[1] == QLatin1Char(':')) {
+        *why = QStringLiteral("File name not allowed.\r\"%1\": it names a drive; only a file in the package's "
+                              "folder %2 or a sub-folder of it can be listed.")
+                   .arg(typed.trimmed(), QDir::toNativeSeparators(folder));
         return QString();
+    }
     if (!name.startsWith(QLatin1Char('/')))
         return name;
-    const QString inFolder = QDir(PackageDataFolder(Session().gstrStartConn)).relativeFilePath(name);
-    return CPackageInfo::IsFileNameInFolder(inFolder) ? inFolder : QString();
+    const QString inFolder = QDir(folder).relativeFilePath(QDir::cleanPath(name));
+    if (CPackageInfo::IsFileNameInFolder(inFolder))
+        return inFolder;
+    *why = QStringLiteral("%1 is not in the package's folder %2: Kitwright packs each file from there or from a "
+                          "sub-folder of it. Copy the file there, then add it.")
+               .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(folder));
+    return QString();
 }
 
 } // namespace
@@ -81,7 +92,19 @@ public:
     bool setValue(int row, int field, const QVariant& value, QString* error) override {
         m_package.DataGetRec(row + 1);
         switch (field) {
-            case kFile: m_package.setStrFileInFolder(nameInPackage(value.toString())); break;
+            case kFile: {
+                QString why;
+                const QString name = nameInPackage(value.toString(), &why);
+                if (!why.isEmpty()) {
+                    ui::MsgBox(why, ui::vbExclamation);
+                    if (error)
+                        error->clear();
+                    emit rowChanged(row);
+                    return false;
+                }
+                m_package.setStrFileInFolder(name);
+                break;
+            }
             case kSelfReg: m_package.setBlnFileSelfReg(value.toBool()); break;
             case kStartMenu: m_package.setBlnFileStartMenu(value.toBool()); break;
             case kCaption: m_package.setStrFileStartMenuCaption(value.toString()); break;
@@ -203,26 +226,31 @@ void frmPackageFiles::FillList() {
 void frmPackageFiles::RunCommand(const QString& key) { m_commands.run(key); }
 
 void frmPackageFiles::AddFile() {
-    QString path, extension;
-    modMain::ShowFileDialog(true, QStringLiteral("Select a file to add to this package."), QString(), this,
-                            QStringLiteral("All Files (*.*)|*.*"), QString(), path, extension);
-    if (path.isEmpty())
-        return;
-    if (!modMain::FileExists(path)) {
-        ui::MsgBox(QStringLiteral("File does not exist."), ui::vbExclamation);
-        return;
-    }
-    // A file in a sub-folder of the package's folder keeps its place there; any other is
-    // listed by its name.
-    if (const QString inFolder = nameInPackage(path); !inFolder.isEmpty())
+    // From the package's folder, where Kitwright packs the files from; several at once.
+    const QString folder = PackageDataFolder(Session().gstrStartConn);
+    const QStringList paths = ui::GetOpenFileNames(QStringLiteral("Select the files to add to this package."),
+                                                   QStringLiteral("All Files (*.*)|*.*"), folder);
+    for (const QString& path : paths) {
+        if (!modMain::FileExists(path)) {
+            ui::MsgBox(QStringLiteral("File does not exist: ") + QDir::toNativeSeparators(path), ui::vbExclamation);
+            continue;
+        }
+        // A file in a sub-folder of the package's folder keeps its place there; one from
+        // anywhere else is refused with why.
+        QString why;
+        const QString inFolder = nameInPackage(path, &why);
+        if (!why.isEmpty()) {
+            ui::MsgBox(why, ui::vbExclamation);
+            continue;
+        }
         m_package->setStrFileInFolder(inFolder);
-    else
-        m_package->setStrFile(path);
-    m_package->setBlnFileSelfReg(false);
-    m_package->setBlnFileStartMenu(false);
-    m_package->setStrFileStartMenuCaption(QString());
-    m_package->DataAddRec();
-    FillList();
+        m_package->setBlnFileSelfReg(false);
+        m_package->setBlnFileStartMenu(false);
+        m_package->setStrFileStartMenuCaption(QString());
+        m_package->DataAddRec();
+    }
+    if (!paths.isEmpty())
+        FillList();
 }
 
 void frmPackageFiles::RemoveFile() {

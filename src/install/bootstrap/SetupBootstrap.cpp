@@ -3,6 +3,7 @@
 #include "install/bootstrap/RunningPrograms.h"
 #include "install/builder/InstallationOwner.h"
 #include "install/builder/SetupProfile.h"
+#include "install/stub/FolderLock.h"
 #include "install/stub/ProgramStart.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/zip/Archive.h"
@@ -28,8 +29,6 @@
 #include <cstdio>
 #include <functional>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -286,8 +285,8 @@ bool unpackRuntime(const Profile& lang, const QString& folder, bool onlyWhenInco
     if (inside) {
         if (made)
             made->noteNew(runtime, target);
-        if (!QDir().mkpath(target)) {
-            why = QStringLiteral("the folder cannot be made");
+        if (const QString notMade = sfx::makeFolders(target); !notMade.isEmpty()) {
+            why = notMade;
         } else {
             const Ran ran = runAndWait(runtime, {}, target, true);
             if (ran.ended && ran.code == 0)
@@ -353,23 +352,21 @@ bool finishCutShortUninstall(const QString& folder, const Profile& lang) {
     return true;
 }
 
-// The setup's lock on its folder, the one the self-extractor takes while a setup installs:
-// a repair or uninstall holds it to its end.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~FolderLock() {
-        if (m_fd >= 0)
-            ::close(m_fd);
+// Says who holds the folder when another setup, repair or uninstall runs in it, or why
+// it cannot be opened; true when this run holds it.
+bool folderTaken(const sfx::FolderLock& lock, const QString& folder) {
+    if (lock.taken())
+        return true;
+    const QString where = QDir::toNativeSeparators(folder);
+    if (!lock.error().isEmpty()) {
+        ui::MsgBox(QStringLiteral("The folder ") + where + QStringLiteral(" cannot be opened: ") + lock.error() +
+                       QStringLiteral(". Nothing was changed."),
+                   ui::vbCritical);
+        return false;
     }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool taken() const { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
-
-private:
-    int m_fd;
-};
+    ui::MsgBox(lock.busyText(), ui::vbExclamation);
+    return false;
+}
 
 // Says which of the installation's programs run (a repair, re-install or uninstall would
 // change their files under them); true when none does.
@@ -410,13 +407,9 @@ int repairOrUninstall(const QString& folder, bool uninstall, const Profile& lang
                    ui::vbCritical);
         return 1;
     }
-    const FolderLock lock(folder);
-    if (!lock.taken()) {
-        ui::MsgBox(QStringLiteral("A setup, repair or uninstall of ") + QDir::toNativeSeparators(folder) +
-                       QStringLiteral(" is running now. Wait for it to end, then run this one again. Nothing was changed."),
-                   ui::vbExclamation);
+    const sfx::FolderLock lock(folder);
+    if (!folderTaken(lock, folder))
         return 1;
-    }
     if (!nothingRunning(folder, uninstall ? QStringLiteral("uninstall it") : QStringLiteral("repair it")))
         return 1;
     // A setup stopped at its question left its work copy of the database files.
@@ -499,6 +492,11 @@ int install(const QString& folder, const Profile& lang) {
         QFile::remove(databaseFiles);
         return sfx::kRunUndone;
     };
+    // The self-extractor that unpacked this setup hands its lock down; run by itself, the
+    // setup takes its own. Refused, it leaves what is there to the run that holds it.
+    const sfx::FolderLock lock(folder);
+    if (!folderTaken(lock, folder))
+        return 1;
     if (!nothingRunning(folder, QStringLiteral("run the setup")))
         return undone();
     const QString licence = lang.value(QStringLiteral("license"));
@@ -546,7 +544,9 @@ int RunSetup(const QString& self, const QString& commandLine) {
     if (uninstall)
         argument = argument.mid(kUninstallTag.size());
     const bool repair = !uninstall && !argument.isEmpty();
-    const QString folder = QDir::cleanPath(repair || uninstall ? argument : QFileInfo(self).absolutePath());
+    // One folder, one installation: a link, a relative path, ".." or a trailing "/" name
+    // the folder they lead to, taken once here for the whole run and the helper's.
+    const QString folder = sfx::resolvedFolder(repair || uninstall ? argument : QFileInfo(self).absolutePath());
 
     const Profile lang = readProfileSection(QDir(folder).filePath(QStringLiteral("_lang.ini")), QStringLiteral("Default"));
     ui::setApplicationTitle(lang.value(QStringLiteral("displayname"), QStringLiteral("Setup")));

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
 
 namespace kitwright {
@@ -95,8 +96,11 @@ bool frmExeMaker::checkBuildNames(SlotPackages& packages) {
 void frmExeMaker::CreateWorkingArchive(zip::ZipFileWriter& zip, const QString& path, int level) {
     if (QFile::exists(path))
         QFile::remove(path);
-    if (!zip.create(path, level))
-        throw BuildFailure{QStringLiteral("Could not create working file ") + path};
+    if (!zip.create(path, level)) {
+        const int error = errno; // the file's own open
+        throw BuildFailure{QStringLiteral("Could not create working file ") + path + QStringLiteral(": ") +
+                           qt_error_string(error)};
+    }
 }
 
 void frmExeMaker::addFromDisk(zip::ZipFileWriter& zip, const QString& path, const QString& entryName) {

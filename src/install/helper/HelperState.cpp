@@ -3,6 +3,7 @@
 #include "branding/CPackageInfo.h"
 #include "core/FileHelpers.h"
 #include "install/builder/InstallationOwner.h"
+#include "install/stub/FolderLock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Registry.h"
 
@@ -38,19 +39,7 @@ QString distributedPath(const HelperState& s, const QString& name) {
 
 // The canonical form of a path that may not exist yet: its nearest existing ancestor
 // resolved, the rest appended.
-QString resolvedPath(const QString& path) {
-    QString head = QDir::cleanPath(path);
-    QString tail;
-    while (!head.isEmpty() && !QFileInfo::exists(head)) {
-        const QFileInfo fi(head);
-        tail = QLatin1Char('/') + fi.fileName() + tail;
-        if (fi.path() == head)
-            break;
-        head = fi.path();
-    }
-    const QString canonical = QFileInfo(head).canonicalFilePath();
-    return (canonical.isEmpty() ? head : canonical) + tail;
-}
+QString resolvedPath(const QString& path) { return sfx::resolvedFolder(path, QStringLiteral("/")); }
 
 QString entryKey(const HelperState& s) {
     return kUninstallKey + QLatin1Char('\\') +
@@ -263,11 +252,12 @@ QString UninstallKeyName(const QString& displayName) {
 
 QString FindEntryName(const QString& displayName, const QString& installDir) {
     const QStringList keys = win::RegistryKey(win::RegistryRoot::LocalMachine, kUninstallKey).subKeys();
-    const QString folder = QDir::cleanPath(installDir);
+    // An entry made through a link or a path with ".." names the same folder.
+    const QString folder = resolvedPath(installDir);
     for (const QString& key : keys) {
         const win::RegistryKey entry(win::RegistryRoot::LocalMachine, kUninstallKey + QLatin1Char('\\') + key);
         const QString location = entry.value(QStringLiteral("InstallLocation")).data.toString();
-        if (!location.isEmpty() && QDir::cleanPath(location) == folder)
+        if (location.startsWith(QLatin1Char('/')) && resolvedPath(location) == folder)
             return QString(key).replace(QLatin1String("%2F"), QLatin1String("/")).replace(QLatin1String("%25"),
                                                                                          QLatin1String("%"));
     }
@@ -384,11 +374,22 @@ Mode StartUp(HelperState& s, const QString& arguments, const StartOptions& optio
     s.gblnReboot = cl.reboot;
     if (cl.mode == Mode::End)
         return Mode::End;
-    QString dir = cl.mode == Mode::Go ? QCoreApplication::applicationDirPath() : cl.folder;
-    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
-        dir.chop(1);
+    const QString given = cl.mode == Mode::Go ? QCoreApplication::applicationDirPath() : cl.folder;
+    if (given.trimmed().isEmpty()) {
+        ui::MsgBox(InstallDirRefusal(given), ui::vbCritical);
+        return s.mode = Mode::End;
+    }
+    // Taken once: every step of the run, the entry and the lock name this one path.
+    const QString dir = sfx::resolvedFolder(given);
     if (const QString refusal = InstallDirRefusal(dir); !refusal.isEmpty()) {
         ui::MsgBox(refusal, ui::vbCritical);
+        return s.mode = Mode::End;
+    }
+    // A folder that cannot be opened holds no settings file either: reading it says why.
+    s.folderLock = std::make_shared<sfx::FolderLock>(dir);
+    if (!s.folderLock->taken() && s.folderLock->error().isEmpty()) {
+        ui::MsgBox(s.folderLock->busyText(), ui::vbCritical);
+        s.gblnRunFailed = true;
         return s.mode = Mode::End;
     }
     s.gstrInstallDir = dir;

@@ -11,6 +11,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+namespace sfx {
+class FolderLock;
+}
+
 namespace qzload {
 
 // The box title of everything the helper shows without a title of its own.
@@ -70,6 +76,9 @@ struct HelperState {
     QString gstrDesktopDir; // "" when no desktop links are made
     QString gstrHelperPath; // this program, for the uninstall command
     bool gblnRunFailed = false; // a run was refused or left something undone: the exit code says so
+    // The folder's lock, held from the start-up to the end of the program (handed down by
+    // the setup program that started it, else its own).
+    std::shared_ptr<sfx::FolderLock> folderLock;
 
     // The installation's own entry: each folder gets one, so a second installation of the
     // same application never takes over the first one's ("<Display Name>", else
@@ -137,8 +146,11 @@ struct StartOptions {
     QString systemShare = QStringLiteral("/usr/local/share/"); // the system's shared data, ends in "/"
 };
 // The start-up: parses, resolves the folders, reads the settings and the entry. The
-// mode is End when the program is to end (after its box, if any). A repair or uninstall
-// of an installation another user owns is refused with a box and gblnRunFailed.
+// installation folder is the one path of the folder named (links, "..", a relative path
+// and a trailing "/" resolved), its lock taken for the whole run. The mode is End when
+// the program is to end (after its box, if any). A run while another setup, repair or
+// uninstall holds the folder, and a repair or uninstall of an installation another user
+// owns, are refused with a box and gblnRunFailed.
 Mode StartUp(HelperState& s, const QString& arguments, const StartOptions& options);
 
 } // namespace qzload

@@ -2,6 +2,7 @@
 
 #include "branding/CPackageInfo.h"
 #include "install/builder/SetupProfile.h"
+#include "install/stub/ProgramStart.h"
 #include "platform/zip/Archive.h"
 #include "platform/zip/ZipReader.h"
 
@@ -329,8 +330,10 @@ QString restoreEntry(zip::ZipArchive* archive, const zip::ZipEntryInfo& info, co
     const auto inside = [&] { return folder == QDir::cleanPath(installDir) || IsInside(installDir, folder); };
     if (!inside())
         return QStringLiteral("it would lie outside the installation folder");
-    if (!QDir().mkpath(folder) || !inside())
-        return QStringLiteral("its folder cannot be made");
+    if (const QString notMade = sfx::makeFolders(folder); !notMade.isEmpty())
+        return notMade;
+    if (!inside())
+        return QStringLiteral("it would lie outside the installation folder");
     if (info.encrypted() || zip::ZipOpenEntry(archive, QByteArray()) != zip::ZipOk)
         return QStringLiteral("the installation's copy of it cannot be read");
     const QString error = writeReplacing(
@@ -494,11 +497,13 @@ void RegisterFile(const QString& file) {
         return;
     }
     const QString folder = com::userPluginFolder();
-    QDir().mkpath(folder);
+    QString why = sfx::makeFolders(folder);
     const QString copy = folder + QLatin1Char('/') + GetNamePart(file);
-    if (!CopyIfChanged(file, copy) && !QFileInfo(copy).isFile())
+    if (why.isEmpty() && !CopyIfChanged(file, copy, &why) && why.isEmpty() && !QFileInfo(copy).isFile())
+        why = QStringLiteral("it was not copied");
+    if (!why.isEmpty())
         ui::MsgBox(QStringLiteral("Error registering file ") + file + QStringLiteral("\rThe plug-in folder ") + folder +
-                       QStringLiteral(" cannot be written."),
+                       QStringLiteral(" cannot take it: ") + why,
                    ui::vbCritical);
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace sfx {
@@ -25,6 +27,24 @@ inline QString notStartedText(const QString& program, const QString& folder, con
               .arg(QDir::toNativeSeparators(folder))
         : error;
     return QStringLiteral("%1 could not be started: %2.").arg(QDir::toNativeSeparators(program), why);
+}
+
+// Makes the folder and the missing folders above it; "" when it is there, else why not in
+// the system's words with the level that could not be made: "Couldn't create folder
+// /mnt/ro/app! Read-only file system."
+inline QString makeFolders(const QString& folder) {
+    QString level;
+    for (const QString& part : QDir::cleanPath(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        level += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(level);
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        const int error = ::mkdir(name.constData(), 0777) == 0 ? 0 : errno == EEXIST ? ENOTDIR : errno;
+        if (error)
+            return QStringLiteral("Couldn't create folder %1! %2.").arg(QDir::toNativeSeparators(level), qt_error_string(error));
+    }
+    return QString();
 }
 
 } // namespace sfx

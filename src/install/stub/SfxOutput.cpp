@@ -41,12 +41,15 @@ OutputStatus OutputFolder::openFolder(const QStringList& levels, qsizetype count
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArray level = QFile::encodeName(levels[i]);
         if (::mkdirat(current, level.constData(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno; // why, for the message
             ::close(current);
+            errno = error;
             return OutputStatus::Failed;
         }
         const int next = ::openat(current, level.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int error = errno;
         ::close(current);
+        errno = error;
         if (next < 0)
             return error == ELOOP || error == ENOTDIR ? OutputStatus::Unsafe : OutputStatus::Failed;
         current = next;
@@ -91,6 +94,7 @@ OutputStatus OutputFolder::createFile(const QStringList& levels, int* fd) {
     ::close(folder);
     if (file < 0) {
         m_noted.reset();
+        errno = error;
         return OutputStatus::Failed;
     }
     *fd = file;

@@ -32,7 +32,7 @@ public:
     OutputStatus makeFolders(const QStringList& levels);
     // Creates a new file beside the one `levels` name, its folders first, under a temporary
     // name noted until it is put in place or removed (a kill's copy goes at the next
-    // start); the descriptor in *fd.
+    // start); the descriptor in *fd. Failed leaves errno telling why.
     OutputStatus createFile(const QStringList& levels, int* fd);
     // Puts the file last created in place of the one `levels` name, once it is whole;
     // false with errno telling why not.

@@ -1,5 +1,6 @@
 #include "install/stub/SfxSession.h"
 
+#include "install/stub/FolderLock.h"
 #include "install/stub/SfxOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/zip/ZipReader.h"
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <memory>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,16 +188,12 @@ int SfxSession::run() {
 }
 
 bool SfxSession::lockDestination() {
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-    m_lockFd = ::open(QFile::encodeName(m_destination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0;
+    m_lock.reset();
+    m_lock = std::make_unique<FolderLock>(m_destination);
+    return m_lock->taken();
 }
 
-SfxSession::~SfxSession() {
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-}
+SfxSession::~SfxSession() = default;
 
 void SfxSession::removeMade() {
     OutputFolder out(m_destination);
@@ -227,21 +223,33 @@ int SfxSession::extractTo(const QString& destinationText) {
     QStringList made; // the levels this extraction created
     for (const QString& part : destination.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         level = QDir(level).filePath(part);
-        const QFileInfo info(level);
-        if (!info.isDir() && QDir().mkdir(level))
-            made.prepend(level);
-        if (!QFileInfo(level).isDir() || !QFileInfo(level).isExecutable()) {
-            sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(level));
+        const QByteArray name = QFile::encodeName(level);
+        struct stat st {};
+        int error = 0;
+        if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            if (::mkdir(name.constData(), 0777) == 0)
+                made.prepend(level);
+            else
+                error = errno == EEXIST ? ENOTDIR : errno;
+        }
+        if (!error && ::access(name.constData(), X_OK) != 0)
+            error = errno;
+        if (error) {
+            sfxMessage(QStringLiteral("Couldn't create folder %1! %2.").arg(level, qt_error_string(error)));
             m_failed = true;
             return -1;
         }
     }
-    m_destination = destination;
-    // A setup holds its folder from the extraction to the end of the program it starts:
-    // a second one into the same folder, or an uninstall of it, is refused meanwhile.
+    // The folder's one path, whatever named it: the setup it starts finds itself there.
+    m_destination = resolvedFolder(destination);
+    // A setup holds its folder from the extraction to the end of the program it starts,
+    // which it hands the lock down to: a second one into the same folder, or an uninstall
+    // or repair of it, is refused meanwhile.
     if (m_options.promptForFolder() && !lockDestination()) {
-        sfxMessage(QStringLiteral("Another setup is installing into %1 now. Wait for it to end, then run this one again.")
-                       .arg(QDir::toNativeSeparators(destination)));
+        const QStringList holders = m_lock->holders();
+        sfxMessage(QStringLiteral("Another setup is installing into %1 now%2. Wait for it to end, then run this one again.")
+                       .arg(QDir::toNativeSeparators(m_destination),
+                            holders.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holders.join(QStringLiteral(", ")))));
         m_failed = true;
         return -1;
     }
@@ -368,7 +376,7 @@ int SfxSession::extractAll() {
     }
     OutputFolder out(m_destination);
     if (!out.isOpen()) {
-        sfxMessage(QStringLiteral("Couldn't create folder %1!").arg(m_destination));
+        sfxMessage(QStringLiteral("Couldn't create folder %1! %2.").arg(m_destination, qt_error_string(errno)));
         return -1;
     }
     // A damaged setup is found before it writes anything.
@@ -439,12 +447,14 @@ int SfxSession::extractAll() {
         made.noteBefore(levels, true);
         const OutputStatus created = out.createFile(levels, &fd);
         if (created != OutputStatus::Ok) {
+            const int error = errno;
             zip::ZipCloseEntry(a);
+            errno = error;
             if (created == OutputStatus::Unsafe) {
                 sfxMessage(QStringLiteral("Unsafe file name %1!").arg(name));
                 return -1;
             }
-            sfxMessage(QStringLiteral("Couldn't open output file %1!").arg(name));
+            sfxMessage(QStringLiteral("Couldn't open output file %1! %2.").arg(name, qt_error_string(errno)));
             unopened = true;
             continue;
         }

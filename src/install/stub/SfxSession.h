@@ -10,7 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace sfx {
+
+class FolderLock;
 
 // Title of every box the self-extractor shows.
 QString sfxTitle();
@@ -99,7 +103,7 @@ private:
     void removeMade();
     // Takes the lock on the destination folder that every setup and uninstall takes.
     bool lockDestination();
-    int m_lockFd = -1;
+    std::unique_ptr<FolderLock> m_lock;
 };
 
 } // namespace sfx

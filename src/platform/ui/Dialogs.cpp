@@ -290,6 +290,24 @@ QString GetSaveFileName(const QString& title, const QString& filter, const QStri
     return fileDialog(false, title, filter, initialPath, flags, filterIndex);
 }
 
+QStringList GetOpenFileNames(const QString& title, const QString& filter, const QString& initialDir) {
+    const DialogCall call{QStringLiteral("Open"), title, kOpenMultiple, title, {filter, initialDir}};
+    if (g_answerer) {
+        const QVariant a = ask(call);
+        if (a.typeId() == QMetaType::QStringList || a.typeId() == QMetaType::QVariantList)
+            return a.toStringList();
+        return a.toString().isEmpty() ? QStringList() : QStringList{a.toString()};
+    }
+    KeepFocusAcrossBoxes();
+    QFileDialog dialog(g_parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDirectory(initialDir.isEmpty() || !QFileInfo(initialDir).isDir() ? defaultFileFolder() : initialDir);
+    if (const QStringList filters = NameFilters(filter); !filters.isEmpty())
+        dialog.setNameFilters(filters);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QString defaultFileFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();

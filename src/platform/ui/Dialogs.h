@@ -95,6 +95,12 @@ QString GetOpenFileName(const QString& title, const QString& filter, const QStri
                         int flags = 0, int* filterIndex = nullptr);
 QString GetSaveFileName(const QString& title, const QString& filter, const QString& initialPath = QString(),
                         int flags = 0, int* filterIndex = nullptr);
+// The open dialog's flag that lets the user pick several files at once.
+constexpr int kOpenMultiple = 0x200;
+// Several files at once, from `initialDir` (the documents when empty); empty when
+// cancelled. An answerer sees kind "Open" with kOpenMultiple in the flags and {filter,
+// initialDir} as extra values, and answers one path or a QStringList of them.
+QStringList GetOpenFileNames(const QString& title, const QString& filter, const QString& initialDir = QString());
 QString BrowseForFolder(const QString& title, const QString& initialDir = QString());
 // The file dialog's name filters of a common-dialog filter, one a pair.
 QStringList NameFilters(const QString& filter);

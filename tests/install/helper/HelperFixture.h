@@ -167,8 +167,10 @@ protected:
     QString run(const QString& arguments, int desktopIcons = -1, const char* screenshot = nullptr) {
         s = qzload::HelperState();
         if (qzload::StartUp(s, arguments, {false, QStringLiteral("/opt/helper/_qzLoad"), systemShare()}) ==
-            qzload::Mode::End)
+            qzload::Mode::End) {
+            s.folderLock.reset();
             return QStringLiteral("end");
+        }
         QDialog* form = qzload::ShowMainForm(s);
         if (auto* f = qobject_cast<qzload::frmConfirm*>(form)) {
             if (desktopIcons >= 0)
@@ -183,6 +185,7 @@ protected:
             u->cmdUninstall()->click();
             u->cmdCancel()->click();
         }
+        s.folderLock.reset(); // as the helper's end lets it go
         return qzload::ModeName(s.mode);
     }
 

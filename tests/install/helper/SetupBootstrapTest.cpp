@@ -10,10 +10,12 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QThread>
 
 #include <iostream>
 #include <memory>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -62,7 +64,8 @@ protected:
         writeFile(dir + QStringLiteral("/setup.exe"), "the setup program");
         writeFile(dir + QStringLiteral("/Setup/Setup.iss"), "[Runtime]\r\nFolder=.\r\n");
         Entries runtime{{QStringLiteral("bin/_qzLoad"),
-                         "#!/bin/sh\necho \"$@\" >> '" + path("helper-calls").toUtf8() + "'\nexit 0\n"},
+                         "#!/bin/sh\necho \"$@\" >> '" + path("helper-calls").toUtf8() +
+                             "'\nsleep \"${QZ_TEST_HELPER_SLEEP:-0}\"\nexit 0\n"},
                         {QStringLiteral("lib/libqz_core.so"), "the core"}};
         writeProgram(dir + QStringLiteral("/Setup/zBase.exe"), runtime + extraRuntime);
         writePackageFile(path("pkg/dblic.qzl"),
@@ -244,6 +247,204 @@ TEST_F(SetupBootstrap, ARunningProgramOrASecondRunIsSaidAndNothingChanges) {
     EXPECT_EQ(setup(dir), 0);
     EXPECT_EQ(answers.boxes, QStringList());
     EXPECT_EQ(listing(dir), before);
+}
+
+// The entries of the uninstall key: one per installation folder.
+QStringList entryNames() {
+    return win::RegistryKey(win::RegistryRoot::LocalMachine,
+                            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"))
+        .subKeys();
+}
+
+// Installed into "lnk/app" with lnk -> real: the setup, the helper, the entry, the check
+// for running programs and the lock all work on "real/app", whichever path a repair or
+// uninstall names it by, through setup.exe or the helper itself.
+TEST_F(SetupBootstrap, OneFolderIsOneInstallationWhateverPathNamesIt) {
+    ASSERT_TRUE(QDir().mkpath(path("real")));
+    ASSERT_TRUE(QFile::link(path("real"), path("lnk")));
+    dir = path("lnk/app");
+    writeSetup();
+    writeCopy();
+    ASSERT_EQ(setup(QString()), 0);
+    const QString real = path("real/app");
+    dir = real;
+    EXPECT_EQ(readFile(path("helper-calls")).trimmed(), "-first INSTALL:" + real.toUtf8());
+    ASSERT_EQ(entryNames(), QStringList{QStringLiteral("Acme Orders")});
+    EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), real);
+    const QStringList installed = listing(real);
+    const QStringList groups = QDir(programs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(groups, QStringList{QStringLiteral("Acme")});
+
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(path("inst"));
+    const struct {
+        const char* what;
+        QString folder;
+    } forms[] = {
+        {"the link", path("lnk/app")},
+        {"a trailing slash", path("lnk/app/")},
+        {"\"..\" after the link", path("lnk/app/../app")},
+        {"a relative path", QStringLiteral("../lnk/app")},
+    };
+    QProcess running;
+    QFile::copy(QStringLiteral("/bin/sleep"), real + QStringLiteral("/Orders/sleeper"));
+    QFile::setPermissions(real + QStringLiteral("/Orders/sleeper"), QFile::ReadOwner | QFile::ExeOwner);
+    running.start(real + QStringLiteral("/Orders/sleeper"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    const auto runningBox = [&](const char* what) {
+        return QStringLiteral("The application in ") + real + QStringLiteral(" is running:\r") + real +
+            QStringLiteral("/Orders/sleeper (process %1)\rClose it, then %2 it again. Nothing was changed.")
+                .arg(running.processId())
+                .arg(QLatin1String(what));
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        answers.boxes.clear();
+        // With the program running, neither a repair nor an uninstall changes anything.
+        EXPECT_EQ(setup(f.folder), 1);
+        EXPECT_EQ(setup(QStringLiteral("UNINSTALL:") + f.folder), 1);
+        EXPECT_EQ(answers.boxes, (QStringList{runningBox("repair"), runningBox("uninstall")}));
+        QStringList withSleeper = QStringList(installed) << QStringLiteral("Orders/sleeper");
+        withSleeper.sort();
+        EXPECT_EQ(listing(real), withSleeper);
+        // The repair through setup.exe and the helper's own run name the one folder.
+        running.kill();
+        running.waitForFinished();
+        answers.boxes.clear();
+        EXPECT_EQ(setup(f.folder), 0);
+        EXPECT_EQ(readFile(path("helper-calls")).trimmed(), "MODIFY:" + real.toUtf8());
+        EXPECT_EQ(run(QStringLiteral("MODIFY:") + f.folder), QStringLiteral("MODIFY"));
+        EXPECT_EQ(s.gstrInstallDir, real);
+        EXPECT_EQ(answers.boxes, QStringList());
+        EXPECT_EQ(entryNames(), QStringList{QStringLiteral("Acme Orders")});
+        EXPECT_EQ(entry().value(QStringLiteral("InstallLocation")), real);
+        EXPECT_EQ(QDir(programs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), groups);
+        running.start(real + QStringLiteral("/Orders/sleeper"), {QStringLiteral("60")});
+        ASSERT_TRUE(running.waitForStarted());
+    }
+    running.kill();
+    running.waitForFinished();
+    QFile::remove(real + QStringLiteral("/Orders/sleeper"));
+
+    // An entry made through the link by an earlier version names the same folder.
+    win::RegistryKey made(win::RegistryRoot::LocalMachine,
+                          QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Acme Orders"));
+    made.setValue(QStringLiteral("InstallLocation"), win::RegistryType::String, path("lnk/app/"));
+    ASSERT_TRUE(made.flush());
+    EXPECT_EQ(setup(QStringLiteral("UNINSTALL:") + forms[3].folder), 0);
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(QFileInfo::exists(real));
+    EXPECT_TRUE(QFileInfo(path("lnk")).isSymLink()) << "the link and the folder it leads to stay";
+    EXPECT_EQ(entryNames(), QStringList());
+    EXPECT_EQ(QDir(programs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Setups as the user runs them: setup.exe from the installation folder, in processes of
+// their own, each box written to a file and answered with its default.
+class SetupProcesses : public SetupBootstrap {
+protected:
+    void SetUp() override {
+        SetupBootstrap::SetUp();
+        ASSERT_EQ(setup(QString()), 0);
+        QFile::remove(dir + QStringLiteral("/setup.exe"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QZ_SCRIPTED_SETUP), dir + QStringLiteral("/setup.exe")));
+        QFile::setPermissions(dir + QStringLiteral("/setup.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(path("helper-calls"));
+    }
+    // Starts setup.exe with `argument` as a group of its own (its helper and that one's
+    // program in it), the helper taking `helperSeconds`.
+    std::unique_ptr<QProcess> start(const QString& argument, int helperSeconds, const QString& boxes,
+                                    int boxSeconds = 0) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QZ_TEST_BOXES"), path(boxes));
+        env.insert(QStringLiteral("QZ_TEST_HELPER_SLEEP"), QString::number(helperSeconds));
+        env.insert(QStringLiteral("QZ_TEST_BOX_SECONDS"), QString::number(boxSeconds));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QStringLiteral("setsid"), {dir + QStringLiteral("/setup.exe"), argument});
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+    static int finish(QProcess& p) {
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    int helperRuns() const { return int(readFile(path("helper-calls")).count('\n')); }
+    void waitForHelper(int runs) const {
+        for (int i = 0; i < 200 && helperRuns() < runs; ++i)
+            QThread::msleep(25);
+        ASSERT_EQ(helperRuns(), runs);
+    }
+    QString boxes(const QString& name) const { return QString::fromUtf8(readFile(path(name))).trimmed(); }
+};
+
+// Two uninstalls started together: exactly one goes ahead, the other is refused naming
+// the run that holds the folder; the refused one, still showing its box, is no "running
+// program" of the first.
+TEST_F(SetupProcesses, OfTwoUninstallsStartedTogetherExactlyOneGoesAhead) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(path("helper-calls"));
+        QFile::remove(path("boxes-a"));
+        QFile::remove(path("boxes-b"));
+        auto a = start(QStringLiteral("UNINSTALL:") + dir, 1, QStringLiteral("boxes-a"), 2);
+        auto b = start(QStringLiteral("UNINSTALL:") + dir, 1, QStringLiteral("boxes-b"), 2);
+        const qint64 pa = a->processId(), pb = b->processId();
+        const int ra = finish(*a), rb = finish(*b);
+        EXPECT_EQ(QList<int>({std::min(ra, rb), std::max(ra, rb)}), QList<int>({0, 1}));
+        EXPECT_EQ(helperRuns(), 1);
+        const QString refused = boxes(ra == 0 ? QStringLiteral("boxes-b") : QStringLiteral("boxes-a"));
+        const qint64 holder = ra == 0 ? pa : pb;
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("A setup, repair or uninstall of ") + dir +
+                                       QStringLiteral(" is running now:|")))
+            << refused.toStdString();
+        EXPECT_TRUE(refused.contains(dir + QStringLiteral("/setup.exe (process %1)").arg(holder))) << refused.toStdString();
+        EXPECT_TRUE(refused.endsWith(QStringLiteral("|Wait for it to end, then run this one again. Nothing was changed.")));
+        EXPECT_EQ(boxes(ra == 0 ? QStringLiteral("boxes-a") : QStringLiteral("boxes-b")), QString());
+    }
+}
+
+// A run killed at any moment leaves nothing that refuses the next one: the lock goes with
+// the last process that held it. Killed while its helper goes on, the helper still holds
+// the folder and the next run is refused naming it, until it ends too.
+TEST_F(SetupProcesses, AKilledRunNeverRefusesTheNextOne) {
+    for (int afterMs : {0, 20, 60, 150, 400, 900}) {
+        SCOPED_TRACE(afterMs);
+        QFile::remove(path("helper-calls"));
+        auto killed = start(dir, 1, QStringLiteral("boxes-killed"));
+        const pid_t pid = pid_t(killed->processId());
+        ASSERT_GT(pid, 0);
+        QThread::msleep(afterMs);
+        ::kill(pid, SIGKILL); // the run with all it started
+        ::kill(-pid, SIGKILL);
+        killed->waitForFinished();
+        QFile::remove(path("boxes-next"));
+        auto next = start(dir, 0, QStringLiteral("boxes-next"));
+        EXPECT_EQ(finish(*next), 0) << boxes(QStringLiteral("boxes-next")).toStdString();
+        EXPECT_EQ(boxes(QStringLiteral("boxes-next")), QString());
+    }
+
+    // Only setup.exe killed: its helper goes on and holds the folder.
+    QFile::remove(path("helper-calls"));
+    auto killed = start(QStringLiteral("UNINSTALL:") + dir, 3, QStringLiteral("boxes-killed"));
+    const pid_t group = pid_t(killed->processId());
+    ASSERT_GT(group, 0);
+    waitForHelper(1);
+    ::kill(group, SIGKILL);
+    killed->waitForFinished();
+    QFile::remove(path("boxes-next"));
+    auto refused = start(QStringLiteral("UNINSTALL:") + dir, 0, QStringLiteral("boxes-next"));
+    EXPECT_EQ(finish(*refused), 1);
+    EXPECT_TRUE(boxes(QStringLiteral("boxes-next")).startsWith(QStringLiteral("A setup, repair or uninstall of ") + dir +
+                                                               QStringLiteral(" is running now:|")))
+        << boxes(QStringLiteral("boxes-next")).toStdString();
+    ::kill(-group, SIGKILL); // the helper and its program
+    QFile::remove(path("boxes-next"));
+    auto after = start(QStringLiteral("UNINSTALL:") + dir, 0, QStringLiteral("boxes-next"));
+    EXPECT_EQ(finish(*after), 0) << boxes(QStringLiteral("boxes-next")).toStdString();
+    EXPECT_EQ(helperRuns(), 2);
 }
 
 } // namespace

@@ -298,18 +298,40 @@ TEST(ZipStub, LinkPlantedInTheDestinationIsRefused) {
     EXPECT_TRUE(host.started.isEmpty());
 }
 
-TEST(ZipStub, DestinationThatCannotBeMadeStops) {
+// A destination that cannot be made is named with the system's reason, and nothing is
+// extracted.
+TEST(ZipStub, DestinationThatCannotBeMadeStopsWithItsReason) {
     QTemporaryDir root;
     QFile blocker(QDir(root.path()).filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    qztest::dialogs().expectMsgBox();
-    RecordingHost host;
-    sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
-    EXPECT_EQ(session.extractTo(QStringLiteral("file\\sub")), -1);
-    EXPECT_EQ(qztest::dialogs().messages(),
-              QStringList{QStringLiteral("Couldn't create folder %1!").arg(blocker.fileName())});
-    EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+    const QString readOnly = QDir(root.path()).filePath(QStringLiteral("ro"));
+    qztest::ScratchMount mount(readOnly, "ro");
+    const struct {
+        const char* what;
+        QString typed;
+        QString level; // the folder named in the box
+        int error;
+        bool needsMount;
+    } cases[] = {
+        {"a file in the way", QStringLiteral("file\\sub"), blocker.fileName(), ENOTDIR, false},
+        {"a read-only file system", QStringLiteral("ro/app"), readOnly + QStringLiteral("/app"), EROFS, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsMount && !mount.mounted()) {
+            std::cout << "skipped (needs root to mount): " << c.what << '\n';
+            continue;
+        }
+        qztest::dialogs().clear();
+        qztest::dialogs().expectMsgBox();
+        RecordingHost host;
+        sfx::SfxSession session(fixture(QStringLiteral("plain.zip")), QString(), root.path(), host);
+        EXPECT_EQ(session.extractTo(c.typed), -1);
+        EXPECT_EQ(qztest::dialogs().messages(),
+                  QStringList{QStringLiteral("Couldn't create folder %1! %2.").arg(c.level, qt_error_string(c.error))});
+        EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("one.txt"))));
+    }
 }
 
 TEST(ZipStub, StartingDestination) {
