@@ -1037,6 +1037,9 @@ TEST_F(TableImportTest, TriggersViewsAndTheTablesOwnWaysComeBetweenFilesAndAreSa
         << notes.join('\n').toStdString();
     EXPECT_TRUE(notes.contains(QStringLiteral("Warning - The trigger VendorRenamed") + why + QStringLiteral("|Vendors|")))
         << notes.join('\n').toStdString();
+    QPointer<qzWizardDB::frmViewDetails> list = qzWizardDB::frmViewDetails::ShowForm(m_progress.get(), m_menu);
+    list->resize(640, 480);
+    shot(list, QStringLiteral("wizard-import-not-carried"));
 }
 
 // Between two PostgreSQL databases: a trigger with its function, a view, a citext column of
