@@ -265,7 +265,7 @@ bool barStep(qzWizardDB::frmWizard* w, const QString& step) {
 }
 
 // Prints the boxes as PrintingAnswerer does; asking boxes take the answers given in order
-// (OK, Cancel, Yes, No), then their first button.
+// (OK, Cancel, Yes, No, password=<text>), then their first button.
 class ListAnswerer : public probe::PrintingAnswerer {
 public:
     explicit ListAnswerer(const QString& answers) {
@@ -274,6 +274,12 @@ public:
     }
     QVariant answer(const ui::DialogCall& call) override {
         probe::PrintingAnswerer::answer(call);
+        // A password box takes the next answer "password=<text>", else is cancelled.
+        if (call.kind == QLatin1String("PasswordBox")) {
+            if (!m_answers.isEmpty() && m_answers.first().startsWith(QLatin1String("password=")))
+                return m_answers.takeFirst().mid(9);
+            return QVariant();
+        }
         const int buttons = call.flags & 7;
         if (buttons == ui::vbOKOnly)
             return int(ui::vbOK);
@@ -545,3 +551,18 @@ QZ_PROBE("frmWizard.BarMenu") {
 
 // frmInfo.Text: the import information text, one line per line.
 QZ_PROBE("frmInfo.Text") { return qzWizardDB::InfoText().split(QStringLiteral("\r\n")); }
+
+// ado.SetField <connection string> <statement> <field> <value>: the statement's first row
+// given a new value for the field and saved through a recordset, as a record form saves it
+// (an imported table's triggers fire); "saved", or the error.
+QZ_PROBE("ado.SetField") {
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0), QString(), qEnvironmentVariable("QZ_DB_PASSWORD"));
+    ado::Recordset rs;
+    rs.Open(probe::arg(args, 1), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    if (rs.IsEOF())
+        return QStringLiteral("no row");
+    rs.Fields(probe::arg(args, 2)).setValue(probe::arg(args, 3));
+    rs.Update();
+    return QStringLiteral("saved");
+}

@@ -1,6 +1,7 @@
 // The schema-definition objects and their reading side: everything a catalog lists is read
 // through the connection's schema rowsets.
 
+#include "platform/ado/AdoInternal.h"
 #include "platform/ado/AdoxInternal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
@@ -132,7 +133,12 @@ void loadColumns(Connection& c, TableData& t) {
         col->type = rs.Fields().Item(QStringLiteral("DATA_TYPE")).Value().toInt();
         const ColumnInfo info = described.value(col->name.toLower());
         const QVariant length = rs.Fields().Item(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).Value();
-        col->definedSize = vb::IsNull(length) ? info.definedSize : length.toLongLong();
+        // A text of no length in the rowset (PostgreSQL's citext without a check) holds any.
+        const bool anyLength = vb::IsNull(length) &&
+            (col->type == adVarWChar || col->type == adWChar || col->type == adLongVarWChar);
+        if (anyLength)
+            col->type = adLongVarWChar;
+        col->definedSize = anyLength ? 0 : vb::IsNull(length) ? info.definedSize : length.toLongLong();
         col->precision = info.precision;
         col->scale = info.numericScale;
         col->find(QStringLiteral("Autoincrement"))->value = info.autoIncrement;
@@ -239,6 +245,21 @@ void loadChecks(Connection& c, TableData& t) {
         t.checks.push_back({text(rs, "CONSTRAINT_NAME"), text(rs, "CHECK_CLAUSE")});
 }
 
+// WITHOUT ROWID, and a key numbered as the row id (without AUTOINCREMENT: numbers come again).
+void loadTraits(Connection& c, TableData& t) {
+    const QStringList traits = c.data()->engine().schema().tableTraits(c.data()->engine(), t.name);
+    t.withoutRowId = traits.contains(QStringLiteral("WITHOUT ROWID"));
+    for (auto& col : t.columns) {
+        if (!col->flag(QStringLiteral("Autoincrement")))
+            continue;
+        // A key without a row id is numbered by nobody.
+        if (t.withoutRowId)
+            col->find(QStringLiteral("Autoincrement"))->value = false;
+        else if (traits.contains(QStringLiteral("ROWID KEY")))
+            col->find(QStringLiteral("Row Id"))->value = true;
+    }
+}
+
 // The SELECT of a view whose stored text is the whole CREATE VIEW statement (SQLite).
 QString selectOfView(const QString& sql) {
     if (!sql.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
@@ -281,6 +302,7 @@ void load(const std::shared_ptr<TableData>& table) {
     loadKeys(c, t);
     loadIndexes(c, t);
     loadChecks(c, t);
+    loadTraits(c, t);
     for (auto& col : t.columns) {
         col->parent = catalog;
         col->table = table;
@@ -592,6 +614,28 @@ void Table::AppendCheckConstraint(const CheckConstraint& check) const {
         d->checks.push_back(check);
 }
 Indexes Table::Indexes() const { return ado::adox::Indexes(d); }
+std::vector<Trigger> Table::Triggers() const {
+    auto catalog = d->catalog.lock();
+    if (!catalog || !d->appended)
+        return {};
+    Connection& c = catalog->open();
+    std::vector<Trigger> out;
+    const auto textOf = [](const QVariant& v) { return vb::IsNull(v) ? QString() : v.toString(); };
+    for (const QVariantList& r : c.data()->engine().schema().triggers(c.data()->engine(), d->name))
+        out.push_back({textOf(r[0]), textOf(r[1]), textOf(r[2]), textOf(r[3])});
+    return out;
+}
+bool Table::WithoutRowId() const {
+    if (d->appended)
+        load(d);
+    return d->withoutRowId;
+}
+void Table::setWithoutRowId(bool on) {
+    if (d->appended)
+        throw vb::Error(3251,
+                        QStringLiteral("Operation requested by the application is not supported by the provider."));
+    d->withoutRowId = on;
+}
 
 namespace {
 void loadTables(const std::shared_ptr<CatalogData>& catalog) {
@@ -674,6 +718,7 @@ void Tables::Refresh() {
 
 QString View::Name() const { return d->name; }
 QString View::CommandText() const { return d->commandText; }
+QString View::Definition() const { return d->definition; }
 
 namespace {
 void loadViews(const std::shared_ptr<CatalogData>& catalog) {
@@ -681,9 +726,13 @@ void loadViews(const std::shared_ptr<CatalogData>& catalog) {
         return;
     Connection& c = catalog->open();
     std::vector<std::shared_ptr<ViewData>> views;
-    for (Recordset rs = c.OpenSchema(adSchemaViews); !rs.IsEOF(); rs.MoveNext())
-        views.push_back(
-            std::make_shared<ViewData>(ViewData{text(rs, "TABLE_NAME"), selectOfView(text(rs, "VIEW_DEFINITION"))}));
+    for (Recordset rs = c.OpenSchema(adSchemaViews); !rs.IsEOF(); rs.MoveNext()) {
+        const QString name = text(rs, "TABLE_NAME"), kept = text(rs, "VIEW_DEFINITION");
+        const QString definition = kept.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+            ? kept
+            : QStringLiteral("CREATE VIEW ") + QuoteIdentifier(name, c.Target()) + QStringLiteral(" AS ") + kept;
+        views.push_back(std::make_shared<ViewData>(ViewData{name, selectOfView(kept), definition}));
+    }
     catalog->views = std::move(views);
     catalog->viewsLoaded = true;
 }

@@ -11,8 +11,10 @@
 // for a statement it refuses.
 //
 // Column properties: "Autoincrement", "Nullable", "Primary Key", "Fixed Length", "Ignore
-// Case" (Boolean) and "Default" (the engine's default expression as text) can be set only
-// before the table is appended. "Ignore Case" is a text's letter-case rule: read as the
+// Case", "Row Id" (Boolean) and "Default" (the engine's default expression as text) can be
+// set only before the table is appended. "Row Id": an auto-numbered key that is SQLite's row
+// id without AUTOINCREMENT, so a new row takes one past the highest key and the numbers of
+// the last rows deleted come again; PostgreSQL never gives a number twice and ignores it. "Ignore Case" is a text's letter-case rule: read as the
 // engine keeps it (COLLATE NOCASE, citext); left Empty, a new SQLite text ignores case and a
 // new PostgreSQL one heeds it; "Description" and the field properties stored per table and field in
 // qzZSystemFieldProperty (Caption, Format, ... where the Jet database helper keeps them)
@@ -53,6 +55,15 @@ class Catalog;
 struct CheckConstraint {
     QString name;
     QString clause;
+};
+
+// A trigger of a table as the engine keeps it: its name and the statement that makes it; on
+// PostgreSQL also the function it runs and the statement that makes that.
+struct Trigger {
+    QString name;
+    QString definition;
+    QString function;
+    QString functionDefinition;
 };
 
 // One property of a column. Value() is Empty when the property has no value.
@@ -245,6 +256,12 @@ public:
     // TABLE; after, it is added to the table (its rows must meet it), or refused.
     std::vector<CheckConstraint> CheckConstraints() const;
     void AppendCheckConstraint(const CheckConstraint& check) const;
+    // The table's triggers, read from the database.
+    std::vector<Trigger> Triggers() const;
+    // SQLite's WITHOUT ROWID: the rows are kept by the key alone. Set before the append; a
+    // PostgreSQL table has no row id either way.
+    bool WithoutRowId() const;
+    void setWithoutRowId(bool on);
 
     std::shared_ptr<detail::TableData> data() const { return d; }
 
@@ -277,6 +294,8 @@ class View {
 public:
     QString Name() const;
     QString CommandText() const; // the SELECT, without any CREATE VIEW before it
+    // The statement that makes the view in its own engine, as that engine keeps it.
+    QString Definition() const;
 
 private:
     friend class Views;

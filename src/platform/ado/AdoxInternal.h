@@ -12,7 +12,8 @@ namespace ado::adox::detail {
 inline const QStringList& providerProperties() {
     static const QStringList names{QStringLiteral("Autoincrement"), QStringLiteral("Default"),
                                    QStringLiteral("Fixed Length"), QStringLiteral("Ignore Case"),
-                                   QStringLiteral("Nullable"), QStringLiteral("Primary Key")};
+                                   QStringLiteral("Nullable"), QStringLiteral("Primary Key"),
+                                   QStringLiteral("Row Id")};
     return names;
 }
 inline const QString kDescription = QStringLiteral("Description");
@@ -80,11 +81,13 @@ struct TableData {
     std::vector<std::shared_ptr<KeyData>> keys;
     std::vector<std::shared_ptr<IndexData>> indexes;
     std::vector<CheckConstraint> checks;
+    bool withoutRowId = false; // SQLite: the rows are kept by the key alone
 };
 
 struct ViewData {
     QString name;
     QString commandText;
+    QString definition; // as the engine keeps it: the whole CREATE VIEW, or the SELECT alone
 };
 
 struct CatalogData {

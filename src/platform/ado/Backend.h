@@ -32,6 +32,8 @@ constexpr int ErrConnectionLostUnsure = -2147220990;
 constexpr int ErrWaitStopped = -2147220989;
 // A statement asked of a connection that still waits for the answer to another one.
 constexpr int ErrStillWaiting = -2147220988;
+// The server asks for a password and none was given.
+constexpr int ErrPasswordNeeded = -2147220987;
 
 // The texts of the four.
 QString connectionLostText();
@@ -119,6 +121,12 @@ struct SchemaHooks {
     SchemaRows (*views)(Backend&);
     SchemaRows (*indexes)(Backend&); // one row per index column
     SchemaRows (*checks)(Backend&, const QString& table); // the CHECK constraints of a table (empty: all)
+    // The triggers of a table: name, the statement that makes it as the engine keeps it, and
+    // where it runs a function (PostgreSQL) that function's name and the statement making it.
+    SchemaRows (*triggers)(Backend&, const QString& table);
+    // What a table's definition says beyond its columns and rules: "WITHOUT ROWID", and
+    // "ROWID KEY" for a key that is the row id without AUTOINCREMENT (SQLite).
+    QStringList (*tableTraits)(Backend&, const QString& table);
 };
 
 class Backend {

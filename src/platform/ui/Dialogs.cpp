@@ -228,6 +228,18 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return ok ? (text.isNull() ? QStringLiteral("") : text) : QString();
 }
 
+QString PasswordBox(const QString& prompt, const QString& title) {
+    const DialogCall call{QStringLiteral("PasswordBox"), prompt, 0, effectiveTitle(title), {}};
+    if (g_answerer) {
+        const QVariant v = g_answerer->answer(call);
+        return v.isValid() ? v.toString() : QString();
+    }
+    bool ok = false;
+    KeepFocusAcrossBoxes();
+    const QString text = QInputDialog::getText(g_parent, call.title, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? (text.isNull() ? QStringLiteral("") : text) : QString();
+}
+
 namespace {
 
 // One open or save dialog; the filter pair by its 1-based index in and out.

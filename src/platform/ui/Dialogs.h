@@ -87,6 +87,9 @@ void setSoleFaults(const QStringList& texts);
 // Returns a null QString when the user cancels, the typed text otherwise.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
+// InputBox for a secret: the typing is shown as stars (kind "PasswordBox").
+QString PasswordBox(const QString& prompt, const QString& title = QString());
+
 // Filters in the common-dialog form "Text (*.txt)|*.txt|All (*.*)|*.*". Empty when cancelled.
 // With `filterIndex` the dialog starts on that 1-based pair (0: the first) and, once
 // confirmed, writes back the pair the user left selected. An answerer sees the index as

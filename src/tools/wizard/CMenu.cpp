@@ -1,5 +1,6 @@
 #include "tools/wizard/CMenu.h"
 
+#include "platform/ado/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Error.h"
 #include "tools/wizard/WizardSettings.h"
@@ -316,6 +317,30 @@ void ForgetAppLogin() { appLogin() = AppLogin{}; }
 void OpenApp(ado::Connection& conCur) {
     const AppLogin& login = appLogin();
     conCur.Open(QString(), login.user, login.password);
+}
+
+void OpenExternal(ado::Connection& conExternal) {
+    try {
+        conExternal.Open(QString(), QString(), QString());
+        return;
+    } catch (const vb::Error& e) {
+        if (e.number() != ado::detail::ErrPasswordNeeded)
+            throw;
+    }
+    // As the application database's: from the environment, else asked.
+    QString password = qEnvironmentVariable("QZ_DB_PASSWORD");
+    if (password.isEmpty())
+        password = ui::PasswordBox(QStringLiteral("The external database server asks for the password of the user "
+                                                  "named in the connection string."),
+                                   LibraryTitle());
+    if (password.isEmpty())
+        throw vb::Error(ado::detail::ErrPasswordNeeded,
+                        QStringLiteral("The external database server asks for a password, and none was given."));
+    // Kept with the connection for its later openings; the box shows the string masked.
+    conExternal.setConnectionString(conExternal.ConnectionString() + QStringLiteral(";Password=\"") +
+                                    QString(password).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                    QStringLiteral("\";"));
+    conExternal.Open(QString(), QString(), QString());
 }
 
 } // namespace qzWizardDB

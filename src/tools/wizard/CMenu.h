@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -118,6 +119,9 @@ public:
     void AddKeysAfterRows(ado::Connection& conTarget);
     // Notes that `rows` rows of `table` name a row of `parent` that is not there, kept.
     void noteRowsNamingNothing(const QString& table, const QString& parent, qint64 rows);
+    // The views and triggers of the made tables, from the source's own statements where both
+    // databases are of one engine; each one not carried is noted with why.
+    void CarryViewsAndTriggers(ado::Connection& conTarget, ado::Connection& conSource);
     void ImportView(const QString& strTargetView, ado::Connection& conTarget, const QString& strSourceView,
                     ado::Connection& conSource);
     // Into an embedded file the whole import is one transaction that the progress window's
@@ -173,9 +177,6 @@ private:
     void UpdateUserGroups(ado::Connection& conCur);
     void UpdateGenerators(ado::Connection& conCur);
     void UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur);
-    // The catalogs this run made over a table that is not in the application database after
-    // the import go again, with their rights.
-    void DropCatalogsWithoutTables(ado::Connection& conCur);
     ado::Recordset openTable(ado::Connection& conCur, const QString& statement, bool clientCursor) const;
 
     std::vector<MenuItemEntry> m_menu;
@@ -224,17 +225,20 @@ private:
     int m_progressBase = 0; // the progress bar's value where the entry being imported began
     qint64 m_rowAttempts = 0;
     bool m_failed = false; // since the update run began
-    struct TableCatalog {
-        qint32 id;
-        QString name, table;
-    };
-    std::vector<TableCatalog> m_tableCatalogs; // made by this run over a table
+    // After an import a catalog over a table is written only where the table is there.
+    bool m_catalogsNeedTables = false;
 };
 
 // The one model of a wizard run, created on first use.
 std::shared_ptr<CMenu> TheMenu();
 // Drops the library's reference; the model ends once its progress window has closed too.
 void ReleaseMenu();
+
+// Tests: called with the name of each step of the update run's writes as it is reached
+// ("import begun", "table <name>", "import committed", "menu written"), so that a run can
+// be killed at each.
+void SetUpdateStepHook(std::function<void(const QString& step)> hook);
+void UpdateStep(const QString& step);
 
 // Lets the message loop run until `seconds` have passed, at least once.
 void WaitSeconds(qint16 seconds);
@@ -247,5 +251,8 @@ void SkipWaits(bool skip);
 void RememberAppLogin(const QString& user, const QString& password);
 void ForgetAppLogin();
 void OpenApp(ado::Connection& conCur);
+// Opens the external database; a server asking for a password none was given gets the one
+// in QZ_DB_PASSWORD, else the one the designer types, kept in the connection string.
+void OpenExternal(ado::Connection& conExternal);
 
 } // namespace qzWizardDB

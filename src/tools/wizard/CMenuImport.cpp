@@ -80,6 +80,17 @@ QString detailsOf(const QString& description) {
     return details.isEmpty() ? description : details;
 }
 
+// What the engine itself said of a refusal, on one line: its first line of details, else the
+// description.
+QString engineReason(const QString& description) {
+    const QString details = vb::DetailsOf(description).trimmed();
+    if (details.isEmpty())
+        return vb::WithoutDetails(description);
+    QString line = details.section(QLatin1Char('\n'), 0, 0).trimmed();
+    line.remove(QRegularExpression(QStringLiteral("^(ERROR|FATAL):\\s*")));
+    return line;
+}
+
 template <typename F> void ignoring(F&& step) {
     try {
         step();
@@ -211,21 +222,42 @@ void setServerColumnProperties(Column& column, const ado::Field& field, const Co
         const QVariant nullable = propertyValue(sourceColumn, QStringLiteral("Nullable"));
         const bool required = !vb::IsEmpty(nullable) && !vb::IsNull(nullable) && !nullable.toBool();
         column.Properties().Item(QStringLiteral("Nullable")).setValue(!(isKey || isBoolean || required));
-        if (isBoolean)
+        // A Boolean takes no Null here: false is its default, unless the source gave one.
+        if (isBoolean && vb::IsEmpty(propertyValue(column, QStringLiteral("Default"))))
             column.Properties().Item(QStringLiteral("Default")).setValue(0);
     });
 }
 
+// The source column's default where it means the same on the target (any default between two
+// files, else a constant or the current date or time), else noted.
+void copyDefault(Column& column, const Column& sourceColumn, int sourceKind, int targetKind, const RecordNote& record) {
+    const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
+    if (vb::IsEmpty(value) || vb::IsNull(value) || value.toString().isEmpty())
+        return;
+    if ((sourceKind == kJet && targetKind == kJet) || isPortableDefault(value.toString())) {
+        ignoring([&] { column.Properties().Item(QStringLiteral("Default")).setValue(value); });
+        return;
+    }
+    record(QStringLiteral("Warning - The column's default (%1) was not carried over: it is an expression of the "
+                          "source's engine that the application database may not read the same.")
+               .arg(value.toString()),
+           column.Name());
+}
+
 // A file target: auto-numbering, nullability and a default that means the same here.
-void setFileColumnProperties(Column& column, const Column& sourceColumn, int sourceKind) {
+void setFileColumnProperties(Column& column, const Column& sourceColumn) {
     // The key is made with the table, of one column or several.
     ignoring([&] {
         if (nonZero(propertyValue(sourceColumn, QStringLiteral("Primary Key"))))
             column.Properties().Item(QStringLiteral("Primary Key")).setValue(true);
     });
     ignoring([&] {
-        if (nonZero(propertyValue(sourceColumn, QStringLiteral("Autoincrement"))))
+        if (nonZero(propertyValue(sourceColumn, QStringLiteral("Autoincrement")))) {
             column.Properties().Item(QStringLiteral("Autoincrement")).setValue(true);
+            // Numbered as the source numbers it: by the row id, or never a number twice.
+            column.Properties().Item(QStringLiteral("Row Id"))
+                .setValue(nonZero(propertyValue(sourceColumn, QStringLiteral("Row Id"))));
+        }
     });
     // Our provider takes these before the append only, so the copy of the
     // column properties after the rows could not carry them.
@@ -233,13 +265,6 @@ void setFileColumnProperties(Column& column, const Column& sourceColumn, int sou
         const QVariant nullable = propertyValue(sourceColumn, QStringLiteral("Nullable"));
         if (!vb::IsEmpty(nullable))
             column.Properties().Item(QStringLiteral("Nullable")).setValue(nullable);
-    });
-    // Another engine's default comes along where it means the same here.
-    ignoring([&] {
-        const QVariant value = propertyValue(sourceColumn, QStringLiteral("Default"));
-        if (!vb::IsEmpty(value) && !vb::IsNull(value) && !value.toString().isEmpty() &&
-            (sourceKind == kJet || isPortableDefault(value.toString())))
-            column.Properties().Item(QStringLiteral("Default")).setValue(value);
     });
 }
 
@@ -339,6 +364,11 @@ void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sour
             else
                 type = held->type;
         }
+        // A text of any length in the source (PostgreSQL's citext without a check) stays so.
+        if (isText(type) && sourceColumn.Type() == ado::adLongVarWChar && sourceColumn.DefinedSize() == 0) {
+            type = ado::adLongVarWChar;
+            size = 0;
+        }
         Column column = newTable.Columns().Append(name, type, size);
         column.setParentCatalog(catTarget);
         if (!plain.contains(name.toLower()) && !sourceColumn.Expression().isEmpty()) {
@@ -351,10 +381,12 @@ void appendColumns(Table& newTable, const ado::Fields& fields, const Table& sour
             if (!vb::IsEmpty(ignoreCase))
                 column.Properties().Item(QStringLiteral("Ignore Case")).setValue(ignoreCase.toBool());
         });
+        if (targetKind == kJet || targetKind == kSqlServer)
+            copyDefault(column, sourceColumn, sourceKind, targetKind, record);
         if (targetKind == kSqlServer)
             setServerColumnProperties(column, field, sourceColumn, sourceTable, record);
         else if (targetKind == kJet)
-            setFileColumnProperties(column, sourceColumn, sourceKind);
+            setFileColumnProperties(column, sourceColumn);
     }
 }
 
@@ -962,6 +994,7 @@ private:
         Table table;
         table.setName(strTargetTable);
         table.setParentCatalog(catTarget);
+        ignoring([&] { table.setWithoutRowId(sourceTable.WithoutRowId()); });
         appendColumns(
             table, rsSource.Fields(), sourceTable, catTarget, targetKind, sourceKind, plain,
             [this](const QString& e) { return forTarget(e); }, wider, record);
@@ -1079,9 +1112,21 @@ private:
                 }
         }
         if (!made) {
+            // The engine's own words, which say what it would not make (a name cut to its
+            // length twice, a type it lacks).
+            const QString reason = engineReason(refusal);
+            ignoring([&] { catTarget.Tables().Refresh(); });
+            if (!hasTable(catTarget, strTargetTable)) {
+                // No table of that name to go on into: one box, and the table is not imported.
+                ui::MsgBox(QStringLiteral("Failed to create table ") + strTargetTable + QStringLiteral(".\r") + reason,
+                           ui::vbExclamation, LibraryTitle());
+                m.failed(QStringLiteral("Failed to create table. ") + reason, strTargetTable);
+                m.m_tableNotMade = reason;
+                return false;
+            }
             const int answer =
                 ui::MsgBox(QStringLiteral("Failed to create table ") + strTargetTable + QStringLiteral(".\r") +
-                               refusal + QStringLiteral("\rDo you want to continue to import the data?"),
+                               reason + QStringLiteral("\rDo you want to continue to import the data?"),
                            ui::vbExclamation | ui::vbOKCancel, LibraryTitle());
             if (answer == ui::vbCancel) {
                 m.m_tableNotMade = vb::WithoutDetails(refusal);
@@ -1439,7 +1484,7 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
     try {
         // A source that would not open says why here, in the import's own box.
         if (conExternal.State() != ado::adStateOpen)
-            conExternal.Open(QString(), QString(), QString());
+            OpenExternal(conExternal);
         ado::Recordset tables = conExternal.OpenSchema(ado::adSchemaTables);
         frmProgress* progress = m_progress;
         if (progress && !m_tables.empty()) {
@@ -1448,6 +1493,7 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             progress->ProgressBar1->show();
         }
         transaction.begin(conExternal);
+        UpdateStep(QStringLiteral("import begun"));
         bool anyStatus = false;
         const std::vector<TableEntry> entries = parentsFirst(m_tables, conExternal);
         m_progressBase = 0;
@@ -1486,6 +1532,7 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
             } else {
                 ImportView(entry.name, conCur, entry.name, conExternal);
             }
+            UpdateStep(QStringLiteral("table ") + entry.name);
             m_progressBase += kEntrySteps;
             progress = m_progress;
             if (progress && progress->ProgressBar1->maximum() >= m_progressBase) {
@@ -1493,9 +1540,13 @@ void CMenu::ImportTablesAndViews(ado::Connection& conCur, ado::Connection& conEx
                 pumpOnce();
             }
         }
-        if (!m_importCancelled)
+        if (!m_importCancelled) {
             AddKeysAfterRows(conCur);
+            CarryViewsAndTriggers(conCur, conExternal);
+        }
+        UpdateStep(QStringLiteral("keys added"));
         transaction.end();
+        UpdateStep(QStringLiteral("import committed"));
         if (m_progress)
             m_progress->lblTable->clear();
         tables.Close();

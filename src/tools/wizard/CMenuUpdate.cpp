@@ -119,7 +119,23 @@ private:
 
 void cMenuUpdatePumpOnce() { QCoreApplication::processEvents(); }
 
+bool tableIsThere(ado::Connection& conCur, const QString& table) {
+    return !conCur.OpenSchema(ado::adSchemaTables, {QVariant(), QVariant(), ado::adox::PlainName(table)}).IsEOF();
+}
+
+std::function<void(const QString&)>& stepHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 } // namespace
+
+void SetUpdateStepHook(std::function<void(const QString& step)> hook) { stepHook() = std::move(hook); }
+
+void UpdateStep(const QString& step) {
+    if (stepHook())
+        stepHook()(step);
+}
 
 ado::Recordset CMenu::openTable(ado::Connection& conCur, const QString& statement, bool clientCursor) const {
     ado::Recordset rs;
@@ -321,6 +337,16 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
                     continue;
                 }
             }
+            // After an import a catalog comes over a table that is there only: one the
+            // import did not make (cancelled, refused) gets none.
+            if (m_catalogsNeedTables && !f.blnUseCatalog && f.blnUseTable && !tableIsThere(conCur, f.strTableName)) {
+                if (!m_importCancelled)
+                    failed(QStringLiteral("The catalog %1 was not made: its table %2 is not in the application "
+                                          "database.")
+                               .arg(f.strDisplayName, ado::adox::PlainName(f.strTableName)),
+                           ado::adox::PlainName(f.strTableName));
+                continue;
+            }
             w.row(rs, [&] {
                 if (!f.blnUseCatalog) {
                     rs.AddNew();
@@ -337,8 +363,6 @@ void CMenu::UpdateCatalogs(widgets::ButtonBar* btnBar, ado::Connection& conCur) 
                 rs.Update();
             });
             const qint32 catalogId = modWizardDB::FieldLong(rs, id, 0);
-            if (!f.blnUseCatalog && f.blnUseTable)
-                m_tableCatalogs.push_back({catalogId, f.strDisplayName, f.strTableName});
 
             // Rights of groups no longer live go, for every catalog; the system group's stay.
             // Once is enough: the rights this run writes are all of live groups.
@@ -392,6 +416,7 @@ void CMenu::UpdateMenu(widgets::ButtonBar* btnBar, ado::Connection& conCur) {
         cMenuUpdatePumpOnce();
         UpdateCatalogs(btnBar, conCur);
         conCur.CommitTrans();
+        UpdateStep(QStringLiteral("menu written"));
         return;
     } catch (const MenuUpdateFailed& f) {
         failure = f.description;
@@ -406,41 +431,6 @@ void CMenu::UpdateMenu(widgets::ButtonBar* btnBar, ado::Connection& conCur) {
     failed(QStringLiteral("The menu was left as it was. ") + failure, QString());
 }
 
-void CMenu::DropCatalogsWithoutTables(ado::Connection& conCur) {
-    const std::vector<TableCatalog> made = std::move(m_tableCatalogs);
-    m_tableCatalogs.clear();
-    for (const TableCatalog& c : made) {
-        try {
-            const QString table = ado::adox::PlainName(c.table);
-            if (!conCur.OpenSchema(ado::adSchemaTables, {QVariant(), QVariant(), table}).IsEOF())
-                continue;
-            conCur.BeginTrans();
-            for (const char* config : {"qzUserConfigCatalogGroups", "qzUserConfigCatalog"}) {
-                ado::Recordset rs;
-                rs.Open(QStringLiteral("SELECT * FROM %1 WHERE qzCatalogId=?").arg(QLatin1String(config)), conCur,
-                        ado::adOpenKeyset, ado::adLockOptimistic, QVariantList{c.id});
-                for (; !rs.IsEOF(); rs.MoveNext())
-                    rs.Delete();
-                rs.Close();
-            }
-            conCur.CommitTrans();
-            if (!m_importCancelled)
-                failed(QStringLiteral("The catalog %1 was not made: its table %2 is not in the application database.")
-                           .arg(c.name, table),
-                       table);
-        } catch (const vb::Error& e) {
-            try {
-                if (conCur.TransactionLevel() > 0)
-                    conCur.RollbackTrans();
-            } catch (const vb::Error&) {}
-            failed(QStringLiteral("The catalog %1 names a table that is not there, and could not be taken away. ")
-                           .arg(c.name) +
-                       e.description(),
-                   c.table);
-        }
-    }
-}
-
 void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::Connection& conExternal) {
     const auto closeApp = [&] {
         try {
@@ -450,7 +440,6 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
     };
     frmProgress* progress = nullptr;
     m_failed = false;
-    m_tableCatalogs.clear();
     try {
         m_appProviderKind = modWizardDB::GetProviderKind(conCur.ConnectionString());
         OpenApp(conCur);
@@ -478,13 +467,10 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
                        LibraryTitle());
         }
     });
-    ignoring([&] {
-        if (m_progress)
-            m_progress->lblShow->setText(QStringLiteral("Updating ... Please Wait"));
-        cMenuUpdatePumpOnce();
-    });
-    UpdateMenu(btnBar, conCur);
-    if (!conExternal.ConnectionString().isEmpty()) {
+    // The tables come before the menu: a run killed or failing on the way leaves no catalog
+    // over a table it did not make.
+    m_catalogsNeedTables = !conExternal.ConnectionString().isEmpty();
+    if (m_catalogsNeedTables) {
         ignoring([&] {
             // The import opens the source, and says so in its box when it cannot.
             m_externalProviderKind = modWizardDB::GetProviderKind(conExternal.ConnectionString());
@@ -494,13 +480,18 @@ void CMenu::WizUpdNow(widgets::ButtonBar* btnBar, ado::Connection& conCur, ado::
         });
         ignoring([&] { ImportTablesAndViews(conCur, conExternal); });
         ignoring([&] { SyncDaoProperties(conCur, conExternal); });
-        // A table the import did not make (cancelled, or refused) leaves no catalog over nothing.
-        ignoring([&] { DropCatalogsWithoutTables(conCur); });
         ignoring([&] {
             if (conExternal.State() == ado::adStateOpen)
                 conExternal.Close();
         });
     }
+    ignoring([&] {
+        if (m_progress)
+            m_progress->lblShow->setText(QStringLiteral("Updating ... Please Wait"));
+        cMenuUpdatePumpOnce();
+    });
+    UpdateMenu(btnBar, conCur);
+    m_catalogsNeedTables = false;
 
     try {
         conCur.Close();

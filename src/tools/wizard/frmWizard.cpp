@@ -494,7 +494,7 @@ void frmWizard::navClick(NavButton button) {
         }
         const NavOutcome out =
             navigate(m_nav, button, chkImportExternal->isChecked(), txtConnectString->toPlainText().isEmpty(),
-                     tvwBrowser->topLevelItemCount() == 0);
+                     !tablesListed());
         if (out.needConnection) {
             ui::MsgBox(QStringLiteral("Please specify a connect string before continuing."), ui::vbInformation,
                        LibraryTitle());
@@ -510,7 +510,8 @@ void frmWizard::navClick(NavButton button) {
                 m_shownLink = typed;
             }
         }
-        if (out.lockImport) {
+        // Locked once its tables were read: a connection that failed can still be mended.
+        if (out.lockImport && tablesListed()) {
             chkImportExternal->setEnabled(false);
             txtConnectString->setEnabled(false);
             cmdFindDb->setEnabled(false);
@@ -636,7 +637,7 @@ void frmWizard::findDbClick() {
                 QString(m_linkPassword).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\";");
         conExternal.setConnectionString(link);
         connecting = true;
-        conExternal.Open(QString(), QString(), QString());
+        OpenExternal(conExternal);
         // The box shows the string without its password; the connection keeps the real one.
         m_shownLink = ado::MaskedConnectionString(conExternal.ConnectionString());
         txtConnectString->setPlainText(m_shownLink);
@@ -678,7 +679,14 @@ QTreeWidgetItem* frmWizard::addNode(QTreeWidgetItem* parent, const QString& key,
     return node;
 }
 
-void frmWizard::FillBrowserNode(QTreeWidgetItem* node) {
+bool frmWizard::tablesListed() const {
+    if (tvwBrowser->topLevelItemCount() == 0)
+        return false;
+    const QTreeWidgetItem* root = tvwBrowser->topLevelItem(0);
+    return !(root->childCount() == 1 && root->child(0)->text(0) == kPlaceholder);
+}
+
+bool frmWizard::FillBrowserNode(QTreeWidgetItem* node) {
     try {
         if (!node) {
             tvwBrowser->clear();
@@ -687,9 +695,9 @@ void frmWizard::FillBrowserNode(QTreeWidgetItem* node) {
             root->setData(0, kExpandedImageRole, treeImage(style(), QStringLiteral("folder_open")));
             addNode(root, QString(), kPlaceholder, QString(), QString());
             root->setExpanded(true);
-            return;
+            return true;
         }
-        conExternal.Open(QString(), QString(), QString());
+        OpenExternal(conExternal);
         ado::Recordset rs = conExternal.OpenSchema(ado::adSchemaTables);
         const QString tag = nodeTag(node);
         while (!rs.IsEOF()) {
@@ -705,10 +713,12 @@ void frmWizard::FillBrowserNode(QTreeWidgetItem* node) {
         }
         rs.Close();
         conExternal.Close();
+        return true;
     } catch (const vb::Error& e) {
         if (conExternal.State() == ado::adStateOpen)
             conExternal.Close();
         ui::MsgBox(e.description(), ui::vbCritical, LibraryTitle());
+        return false;
     }
 }
 
@@ -717,8 +727,10 @@ void frmWizard::treeExpand(QTreeWidgetItem* node) {
         if (node->parent() || node->childCount() != 1 || node->child(0)->text(0) != kPlaceholder)
             return;
         tvwBrowser->viewport()->update();
-        FillBrowserNode(node);
-        delete node->takeChild(0);
+        // A list that could not be read at all keeps its placeholder: Next after Back reads
+        // it again. One that stopped halfway keeps what it listed.
+        if (FillBrowserNode(node) || node->childCount() > 1)
+            delete node->takeChild(0);
     } catch (const vb::Error& e) {
         ui::MsgBox(e.description(), ui::vbCritical, LibraryTitle());
     }

@@ -121,7 +121,10 @@ private:
     void navClick(NavButton button);
     void importClick();
     void findDbClick();
-    void FillBrowserNode(QTreeWidgetItem* node = nullptr);
+    // False when the tables could not be read (the box said why): the placeholder stays.
+    bool FillBrowserNode(QTreeWidgetItem* node = nullptr);
+    // The external database's tables are in the tree (not only its placeholder).
+    bool tablesListed() const;
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image,
                              const QString& tag);
     void treeExpand(QTreeWidgetItem* node);

@@ -957,11 +957,10 @@ TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngine
           "CREATE TABLE \"Last\" (\"Id\" INTEGER PRIMARY KEY)", "INSERT INTO \"Last\" VALUES (1), (2)"});
     for (const QString& target : {m_target, newPg()}) {
         SCOPED_TRACE(target.toStdString());
-        qztest::dialogs().expectMsgBox(ui::vbOK); // go on against a table of that name: there is none
-        qztest::dialogs().expectMsgBox(ui::vbOK); // the table's fatal box
+        qztest::dialogs().expectMsgBox(ui::vbOK); // no table of that name to go on into: one box
         import({QStringLiteral("First"), QStringLiteral("Twins"), QStringLiteral("Last")}, target, source);
         const QStringList boxes = qztest::dialogs().messages();
-        ASSERT_EQ(boxes.size(), 2) << boxes.join('\n').toStdString();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
         EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Failed to create table Twins.")));
         const QStringList lines = statusLines();
         ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
@@ -974,6 +973,117 @@ TEST_F(TableImportTest, ATableThatCannotBeMadeIsSaidAndTheOthersComeOnBothEngine
             EXPECT_FALSE(m.contains(QStringLiteral("aborted"))) << m.toStdString();
         qztest::dialogs().clear();
     }
+    // Two names PostgreSQL cuts to the same 63 bytes: its own reason, in one box.
+    const QString name(62, QLatin1Char('n'));
+    exec(m_source, {QStringLiteral("CREATE TABLE Long (%1_a INTEGER, %1_b INTEGER)").arg(name)});
+    qztest::dialogs().expectMsgBox(ui::vbOK);
+    import({QStringLiteral("Long")}, newPg());
+    const QStringList boxes = qztest::dialogs().messages();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_EQ(boxes[0], QStringLiteral("Failed to create table Long.\rcolumn \"%1_\" specified more than once").arg(name));
+    EXPECT_EQ(statusLines(),
+              QStringList{QStringLiteral("Table Long was not imported: column \"%1_\" specified more than once").arg(name)});
+}
+
+// What the source has comes as it has it between two SQLite files: its trigger and view as
+// written, WITHOUT ROWID, a key numbered as the row id (a deleted last number comes again),
+// its defaults; a view reading a table not imported is said, and so is every trigger and view
+// that an application database of the other engine cannot take as written.
+TEST_F(TableImportTest, TriggersViewsAndTheTablesOwnWaysComeBetweenFilesAndAreSaidAcrossEngines) {
+    exec(m_source,
+         {"CREATE TABLE Vendors (Id INTEGER PRIMARY KEY, Name TEXT NOT NULL DEFAULT 'unnamed')",
+          "CREATE TABLE Renames (Vendor INTEGER, Old TEXT, New TEXT)",
+          "CREATE TABLE Codes (Code TEXT PRIMARY KEY, Vendor INTEGER) WITHOUT ROWID",
+          "CREATE TABLE Other (X INTEGER)",
+          "CREATE TRIGGER VendorRenamed AFTER UPDATE OF Name ON Vendors BEGIN "
+          "INSERT INTO Renames VALUES (OLD.Id, OLD.Name, NEW.Name); END",
+          "CREATE VIEW VendorCodes AS SELECT v.Name, c.Code FROM Vendors v JOIN Codes c ON c.Vendor = v.Id",
+          "CREATE VIEW WithOther AS SELECT v.Name, o.X FROM Vendors v, Other o",
+          "INSERT INTO Vendors VALUES (1, 'Acme'), (2, 'Bolt')", "INSERT INTO Codes VALUES ('A1', 1)"});
+    import({QStringLiteral("Vendors"), QStringLiteral("Renames"), QStringLiteral("Codes")});
+
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Warning - The view WithOther was not carried over: it reads "
+                                                     "Other, which the import did not make.|WithOther|")});
+    const QString source = rows(m_source, QStringLiteral("SELECT sql FROM sqlite_master WHERE name IN "
+                                                         "('VendorRenamed', 'VendorCodes') ORDER BY name"))
+                               .join('\n');
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT sql FROM sqlite_master WHERE name IN ('VendorRenamed', "
+                                            "'VendorCodes') ORDER BY name"))
+                  .join('\n'),
+              source);
+    EXPECT_TRUE(rows(m_target, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Codes'"))
+                    .value(0)
+                    .endsWith(QStringLiteral("WITHOUT ROWID")));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Vendors' AND sql LIKE '%AUTOINCREMENT%'")),
+              QStringList{QStringLiteral("0")});
+    exec(m_target, {"UPDATE Vendors SET Name = 'Acme Ltd' WHERE Id = 1", "DELETE FROM Vendors WHERE Id = 2",
+                    "INSERT INTO Vendors (Name) VALUES ('Coil')"});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM Renames")), QStringList{QStringLiteral("1|Acme|Acme Ltd")});
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM Vendors ORDER BY Id")),
+              (QStringList{QStringLiteral("1|Acme Ltd"), QStringLiteral("2|Coil")}));
+    EXPECT_EQ(rows(m_target, QStringLiteral("SELECT * FROM VendorCodes")), QStringList{QStringLiteral("Acme Ltd|A1")});
+
+    // Into PostgreSQL: each said, with why.
+    auto server = qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path());
+    ASSERT_NE(server, nullptr) << "no PostgreSQL test server (scripts/services start)";
+    const QString pg = server->connectionString();
+    ado::Connection::CreateDatabase(pg);
+    import({QStringLiteral("Vendors"), QStringLiteral("Renames")}, pg);
+    const QString why = QStringLiteral(" was not carried over: its definition is SQLite's, which the PostgreSQL "
+                                       "application database does not take as written.");
+    const QStringList notes = messages();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Warning - The view WithOther") + why + QStringLiteral("|WithOther|")))
+        << notes.join('\n').toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Warning - The trigger VendorRenamed") + why + QStringLiteral("|Vendors|")))
+        << notes.join('\n').toStdString();
+    QPointer<qzWizardDB::frmViewDetails> list = qzWizardDB::frmViewDetails::ShowForm(m_progress.get(), m_menu);
+    list->resize(640, 480);
+    shot(list, QStringLiteral("wizard-import-not-carried"));
+}
+
+// Between two PostgreSQL databases: a trigger with its function, a view, a citext column of
+// any length (no rule added) and the defaults that mean the same come; the trigger fires in
+// the copy.
+TEST_F(TableImportTest, APostgresSourceKeepsItsTriggerFunctionViewDefaultsAndTextLengthsOnPostgres) {
+    std::vector<std::unique_ptr<qztest::NewDatabaseTarget>> servers;
+    for (int i = 0; i < 2; ++i) {
+        servers.push_back(qztest::NewDatabaseTarget::make(ado::SqlTarget::Postgres, m_dir.path()));
+        ASSERT_NE(servers.back(), nullptr) << "no PostgreSQL test server (scripts/services start)";
+        ado::Connection::CreateDatabase(servers.back()->connectionString());
+    }
+    const QString source = servers[0]->connectionString(), target = servers[1]->connectionString();
+    exec(source,
+         {"CREATE EXTENSION IF NOT EXISTS citext",
+          "CREATE TABLE vendors (id integer PRIMARY KEY, name citext NOT NULL, short citext CHECK "
+          "(char_length(short) <= 10), made date DEFAULT CURRENT_DATE, rank integer DEFAULT 5, code text DEFAULT "
+          "upper('x'))",
+          "CREATE TABLE renames (vendor integer, old citext, new citext)",
+          "CREATE FUNCTION vendor_renamed() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+          "INSERT INTO renames VALUES (OLD.id, OLD.name, NEW.name); RETURN NEW; END $$",
+          "CREATE TRIGGER vendor_renamed AFTER UPDATE OF name ON vendors FOR EACH ROW EXECUTE FUNCTION "
+          "vendor_renamed()",
+          "CREATE VIEW vendor_names AS SELECT id, name FROM vendors",
+          "INSERT INTO vendors (id, name) VALUES (1, 'Acme')"});
+    import({QStringLiteral("vendors"), QStringLiteral("renames")}, target, source);
+
+    EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('\n').toStdString();
+    // A default of a function is the one thing said; the constants and the date come.
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Warning - The column's default (upper('x'::text)) was not "
+                                                     "carried over: it is an expression of the source's engine that "
+                                                     "the application database may not read the same.|vendors|code")});
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT column_name, column_default FROM information_schema.columns WHERE "
+                                          "table_name = 'vendors' AND column_default IS NOT NULL ORDER BY 1")),
+              (QStringList{QStringLiteral("made|CURRENT_DATE"), QStringLiteral("rank|5")}));
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = "
+                                          "'vendors'::regclass AND contype = 'c'")),
+              QStringList{QStringLiteral("CHECK ((char_length((short)::text) <= 10))")});
+    const QString longName(300, QLatin1Char('v'));
+    exec(target, {QStringLiteral("INSERT INTO vendors (id, name) VALUES (2, '%1')").arg(longName),
+                  QStringLiteral("UPDATE vendors SET name = 'Acme Ltd' WHERE id = 1")});
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT * FROM renames")), QStringList{QStringLiteral("1|Acme|Acme Ltd")});
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT name FROM vendor_names WHERE id = 1")),
+              QStringList{QStringLiteral("Acme Ltd")});
 }
 
 // A text holding NUL is refused on every engine, as the editors refuse it: the row is said

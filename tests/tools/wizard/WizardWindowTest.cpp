@@ -105,7 +105,8 @@ TEST_F(WizardWindowTest, NavigationOverTheThreeSteps) {
     EXPECT_EQ(w->tvwBrowser->topLevelItemCount(), 0);
 
     // A typed text passes the check, but the tree finds no connection: a critical box and
-    // a root without tables. Back from step 1 fixes the choice.
+    // a root still waiting for its tables. Back leaves the choice open (it can be mended),
+    // and Next reads the tables again.
     w->chkImportExternal->click();
     w->txtConnectString->setPlainText(QStringLiteral("typed by hand"));
     qztest::dialogs().clear();
@@ -117,16 +118,19 @@ TEST_F(WizardWindowTest, NavigationOverTheThreeSteps) {
     EXPECT_EQ(qztest::dialogs().calls()[0].flags, int(ui::vbCritical));
     ASSERT_EQ(w->tvwBrowser->topLevelItemCount(), 1);
     EXPECT_EQ(w->tvwBrowser->topLevelItem(0)->text(0), QStringLiteral("Tables"));
-    EXPECT_EQ(w->tvwBrowser->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(w->tvwBrowser->topLevelItem(0)->childCount(), 1);
     press(w, 1);
     EXPECT_EQ(w->CurrentStep(), 0);
     EXPECT_FALSE(w->cmdNav[3]->isEnabled());
-    EXPECT_FALSE(w->chkImportExternal->isEnabled());
-    EXPECT_FALSE(w->txtConnectString->isEnabled());
-    EXPECT_FALSE(w->cmdFindDb->isEnabled());
+    EXPECT_TRUE(w->chkImportExternal->isEnabled());
+    EXPECT_TRUE(w->txtConnectString->isEnabled());
+    EXPECT_TRUE(w->cmdFindDb->isEnabled());
 
     // Finish imports from the text typed, says why it cannot, and unloads the window.
+    qztest::dialogs().clear();
+    qztest::dialogs().expectMsgBox(); // the tables read again
     press(w, 2);
+    EXPECT_EQ(qztest::dialogs().calls().size(), 1);
     press(w, 2);
     EXPECT_EQ(w->CurrentStep(), 2);
     qztest::dialogs().clear();

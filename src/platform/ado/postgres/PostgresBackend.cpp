@@ -1278,6 +1278,12 @@ PGconn* connect(const ConnectionParams& params, const QString& database) {
             }
         }
     }
+    // Said in the user's words: the caller may ask for the password and try again.
+    if (conn && PQstatus(conn) != CONNECTION_OK && PQconnectionNeedsPassword(conn)) {
+        PQfinish(conn);
+        fail(QStringLiteral("The database server asks for this user's password, and none was given."),
+             ErrPasswordNeeded);
+    }
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString message = !conn ? QStringLiteral("out of memory")
             : state == PGRES_POLLING_OK || state == PGRES_POLLING_FAILED || PQstatus(conn) == CONNECTION_BAD

@@ -68,6 +68,9 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
         // The server keeps every computed column stored.
         out << schemaColumnRow(r[0], r[1], r[2], r[3].toInt(), r[4], r[5].toString() == QLatin1String("YES"), declared,
                                collation, r[11], !vb::IsNull(r[11]));
+        // A citext column without a check on its length holds texts of any length.
+        if (r[7].toString() == QLatin1String("citext") && vb::IsNull(r[12]))
+            out.last()[9] = PgNull;
     }
     return out;
 }
@@ -176,10 +179,27 @@ SchemaRows pgChecks(Backend& e, const QString& table) {
     return out;
 }
 
+SchemaRows pgTriggers(Backend& e, const QString& table) {
+    SchemaRows out;
+    for (const QVariantList& r : queryRows(
+             e,
+             QStringLiteral("SELECT t.tgname, pg_get_triggerdef(t.oid), p.proname, pg_get_functiondef(p.oid) "
+                            "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                            "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_proc p ON p.oid = t.tgfoid "
+                            "WHERE NOT t.tgisinternal AND c.relname::text = $1 AND n.nspname ") +
+                 userSchemas + QStringLiteral(" ORDER BY t.tgname"),
+             {table}))
+        out << QVariantList{r[0], r[1], r[2], r[3]};
+    return out;
+}
+
+QStringList pgTableTraits(Backend&, const QString&) { return {}; }
+
 } // namespace
 
 const SchemaHooks& postgresSchema() {
-    static const SchemaHooks hooks{pgTables, pgColumns, pgPrimaryKeys, pgForeignKeys, pgViews, pgIndexes, pgChecks};
+    static const SchemaHooks hooks{pgTables,  pgColumns, pgPrimaryKeys, pgForeignKeys, pgViews,
+                                   pgIndexes, pgChecks,  pgTriggers,    pgTableTraits};
     return hooks;
 }
 

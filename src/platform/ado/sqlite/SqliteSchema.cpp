@@ -431,10 +431,54 @@ SchemaRows checks(Backend& e, const QString& table) {
     return out;
 }
 
+SchemaRows triggers(Backend& e, const QString& table) {
+    SchemaRows out;
+    for (const QVariantList& r :
+         queryRows(e,
+                   QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL "
+                                  "AND tbl_name = ? COLLATE NOCASE ORDER BY name"),
+                   {table}))
+        out << QVariantList{r[0], r[1], N, N};
+    return out;
+}
+
+QStringList tableTraits(Backend& e, const QString& table) {
+    const QString sql =
+        queryColumn(e, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                    {table})
+            .value(0)
+            .toString();
+    // The words after the column list, and whether AUTOINCREMENT is said anywhere.
+    bool autoincrement = false, withoutRowId = false;
+    int depth = 0;
+    Token last;
+    for (qsizetype i = 0;;) {
+        const Token t = nextToken(sql, i);
+        if (t.text.isEmpty())
+            break;
+        autoincrement = autoincrement || t.is("AUTOINCREMENT");
+        if (t.is('('))
+            ++depth;
+        else if (t.is(')'))
+            --depth;
+        else if (depth == 0 && t.is("ROWID") && last.is("WITHOUT"))
+            withoutRowId = true;
+        last = t;
+    }
+    if (withoutRowId)
+        return {QStringLiteral("WITHOUT ROWID")};
+    const QVariantList key = queryColumn(e, QStringLiteral("SELECT upper(type) FROM pragma_table_info(?) WHERE pk > 0"),
+                                         {table});
+    if (!autoincrement && key.size() == 1 && key[0].toString() == QLatin1String("INTEGER"))
+        return {QStringLiteral("ROWID KEY")};
+    return {};
+}
+
 } // namespace
 
 const SchemaHooks& sqliteSchema() {
-    static const SchemaHooks hooks{tables, columns, primaryKeys, foreignKeys, views, indexes, checks};
+    static const SchemaHooks hooks{tables,  columns, primaryKeys, foreignKeys, views,
+                                   indexes, checks,  triggers,    tableTraits};
     return hooks;
 }
 
