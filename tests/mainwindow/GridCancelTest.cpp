@@ -81,6 +81,18 @@ protected:
         }
     }
 
+    // The find bar on Orders after the hundredth, not yet run.
+    static void findOrdersAfter100(frmMain* w) {
+        widgets::ToolbarManager& tools = *w->tlbMain();
+        w->ToggleFindBar(true);
+        widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
+        for (int i = 0; i < fields->entryCount(); ++i)
+            if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
+                fields->setSelectedIndex(i);
+        tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
+        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("100"));
+    }
+
     std::unique_ptr<adotest::TestDatabase> m_db;
     QTemporaryDir m_dir;
     pid_t m_backend = 0;
@@ -108,16 +120,7 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
     // Worked out aside as over many rows, the overlay's Cancel at hand.
     modMain::SetFilterAsideRows(1);
     const int column = g.column(QStringLiteral("OrderId"))->index();
-    // Orders after the hundredth.
-    const auto findOn = [&] {
-        w->ToggleFindBar(true);
-        widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
-        for (int i = 0; i < fields->entryCount(); ++i)
-            if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
-                fields->setSelectedIndex(i);
-        tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
-        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("100"));
-    };
+    const auto findOn = [&] { findOrdersAfter100(w); };
     const auto take = [&](Step step) {
         switch (step) {
             case ThisYear: qztest::clickFilterTab(w, 2); break;
@@ -226,13 +229,7 @@ TEST_P(GridCancel, ACancelledTabOrFindLeavesTheScheduleAsDrawn) {
     qztest::clickFilterTab(w, 2);
     EXPECT_EQ(tabs.selected(), 1);
     EXPECT_EQ(link.rebuilds, before) << "the tab's cancel drew the schedule again";
-    w->ToggleFindBar(true);
-    widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
-    for (int i = 0; i < fields->entryCount(); ++i)
-        if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
-            fields->setSelectedIndex(i);
-    tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
-    tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("100"));
+    findOrdersAfter100(w);
     atWork.start();
     w->FindNext();
     EXPECT_EQ(link.rebuilds, before) << "the find's cancel drew the schedule again";

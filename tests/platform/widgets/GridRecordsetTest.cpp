@@ -511,20 +511,15 @@ TEST(GridRecordset, ACancelHeldDownAsTheOrderIsReadyDropsIt) {
 // answered at once: the thread ends aside. A write to the rows meanwhile waits for it, so that
 // no row changes under it.
 TEST(GridRecordset, ACancelAnswersAtOnceAndTheSortsThreadEndsAside) {
-    QTemporaryDir dir;
-    ado::Connection conn;
-    conn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + makePeople(dir));
-    ado::Recordset rs;
-    rs.Open("SELECT * FROM People", conn, ado::adOpenKeyset, ado::adLockOptimistic);
     bool threadOverAtWrite = false;
-    HeldSortSource* source = nullptr;
-    HeldSortSource src(rs, [&] { threadOverAtWrite = source && source->reading == 0; });
-    source = &src;
-    GridControl g;
-    g.resize(800, 500);
-    g.setRecordset(&src);
-    g.waitForRows();
-    g.show();
+    const HeldSortSource* held = nullptr;
+    People p([&](const ado::Recordset& rs) {
+        auto made = std::make_unique<HeldSortSource>(rs, [&] { threadOverAtWrite = held && held->reading == 0; });
+        held = made.get();
+        return made;
+    });
+    GridControl& g = p.grid;
+    auto& src = static_cast<HeldSortSource&>(*p.src);
     g.setThreadRows(1000);
     const int amount = g.column("Amount")->index(), name = g.column("Name")->index();
     const QString first = g.rowData(1).value(name).toString();
@@ -542,7 +537,7 @@ TEST(GridRecordset, ACancelAnswersAtOnceAndTheSortsThreadEndsAside) {
     EXPECT_EQ(g.rowData(1).value(name).toString(), first);
     EXPECT_EQ(src.reading.load(), 1) << "the thread is still held";
 
-    ado::Recordset form = rs.Clone();
+    ado::Recordset form = p.rs.Clone();
     form.Find("Id = 2");
     form.Fields("Amount").setValue(999.0);
     form.Update();
