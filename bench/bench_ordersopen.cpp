@@ -15,9 +15,13 @@
 //     Customers after Orders against the memory before the first open (goal: 1.2 times).
 //   - then, on the rows open, a click on the Order Date header, the grid grouped by customer,
 //     the filter tab "This year", the tab "All" after it and the find bar on a customer's name: the longest stall of the event loop from the step to its rows painted (goal:
-//     at most 100 ms), the time to them against the engine's read of the statement ordered by
+//     at most 100 ms, watched on until the schedule is drawn from the rows and the status bar's
+//     progress bar is gone), the time to them against the engine's read of the statement ordered by
 //     that column, or with the same condition, through the C API (goal: at most 1.0 times), and the peak memory the step
-//     added against the open's (goal: at most 0.3 times).
+//     added against the open's (goal: at most 0.3 times);
+//   - from "All", the tab "This year" and the header sort each cancelled at their work box as
+//     soon as it shows: the longest stall (goal: at most 100 ms), and the status bar's progress
+//     bar gone at most 100 ms after the grid is back.
 // The orders are the demo's own copied over and over, each added one with one order line.
 // A bench that cannot measure says why and exits 1 without a goal line.
 //   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
@@ -58,6 +62,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -287,13 +293,29 @@ double clickStall(QToolButton& button, int settleMs) {
 struct Step {
     double stallMs = 0, resultMs = 0;
     long addedKb = 0;
+    double drawnMs = 0; // to the schedule drawn and the status bar's progress bar gone
+    // A step cancelled from its work box: from the Cancel to the grid back, and to the status
+    // bar's progress bar gone; -1 when the work was over before its box showed.
+    double backMs = -1, barMs = -1;
 };
 
-Step arrange(widgets::GridControl& grid, const std::function<void()>& start) {
+// What the step leaves to finish after the grid: the schedule drawn from its rows, with the
+// status bar's progress bar.
+struct Aftermath {
+    std::function<bool()> drawing;
+    QWidget* bar = nullptr;
+    bool busy() const { return (drawing && drawing()) || (bar && bar->isVisible()); }
+};
+
+// The longest the event loop stood still from the step to its rows painted, the schedule drawn
+// after them and a moment more; with `cancel`, the Cancel of its work box clicked as soon as
+// the box shows.
+Step arrange(widgets::GridControl& grid, const std::function<void()>& start, const Aftermath& after = {},
+             bool cancel = false) {
     Step s;
     const long before = memoryKb("VmRSS:");
     resetPeak();
-    QElapsedTimer t;
+    QElapsedTimer t, sinceCancel;
     t.start();
     // The step starts from a turn of the event loop, as a click does: a step that runs the
     // loop itself meanwhile (a filter) has its turns watched too.
@@ -303,19 +325,42 @@ Step arrange(widgets::GridControl& grid, const std::function<void()>& start) {
         start();
         returned = true;
     });
+    const auto* box = grid.findChild<QWidget*>(QStringLiteral("work"));
+    bool cancelled = false;
+    double settledAt = -1;
     watchStalls([&](double ms) {
         s.stallMs = std::max(s.stallMs, ms);
         if (ms > 50 && qEnvironmentVariableIsSet("QZ_BENCH_VERBOSE"))
             std::fprintf(stderr, "step's turn %.1f ms at %lld ms, ending at %.3f s of the monotonic clock\n", ms,
                          qint64(t.elapsed()),
                          std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
-        return !returned || grid.arranging() || grid.rowsArriving();
+        if (cancel && !cancelled && (box = box ? box : grid.findChild<QWidget*>(QStringLiteral("work"))) &&
+            box->isVisible()) {
+            if (auto* button = box->findChild<QPushButton*>(QStringLiteral("cancelWork"))) {
+                cancelled = true;
+                sinceCancel.start();
+                button->click(); // as the user's click: in a turn of the loop
+                return true;
+            }
+        }
+        if (!returned || grid.arranging() || grid.rowsArriving() || grid.working())
+            return true;
+        if (s.resultMs == 0) {
+            grid.grab(); // its rows painted: the paint is a turn of its own
+            s.resultMs = double(t.nsecsElapsed()) / 1e6;
+        }
+        if (cancelled && s.backMs < 0)
+            s.backMs = double(sinceCancel.nsecsElapsed()) / 1e6;
+        if (after.busy())
+            return true;
+        if (cancelled && s.barMs < 0)
+            s.barMs = double(sinceCancel.nsecsElapsed()) / 1e6;
+        if (settledAt < 0) {
+            s.drawnMs = double(t.nsecsElapsed()) / 1e6;
+            settledAt = double(t.elapsed());
+        }
+        return double(t.elapsed()) < settledAt + 500; // what follows the work (a free aside) too
     });
-    QElapsedTimer paint;
-    paint.start();
-    grid.grab();
-    s.stallMs = std::max(s.stallMs, double(paint.nsecsElapsed()) / 1e6);
-    s.resultMs = double(t.nsecsElapsed()) / 1e6;
     s.addedKb = memoryKb("VmHWM:") - before;
     return s;
 }
@@ -339,6 +384,22 @@ void printStep(const char* what, const Step& s, double readerMs, double openKb) 
                 what, s.stallMs, s.stallMs <= 100 ? "met" : "MISSED", s.resultMs / 1000, readerMs / 1000, ratio,
                 ratio <= 1.0 ? "met" : "MISSED", double(s.addedKb) / 1024, memory, openKb / 1024,
                 memory <= 0.3 ? "met" : "MISSED");
+    std::printf("  (the schedule drawn from its rows and the status bar's progress bar gone %.3f s after the step)\n",
+                s.drawnMs / 1000);
+}
+
+// A step cancelled at its work box: the stall, the grid back and the status bar's progress bar.
+void printCancelled(const char* what, const Step& s) {
+    if (s.backMs < 0) {
+        std::printf("%s: over in %.3f s, before its work box showed: no Cancel to time; longest stall %.1f ms (goal <= "
+                    "100 ms: %s)\n",
+                    what, s.resultMs / 1000, s.stallMs, s.stallMs <= 100 ? "met" : "MISSED");
+        return;
+    }
+    const bool barMet = s.barMs <= s.backMs + 100;
+    std::printf("%s: longest stall %.1f ms (goal <= 100 ms: %s); the grid back %.0f ms after the Cancel, the status "
+                "bar's progress bar gone %.0f ms after it (goal: at most 100 ms after the grid: %s)\n",
+                what, s.stallMs, s.stallMs <= 100 ? "met" : "MISSED", s.backMs, s.barMs, barMet ? "met" : "MISSED");
 }
 
 // The session Demo logs on with, as the log-on dialog would leave it.
@@ -372,10 +433,28 @@ QByteArray ordersSql(const Engine& e, frmMain& w, QString& failure) {
 // The steps on the open rows, each with the engine's own read of the statement ordered or
 // filtered so; a failure says what did not show.
 struct RowSteps {
-    Step sorted, grouped, filtered, all, found;
+    Step sorted, grouped, filtered, all, found, tabCancelled, sortCancelled;
     double sortReader = 0, groupReader = 0, filterReader = 0, allReader = 0, findReader = 0;
     QString failure;
 };
+
+// From "All": the tab "This year" and a header sort each cancelled at their work box; a failure
+// says what the grid did not show again.
+QString cancelledSteps(frmMain* w, widgets::GridControl* grid, int thisYear, int dateSection, long orders,
+                       const Aftermath& after, RowSteps& steps) {
+    widgets::TabStrip* tabs = w->tabFilters();
+    steps.tabCancelled = arrange(*grid, [&] { tabs->setSelected(thisYear); }, after, true);
+    if (steps.tabCancelled.backMs >= 0 && (tabs->selected() != 1 || long(grid->recordCount()) != orders))
+        return QStringLiteral("the cancelled tab left tab %1 and %2 rows").arg(tabs->selected()).arg(grid->recordCount());
+    if (steps.tabCancelled.backMs < 0)
+        arrange(*grid, [&] { tabs->setSelected(1); }, after);
+    steps.sortCancelled =
+        arrange(*grid, [&] { emit grid->columnHeader()->sectionClicked(dateSection); }, after, true);
+    if (steps.sortCancelled.backMs >= 0 && grid->sortKeyCount() != 0)
+        return QStringLiteral("the cancelled sort left %1 sort keys").arg(grid->sortKeyCount());
+    grid->clearSortKeys();
+    return {};
+}
 
 RowSteps stepsOnTheRows(const Engine& e, frmMain* w, widgets::GridControl* grid, const QByteArray& sql, long orders) {
     // On the open rows, a click on the Order Date header, the grid grouped by customer, the
@@ -395,16 +474,22 @@ RowSteps stepsOnTheRows(const Engine& e, frmMain* w, widgets::GridControl* grid,
         return steps;
     }
     const int dateSection = date->index() - 1, customerColumn = customer->index();
-    const Step sorted = arrange(*grid, [&] { emit grid->columnHeader()->sectionClicked(dateSection); });
+    // Each step until the schedule is drawn from the rows it leaves.
+    const Aftermath after{[w] { return w->CSchedLink().isDrawing(); }, w->prgBar()};
+    const Step sorted = arrange(*grid, [&] { emit grid->columnHeader()->sectionClicked(dateSection); }, after);
     const bool sortShown = grid->sortKeyCount() == 1 && grid->sortKey(1).column == dateSection + 1;
     grid->clearSortKeys();
-    const Step grouped = arrange(*grid, [&] { grid->addGroup(customerColumn); });
+    const Step grouped = arrange(*grid, [&] { grid->addGroup(customerColumn); }, after);
     const bool groupShown = grid->groupCount() == 1 && grid->rowData(1).rowType == widgets::RowGroupHeader;
     grid->clearGroups();
-    const Step filtered = arrange(*grid, [&] { tabs->setSelected(thisYear); });
+    const Step filtered = arrange(*grid, [&] { tabs->setSelected(thisYear); }, after);
     const long filteredRows = long(grid->recordCount());
-    const Step all = arrange(*grid, [&] { tabs->setSelected(1); });
+    const Step all = arrange(*grid, [&] { tabs->setSelected(1); }, after);
     const long allRows = long(grid->recordCount());
+    if (const QString failure = cancelledSteps(w, grid, thisYear, dateSection, orders, after, steps); !failure.isEmpty()) {
+        steps.failure = failure;
+        return steps;
+    }
     long customerId = 0;
     QString customerName;
     {
@@ -419,9 +504,9 @@ RowSteps stepsOnTheRows(const Engine& e, frmMain* w, widgets::GridControl* grid,
             findField->setSelectedIndex(i);
     bar.findTool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(0); // =
     bar.findTool(QStringLiteral("ID_FINDVALUE"))->setText(customerName);
-    const Step found = arrange(*grid, [&] { w->FindNext(); });
+    const Step found = arrange(*grid, [&] { w->FindNext(); }, after);
     const long foundRows = long(grid->recordCount());
-    arrange(*grid, [&] { w->gridPane().ToggleFindBar(false); });
+    arrange(*grid, [&] { w->gridPane().ToggleFindBar(false); }, after);
     long sortRead = 0, groupRead = 0, filterRead = 0, allRead = 0, findRead = 0;
     const double sortReader = bench::timeMs([&] { sortRead = readAll(e, orderedBy(sql, "OrderDate")); });
     const double groupReader = bench::timeMs([&] { groupRead = readAll(e, orderedBy(sql, "CustomerId")); });
@@ -450,7 +535,8 @@ RowSteps stepsOnTheRows(const Engine& e, frmMain* w, widgets::GridControl* grid,
                            .arg(allRead);
         return steps;
     }
-    return {sorted, grouped, filtered, all, found, sortReader, groupReader, filterReader, allReader, findReader, {}};
+    return {sorted,     grouped,     filtered,     all,       found,      steps.tabCancelled, steps.sortCancelled,
+            sortReader, groupReader, filterReader, allReader, findReader, {}};
 }
 
 int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
@@ -599,6 +685,8 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     printStep("the filter tab \"This year\"", steps.filtered, steps.filterReader, openKb);
     printStep("the filter tab \"All\" after it", steps.all, steps.allReader, openKb);
     printStep("the find bar on a customer's name", steps.found, steps.findReader, openKb);
+    printCancelled("the filter tab \"This year\" from \"All\", cancelled", steps.tabCancelled);
+    printCancelled("header sort by Order Date, cancelled", steps.sortCancelled);
     std::fflush(stdout);
     return 0;
 }

@@ -98,13 +98,14 @@ void CatalogGridPane::tabFilters_TabClick() {
         return;
     int tab = 0;
     quietly([&] { tab = selectedFilterTab(); });
+    const int resets = m_grid->resetCount();
     // A Cancel that leaves the rows of before leaves the strip on their tab.
-    const auto takenBack = [this, left = m_tabLeft] {
+    const auto takenBack = [this, left = m_tabLeft, resets] {
         quietly([&] {
             const QSignalBlocker quiet(m_tabFilters);
             m_tabFilters->setSelected(left);
         });
-        followFilteredRows();
+        followFilteredRows(resets);
     };
     if (!readAhead()) {
         quietly([&] {
@@ -117,7 +118,7 @@ void CatalogGridPane::tabFilters_TabClick() {
         modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), tab, false, m_catalogs.formInstance(),
                                         m_catalogs.beginTime(), takenBack);
     });
-    followFilteredRows();
+    followFilteredRows(resets);
     quietly([&] {
         if (m_grid->rowCount() > 0)
             m_grid->update();
@@ -149,8 +150,10 @@ void CatalogGridPane::loadFindPickList() {
                               nullptr, nullptr, name);
 }
 
-void CatalogGridPane::followFilteredRows() {
-    if (!m_catalogs.env() || m_catalogs.env()->strSchedule().isEmpty())
+void CatalogGridPane::followFilteredRows(int resetsBefore) {
+    // Rows the grid never let go of (a filter stopped before it gave any) are those the
+    // schedule holds: drawing their millions again would only run the status bar's bar on.
+    if (!m_catalogs.env() || m_catalogs.env()->strSchedule().isEmpty() || m_grid->resetCount() == resetsBefore)
         return;
     quietly([&] { m_window.CSchedLink().RebuildSchedItems(*m_grid); });
     m_window.SyncDatePicker();
@@ -175,15 +178,16 @@ void CatalogGridPane::filterFromFindBar(bool allowChooser, bool withSchedule, st
             takenBack();
         return;
     }
-    const auto back = [this, withSchedule, takenBack = std::move(takenBack)] {
+    const int resets = m_grid->resetCount();
+    const auto back = [this, withSchedule, resets, takenBack = std::move(takenBack)] {
         if (takenBack)
             takenBack();
         if (withSchedule)
-            followFilteredRows();
+            followFilteredRows(resets);
     };
     modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), selectedFilterTab(), allowChooser,
                                     m_catalogs.formInstance(), m_catalogs.beginTime(), back);
-    if (withSchedule && !m_catalogs.env()->strSchedule().isEmpty()) {
+    if (withSchedule && !m_catalogs.env()->strSchedule().isEmpty() && m_grid->resetCount() != resets) {
         m_window.CSchedLink().RebuildSchedItems(*m_grid);
         m_window.SyncDatePicker();
     }

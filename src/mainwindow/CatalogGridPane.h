@@ -119,8 +119,9 @@ private:
     void loadScheduleWithRows(bool rebuild);
     // `takenBack`: see BuildFilterFromFindBar; the schedule follows the rows shown again.
     void filterFromFindBar(bool allowChooser, bool withSchedule, std::function<void()> takenBack = {});
-    // The schedule and its picker drawn from the grid's rows again, when the catalog has one.
-    void followFilteredRows();
+    // The schedule and its picker drawn from the grid's rows again, when the catalog has one,
+    // unless the grid took no rows in since it counted `resetsBefore` resets.
+    void followFilteredRows(int resetsBefore = -1);
     // What a tab or a find needs from the database beyond the rows (the schedule's pick
     // lists, the find field's), read before anything changes: false when the user stopped a
     // wait for it, and the step is then not taken.

@@ -15,6 +15,7 @@
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
+#include "schedulelink/CSchedLink.h"
 #include "support/GridPicture.h"
 #include "support/TestSupport.h"
 
@@ -80,6 +81,18 @@ protected:
         }
     }
 
+    // The find bar on Orders after the hundredth, not yet run.
+    static void findOrdersAfter100(frmMain* w) {
+        widgets::ToolbarManager& tools = *w->tlbMain();
+        w->ToggleFindBar(true);
+        widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
+        for (int i = 0; i < fields->entryCount(); ++i)
+            if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
+                fields->setSelectedIndex(i);
+        tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
+        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("100"));
+    }
+
     std::unique_ptr<adotest::TestDatabase> m_db;
     QTemporaryDir m_dir;
     pid_t m_backend = 0;
@@ -107,16 +120,7 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
     // Worked out aside as over many rows, the overlay's Cancel at hand.
     modMain::SetFilterAsideRows(1);
     const int column = g.column(QStringLiteral("OrderId"))->index();
-    // Orders after the hundredth.
-    const auto findOn = [&] {
-        w->ToggleFindBar(true);
-        widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
-        for (int i = 0; i < fields->entryCount(); ++i)
-            if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
-                fields->setSelectedIndex(i);
-        tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
-        tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("100"));
-    };
+    const auto findOn = [&] { findOrdersAfter100(w); };
     const auto take = [&](Step step) {
         switch (step) {
             case ThisYear: qztest::clickFilterTab(w, 2); break;
@@ -181,6 +185,61 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
             w->ToggleFindBar(false);
         }
     }
+}
+
+namespace {
+// The real schedule, its rebuilds from the grid counted.
+class CountedSchedLink : public ::CSchedLink {
+public:
+    int rebuilds = 0;
+    void RebuildSchedItems(widgets::GridControl& grid) override {
+        ++rebuilds;
+        ::CSchedLink::RebuildSchedItems(grid);
+    }
+};
+} // namespace
+
+// A tab or a find whose filter work is cancelled at its overlay gave the grid no other rows:
+// the schedule drawn from them stays as it is, rather than drawn again (millions of rows,
+// the status bar's progress running on over a grid already back); a tab let be redraws it.
+TEST_P(GridCancel, ACancelledTabOrFindLeavesTheScheduleAsDrawn) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    auto counted = std::make_unique<CountedSchedLink>();
+    CountedSchedLink& link = *counted;
+    w->setScheduleLink(std::move(counted));
+    w->CSchedLink().qzApptTlbInit();
+    w->SetNewCatalog(kOrders);
+    ASSERT_EQ(w->currentCatalog(), kOrders);
+    widgets::GridControl& g = *w->jsgxMain();
+    widgets::TabStrip& tabs = *w->tabFilters();
+    widgets::ToolbarManager& tools = *w->tlbMain();
+    modMain::SetFilterAsideRows(1);
+    QTimer atWork;
+    atWork.setInterval(0);
+    QObject::connect(&atWork, &QTimer::timeout, [&] {
+        if (g.working()) {
+            atWork.stop();
+            g.findChild<QPushButton*>(QStringLiteral("cancelWork"))->click();
+        }
+    });
+    const QStringList rows = qztest::gridPicture(g, g.column(QStringLiteral("OrderId"))->index());
+    const int before = link.rebuilds;
+    atWork.start();
+    qztest::clickFilterTab(w, 2);
+    EXPECT_EQ(tabs.selected(), 1);
+    EXPECT_EQ(link.rebuilds, before) << "the tab's cancel drew the schedule again";
+    findOrdersAfter100(w);
+    atWork.start();
+    w->FindNext();
+    EXPECT_EQ(link.rebuilds, before) << "the find's cancel drew the schedule again";
+    EXPECT_EQ(qztest::gridPicture(g, g.column(QStringLiteral("OrderId"))->index()), rows);
+    EXPECT_FALSE(link.isDrawing());
+
+    tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
+    qztest::clickFilterTab(w, 2); // let be
+    EXPECT_EQ(tabs.selected(), 2);
+    EXPECT_GT(link.rebuilds, before);
 }
 
 // A catalog switch or a change of view whose wait for the database is stopped once: at most

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QAbstractItemView>
@@ -413,6 +414,7 @@ public:
     HeldSortSource(const ado::Recordset& rs, std::function<void()> atWrite)
         : RecordsetRowSource(rs), m_rs(rs), m_atWrite(std::move(atWrite)) {}
     mutable std::atomic<bool> held{false}, released{false};
+    mutable std::atomic<int> reading{0}; // the thread within a read
 
     ThreadValues threadValues(std::function<void()> stop) const override {
         auto release = std::make_shared<ado::RowsReading>(m_rs, [this] { released = true; });
@@ -421,10 +423,12 @@ public:
         if (!read)
             return {};
         return [read, release, look, this](int field, int first, int count, QVariant* out) {
+            ++reading;
             read(field, first, count, out);
             if (first == 0 && !held.exchange(true))
                 for (int ms = 0; ms < 20000 && !released; ++ms)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --reading;
         };
     }
 
@@ -500,6 +504,44 @@ TEST(GridRecordset, ACancelHeldDownAsTheOrderIsReadyDropsIt) {
     QTimer::singleShot(1500, cancel, [cancel] { QTest::mouseRelease(cancel, Qt::LeftButton); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
     EXPECT_EQ(g.sortKeyCount(), 0);
+    EXPECT_EQ(g.rowData(1).value(name).toString(), first);
+}
+
+// A Cancel of a sort whose thread is in a step that looks at the cancel only at its end is
+// answered at once: the thread ends aside. A write to the rows meanwhile waits for it, so that
+// no row changes under it.
+TEST(GridRecordset, ACancelAnswersAtOnceAndTheSortsThreadEndsAside) {
+    bool threadOverAtWrite = false;
+    const HeldSortSource* held = nullptr;
+    People p([&](const ado::Recordset& rs) {
+        auto made = std::make_unique<HeldSortSource>(rs, [&] { threadOverAtWrite = held && held->reading == 0; });
+        held = made.get();
+        return made;
+    });
+    GridControl& g = p.grid;
+    auto& src = static_cast<HeldSortSource&>(*p.src);
+    g.setThreadRows(1000);
+    const int amount = g.column("Amount")->index(), name = g.column("Name")->index();
+    const QString first = g.rowData(1).value(name).toString();
+    g.addSortKey(amount, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return src.held.load(); }, 20000));
+    auto* cancel = g.findChild<QPushButton*>(QStringLiteral("cancelWork"));
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
+    QElapsedTimer clicked;
+    clicked.start();
+    cancel->click();
+    EXPECT_LT(clicked.elapsed(), 5000) << "the Cancel waited for the thread";
+    EXPECT_FALSE(g.arranging());
+    EXPECT_EQ(g.sortKeyCount(), 0);
+    EXPECT_EQ(g.rowData(1).value(name).toString(), first);
+    EXPECT_EQ(src.reading.load(), 1) << "the thread is still held";
+
+    ado::Recordset form = p.rs.Clone();
+    form.Find("Id = 2");
+    form.Fields("Amount").setValue(999.0);
+    form.Update();
+    EXPECT_TRUE(threadOverAtWrite) << "the row changed under the dropped sort's thread";
     EXPECT_EQ(g.rowData(1).value(name).toString(), first);
 }
 

@@ -131,6 +131,9 @@ public:
     // with its progress and a Cancel after a moment: arranging() holds till it is on show.
     void regroup() { rebuildRows(); }
     bool arranging() const;
+    // Counts the times the grid took its rows in anew (read again, filtered, ordered): a step
+    // that leaves it as it was left the rows on show as they were.
+    int resetCount() const { return m_resets; }
     // At least this many rows are ordered on a thread (0: never).
     void setThreadRows(int rows);
     // Work over the rows that takes a while (an order, a filter): after a moment its

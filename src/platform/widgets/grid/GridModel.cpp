@@ -254,7 +254,7 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
     // is made.
     connect(table, &QAbstractItemModel::modelReset, this, [this] {
         const bool was = m_job != nullptr;
-        stopJob();
+        dropJob();
         m_rowsFresh = true;
         if (m_takingBack && showBefore())
             return;
@@ -265,6 +265,8 @@ GridGroupModel::GridGroupModel(GridTableModel* table, GridLayout* layout, QObjec
     });
     m_jobWatch.setInterval(50);
     connect(&m_jobWatch, &QTimer::timeout, this, &GridGroupModel::watchJob);
+    m_droppedWatch.setInterval(50);
+    connect(&m_droppedWatch, &QTimer::timeout, this, [this] { endDropped(false); });
     // Rows arrived at the end: the plain order takes them at its end, any other is made again.
     connect(table, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
         m_inserting = !m_rebuilding && m_levels == 0 && m_order.empty();
@@ -690,7 +692,7 @@ void GridGroupModel::apply(Plan& p, GridBuffer<int> order, std::vector<Node> nod
 
 void GridGroupModel::rebuild() {
     const bool was = arranging();
-    stopJob();
+    dropJob();
     m_resumeJob = false;
     m_awaitingRows = false;
     Plan p = plan();
@@ -831,6 +833,7 @@ void GridGroupModel::watchJob() {
 }
 
 void GridGroupModel::stopJob() {
+    endDropped(true);
     if (!m_job)
         return;
     m_job->cancel = true;
@@ -838,8 +841,29 @@ void GridGroupModel::stopJob() {
     m_job.reset();
 }
 
+void GridGroupModel::dropJob() {
+    if (!m_job)
+        return;
+    m_job->cancel = true;
+    m_dropped.push_back(std::move(m_job));
+    m_droppedWatch.start();
+}
+
+void GridGroupModel::endDropped(bool wait) {
+    std::erase_if(m_dropped, [wait](const std::unique_ptr<Job>& job) {
+        if (!wait && !job->done)
+            return false;
+        job->thread.join();
+        return true;
+    });
+    if (m_dropped.empty())
+        m_droppedWatch.stop();
+}
+
 void GridGroupModel::holdRows() {
-    // The rows are not changed under a thread that reads them: its work starts again after.
+    // The rows are not changed under a thread that reads them, a dropped one's included: its
+    // work starts again after.
+    endDropped(true);
     if (!m_job)
         return;
     stopJob();
@@ -849,7 +873,7 @@ void GridGroupModel::holdRows() {
 
 void GridGroupModel::cancelArranging(const std::function<void()>& giveRowsBack) {
     const bool was = arranging();
-    stopJob();
+    dropJob();
     m_awaitingRows = false;
     m_resumeJob = false;
     m_jobWatch.stop();

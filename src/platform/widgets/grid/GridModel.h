@@ -259,7 +259,12 @@ private:
                GridBuffer<int> inverse = {});
     bool startJob(Plan& plan); // false when the rows must be ordered here
     void watchJob();
-    void stopJob(); // cancelled and its thread ended
+    void stopJob(); // cancelled and its thread ended, with those of jobs dropped before
+    // Cancelled and left to end on its own: its thread may be in a step that looks at the
+    // cancel only at its end (memory faulted in, a pass over every row), and the window does
+    // not wait for it.
+    void dropJob();
+    void endDropped(bool wait); // the dropped jobs whose threads are over (all, with `wait`) go
     void rowsSettled(); // the rows still arriving are in
     struct Shown;
     bool showBefore(); // the order kept in m_before, when the rows are those it was of
@@ -293,6 +298,8 @@ private:
     std::map<int, QVariant> m_edits; // their columns (0-based) and values
     std::unique_ptr<Job> m_job;
     QTimer m_jobWatch;
+    std::vector<std::unique_ptr<Job>> m_dropped; // cancelled, their threads still ending
+    QTimer m_droppedWatch;
     bool m_awaitingRows = false; // a rebuild waits for the rows still arriving
     bool m_rowsFresh = false; // the rows were read again: the order shown does not fit them
     bool m_resumeJob = false; // a job stopped for a write starts again
