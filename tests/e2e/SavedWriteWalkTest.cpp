@@ -71,8 +71,9 @@ void setFind(frmMain* main, const QString& customer) {
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
     }
-    if (!customer.isEmpty())
+    if (!customer.isEmpty()) {
         ASSERT_NE(findInBar(main, QStringLiteral("Customer"), customer), nullptr);
+    }
 }
 
 void setTab(frmMain* main, int tab) {

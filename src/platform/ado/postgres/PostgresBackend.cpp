@@ -861,10 +861,14 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     PGresult* prepared = backend.run([&] { return PQsendPrepare(conn, "", m_sql.constData(), 0, nullptr); });
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
         const QString engine = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
-        // SQL the server cannot read is said in the program's words, as a run of it is.
+        // SQL the server cannot read is said in the program's words, as a run of it is; a
+        // wait for a lock the user stopped is his stop, not a time-out of the server.
+        const vb::Error error = backend.failureOf(prepared);
         const QString message = errorText(prepared, conn);
         backend.noteFailure(prepared, false);
         PQclear(prepared);
+        if (error.number() == ErrWaitStopped)
+            throw error;
         if (!engine.contains(QLatin1String("multiple commands")))
             fail(message);
         m_simple = true;
