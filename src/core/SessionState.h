@@ -67,6 +67,8 @@ struct SessionState {
     // The main find bar's criterion in effect on the main grid (the last find run from it), to
     // filter by again when the grid's rows are read again; empty for none.
     QString gstrFindCriteria;
+    // The bar's value that found it (empty for none): a value typed since is not in force.
+    QString gstrFindValueInForce;
     bool gbToolbarsBusy = false;
     bool gbTimerBusy = false;
     bool gbStartTabsDone = false;

@@ -420,14 +420,15 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
 
 namespace {
 
-// Without the bar (nullptr) the rows were read again: the find is the one in effect.
-void filterMainGrid(widgets::GridControl& grid, widgets::ToolbarManager* bar, cCodeEnv& oEnv, int nTab,
+// Without the bar (nullptr) the rows were read again: the find is the one in effect, and
+// the grid stays on its record where the filter shows it. True when the filter was set anew.
+bool filterMainGrid(widgets::GridControl& grid, widgets::ToolbarManager* bar, cCodeEnv& oEnv, int nTab,
                     bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
                     const std::function<void()>& takenBack) {
     ui::WaitCursor wait;
     std::optional<ado::Recordset> rs = grid.adoRecordset();
     if (!rs)
-        return;
+        return false;
     QString strTab, strFilter;
     bool settingFailed = false;
     try {
@@ -439,9 +440,12 @@ void filterMainGrid(widgets::GridControl& grid, widgets::ToolbarManager* bar, cC
         }
         if (!bar) {
             strFilter = joinFilter(strTab, Session().gstrFindCriteria);
-            if (currentFilterText(*rs) != strFilter)
-                applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
-            return;
+            if (currentFilterText(*rs) == strFilter)
+                return false;
+            const GridRowKey key = CurrentRowKey(grid);
+            applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
+            MoveToRowKey(grid, key);
+            return true;
         }
         widgets::ToolbarManager& tlbMain = *bar;
         widgets::GridColumn* column = nullptr;
@@ -468,16 +472,22 @@ void filterMainGrid(widgets::GridControl& grid, widgets::ToolbarManager* bar, cC
         // the rows stay as they were, and what shows their filter (the tab) goes back with them.
         if (refused) {
             tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->setText(QString());
+            ShowFindInForce(tlbMain);
             if (takenBack)
                 takenBack();
-            return;
+            return false;
         }
         strFilter = joinFilter(strTab, criteria);
         if (currentFilterText(*rs) != strFilter)
             applyFilter(grid, *rs, strFilter, settingFailed, &wait, takenBack);
         // In effect unless the filter was stopped and the rows of before kept.
-        if (currentFilterText(*rs) == strFilter)
+        if (currentFilterText(*rs) == strFilter) {
             Session().gstrFindCriteria = criteria;
+            Session().gstrFindValueInForce =
+                criteria.isEmpty() ? QString() : tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->text();
+        }
+        ShowFindInForce(tlbMain);
+        return true;
     } catch (const std::exception& e) {
         reportFilterError(wait, settingFailed, strFilter, e);
         // The tab's expression alone, when there is one; else no rows at all. The records
@@ -496,10 +506,22 @@ void filterMainGrid(widgets::GridControl& grid, widgets::ToolbarManager* bar, cC
                 grid.clearAdoRecordset();
             }
         }
+        return true;
     }
 }
 
 } // namespace
+
+void ShowFindInForce(widgets::ToolbarManager& tlbMain) {
+    widgets::Tool* value = tlbMain.findTool(QStringLiteral("ID_FINDVALUE"));
+    if (!value)
+        return;
+    const QString& inForce = Session().gstrFindValueInForce;
+    const QString note = inForce.isEmpty()
+        ? QStringLiteral("Not found yet: Enter finds it. The rows shown are not found by a value.")
+        : QStringLiteral("Not found yet: Enter finds it. The rows shown are those found by \"%1\".").arg(inForce);
+    value->setTextPending(value->text() != inForce, note);
+}
 
 void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
                             bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
@@ -507,9 +529,9 @@ void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager&
     filterMainGrid(grid, &tlbMain, oEnv, nTab, bAllowChooser, strFormInstance, nBeginTime, takenBack);
 }
 
-void FilterMainGridAgain(widgets::GridControl& grid, cCodeEnv& oEnv, int nTab, const QString& strFormInstance,
+bool FilterMainGridAgain(widgets::GridControl& grid, cCodeEnv& oEnv, int nTab, const QString& strFormInstance,
                          double nBeginTime) {
-    filterMainGrid(grid, nullptr, oEnv, nTab, false, strFormInstance, nBeginTime, {});
+    return filterMainGrid(grid, nullptr, oEnv, nTab, false, strFormInstance, nBeginTime, {});
 }
 
 void FilterSingleGrid(widgets::GridControl& grid, QComboBox& cboField, QComboBox& cboOperator, QLineEdit& txtValue,

@@ -52,11 +52,15 @@ QString LookupFindValue(const QString& strValue, QString& strChosenKey, widgets:
 void BuildFilterFromFindBar(widgets::GridControl& grid, widgets::ToolbarManager& tlbMain, cCodeEnv& oEnv, int nTab,
                             bool bAllowChooser, const QString& strFormInstance, double nBeginTime,
                             const std::function<void()>& takenBack = {});
+// The find bar's value marked as not in force (in italics, its tip saying so) while it is
+// not the value whose find filters the main grid (SessionState::gstrFindValueInForce).
+void ShowFindInForce(widgets::ToolbarManager& tlbMain);
 // The main grid filtered again once its rows were read again (a record saved, F5): the tab's
 // filter afresh, with the find in effect (the last one run from the bar, as
 // SessionState::gstrFindCriteria holds it), never with a value typed into the bar since and
-// not run: that may be half typed, and stays in its box unsaid.
-void FilterMainGridAgain(widgets::GridControl& grid, cCodeEnv& oEnv, int nTab, const QString& strFormInstance,
+// not run: that may be half typed, and stays in its box unsaid. The grid stays on its record
+// where the filter shows it. True when the filter was set anew (the rows shown changed).
+bool FilterMainGridAgain(widgets::GridControl& grid, cCodeEnv& oEnv, int nTab, const QString& strFormInstance,
                          double nBeginTime);
 
 // Filters a sub-grid from its own find controls, on every call.

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
+#include <memory>
 
 namespace modMain {
 
@@ -50,6 +51,8 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
     });
     try {
         int rowIndex = 0, firstRow = 0, column = 0;
+        // Read again, the rows are new ones, maybe in another order: the record is found by its key.
+        const GridRowKey key = nMode == RefreshRequery ? CurrentRowKey(grid) : GridRowKey();
         if (grid.rowCount() > 0) {
             rowIndex = grid.rowIndex(grid.row());
             firstRow = grid.firstRow();
@@ -85,6 +88,8 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
                         g->setAdoRecordset(rs);
                     };
                 restore();
+                if (MoveToRowKey(grid, key) && grid.row() > 0)
+                    grid.ensureRowVisible(grid.row());
             }
         }
         if (column > 0 && grid.row() > 0)
@@ -92,6 +97,93 @@ void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSou
         RestoreGridPosition(grid);
     } catch (const std::exception&) {
         // The grid keeps the rows it shows; only the position is not restored.
+    }
+}
+
+namespace {
+
+bool sameKeyValue(const QVariant& a, const QVariant& b) {
+    if (vb::IsNull(a) || vb::IsNull(b))
+        return vb::IsNull(a) && vb::IsNull(b);
+    if (vb::IsNumeric(a) && vb::IsNumeric(b))
+        return vb::CDbl(a) == vb::CDbl(b);
+    return vb::CStr(a) == vb::CStr(b);
+}
+
+// The key's values in the row of that bookmark.
+bool keyAt(const ado::Recordset& rs, const GridRowKey& key, qint64 bookmark) {
+    for (const auto& [field, value] : key.values) {
+        QVariant v;
+        rs.FieldValuesAt(field, &bookmark, 1, &v);
+        if (!sameKeyValue(v, value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+GridRowKey CurrentRowKey(const widgets::GridControl& grid) {
+    GridRowKey key;
+    try {
+        const std::optional<ado::Recordset> rs = grid.adoRecordset();
+        const int row = grid.row();
+        if (!rs || row <= 0 || grid.rowIndex(row) <= 0)
+            return key;
+        const qint64 bookmark = qint64(grid.rowBookmark(row));
+        const ado::Fields fields = rs->Fields();
+        for (int i = 0; i < fields.Count(); ++i)
+            if (fields.Item(i).Properties(QStringLiteral("KEYCOLUMN")).toBool()) {
+                QVariant v;
+                rs->FieldValuesAt(i, &bookmark, 1, &v);
+                if (vb::IsNull(v))
+                    return {};
+                key.values.emplace_back(i, v);
+            }
+    } catch (const std::exception&) {
+        return {};
+    }
+    return key;
+}
+
+bool MoveToRowKey(widgets::GridControl& grid, const GridRowKey& key) {
+    if (key.empty())
+        return false;
+    try {
+        const std::optional<ado::Recordset> rs = grid.adoRecordset();
+        if (!rs)
+            return false;
+        // Mostly the record stands where it stood.
+        if (grid.row() > 0 && grid.rowIndex(grid.row()) > 0 && keyAt(*rs, key, qint64(grid.rowBookmark(grid.row()))))
+            return true;
+        if (grid.rowsArriving()) {
+            // Its row may be among those still to come: looked for once they are in, unless
+            // the user has moved meanwhile.
+            const int rowNow = grid.row();
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(&grid, &widgets::GridControl::arrivingChanged, &grid,
+                                     [g = &grid, key, rowNow, once](bool arriving) {
+                                         if (arriving)
+                                             return;
+                                         QObject::disconnect(*once);
+                                         if (g->row() == rowNow && MoveToRowKey(*g, key) && g->row() > 0)
+                                             g->ensureRowVisible(g->row());
+                                     });
+            return false;
+        }
+        // A cursor of its own: the grid's stays where the grid has it.
+        ado::Recordset look = rs->CloneView(ado::adLockReadOnly);
+        const auto& [field, value] = key.values.front();
+        for (long start = 1;;) {
+            if (!look.FindValue({field, false, value, start, true}))
+                return false;
+            const qint64 bookmark = qint64(vb::CDbl(look.Bookmark()));
+            if (keyAt(look, key, bookmark))
+                return grid.moveToBookmark(double(bookmark));
+            start = look.AbsolutePosition() + 1;
+        }
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

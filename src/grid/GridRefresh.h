@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace widgets {
 class GridRowData;
@@ -30,6 +32,18 @@ void BindGridRecordset(widgets::GridControl& grid, const ado::Recordset& rs);
 // rows could not be read again says why in `failure` when given (the grid keeps its rows).
 void RefreshGrid(widgets::GridControl& grid, int nMode, const QString& strNewSource = QString(),
                  QString* failure = nullptr);
+
+// The key of the record a grid stands on (its table's key columns and their values): a
+// requery starts new bookmarks, and PostgreSQL may give the rows in another order, so the
+// record is found again by its key. Empty on a group row, or for rows without a key.
+struct GridRowKey {
+    std::vector<std::pair<int, QVariant>> values; // 0-based field and its value
+    bool empty() const { return values.empty(); }
+};
+GridRowKey CurrentRowKey(const widgets::GridControl& grid);
+// Moves the grid to the record of that key; false when its rows do not hold it (the grid
+// stays where it is).
+bool MoveToRowKey(widgets::GridControl& grid, const GridRowKey& key);
 
 // Every group expanded or collapsed by the grid's default, the first visible row kept.
 void RestoreGridPosition(widgets::GridControl& grid);

@@ -76,9 +76,11 @@ void LoadMainCatalog(widgets::GridControl& grid, QString& strFormInstance, QStri
                                   nBeginTime, false, ado::adLockOptimistic, &fields);
         bindOrClear(grid, rs);
         Session().gstrFindCriteria.clear(); // rows read afresh are found by nothing yet
+        Session().gstrFindValueInForce.clear();
         hideFieldsGoneFromSource(grid, rs, oEnv);
         if (!tlbMain.tool(QStringLiteral("ID_FINDVALUE"))->text().isEmpty() || nTab > 0)
             BuildFilterFromFindBar(grid, tlbMain, oEnv, nTab, false, strFormInstance, nBeginTime);
+        ShowFindInForce(tlbMain);
     } catch (const std::exception& e) {
         wait.reset();
         ui::MsgBox(QStringLiteral("Error Loading: ") + strDataSource + QLatin1Char('\r') + QString::fromUtf8(e.what()),

@@ -21,6 +21,7 @@
 
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <memory>
 
 namespace {
 
@@ -99,25 +100,32 @@ void CatalogGridPane::tabFilters_TabClick() {
     int tab = 0;
     quietly([&] { tab = selectedFilterTab(); });
     const int resets = m_grid->resetCount();
-    // A Cancel that leaves the rows of before leaves the strip on their tab.
-    const auto takenBack = [this, left = m_tabLeft, resets] {
+    // The strip marks the tab whose rows the grid shows: the one left until the new one's are
+    // shown (a box saying they are not, or the filter's work, stands over the rows of before).
+    const auto mark = [this](int t) {
         quietly([&] {
             const QSignalBlocker quiet(m_tabFilters);
-            m_tabFilters->setSelected(left);
+            m_tabFilters->setSelected(t);
         });
+    };
+    const int left = m_tabLeft;
+    mark(left);
+    // A Cancel that leaves the rows of before leaves the strip on their tab (also a Cancel of
+    // the rows' order, which may come once this has returned).
+    const auto back = std::make_shared<bool>(false);
+    const auto takenBack = [this, left, mark, back, resets] {
+        *back = true;
+        mark(left);
         followFilteredRows(resets);
     };
-    if (!readAhead()) {
-        quietly([&] {
-            const QSignalBlocker quiet(m_tabFilters);
-            m_tabFilters->setSelected(m_tabLeft);
-        });
+    if (!readAhead())
         return;
-    }
     quietly([&] {
         modMain::BuildFilterFromFindBar(*m_grid, *m_window.tlbMain(), *m_catalogs.env(), tab, false, m_catalogs.formInstance(),
                                         m_catalogs.beginTime(), takenBack);
     });
+    if (!*back)
+        mark(tab);
     followFilteredRows(resets);
     quietly([&] {
         if (m_grid->rowCount() > 0)
@@ -243,8 +251,10 @@ void CatalogGridPane::FindNext() {
 }
 
 void CatalogGridPane::tlbMain_TextChange(const QString& id) {
-    if (is(id, "ID_FINDVALUE"))
+    if (is(id, "ID_FINDVALUE")) {
         Session().gstrFindValuePrefix.clear();
+        modMain::ShowFindInForce(*m_window.tlbMain());
+    }
 }
 
 void CatalogGridPane::tlbMain_KeyPress(const QString& id, int keyAscii) {

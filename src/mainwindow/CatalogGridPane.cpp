@@ -563,11 +563,14 @@ void CatalogGridPane::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool b
         }
         m_bGridRefresh = false;
         const int tab = oEnv->FiltersCount() >= 0 ? m_tabFilters->selected() : 0;
-        if (!Session().gstrFindCriteria.isEmpty() || tab > 0)
+        const bool refiltered =
+            (!Session().gstrFindCriteria.isEmpty() || tab > 0) &&
             modMain::FilterMainGridAgain(*grGrid, *oEnv, tab, m_catalogs.formInstance(), m_catalogs.beginTime());
         if (!oEnv->strSchedule().isEmpty()) {
-            // A record the filter no longer shows has no row to take its appointment from.
-            if (bDelete || moveFailed || grGrid->row() <= 0)
+            // Rows filtered anew are the schedule's as a whole; a record the filter no longer
+            // shows (the grid on a group's row, or on none) has no row to take its appointment from.
+            const bool onRecord = grGrid->row() > 0 && grGrid->rowIndex(grGrid->row()) > 0;
+            if (bDelete || moveFailed || refiltered || !onRecord)
                 m_window.CSchedLink().RebuildSchedItems(*grGrid);
             else if (bAdd)
                 m_window.CSchedLink().SchedAddItem(*grGrid);

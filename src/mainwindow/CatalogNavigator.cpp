@@ -13,13 +13,17 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace mainwindow {
 
 CatalogNavigator::CatalogNavigator(frmMain& window, CatalogSwitcher& catalogs)
     : QObject(&window), m_window(window), m_catalogs(catalogs) {
     m_bar = new widgets::ButtonBar(&window);
-    connect(m_bar, &widgets::ButtonBar::buttonClick, &catalogs, &CatalogSwitcher::openButton);
+    connect(m_bar, &widgets::ButtonBar::buttonClick, this, [this](const QString& key) {
+        mark(m_catalogs.id()); // the button clicked is pressed once its catalog is shown
+        m_catalogs.openButton(key);
+    });
 
     m_tree = new QTreeWidget(&window);
     m_tree->setHeaderHidden(true);
@@ -37,36 +41,44 @@ CatalogNavigator::CatalogNavigator(frmMain& window, CatalogSwitcher& catalogs)
 CatalogNavigator::~CatalogNavigator() = default;
 
 void CatalogNavigator::nodeClick(QTreeWidgetItem* node) {
-    if (node)
-        m_tree->setCurrentItem(node);
+    mark(m_catalogs.id()); // the node clicked is selected once its catalog is shown
     openNode(node);
 }
 
-void CatalogNavigator::openNode(QTreeWidgetItem* node) { m_catalogs.openNode(node ? m_tree->currentItem() : nullptr); }
+void CatalogNavigator::openNode(QTreeWidgetItem* node) { m_catalogs.openNode(node); }
+
+QString CatalogNavigator::mark(long id) {
+    const auto* e = m_catalogs.entry(std::max(id, 0L));
+    if (e && e->node && m_tree->currentItem() != e->node)
+        m_tree->setCurrentItem(e->node);
+    if (id <= 0) {
+        m_bar->clearPressed();
+        return QString();
+    }
+    QString found;
+    if (e && e->group >= 1 && e->group <= m_bar->groupCount())
+        for (const QString& button : m_bar->buttonKeys(e->group))
+            if (button.compare(e->button, Qt::CaseInsensitive) == 0)
+                found = button;
+    if (!found.isEmpty())
+        m_bar->setPressed(found);
+    return found;
+}
 
 // The node selected; the catalog's button pressed and its large icon in the title, the
 // program's icon for the start page.
 void CatalogNavigator::follow(long id) {
-    const auto* e = m_catalogs.entry(id);
-    if (e && e->node && m_tree->currentItem() != e->node)
-        m_tree->setCurrentItem(e->node);
+    const QString found = mark(id);
     if (id == 0) {
-        m_bar->clearPressed();
         m_window.titlePane().showProgramIcon();
         return;
     }
-    if (!e)
+    if (!m_catalogs.entry(id))
         return;
-    QString found;
-    if (e->group >= 1 && e->group <= m_bar->groupCount())
-        for (const QString& button : m_bar->buttonKeys(e->group))
-            if (button.compare(e->button, Qt::CaseInsensitive) == 0)
-                found = button;
     if (found.isEmpty()) {
         ui::MsgBox(QStringLiteral("Application responded inappropriately.  Please restart."), ui::vbCritical);
         return;
     }
-    m_bar->setPressed(found);
     const int image = m_bar->buttonLargeImage(found);
     if (image >= 1 && image <= m_icons.large().size())
         m_window.titlePane().setCatalogImage(m_icons.large().at(image - 1));

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's ways to a catalog: the catalog tree and the button bar, filled from the
 // start-up record's catalogs the user may see, with the catalogs' icon lists they show.
-// A node or button clicked asks the catalog switcher to open its catalog; once a switch is
-// done both follow it (the node selected, the button pressed, its large icon in the title).
+// A node or button clicked asks the catalog switcher to open its catalog; both keep marking
+// the catalog on show until the new one is shown (a switch stopped, or still loading, is not
+// marked), then follow it (the node selected, the button pressed, its large icon in the title).
 
 #include "mainwindow/CatalogIcons.h"
 #include "mainwindow/CatalogList.h"
@@ -39,12 +40,14 @@ public:
     // Bar images, catalogs, nodes and icons let go (the window closes).
     void clear();
 
-    // The tree's node click: selects the node, then opens its catalog.
+    // The tree's node click: opens its catalog; the node is selected once it is shown.
     void nodeClick(QTreeWidgetItem* node);
     void openNode(QTreeWidgetItem* node);
 
 private:
     void follow(long id);
+    // The node and the button of catalog `id` marked; the button's key, empty without one.
+    QString mark(long id);
 
     frmMain& m_window;
     CatalogSwitcher& m_catalogs;

@@ -58,6 +58,12 @@ double today() { return vb::DateToSerial(QDateTime(QDate::currentDate(), QTime(0
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// After a record was saved: what went wrong is the schedule's, never the save's.
+QString followUpFailure(const std::exception& e) {
+    return QStringLiteral("The record is saved, but the schedule could not show the change; F5 shows it again.") +
+        CR + errorText(e);
+}
+
 // A value's number, read the quick way for the number types a recordset delivers; false
 // for a value that is not numeric.
 bool numberOf(const QVariant& v, double& d) {
@@ -1154,7 +1160,7 @@ void CSchedLink::SchedAddItem(widgets::GridControl& grid) {
                                            vb::CStr(v[1]), vb::CStr(v[5]), vb::CStr(v[6]),
                                            m_s.strFldStartTime.isEmpty() ? -1 : 0);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error adding to the schedule.") + CR + errorText(e));
+        ui::MsgBox(followUpFailure(e));
     }
 }
 
@@ -1164,14 +1170,23 @@ void CSchedLink::SchedUpdateItem(widgets::GridControl& grid) {
     if (!sched)
         return;
     try {
+        // The grid on a group's row (or on none) stands on no record: no appointment follows it.
         const qint32 id = IndexFromGrid(grid);
+        if (id <= 0)
+            return;
+        const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
+        if (!items->Exists(id)) {
+            // A record the schedule did not hold (it came into the rows shown since) joins it.
+            SchedAddItem(grid);
+            sched->Refresh();
+            return;
+        }
         QVariant v[8];
         for (int i = 1; i < 8; ++i)
             v[i] = GetGridValue(grid, i);
-        const std::shared_ptr<CScheduleCol> items = sched->ScheduleItems();
         const std::shared_ptr<CScheduleEl> el = items->Item(id);
         if (!el)
-            throw vb::Error(5, QStringLiteral("Invalid procedure call or argument"));
+            return;
         bool changed = false;
         auto setText = [&](QString (CScheduleEl::*get)() const, void (CScheduleEl::*set)(const QString&),
                            const QString& value) {
@@ -1207,6 +1222,6 @@ void CSchedLink::SchedUpdateItem(widgets::GridControl& grid) {
         if (changed)
             sched->Refresh();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error updating the schedule.") + CR + errorText(e));
+        ui::MsgBox(followUpFailure(e));
     }
 }

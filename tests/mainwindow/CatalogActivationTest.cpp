@@ -611,9 +611,11 @@ TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate) {
     tool("ID_FINDVALUE")->setText(QStringLiteral("Item 00"));
     w->OnRecordUpdate(grid().rowBookmark(1), false, false, &grid(), &cat.env);
     EXPECT_EQ(grid().recordCount(), 60) << "nothing was found yet";
+    EXPECT_TRUE(tool("ID_FINDVALUE")->textPending()) << "the bar shows a value not in force as such";
     tool("ID_FINDVALUE")->setText(QStringLiteral("Item 007"));
     w->FindNext();
     ASSERT_EQ(grid().recordCount(), 1);
+    EXPECT_FALSE(tool("ID_FINDVALUE")->textPending()) << "the value found by";
     cat.exec(QStringLiteral("UPDATE Items SET Quantity = 12 WHERE Id = 7"));
     const struct {
         const char* field; // as selected in the bar
@@ -627,6 +629,7 @@ TEST_P(Activation, ARecordUpdateBringsGridFilterAndScheduleUpToDate) {
         EXPECT_EQ(grid().recordCount(), 1) << t.typed;
         EXPECT_EQ(grid().row(), 1) << t.typed;
         EXPECT_EQ(tool("ID_FINDVALUE")->text(), QLatin1String(t.typed));
+        EXPECT_TRUE(tool("ID_FINDVALUE")->textPending()) << t.typed;
         EXPECT_EQ(seen->updates, updates + 1) << "the record's appointment follows it";
         EXPECT_TRUE(qztest::dialogs().messages().isEmpty()) << qztest::dialogs().messages().join('|').toStdString();
     }

@@ -12,6 +12,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedAnswerer.h"
+#include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
@@ -26,6 +27,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -33,6 +36,24 @@
 namespace {
 
 constexpr long kOrders = 3, kCustomers = 1;
+
+// Notes what `look` sees each time a box is up (the tab strip's, the sidebar's marks), then
+// lets the answerer of before answer it.
+class MarksAtBoxes : public ui::Answerer {
+public:
+    explicit MarksAtBoxes(std::function<QString()> look) : m_look(std::move(look)) {}
+    QVariant answer(const ui::DialogCall& call) override {
+        seen << call.kind + QLatin1Char(' ') + m_look();
+        return m_next->answer(call);
+    }
+    bool answersWaits() const override { return m_next->answersWaits(); }
+    QStringList seen;
+
+private:
+    std::function<QString()> m_look;
+    ui::Answerer* m_next = ui::answerer();
+    ui::ScopedAnswerer m_installed{*this};
+};
 
 class GridCancel : public ::testing::TestWithParam<adotest::Engine> {
 protected:
@@ -161,7 +182,13 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
         ui::endAction();
         qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
         qztest::dialogs().expectMsgBox();
-        take(c.step);
+        {
+            // While each box is up the strip marks the tab whose rows are shown.
+            MarksAtBoxes marks([&] { return QString::number(tabs.selected()); });
+            take(c.step);
+            const QString shown = QString::number(tab);
+            EXPECT_EQ(marks.seen, (QStringList{"Wait " + shown, "MsgBox " + shown}));
+        }
         EXPECT_EQ(qztest::dialogs().messages(), QStringList{ado::detail::waitStoppedText()});
         EXPECT_EQ(tabs.selected(), tab);
         EXPECT_EQ(g.adoRecordset()->Filter().toString(), filter);
@@ -251,12 +278,24 @@ TEST_P(GridCancel, OneStoppedWaitEndsACatalogSwitchOrAViewChangeAndKeepsTheViewO
     widgets::GridControl& g = *w->jsgxMain();
     widgets::ToolbarManager& tools = *w->tlbMain();
     widgets::Tool* views = tools.tool(QStringLiteral("ID_CBOSTYLE"));
+    widgets::ButtonBar& bar = *w->jsbbMain();
+    QTreeWidget& tree = *w->tvwCatalog();
+    const auto nodeOf = [&](long id) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("K%1").arg(id))
+                return *it;
+        return nullptr;
+    };
+    const auto customers = [&](const QString&) { return w->currentCatalog() == kCustomers; };
     const struct {
         const char* name;
         std::function<void()> act;
         std::function<bool(const QString& viewBefore)> done;
     } cases[] = {
-        {"a catalog switch", [&] { w->SetNewCatalog(kCustomers); }, [&](const QString&) { return w->currentCatalog() == kCustomers; }},
+        {"a catalog switch", [&] { w->SetNewCatalog(kCustomers); }, customers},
+        {"a click on the bar",
+         [&] { QTest::mouseClick(bar.button(QStringLiteral("K%1").arg(kCustomers)), Qt::LeftButton); }, customers},
+        {"a click on the tree", [&] { w->tvwCatalog_NodeClick(nodeOf(kCustomers)); }, customers},
         {"another view",
          [&] { views->setSelectedIndex(views->selectedIndex() == 0 ? 1 : 0); }, // as the user picks it
          [&](const QString& viewBefore) { return g.tag() != viewBefore; }},
@@ -283,8 +322,19 @@ TEST_P(GridCancel, OneStoppedWaitEndsACatalogSwitchOrAViewChangeAndKeepsTheViewO
         qztest::dialogs().clear();
         ui::endAction();
         qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
-        c.act();
-        QTest::qWait(1000);
+        {
+            // While a box is up the bar and the tree mark the catalog on show.
+            MarksAtBoxes marks([&] {
+                return bar.pressed() + QLatin1Char(' ') +
+                    (tree.currentItem() ? tree.currentItem()->data(0, Qt::UserRole).toString() : QString());
+            });
+            c.act();
+            QTest::qWait(1000);
+            for (const QString& seen : marks.seen)
+                EXPECT_TRUE(seen.endsWith(QStringLiteral(" K%1 K%1").arg(kOrders))) << seen.toStdString();
+        }
+        EXPECT_EQ(bar.pressed(), QStringLiteral("K%1").arg(kOrders));
+        EXPECT_EQ(tree.currentItem(), nodeOf(kOrders));
         EXPECT_LE(qztest::dialogs().calls().size(), 2) << qztest::dialogs().messages().join(" | ").toStdString();
         EXPECT_EQ(qztest::dialogs().calls().value(0).kind, QStringLiteral("Wait"));
         EXPECT_EQ(w->currentCatalog(), kOrders);
@@ -377,3 +427,60 @@ INSTANTIATE_TEST_SUITE_P(Engines, GridCancel, ::testing::Values(adotest::Engine:
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace
+
+// F5 keeps the order the user stands on, found by its key: also when orders before it were
+// deleted meanwhile (its place is another's then), in the grouped view with a find; Down
+// then goes on from it.
+TEST_P(GridCancel, F5KeepsTheRowTheUserStandsOn) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->SetNewCatalog(kOrders);
+    widgets::GridControl& g = *w->jsgxMain();
+    widgets::ToolbarManager& tools = *w->tlbMain();
+    const int column = g.column(QStringLiteral("OrderId"))->index();
+    const auto order = [&] {
+        return g.row() > 0 && g.rowIndex(g.row()) > 0 ? g.rowData(g.row()).value(column).toLongLong() : 0;
+    };
+    const auto deleteFirst = [&] {
+        const qlonglong first = w->connection().Execute(QStringLiteral("SELECT MIN(OrderId) FROM Orders")).Fields(0).Value().toLongLong();
+        w->connection().Execute(QStringLiteral("DELETE FROM Orders WHERE OrderId = %1").arg(first));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the plain list", [] {}},
+        {"grouped with a find",
+         [&] {
+             g.addGroup(g.column(QStringLiteral("CustomerId"))->index());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+             w->ToggleFindBar(true);
+             widgets::Tool* fields = tools.tool(QStringLiteral("ID_FINDFIELD"));
+             for (int i = 0; i < fields->entryCount(); ++i)
+                 if (w->codeEnv()->CatDet.qzFieldName(fields->entryData(i).toInt()) == QLatin1String("OrderId"))
+                     fields->setSelectedIndex(i);
+             tools.tool(QStringLiteral("ID_FINDOPERATOR"))->setSelectedIndex(1); // >
+             tools.tool(QStringLiteral("ID_FINDVALUE"))->setText(QStringLiteral("10"));
+             w->FindNext();
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        g.setRow(1);
+        for (int i = 0; i < 12 || order() == 0; ++i)
+            QTest::keyClick(g.tableView(), Qt::Key_Down);
+        const qlonglong standing = order();
+        ASSERT_GT(standing, 0);
+        deleteFirst();
+        deleteFirst();
+        w->RefreshCatalog();
+        QApplication::processEvents();
+        EXPECT_EQ(order(), standing) << "F5 left the order the user stood on";
+        EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+        const int row = g.row();
+        QTest::keyClick(g.tableView(), Qt::Key_Down);
+        EXPECT_EQ(g.row(), row + 1) << "Down did not go on from the order";
+    }
+}

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -306,8 +307,10 @@ void ScheduleList::btnUp_Click() {
     try {
         if (m_rows.Count() == 0)
             return;
-        const auto target =
-            !m_selected || m_selected->Index() < 2 ? m_rows.rows().first() : m_rows.Item(m_selected->Index() - 1);
+        // A row kept from before the rows were laid out again may stand past their end.
+        const auto target = !m_selected || m_selected->Index() < 2
+            ? m_rows.rows().first()
+            : m_rows.Item(std::min(m_selected->Index() - 1, m_rows.Count()));
         setSelectedDisplayItem(target);
         ShowItemOnList(m_selected);
     } catch (const std::exception& e) {

@@ -453,7 +453,8 @@ void ScheduleMonth::DrawItem(ScheduleCanvas& dc, int Id, bool selected) {
             m_displayItems.Exists(m_highlightedItemId))
             DrawItem(dc, m_highlightedItemId, false);
         const CDisplayItemEl* line = m_displayItems.GetObject(Id);
-        if (!line || !m_items)
+        // The lines drawn last may name an appointment the schedule no longer holds.
+        if (!line || !m_items || !m_items->Exists(Id))
             return;
         const auto el = m_items->Item(Id);
         if (!el)

@@ -71,7 +71,8 @@ void ScheduleMonth::picScreen_MouseMove(int x, int y) {
         const int handle = static_cast<int>(static_cast<quint32>(m_picScreen->winId()));
         if (const int id = m_displayItems.FindIdByXY(x, y); id > 0) {
             const CDisplayItemEl* e = m_displayItems.GetObject(id);
-            const auto el = m_items->Item(id);
+            // The lines drawn last may name an appointment the schedule no longer holds.
+            const auto el = m_items->Exists(id) ? m_items->Item(id) : nullptr;
             emit ShowTip(el ? el->ToolTipText() : QString(), e->Left, e->Top, e->Right - e->Left, e->Bottom - e->Top,
                          handle);
             return;
@@ -177,7 +178,8 @@ void ScheduleMonth::DisplayMoreAppointments(const CMoreApptCorEl& marker) {
                 window.AddAppointment(el);
         window.exec();
         if (MoreAppointmentsResult.Outcome == 1)
-            if (const auto el = m_items->Item(MoreAppointmentsResult.Id))
+            if (const auto el = m_items->Exists(MoreAppointmentsResult.Id) ? m_items->Item(MoreAppointmentsResult.Id)
+                                                                            : nullptr)
                 GoEdit(el->Id());
     } catch (const std::exception& e) {
         report(e, "DisplayMoreAppointments");

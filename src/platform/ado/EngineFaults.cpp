@@ -192,6 +192,21 @@ QString FaultDescription(Fault fault, const QString& file, const QString& engine
     return vb::WithDetails(text, sql.isEmpty() ? engine : engine + QLatin1Char('\n') + sql);
 }
 
+QString NameFieldAs(const QString& text, const QString& field, const QString& label) {
+    if (field.isEmpty() || label.isEmpty() || field == label)
+        return text;
+    // Where the refusals of a write name their field (FaultText, the NUL refusal).
+    static const QString before[] = {QStringLiteral("The record was not saved: "),
+                                     QStringLiteral("The record was not saved: its ")};
+    static const QString after[] = {QStringLiteral(" holds the character NUL"), QStringLiteral(" is longer than"),
+                                    QStringLiteral(" must be filled in"), QStringLiteral(" is already held")};
+    QString out = text;
+    for (const QString& b : before)
+        for (const QString& a : after)
+            out.replace(b + field + a, b + label + a, Qt::CaseInsensitive);
+    return out;
+}
+
 QString RowGoneText(bool keyed) {
     return keyed ? QStringLiteral("This record was deleted by another user.")
                  : QStringLiteral("This record was changed or deleted by another user.");

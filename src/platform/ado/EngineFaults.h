@@ -52,6 +52,10 @@ QString RefusedField(const QString& engineText);
 QString FaultDescription(Fault fault, const QString& file, const QString& engineText,
                          const QString& sql = QString());
 
+// A refusal of a record's write that names `field` (by its column, as the data layer knows
+// it) naming it `label` instead, as the user knows it; any other text unchanged.
+QString NameFieldAs(const QString& text, const QString& field, const QString& label);
+
 // Said when a row being saved or deleted is no longer found as it was read. A table with a
 // key finds its row by the key: not found, it was deleted. A table without one finds its
 // row by every value, so another user's change looks the same as a delete.

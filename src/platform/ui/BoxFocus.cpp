@@ -75,6 +75,7 @@ private:
 } // namespace
 
 void KeepFocusAcrossBoxes() {
+    EndWaitBox(); // a box never shows over the box of a wait that has ended
     static QPointer<BoxFocus> filter; // one an application: it goes with it
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (filter || !app)

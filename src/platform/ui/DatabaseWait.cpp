@@ -17,6 +17,10 @@ namespace ui {
 namespace {
 
 constexpr int kShowAfterMs = 500;
+// One piece of work often waits statement after statement: a wait that begins this soon after
+// the last ended keeps its box, rather than the box closing and opening again under a Cancel
+// on its way to it.
+constexpr int kLingerMs = 300;
 
 void closeBox();
 
@@ -39,10 +43,14 @@ public:
         idle.setSingleShot(true);
         idle.setInterval(4 * kShowAfterMs);
         connect(&idle, &QTimer::timeout, this, [] { closeBox(); });
+        linger.setSingleShot(true);
+        linger.setInterval(kLingerMs);
+        connect(&linger, &QTimer::timeout, this, [] { closeBox(); });
     }
     bool stopped = false;
     bool arrow = false; // the arrow pointer it put over the hourglass
     QTimer idle;
+    QTimer linger; // the wait ended: the box goes unless another wait begins
 };
 
 QPointer<WaitBox> g_box;
@@ -64,7 +72,10 @@ void closeBox() {
 bool WaitForDatabase(int waitedMs) {
     if (waitedMs < 0) {
         g_asked = false;
-        closeBox();
+        if (g_box && !g_box->stopped)
+            g_box->linger.start();
+        else
+            closeBox();
         return true;
     }
     if (Answerer* a = answerer()) {
@@ -89,8 +100,10 @@ bool WaitForDatabase(int waitedMs) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         g_box->arrow = true;
     }
-    if (g_box)
+    if (g_box) {
+        g_box->linger.stop();
         g_box->idle.start();
+    }
     // Before the box, the windows paint but take no input: nothing may start more work
     // meanwhile. The box, modal, takes the input itself.
     QCoreApplication::processEvents(g_box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
@@ -103,5 +116,10 @@ bool WaitForDatabase(int waitedMs) {
 }
 
 int WaitsStopped() { return g_stops; }
+
+void EndWaitBox() {
+    if (g_box && g_box->linger.isActive())
+        closeBox();
+}
 
 } // namespace ui

@@ -189,6 +189,9 @@ bool WaitForDatabase(int waitedMs);
 // How many waits for the database the user has stopped so far: a step that sees it grow
 // knows that something it asked for was not done.
 int WaitsStopped();
+// The box of a wait that has ended, kept a moment for the next wait of the same work, goes
+// at once: another box is about to show.
+void EndWaitBox();
 
 // Long work (a print, an export, a report) the user can see and end: once it has run about
 // a second, a box shows how far it has come, with Cancel. Call step() every few items; it

@@ -165,8 +165,12 @@ bool RecordCycle::WriteRecord() {
             ReadRowAfterRefusal();
             return false;
         }
-        ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + QString::fromUtf8(e.what()),
-                   writing ? ui::vbCritical : ui::vbExclamation, caption);
+        // The data layer names a refused field by its column; the user knows it by its prompt.
+        QString said = QString::fromUtf8(e.what());
+        for (const EditFieldInfo& fi : m_form.controls().aFieldInfo)
+            said = ado::NameFieldAs(said, fi.strFieldName, fi.strPrompt);
+        ui::MsgBox(Lang().GetLang(161) + QLatin1Char('\r') + said, writing ? ui::vbCritical : ui::vbExclamation,
+                   caption);
         return false;
     }
 }

@@ -371,8 +371,12 @@ void frmSingle::OnRecordUpdate(const QVariant& Bookmark, bool bAdd, bool bDelete
                     modMain::RefreshGrid(*grid, modMain::RefreshRequery);
             } else
                 modMain::RefreshGrid(*grid, modMain::RefreshRequery);
-            if (QLineEdit* find = txtSearch(s); find && !find->text().isEmpty())
+            if (QLineEdit* find = txtSearch(s); find && !find->text().isEmpty()) {
+                // Found again, the rows keep the line the grid stands on where they show it.
+                const modMain::GridRowKey key = modMain::CurrentRowKey(*grid);
                 modMain::FilterSingleGrid(*grid, *cboFind(s), *cboOperator(s), *find, *slot.oGridEnv, false);
+                modMain::MoveToRowKey(*grid, key);
+            }
             grid->setRedraw(true);
             if (drawing)
                 grid->update();

@@ -413,6 +413,27 @@ TEST_P(StalledDatabase, TheHookHearsOfAWaitAndCanStopIt) {
     EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer")), 1);
 }
 
+// A statement that waits for another connection's lock on its table (on PostgreSQL while it
+// is prepared), stopped, is the user's stop: never told as the server's time-out.
+TEST_P(StalledDatabase, AWaitForAnotherConnectionsLockIsStoppedAsTheUsers) {
+    Connection other;
+    other.Open(db->connectionString());
+    if (db->isPostgres()) {
+        other.BeginTrans();
+        other.ExecuteNative(QStringLiteral("LOCK TABLE \"Customer\" IN ACCESS EXCLUSIVE MODE"));
+    } else {
+        other.ExecuteNative(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    const StoppedWait w = stopAWait(conn, QStringLiteral("SELECT count(*) FROM Customer WHERE Name = 'Ada'"));
+    if (db->isPostgres())
+        other.RollbackTrans();
+    else
+        other.ExecuteNative(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(w.error.number(), detail::ErrWaitStopped) << w.error.description().toStdString();
+    EXPECT_EQ(w.error.description(), detail::waitStoppedText());
+    EXPECT_EQ(count(conn, QStringLiteral("SELECT count(*) FROM Customer WHERE Name = 'Ada'")), 1);
+}
+
 // A write whose wait is stopped is never done, not even once the server goes on; the same
 // edit, saved again, is written once.
 TEST_P(StalledDatabase, AStoppedWriteIsNotDoneAndTheNextSaveWritesOnce) {

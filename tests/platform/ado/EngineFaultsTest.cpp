@@ -129,6 +129,16 @@ TEST(EngineFaults, EachEngineFailureHasTheProgramsText) {
     EXPECT_EQ(vb::WithoutDetails(ado::FaultDescription(Fault::RuleBroken, QString(), QStringLiteral(
                                                            "CHECK constraint failed: Qty < 1000"))),
               ado::FaultText(Fault::RuleBroken));
+    // A refusal names the field as the user knows it; any other text stays as it is.
+    EXPECT_EQ(ado::NameFieldAs(QStringLiteral("The record was not saved: CustomerName is longer than the field holds."),
+                               QStringLiteral("CustomerName"), QStringLiteral("Customer")),
+              QStringLiteral("The record was not saved: Customer is longer than the field holds."));
+    EXPECT_EQ(ado::NameFieldAs(ado::FaultText(Fault::Unique, QString(), QStringLiteral("Serial")),
+                               QStringLiteral("Serial"), QStringLiteral("Serial No.")),
+              ado::FaultText(Fault::Unique, QString(), QStringLiteral("Serial No.")));
+    EXPECT_EQ(ado::NameFieldAs(QStringLiteral("The record was not saved: CustomerNameX must be filled in."),
+                               QStringLiteral("CustomerName"), QStringLiteral("Customer")),
+              QStringLiteral("The record was not saved: CustomerNameX must be filled in."));
     // On a server no file is named, and every fault still says what happened.
     for (Fault f : {Fault::Locked, Fault::DiskFull, Fault::ReadOnly, Fault::Damaged}) {
         const QString text = ado::FaultText(f);

@@ -4,6 +4,7 @@
 #include "AdoTestDatabase.h"
 #include "../vb/ErrorOf.h"
 
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
 #include "platform/vb/Error.h"
@@ -804,6 +805,43 @@ TEST_P(RecordsetTest, ATextHoldingNulIsRefusedByEveryWayIn) {
     rs.Update();
     EXPECT_EQ(column(open(QStringLiteral("SELECT Short FROM Notes"), adLockReadOnly), QStringLiteral("Short")),
               QStringList{QStringLiteral("ab")});
+}
+
+// A text longer than its length check holds is told in one wording on every engine, its
+// field named, by a write of a record as by a new one; nothing of it is stored.
+TEST_P(RecordsetTest, ATextTooLongForItsFieldIsToldAlikeOnEveryEngine) {
+    if (GetParam() != Engine::Sqlite && GetParam() != Engine::Postgres)
+        return;
+    if (GetParam() == Engine::Postgres)
+        exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    exec(pick("CREATE TABLE Names (Id INTEGER PRIMARY KEY, Short VARCHAR(30) COLLATE NOCASE, Qty INTEGER, "
+              "CHECK (length(Short) <= 30), CHECK (Qty < 1000))",
+              "CREATE TABLE \"Names\" (\"Id\" INTEGER PRIMARY KEY, \"Short\" CITEXT, \"Qty\" INTEGER, "
+              "CHECK (char_length(\"Short\") <= 30), CHECK (\"Qty\" < 1000))"));
+    exec(QStringLiteral("INSERT INTO Names (Id, Short, Qty) VALUES (1, 'kept', 1)"));
+    const QString tooLong(10000, QLatin1Char('x'));
+    const QString said = QStringLiteral("The record was not saved: Short is longer than the field holds.");
+    const auto refusal = [&](const std::function<void(Recordset&)>& write) {
+        Recordset rs = open(QStringLiteral("SELECT Id, Short, Qty FROM Names"));
+        try {
+            write(rs);
+        } catch (const vb::Error& e) {
+            rs.CancelUpdate();
+            return vb::WithoutDetails(e.description());
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal([&](Recordset& rs) { rs.Update({QStringLiteral("Short")}, {tooLong}); }), said);
+    EXPECT_EQ(refusal([&](Recordset& rs) {
+                  rs.AddNew({QStringLiteral("Id"), QStringLiteral("Short")}, {2, tooLong});
+              }),
+              said);
+    // Another rule broken is not a length.
+    EXPECT_EQ(refusal([&](Recordset& rs) { rs.Update({QStringLiteral("Qty")}, {5000}); }),
+              ado::FaultText(ado::Fault::RuleBroken));
+    EXPECT_EQ(column(open(QStringLiteral("SELECT Short FROM Names ORDER BY Id"), adLockReadOnly),
+                     QStringLiteral("Short")),
+              QStringList{QStringLiteral("kept")});
 }
 
 // A text's length is what the table declares: on PostgreSQL a case-blind citext declares

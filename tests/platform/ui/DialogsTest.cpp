@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -232,5 +233,45 @@ TEST(Dialogs, AfterEveryBoxTheKeysGoBackToTheWindowAndControlThatHadThem) {
         EXPECT_EQ(memo->text(), QStringLiteral("note")) << cases[i].box;
         EXPECT_TRUE(name->text().isEmpty()) << cases[i].box;
     }
+    ui::setAnswerer(scripted);
+}
+
+// One piece of work waiting statement after statement shows one box: a wait that begins
+// just after the last ended keeps it (not closed and opened again under a Cancel on its way);
+// the box goes a moment after the last wait, or at once when another box shows.
+TEST(Dialogs, WaitsOneAfterAnotherKeepOneBoxThatGoesOnceTheyEnd) {
+    ui::Answerer* scripted = ui::answerer();
+    ui::setAnswerer(nullptr);
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPointer<QWidget> box = [] {
+        ui::WaitForDatabase(600);
+        return QPointer<QWidget>(QApplication::activeModalWidget());
+    }();
+    ASSERT_NE(box, nullptr) << "the wait's box shows";
+    for (int statement = 0; statement < 3; ++statement) {
+        ui::WaitForDatabase(-1);
+        QTest::qWait(50);
+        EXPECT_TRUE(ui::WaitForDatabase(100)) << statement; // the next statement's wait, at once
+        EXPECT_EQ(QApplication::activeModalWidget(), box.data()) << "the box closed between waits " << statement;
+        EXPECT_TRUE(box && box->isVisible()) << statement;
+    }
+    ui::WaitForDatabase(-1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, 2000)) << "the box stayed";
+
+    // A box right after the wait: the wait's box has gone before it shows.
+    ui::WaitForDatabase(600);
+    const QPointer<QWidget> second = QApplication::activeModalWidget();
+    ASSERT_NE(second, nullptr);
+    ui::WaitForDatabase(-1);
+    bool waitBoxShown = true;
+    QTimer::singleShot(0, [&] {
+        waitBoxShown = second && second->isVisible();
+        if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            shown->accept();
+    });
+    ui::MsgBox(QStringLiteral("Not done."), ui::vbExclamation);
+    EXPECT_FALSE(waitBoxShown) << "the wait's box stood under the next box";
     ui::setAnswerer(scripted);
 }

@@ -172,6 +172,7 @@ struct BaseColumn {
     bool generated = false;
     bool key = false;
     int length = 0; // a text's length held by a check on it (citext has none of its own); 0: none
+    QString lengthCheck; // that check's name
 };
 struct BaseTable {
     QString name;
@@ -619,7 +620,27 @@ public:
             return vb::Error(ErrWaitStopped, waitStoppedText(), QStringLiteral("PostgreSQL"));
         if (relatedRowRefusal(r))
             return vb::Error(ErrRelatedRow, relatedRowRefusalText(r).trimmed(), QStringLiteral("PostgreSQL"));
+        if (const QString field = lengthRefused(r); !field.isEmpty())
+            return vb::Error(ErrCommand,
+                             vb::WithDetails(FaultText(Fault::TooLong, QString(), field),
+                                             QString::fromUtf8(PQresultErrorMessage(r)).trimmed()),
+                             QStringLiteral("PostgreSQL"));
         return vb::Error(ErrCommand, errorText(r, m_conn).trimmed(), QStringLiteral("PostgreSQL"));
+    }
+    // The column whose length check refused a value (as SQLite's own length checks are told);
+    // empty for any other refusal, or a table not described yet.
+    QString lengthRefused(const PGresult* r) const {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        if (!state || qstrcmp(state, "23514") != 0)
+            return QString();
+        const QString constraint = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME));
+        const QString table = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_TABLE_NAME));
+        for (const BaseTable& t : m_tables)
+            if (t.name == table)
+                for (const BaseColumn& c : t.columns)
+                    if (!constraint.isEmpty() && c.lengthCheck == constraint)
+                        return c.name;
+        return QString();
     }
     // A statement sent without run(): no stop of an earlier wait is its.
     void forgetStop() { m_cancelAsked = false; }
@@ -717,7 +738,10 @@ public:
             "(SELECT min(substring(pg_get_constraintdef(k.oid) FROM "
             "'^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')::int) "
             "FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' AND k.conkey = ARRAY[a.attnum]), "
-            "a.attgenerated <> '' "
+            "a.attgenerated <> '', "
+            "(SELECT min(k.conname) FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' "
+            "AND k.conkey = ARRAY[a.attnum] AND pg_get_constraintdef(k.oid) ~ "
+            "('^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')) "
             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = $1::oid",
@@ -732,6 +756,7 @@ public:
             c.key = *PQgetvalue(r.get(), i, 5) == 't';
             c.length = QByteArray(PQgetvalue(r.get(), i, 6)).toInt();
             c.generated = *PQgetvalue(r.get(), i, 7) == 't';
+            c.lengthCheck = QString::fromUtf8(PQgetvalue(r.get(), i, 8));
             t.columns.insert(QByteArray(PQgetvalue(r.get(), i, 1)).toInt(), c);
         }
         return *m_tables.insert(oid, t);
@@ -836,10 +861,14 @@ PostgresStatement::PostgresStatement(PostgresBackend& backend, const QString& sq
     PGresult* prepared = backend.run([&] { return PQsendPrepare(conn, "", m_sql.constData(), 0, nullptr); });
     if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK) {
         const QString engine = QString::fromUtf8(prepared ? PQresultErrorMessage(prepared) : PQerrorMessage(conn));
-        // SQL the server cannot read is said in the program's words, as a run of it is.
+        // SQL the server cannot read is said in the program's words, as a run of it is; a
+        // wait for a lock the user stopped is his stop, not a time-out of the server.
+        const vb::Error error = backend.failureOf(prepared);
         const QString message = errorText(prepared, conn);
         backend.noteFailure(prepared, false);
         PQclear(prepared);
+        if (error.number() == ErrWaitStopped)
+            throw error;
         if (!engine.contains(QLatin1String("multiple commands")))
             fail(message);
         m_simple = true;

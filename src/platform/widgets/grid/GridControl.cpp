@@ -3,6 +3,7 @@
 #include "platform/widgets/common/WheelGuard.h"
 #include "platform/widgets/grid/GridGroupTotals.h"
 
+#include "platform/ado/EngineFaults.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GiveWay.h"
 #include "platform/widgets/grid/GridColor.h"
@@ -762,9 +763,12 @@ void GridControl::reportError(const QString& description) {
     QString said = description;
     for (int i = 1; i <= m_layout.columnCount(); ++i) {
         const GridColumn* c = m_layout.column(i);
+        if (c->caption().isEmpty() || c->dataField().isEmpty())
+            continue;
         const QString named = QStringLiteral("Field '%1'").arg(c->dataField());
-        if (!c->caption().isEmpty() && !c->dataField().isEmpty() && said.contains(named, Qt::CaseInsensitive))
+        if (said.contains(named, Qt::CaseInsensitive))
             said.replace(named, c->caption(), Qt::CaseInsensitive);
+        said = ado::NameFieldAs(said, c->dataField(), c->caption());
     }
     bool show = true;
     emit error(said, &show);

@@ -451,10 +451,25 @@ void Tool::syncWidgets() {
             combo->setCurrentIndex(m_index);
             if (combo->isEditable() && combo->currentText() != m_text)
                 combo->setEditText(m_text);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text() != m_text) {
-            edit->setText(m_text);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->text() != m_text)
+                edit->setText(m_text);
+            if (edit->font().italic() != m_textPending) {
+                QFont font = edit->font();
+                font.setItalic(m_textPending);
+                edit->setFont(font);
+            }
+            edit->setToolTip(m_textPending ? m_pendingNote : QString()); // else the tool's own tip
         }
     }
+}
+
+void Tool::setTextPending(bool pending, const QString& note) {
+    if (pending == m_textPending && note == m_pendingNote)
+        return;
+    m_textPending = pending;
+    m_pendingNote = note;
+    syncWidgets();
 }
 
 void Tool::userPickedIndex(int index) {

@@ -87,6 +87,10 @@ public:
     // Combo and text box text.
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // A text box's text that is not in force (typed, not applied yet): shown in italics,
+    // with `note` as its box's tip.
+    bool textPending() const { return m_textPending; }
+    void setTextPending(bool pending, const QString& note = QString());
     int widthTwips() const { return m_widthTwips; }
     void setWidthTwips(int twips);
     // An editable combo keeps a typed text that no entry has (its index then -1); typing
@@ -132,6 +136,8 @@ private:
     int m_widthTwips = 1500;
     bool m_editable = false;
     bool m_captionAfter = false;
+    bool m_textPending = false;
+    QString m_pendingNote;
 };
 
 class ToolbarManager : public QObject {
