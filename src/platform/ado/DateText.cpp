@@ -1,6 +1,7 @@
 #include "platform/ado/DateText.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ado {
 namespace {
@@ -168,7 +169,39 @@ QString compareDates(const QString& column, QStringView op, const QString& day, 
 
 } // namespace
 
+namespace {
+
+// `column = value` for a constant: the few texts that write the value (the day alone at
+// midnight, the time after " " or "T", without seconds when they are 0) looked up in the
+// index, and the texts with a fraction of a second after them ("...:00.000") decided by
+// julianday(): a scan of the day would read every row of it.
+QString equalsDate(const QString& column, const DateParts& value) {
+    const QString day = value.date.toString(QStringLiteral("yyyy-MM-dd"));
+    const QTime time = value.time.isValid() ? value.time : QTime(0, 0);
+    const QString seconds = time.toString(QStringLiteral("HH:mm:ss"));
+    QStringList forms;
+    if (time == QTime(0, 0))
+        forms << u'\'' + day + u'\'';
+    QStringList fractions;
+    for (const QChar separator : {u' ', u'T'}) {
+        const QString written = day + separator + seconds;
+        forms << u'\'' + written + u'\'';
+        if (time.second() == 0)
+            forms << u'\'' + written.chopped(3) + u'\'';
+        fractions << QStringLiteral("(%1 > '%2.' AND %1 < '%2/' AND julianday(%1) = julianday('%3'))")
+                         .arg(column, written, SqliteDateText(value.date, time));
+    }
+    return QStringLiteral("(%1 IN (%2) OR %3)").arg(column, forms.join(QStringLiteral(", ")),
+                                                     fractions.join(QStringLiteral(" OR ")));
+}
+
+} // namespace
+
 QString SqliteDateComparison(const QString& column, QStringView op, const DateParts& value) {
+    if (op == u"=")
+        return equalsDate(column, value);
+    if (op == u"<>")
+        return QStringLiteral("NOT ") + equalsDate(column, value);
     const QString day = u'\'' + value.date.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
     const QDate after = value.date.addDays(1);
     const QString next = after.year() <= 9999 ? u'\'' + after.toString(QStringLiteral("yyyy-MM-dd")) + u'\''

@@ -255,25 +255,35 @@ TEST(SqlDialect, AConstantExpressionComparedWithADateColumnIsTheDateOfItsValue) 
 }
 
 // On SQLite a date column may hold "1996-05-20" or "1996-05-20T13:45:00.123" as well as the
-// program's "1996-05-20 00:00:00": a date constant beside it becomes a range of texts (which
-// the column's index serves) decided by value on the constant's own day. Anything that is no
-// plain comparison of the column with a constant keeps the texts as before.
+// program's "1996-05-20 00:00:00": a date constant beside it becomes texts and ranges of
+// texts (which the column's index serves) decided by value where the texts alone cannot.
+// Anything that is no plain comparison of the column with a constant keeps the texts.
 TEST(SqlDialect, ADateConstantBesideADateColumnIsComparedByValueOnSqlite) {
     ado::SqlNames names;
     names.add(QStringLiteral("Tasks"), QStringLiteral("Due"), QStringLiteral("DATE"));
     names.add(QStringLiteral("Tasks"), QStringLiteral("Qty"), QStringLiteral("INTEGER"));
-    const QString day = QStringLiteral("Due >= '1996-05-20' AND Due < '1996-05-21'");
-    const QString same = day + QStringLiteral(" AND julianday(Due) = julianday('1996-05-20 00:00:00')");
+    // Equal: the texts that write the date looked up, those with a fraction decided by value.
+    const auto same = [](const char* column) {
+        return QStringLiteral("(%1 IN ('1996-05-20', '1996-05-20 00:00:00', '1996-05-20 00:00', "
+                              "'1996-05-20T00:00:00', '1996-05-20T00:00') OR (%1 > '1996-05-20 00:00:00.' AND %1 < "
+                              "'1996-05-20 00:00:00/' AND julianday(%1) = julianday('1996-05-20 00:00:00')) OR (%1 > "
+                              "'1996-05-20T00:00:00.' AND %1 < '1996-05-20T00:00:00/' AND julianday(%1) = "
+                              "julianday('1996-05-20 00:00:00')))")
+            .arg(QString::fromUtf8(column));
+    };
     const struct {
         const char* where;
         QString sqlite;
     } cases[] = {
-        {"Due = #5/20/1996#", u'(' + same + u')'},
-        {"[Tasks].[Due] == '19960520'",
-         QStringLiteral("(\"Tasks\".\"Due\" >= '1996-05-20' AND \"Tasks\".\"Due\" < '1996-05-21' AND "
-                        "julianday(\"Tasks\".\"Due\") = julianday('1996-05-20 00:00:00'))")},
-        {"Due <> #5/20/1996#", QStringLiteral("NOT (") + same + u')'},
-        {"Due != \"1996-05-20\"", QStringLiteral("NOT (") + same + u')'},
+        {"Due = #5/20/1996#", same("Due")},
+        {"[Tasks].[Due] == '19960520'", same("\"Tasks\".\"Due\"")},
+        {"Due <> #5/20/1996#", QStringLiteral("NOT ") + same("Due")},
+        {"Due != \"1996-05-20\"", QStringLiteral("NOT ") + same("Due")},
+        {"Due = #5/20/1996 1:45:30 PM#",
+         QStringLiteral("(Due IN ('1996-05-20 13:45:30', '1996-05-20T13:45:30') OR (Due > '1996-05-20 13:45:30.' AND "
+                        "Due < '1996-05-20 13:45:30/' AND julianday(Due) = julianday('1996-05-20 13:45:30')) OR (Due > "
+                        "'1996-05-20T13:45:30.' AND Due < '1996-05-20T13:45:30/' AND julianday(Due) = "
+                        "julianday('1996-05-20 13:45:30')))")},
         {"Due < #5/20/1996#", QStringLiteral("Due < '1996-05-20'")},
         {"Due >= #5/20/1996#", QStringLiteral("Due >= '1996-05-20'")},
         {"Due >= #5/20/1996 1:45 PM#",
@@ -282,9 +292,9 @@ TEST(SqlDialect, ADateConstantBesideADateColumnIsComparedByValueOnSqlite) {
         {"Due NOT BETWEEN #5/20/1996# AND #5/20/1996#",
          QStringLiteral("NOT (Due >= '1996-05-20' AND (Due < '1996-05-21' AND (Due < '1996-05-20' OR julianday(Due) "
                         "<= julianday('1996-05-20 00:00:00'))))")},
-        {"Due IN (#5/20/1996#, '1996-05-20')", QStringLiteral("((%1) OR (%1))").arg(same)},
-        {"Due NOT IN (#5/20/1996#)", QStringLiteral("NOT ((%1))").arg(same)},
-        {"Qty = 1 OR NOT Due = #5/20/1996#", QStringLiteral("Qty = 1 OR NOT (%1)").arg(same)},
+        {"Due IN (#5/20/1996#, '1996-05-20')", u'(' + same("Due") + QStringLiteral(" OR ") + same("Due") + u')'},
+        {"Due NOT IN (#5/20/1996#)", QStringLiteral("NOT (") + same("Due") + u')'},
+        {"Qty = 1 OR NOT Due = #5/20/1996#", QStringLiteral("Qty = 1 OR NOT ") + same("Due")},
         {"Due < Date()",
          QStringLiteral("Due < date(datetime('now', 'localtime', 'start of day'))")},
         {"Due > Now()",
