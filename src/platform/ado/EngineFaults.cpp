@@ -197,4 +197,10 @@ QString RowGoneText(bool keyed) {
                  : QStringLiteral("This record was changed or deleted by another user.");
 }
 
+QString KeylessTableText(const QString& table) {
+    return QStringLiteral("The records of %1 are shown read-only: the table has no key among the fields shown, so a "
+                          "changed record could not be told from another with the same values.")
+        .arg(table);
+}
+
 } // namespace ado

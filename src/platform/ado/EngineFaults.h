@@ -57,4 +57,7 @@ QString FaultDescription(Fault fault, const QString& file, const QString& engine
 // row by every value, so another user's change looks the same as a delete.
 QString RowGoneText(bool keyed);
 
+// Why the records of a table are shown read-only when the fields read hold no key of it.
+QString KeylessTableText(const QString& table);
+
 } // namespace ado
