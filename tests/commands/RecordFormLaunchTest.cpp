@@ -180,7 +180,7 @@ TEST_P(LinkedRecords, ATableWithoutAKeyOpensItsRowAndRefusesAdding) {
     EXPECT_TRUE(Fixture::keys().isEmpty());
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_TRUE(dialogs().messages().first().startsWith(
-        "Adding to Notes is not allowed.\r\rThe records of Notes are shown read-only: the table has no key"))
+        "Adding to Notes is not allowed.\r\rRead-only: Notes has no key among the fields shown"))
         << dialogs().messages().first().toStdString();
 }
 

@@ -198,8 +198,9 @@ QString RowGoneText(bool keyed) {
 }
 
 QString KeylessTableText(const QString& table) {
-    return QStringLiteral("The records of %1 are shown read-only: the table has no key among the fields shown, so a "
-                          "changed record could not be told from another with the same values.")
+    // "Read-only" first: a narrow form's foot shows only the beginning.
+    return QStringLiteral("Read-only: %1 has no key among the fields shown, so a changed record could not be told "
+                          "from another with the same values.")
         .arg(table);
 }
 
