@@ -1,1 +1,2 @@
-target_link_libraries(bench_sqldialect PRIVATE qz_platform_ado)
+pkg_check_modules(QZBENCH_SQLDIALECT_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+target_link_libraries(bench_sqldialect PRIVATE qz_platform_ado PkgConfig::QZBENCH_SQLDIALECT_SQLITE)

@@ -43,6 +43,23 @@ bool namesItsOpenersFields(const QString& source) {
     return reference.match(source).hasMatch();
 }
 
+// The rows a condition found are copies of one row of a table without a key: nothing tells
+// them apart, so the first is the row asked for (shown read-only). Stands on it.
+bool CopiesOfOneKeylessRow(ado::Recordset& rs) {
+    if (rs.RecordCount() < 2 || rs.ReadOnlyReason().isEmpty())
+        return false;
+    rs.MoveFirst();
+    QVariantList first;
+    for (int c = 0; c < rs.Fields().Count(); ++c)
+        first << rs.Fields().Item(c).Value();
+    for (rs.MoveNext(); !rs.IsEOF(); rs.MoveNext())
+        for (int c = 0; c < rs.Fields().Count(); ++c)
+            if (rs.Fields().Item(c).Value() != first[c])
+                return false;
+    rs.MoveFirst();
+    return true;
+}
+
 void BringToFront(QWidget* w) {
     if (!w)
         return;
@@ -115,6 +132,14 @@ bool EditFormSingle(const CodeEnvPtr& oEnv, const ado::Recordset& rsCur, widgets
                 (bAdd ? QStringLiteral("Adding to %1 is not allowed.") : QStringLiteral("Changing %1 is not allowed."))
                     .arg(oEnv->strScreenName()),
                 ui::vbExclamation, s.gstrAppTitle);
+            return false;
+        }
+        // A table without a key among the fields is shown read-only: a record added to it
+        // could not be found again as the one added.
+        if (const QString reason = bAdd && rsCur.State() == ado::adStateOpen ? rsCur.ReadOnlyReason() : QString();
+            !reason.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Adding to %1 is not allowed.\r\r%2").arg(oEnv->strScreenName(), reason),
+                       ui::vbExclamation, s.gstrAppTitle);
             return false;
         }
         std::optional<catalog::GridControlView> view;
@@ -223,7 +248,7 @@ bool OpenLinkedRecord(long lngCatalog, const ado::Connection& conn, bool bSystem
                 }
                 rs->MoveFirst();
                 rs->Move(lngRow);
-            } else if (!strWhere.isEmpty() && rs->RecordCount() != 1) {
+            } else if (!strWhere.isEmpty() && rs->RecordCount() != 1 && !CopiesOfOneKeylessRow(*rs)) {
                 ui::MsgBox(QStringLiteral("Error Finding Row:\r\r") + strWhere, ui::vbExclamation, strDisplayName);
                 return false;
             } else if (rs->RecordCount() == 0) {

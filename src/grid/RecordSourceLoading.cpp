@@ -24,6 +24,15 @@ void bindOrClear(widgets::GridControl& grid, const std::optional<ado::Recordset>
         grid.setAdoRecordset(*rs);
     else
         grid.clearAdoRecordset();
+    // Rows of a table without a key among the fields are shown, never changed in the grid;
+    // its tip says why.
+    const QString reason = rs && rs->State() == ado::adStateOpen ? rs->ReadOnlyReason() : QString();
+    grid.setToolTip(reason);
+    if (!reason.isEmpty()) {
+        widgets::GridOptions& o = grid.options();
+        o.allowEdit = o.allowDelete = o.allowAddNew = false;
+        grid.applyOptions();
+    }
 }
 
 // The catalog's fields that the record source no longer returns (its SQL, or a table

@@ -22,6 +22,7 @@
 #include "mainwindow/ArrivalStatus.h"
 #include "mainwindow/ScheduleLink.h"
 #include "mainwindow/SelectionStatus.h"
+#include "platform/ado/Recordset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
@@ -425,8 +426,12 @@ void CatalogGridPane::jsgxMain_SelectionChange() {
             return;
         const int selected = m_grid->selectedCount();
         const QString status = QStringLiteral("Status");
-        m_window.StatusBarMain()->setText(status,
-                          mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_window.StatusBarMain()->text(status)));
+        QString text = mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_window.StatusBarMain()->text(status));
+        // A grid shown read-only for want of a key keeps saying why beside the selection.
+        if (const auto rows = m_grid->adoRecordset(); rows && rows->State() == ado::adStateOpen)
+            if (const QString reason = rows->ReadOnlyReason(); !reason.isEmpty() && !text.endsWith(reason))
+                text = text.isEmpty() ? reason : text + QStringLiteral(" ") + reason;
+        m_window.StatusBarMain()->setText(status, text);
         if (selected >= 2)
             return;
         if (m_grid->rowCount() > 0 && m_catalogs.env() && !m_catalogs.env()->strSchedule().isEmpty() &&

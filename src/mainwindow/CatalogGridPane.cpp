@@ -355,6 +355,10 @@ void CatalogGridPane::LoadSelectedView() {
                     m_window.CSchedLink().ReadPickListsAhead();
                 modMain::LoadMainCatalog(*m_grid, formId, source, m_catalogs.beginTime(), *m_window.tlbMain(),
                                          *m_catalogs.env(), tab);
+                // A grid shown read-only for want of a key says why where the user looks.
+                if (const auto rows = m_grid->adoRecordset(); rows && rows->State() == ado::adStateOpen)
+                    if (const QString reason = rows->ReadOnlyReason(); !reason.isEmpty())
+                        m_window.StatusBarMain()->setText(QStringLiteral("Status"), reason);
                 m_gridView = std::make_unique<catalog::GridControlView>(*m_grid);
 
                 if (!m_catalogs.env()->strSchedule().isEmpty())

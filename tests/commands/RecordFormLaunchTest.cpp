@@ -145,6 +145,45 @@ TEST_P(LinkedRecords, OnlyWhatTheUsersGroupsMayOpenAndTheCatalogAllowsOpens) {
     }
 }
 
+// A table without a key: the condition finds its row (also by a date another program wrote
+// as "1996-05-20", and when the row is there twice, as nothing tells the copies apart), the
+// form opens on it, and adding to it is refused saying why. Two different rows stay an error.
+TEST_P(LinkedRecords, ATableWithoutAKeyOpensItsRowAndRefusesAdding) {
+    f.conn.Execute(QStringLiteral("CREATE TABLE Notes (Body VARCHAR(40), Day DATE)"));
+    f.conn.Execute(QStringLiteral("INSERT INTO Notes VALUES ('first', '1996-05-20'), ('second', '1996-05-21'), "
+                                  "('second', '1996-05-21'), ('third', '1996-05-22'), ('third', '1996-05-23')"));
+    ado::Recordset xe = f.records(QStringLiteral("SELECT * FROM qzUserConfigCatalogXe"));
+    xe.AddNew({QStringLiteral("qzCatalogId"), QStringLiteral("qzConfig")},
+              {16, commandstest::compiledCatalog(16, QStringLiteral("SELECT * FROM Notes"), false,
+                                                 QStringLiteral("Notes"), {})});
+    Session().gdicUserViews.Add(QVariantList{qint32(16)}, QStringLiteral("K16"));
+    for (const char* where : {"Body = 'second'", "Day = #5/20/1996#"}) {
+        SCOPED_TRACE(where);
+        modMain::OpenLinkedRecord(16, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(),
+                                  nullptr, f.mainWindow.get(), QStringLiteral("Notes link"), false, QIcon(), 0,
+                                  QString::fromLatin1(where));
+        EXPECT_EQ(dialogs().messages(), QStringList());
+        ASSERT_EQ(Fixture::keys().size(), 1);
+        EXPECT_TRUE(shown(Fixture::form(Fixture::keys().first()))
+                        .contains(QString::fromLatin1(where).startsWith(u'B') ? "Body=second" : "Body=first"));
+        f.closeForms();
+    }
+    dialogs().expectMsgBox();
+    modMain::OpenLinkedRecord(16, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(), nullptr,
+                              f.mainWindow.get(), QStringLiteral("Notes link"), false, QIcon(), 0,
+                              QStringLiteral("Body = 'third'"));
+    EXPECT_EQ(dialogs().messages(), QStringList{"Error Finding Row:\r\rBody = 'third'"});
+    dialogs().clear();
+    dialogs().expectMsgBox();
+    modMain::OpenLinkedRecord(16, f.conn, false, 0, QStringLiteral("F1"), false, nullptr, ado::Recordset(), nullptr,
+                              f.mainWindow.get(), QStringLiteral("Notes link"), true, QIcon(), 0, QString());
+    EXPECT_TRUE(Fixture::keys().isEmpty());
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().messages().first().startsWith(
+        "Adding to Notes is not allowed.\r\rRead-only: Notes has no key among the fields shown"))
+        << dialogs().messages().first().toStdString();
+}
+
 TEST_P(LinkedRecords, ScriptEditItemOpensTheStandInForm) {
     modMain::CodeEnvPtr env = f.env(12);
     ASSERT_TRUE(env);

@@ -5,7 +5,9 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlDialect.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
 
 // ado.Translate <provider kind 1|2> <sql> [<connection string> [<setup statement>...]]: the
 // text as the engine behind that kind receives it; with a connection string, as that
@@ -28,3 +30,26 @@ QZ_PROBE("ado.Translate") {
 
 // modMain.GetFieldKind <data-type letter> [format name]
 QZ_PROBE("modMain.GetFieldKind") { return int(modMain::GetFieldKind(probe::arg(args, 0), args.value(1))); }
+
+// ado.Rows <connection string> <sql> [<setup statement>...]: the rows the statement returns
+// through the data layer (translated for the database's engine), one a line, the values as
+// the runtime writes them separated by " | ". The setup statements run first (an in-memory
+// database needs its tables).
+QZ_PROBE("ado.Rows") {
+    ado::Connection conn;
+    conn.Open(probe::arg(args, 0));
+    for (qsizetype k = 2; k < args.size(); ++k)
+        conn.Execute(args[k]);
+    ado::Recordset rs;
+    rs.Open(probe::arg(args, 1), conn, ado::adOpenStatic, ado::adLockReadOnly);
+    QStringList rows;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        QStringList values;
+        for (int c = 0; c < rs.Fields().Count(); ++c) {
+            const QVariant v = rs.Fields().Item(c).Value();
+            values << (vb::IsNull(v) ? QStringLiteral("Null") : vb::CStr(v));
+        }
+        rows << values.join(QStringLiteral(" | "));
+    }
+    return rows;
+}

@@ -67,7 +67,7 @@ TEST_P(FieldEvents, ChangesRaiseEventsAndUpdateDependentsButNotAfterDeleteLeaves
 }
 
 TEST_P(FieldEvents, TypedTextIsCompletedFromThePickListAndStandsForItsStoredValue) {
-    conn.Execute("CREATE TABLE Lands (Code VARCHAR(4), LName VARCHAR(40))");
+    conn.Execute("CREATE TABLE Lands (Code VARCHAR(4) PRIMARY KEY, LName VARCHAR(40))");
     conn.Execute("INSERT INTO Lands VALUES ('NO', 'Norway')");
     conn.Execute("INSERT INTO Lands VALUES ('ES', 'Spain')");
     conn.Execute("UPDATE Customer SET Country = 'NO'");

@@ -53,7 +53,7 @@ QByteArray pngBytes() {
 using FormCatalog = CatalogForm;
 
 TEST_P(FormCatalog, CalculatedFieldShowsTheGridsResult) {
-    exec("CREATE TABLE Item (ItemNo VARCHAR(10), Amount INTEGER, Doubled VARCHAR(40), Stored VARCHAR(10))");
+    exec("CREATE TABLE Item (ItemNo VARCHAR(10) PRIMARY KEY, Amount INTEGER, Doubled VARCHAR(40), Stored VARCHAR(10))");
     exec("INSERT INTO Item VALUES ('I-1', 7, '{{Amount}}*2', '5')");
     exec("INSERT INTO Item VALUES ('I-2', 12, '{{Amount}}*2', '6')");
     addCatalog(12, "M", "SELECT * FROM Item ORDER BY ItemNo");
@@ -82,7 +82,7 @@ TEST_P(FormCatalog, CalculatedFieldShowsTheGridsResult) {
 }
 
 TEST_P(FormCatalog, HashedPasswordsShowAnEmptyBox) {
-    exec("CREATE TABLE Account (AccountName VARCHAR(20), qzPassword VARCHAR(200), Pin VARCHAR(10))");
+    exec("CREATE TABLE Account (AccountName VARCHAR(20) PRIMARY KEY, qzPassword VARCHAR(200), Pin VARCHAR(10))");
     exec("INSERT INTO Account VALUES ('mail', 'v1:Zm9vYmFyCg==', '1234')");
     addCatalog(12, "M", "SELECT * FROM Account");
     addField(12, {"AccountName", "A", 1800, 300});
@@ -102,7 +102,7 @@ TEST_P(FormCatalog, BodyWatermarkShiftsTheFieldsAndPaintsTheContainer) {
     add("qzUserConfigCatalogObjects", {"qzObjectID", "qzObject"}, {1, pngBytes()});
     add("qzUserConfigCatalogGenerator", {"qzFormGenerator", "qzBodyWatermarkId", "qzBodyWatermarkStyle"},
         {"Marked", 1, "tiled"});
-    exec("CREATE TABLE Note (Title VARCHAR(40), Body VARCHAR(200))");
+    exec("CREATE TABLE Note (Title VARCHAR(40) PRIMARY KEY, Body VARCHAR(200))");
     exec("INSERT INTO Note VALUES ('Hello', 'Body text')");
     addCatalog(12, "M", "SELECT * FROM Note", {"qzFormGenerator"}, {"Marked"});
     addField(12, {"Title", "A", 1800, 300});
@@ -121,7 +121,7 @@ TEST_P(FormCatalog, BodyWatermarkShiftsTheFieldsAndPaintsTheContainer) {
 }
 
 TEST_P(FormCatalog, ResizingGrowsTheTallControlAndMovesWhatFollows) {
-    exec("CREATE TABLE Note (Title VARCHAR(40), Body VARCHAR(200), Footer VARCHAR(40))");
+    exec("CREATE TABLE Note (Title VARCHAR(40) PRIMARY KEY, Body VARCHAR(200), Footer VARCHAR(40))");
     exec("INSERT INTO Note VALUES ('Hello', 'Body text', 'End')");
     addCatalog(12, "M", "SELECT * FROM Note");
     addField(12, {"Title", "A", 1800, 300});

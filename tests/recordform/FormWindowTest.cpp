@@ -35,7 +35,7 @@ protected:
         CatalogForm::SetUp();
         if (HasFatalFailure())
             return;
-        exec("CREATE TABLE Customer (CustNo TEXT, Name TEXT, Notes TEXT, Active INTEGER, Amount REAL)");
+        exec("CREATE TABLE Customer (CustNo TEXT PRIMARY KEY, Name TEXT, Notes TEXT, Active INTEGER, Amount REAL)");
         exec("INSERT INTO Customer VALUES ('C-1', 'O''Brien', 'Pays late', 1, 12.5)");
         rs = records("SELECT * FROM Customer");
     }

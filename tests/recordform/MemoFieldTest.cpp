@@ -55,7 +55,7 @@ protected:
         const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + dir.filePath("m.db");
         ado::Connection::CreateDatabase(cs);
         conn.Open(cs);
-        conn.Execute("CREATE TABLE Customer (Name TEXT, Notes TEXT, Remarks TEXT)");
+        conn.Execute("CREATE TABLE Customer (Name TEXT PRIMARY KEY, Notes TEXT, Remarks TEXT)");
         conn.Execute("INSERT INTO Customer VALUES ('Ann', '<p>Hello</p>', 'plain')");
         rs.Open("SELECT * FROM Customer", conn, ado::adOpenKeyset, ado::adLockOptimistic);
     }

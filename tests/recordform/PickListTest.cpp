@@ -24,14 +24,14 @@ protected:
         CatalogForm::SetUp();
         if (HasFatalFailure())
             return;
-        exec("CREATE TABLE City (CityId INTEGER, CityName VARCHAR(40))");
+        exec("CREATE TABLE City (CityId INTEGER PRIMARY KEY, CityName VARCHAR(40))");
         exec("INSERT INTO City VALUES (1, 'Dublin')");
         exec("INSERT INTO City VALUES (2, NULL)");
         exec("INSERT INTO City VALUES (3, 'Cork')");
-        exec("CREATE TABLE Person (PersonName VARCHAR(40), Title VARCHAR(40))");
+        exec("CREATE TABLE Person (PersonName VARCHAR(40) PRIMARY KEY, Title VARCHAR(40))");
         exec("INSERT INTO Person VALUES ('O''Brien', 'Mr O''Brien')");
         exec("INSERT INTO Person VALUES ('Shea', 'Ms Shea')");
-        exec("CREATE TABLE Customer (CustNo VARCHAR(10), CityId INTEGER, Contact VARCHAR(40), Code VARCHAR(10))");
+        exec("CREATE TABLE Customer (CustNo VARCHAR(10) PRIMARY KEY, CityId INTEGER, Contact VARCHAR(40), Code VARCHAR(10))");
         exec("INSERT INTO Customer VALUES ('C-1', 1, 'O''Brien', '0')");
         exec("INSERT INTO Customer VALUES ('C-2', 0, NULL, 'Shea')");
         exec("INSERT INTO Customer VALUES ('C-3', 2, 'Nobody', NULL)");

@@ -123,7 +123,7 @@ protected:
             "Price DOUBLE PRECISION, Joined DATE, Country VARCHAR(40), Notes TEXT, Pic BYTEA, Active INTEGER)"));
         conn.Execute("INSERT INTO Customer (Name, City, Qty, Price, Country, Notes, Active) "
                      "VALUES ('Ann', 'Oslo', 3, 2.34567, 'Norway', '<p>old</p>', 1)");
-        conn.Execute("CREATE TABLE Countries (CName VARCHAR(40))");
+        conn.Execute("CREATE TABLE Countries (CName VARCHAR(40) PRIMARY KEY)");
         conn.Execute("INSERT INTO Countries VALUES ('Norway')");
         conn.Execute("INSERT INTO Countries VALUES ('Spain')");
         conn.Execute(db->pick("CREATE TABLE qzUserConfigCatalogXe (qzCatalogId INTEGER, qzConfig BLOB, qzLD BLOB)",

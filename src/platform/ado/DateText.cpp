@@ -1,6 +1,7 @@
 #include "platform/ado/DateText.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ado {
 namespace {
@@ -139,6 +140,81 @@ std::optional<DateParts> ParseDateText(QStringView text) {
 QString SqliteDateText(const QDate& date, const QTime& time) {
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
         (time.isValid() ? time : QTime(0, 0)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+namespace {
+
+// `column op value` where day and next are the value's day and the next one as texts (or
+// expressions giving them) and value the value's julianday().
+QString compareDates(const QString& column, QStringView op, const QString& day, const QString& next,
+                     const QString& value, bool midnight) {
+    // Every text of one day sorts at or after the day ("1996-05-20") and before the next one,
+    // whatever follows the date: a range of texts picks the days, which keeps the column's
+    // index in use, and julianday() (which reads all those forms) decides only on the
+    // value's own day.
+    auto exact = [&](QStringView how) { return QStringLiteral("julianday(%1) %2 %3").arg(column, how, value); };
+    auto sameDay = [&] { return QStringLiteral("%1 >= %2 AND %1 < %3").arg(column, day, next); };
+    if (op == u"=")
+        return u'(' + sameDay() + QStringLiteral(" AND ") + exact(u"=") + u')';
+    if (op == u"<>")
+        return QStringLiteral("NOT (") + sameDay() + QStringLiteral(" AND ") + exact(u"=") + u')';
+    if (op == u"<" && midnight)
+        return column + QStringLiteral(" < ") + day;
+    if (op == u">=" && midnight)
+        return column + QStringLiteral(" >= ") + day;
+    if (op == u"<" || op == u"<=")
+        return QStringLiteral("(%1 < %2 AND (%1 < %3 OR %4))").arg(column, next, day, exact(op));
+    return QStringLiteral("(%1 >= %2 AND (%1 >= %3 OR %4))").arg(column, day, next, exact(op));
+}
+
+} // namespace
+
+namespace {
+
+// `column = value` for a constant: the few texts that write the value (the day alone at
+// midnight, the time after " " or "T", without seconds when they are 0) looked up in the
+// index, and the texts with a fraction of a second after them ("...:00.000") decided by
+// julianday(): a scan of the day would read every row of it.
+QString equalsDate(const QString& column, const DateParts& value) {
+    const QString day = value.date.toString(QStringLiteral("yyyy-MM-dd"));
+    const QTime time = value.time.isValid() ? value.time : QTime(0, 0);
+    const QString seconds = time.toString(QStringLiteral("HH:mm:ss"));
+    QStringList forms;
+    if (time == QTime(0, 0))
+        forms << u'\'' + day + u'\'';
+    QStringList fractions;
+    for (const QChar separator : {u' ', u'T'}) {
+        const QString written = day + separator + seconds;
+        forms << u'\'' + written + u'\'';
+        if (time.second() == 0)
+            forms << u'\'' + written.chopped(3) + u'\'';
+        fractions << QStringLiteral("(%1 > '%2.' AND %1 < '%2/' AND julianday(%1) = julianday('%3'))")
+                         .arg(column, written, SqliteDateText(value.date, time));
+    }
+    return QStringLiteral("(%1 IN (%2) OR %3)").arg(column, forms.join(QStringLiteral(", ")),
+                                                     fractions.join(QStringLiteral(" OR ")));
+}
+
+} // namespace
+
+QString SqliteDateComparison(const QString& column, QStringView op, const DateParts& value) {
+    if (op == u"=")
+        return equalsDate(column, value);
+    if (op == u"<>")
+        return QStringLiteral("NOT ") + equalsDate(column, value);
+    const QString day = u'\'' + value.date.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    const QDate after = value.date.addDays(1);
+    const QString next = after.year() <= 9999 ? u'\'' + after.toString(QStringLiteral("yyyy-MM-dd")) + u'\''
+                                              : day.chopped(1) + QStringLiteral("~'");
+    return compareDates(column, op, day, next,
+                        QStringLiteral("julianday('%1')").arg(SqliteDateText(value.date, value.time)),
+                        !value.time.isValid() || value.time == QTime(0, 0));
+}
+
+QString SqliteDateComparison(const QString& column, QStringView op, const QString& expression, bool midnight) {
+    return compareDates(column, op, QStringLiteral("date(%1)").arg(expression),
+                        QStringLiteral("date(%1, '+1 day')").arg(expression),
+                        QStringLiteral("julianday(%1)").arg(expression), midnight);
 }
 
 } // namespace ado

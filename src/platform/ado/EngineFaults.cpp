@@ -212,4 +212,11 @@ QString RowGoneText(bool keyed) {
                  : QStringLiteral("This record was changed or deleted by another user.");
 }
 
+QString KeylessTableText(const QString& table) {
+    // "Read-only" first: a narrow form's foot shows only the beginning.
+    return QStringLiteral("Read-only: %1 has no key among the fields shown, so a changed record could not be told "
+                          "from another with the same values.")
+        .arg(table);
+}
+
 } // namespace ado

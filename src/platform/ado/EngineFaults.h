@@ -61,4 +61,7 @@ QString NameFieldAs(const QString& text, const QString& field, const QString& la
 // row by every value, so another user's change looks the same as a delete.
 QString RowGoneText(bool keyed);
 
+// Why the records of a table are shown read-only when the fields read hold no key of it.
+QString KeylessTableText(const QString& table);
+
 } // namespace ado

@@ -1,6 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/EngineFaults.h"
 #include "platform/ado/RecordsetCleanup.h"
 #include "platform/ado/SqlLexer.h"
 #include "platform/vb/Error.h"
@@ -677,6 +678,15 @@ bool Recordset::RowsKeyed() const {
         return false;
     detail::prepareWrites(*d);
     return !d->shared->keyFields.empty();
+}
+
+QString Recordset::ReadOnlyReason() const {
+    if (!d->open)
+        return QString();
+    detail::prepareWrites(*d);
+    if (d->shared->writeTable.isEmpty() || !d->shared->keyFields.empty())
+        return QString();
+    return KeylessTableText(d->shared->writeTable);
 }
 
 bool Recordset::RowsArriving() const {

@@ -100,6 +100,10 @@ public:
     // True when a row is written and read again by its table's key; false for a table
     // without one, whose row is found by every value it was read with.
     bool RowsKeyed() const;
+    // Why the program shows these rows read-only though they come from a table: the fields
+    // hold none of the table's key, so a changed row could not be told from another with
+    // the same values. Empty when they hold it, or come from no one table.
+    QString ReadOnlyReason() const;
 
     bool IsBOF() const;
     bool IsEOF() const;

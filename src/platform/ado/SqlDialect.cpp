@@ -694,16 +694,169 @@ private:
         const auto parts = ParseDateText(text);
         return parts ? u'\'' + SqliteDateText(parts->date, parts->time) + u'\'' : QString();
     }
+    // The last token of the date column (names given) whose name begins at k, qualified or
+    // not ([Orders].[OrderDate]); -1 when no date column begins there.
+    qsizetype dateColumnEnd(qsizetype k, qsizetype end) const {
+        while (isPunct(k + 1, u".") && isNameToken(k + 2))
+            k += 2;
+        return isNameToken(k) && names(k) && names(k)->date && !isPunct(nextSig(k, end), u"(") ? k : -1;
+    }
+    struct DateConstant {
+        DateParts value;
+        qsizetype last = -1; // its last token
+        QString expression; // for Now() and Date(): their translation, value unused
+        bool dayStart = false; // Date(): the expression gives a day's start
+    };
+    // The date constant beginning at k: #5/20/1996#, a text that reads as a date ('1996-05-20',
+    // '19960520'), a number or constant expression (a date serial), Now() or Date().
+    std::optional<DateConstant> dateConstant(qsizetype k, qsizetype begin, qsizetype end, const Context& ctx) {
+        if (!has(k) || k >= end)
+            return std::nullopt;
+        const Token& t = m_toks[k];
+        if (t.kind == Tok::Date)
+            return DateConstant{t.date, k, {}, false};
+        if ((isWord(k, "NOW") || isWord(k, "GETDATE") || isWord(k, "DATE")) && isPunct(nextSig(k, end), u"(") &&
+            isPunct(nextSig(nextSig(k, end), end), u")")) {
+            const qsizetype close = nextSig(nextSig(k, end), end);
+            return DateConstant{{}, close, range(k, close + 1, ctx).trimmed(), isWord(k, "DATE")};
+        }
+        if (t.kind == Tok::Number) {
+            const qsizetype last = constantEnd(k, end);
+            const std::optional<double> serial = constantValue(k, last);
+            if (!serial || *serial <= -657435 || *serial >= 2958466) // years 100-9999
+                return std::nullopt;
+            const QDateTime date = vb::SerialToDate(*serial);
+            return DateConstant{{date.date(), date.time()}, last, {}, false};
+        }
+        if (!((t.kind == Tok::String && t.text.startsWith(u'\'')) ||
+              (t.kind == Tok::QuotedIdent && !quotedIsName(k, begin, end, ctx))))
+            return std::nullopt;
+        QString text = unquoted(t.text).trimmed();
+        static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d\d)(\d\d)$)"));
+        if (const auto m = compact.match(text); m.hasMatch())
+            text = QStringLiteral("%1-%2-%3").arg(m.captured(1), m.captured(2), m.captured(3));
+        const auto parts = ParseDateText(text);
+        return parts ? std::optional<DateConstant>({*parts, k, {}, false}) : std::nullopt;
+    }
+    // Nothing binding tighter than a comparison follows the operand ending at k.
+    bool operandEndsAt(qsizetype k, qsizetype end) const {
+        const qsizetype n = nextSig(k, end);
+        return !isArith(n) && !isPunct(n, u"&") && !isPunct(n, u".") && !isWord(n, "COLLATE");
+    }
+    // An operand of a comparison may begin after the token p: nothing binding tighter stands
+    // before it, and it is no assignment of UPDATE ... SET.
+    bool comparisonMayStartAfter(qsizetype p, qsizetype begin) const {
+        if (p < 0 || isPunct(p, u"(") || isWord(p, "AND") || isWord(p, "OR") || isWord(p, "NOT") ||
+            isWord(p, "WHERE") || isWord(p, "ON") || isWord(p, "HAVING") || isWord(p, "WHEN") ||
+            isWord(p, "THEN") || isWord(p, "ELSE") || isWord(p, "SELECT"))
+            return true;
+        if (!isPunct(p, u","))
+            return false;
+        for (qsizetype k = prevSig(p, begin); k >= 0; k = prevSig(k, begin)) { // a list: SELECT's or SET's
+            if (isPunct(k, u")"))
+                k = opening(k, begin);
+            if (k < 0 || isPunct(k, u"(") || isWord(k, "SELECT"))
+                return k >= 0;
+            if (isWord(k, "SET"))
+                return false;
+        }
+        return true;
+    }
+    // A comparison operator at k, as SqliteDateComparison names it; empty for none.
+    QStringView comparisonOperator(qsizetype k, bool mirrored) const {
+        if (!has(k) || m_toks[k].kind != Tok::Punct)
+            return {};
+        const QStringView t = m_toks[k].text;
+        if (t == u"=" || t == u"==")
+            return u"=";
+        if (t == u"<>" || t == u"!=")
+            return u"<>";
+        static const char16_t* const ops[][2] = {{u"<", u">"}, {u">", u"<"}, {u"<=", u">="}, {u">=", u"<="}};
+        for (const auto& op : ops)
+            if (t == QStringView(op[0]))
+                return mirrored ? QStringView(op[1]) : QStringView(op[0]);
+        return {};
+    }
+    // SQLite: a date column compared with date constants (=, <>, <, >, <=, >=, [NOT] BETWEEN,
+    // [NOT] IN, the column on either side) beginning at token i, as SqliteDateComparison
+    // writes it, so that a column of "1996-05-20" texts matches #5/20/1996#; `last` receives
+    // its last token. Empty where no such comparison begins (names given).
+    QString dateComparison(qsizetype i, qsizetype begin, qsizetype end, const Context& ctx, qsizetype& last) {
+        if (pg() || !m_names || ctx.ddl)
+            return {};
+        // The cheap tests first: every name and literal of every statement comes here.
+        if (const qsizetype col = dateColumnEnd(i, end); col >= 0)
+            return comparisonMayStartAfter(prevSig(i, begin), begin) ? dateColumnComparison(i, col, begin, end, ctx, last)
+                                                                      : QString();
+        const qsizetype op = nextSig(isNumber(i) ? constantEnd(i, end) : i, end);
+        const QStringView how = comparisonOperator(op, true);
+        const qsizetype first = how.isEmpty() ? -1 : nextSig(op, end);
+        const qsizetype col = first < 0 ? -1 : dateColumnEnd(first, end);
+        if (col < 0 || !operandEndsAt(col, end) || !comparisonMayStartAfter(prevSig(i, begin), begin))
+            return {};
+        const auto c = dateConstant(i, begin, end, ctx);
+        if (!c || nextSig(c->last, end) != op)
+            return {};
+        last = col;
+        return compareWithDate(range(first, col + 1, ctx).trimmed(), how, *c);
+    }
+    static QString compareWithDate(const QString& column, QStringView how, const DateConstant& c) {
+        return c.expression.isEmpty() ? SqliteDateComparison(column, how, c.value)
+                                      : SqliteDateComparison(column, how, c.expression, c.dayStart);
+    }
+    QString dateColumnComparison(qsizetype i, qsizetype col, qsizetype begin, qsizetype end, const Context& ctx,
+                                 qsizetype& last) {
+        qsizetype op = nextSig(col, end);
+        const bool negated = isWord(op, "NOT");
+        if (negated)
+            op = nextSig(op, end);
+        const bool comparison = !negated && !comparisonOperator(op, false).isEmpty();
+        if (!comparison && !isWord(op, "BETWEEN") && !(isWord(op, "IN") && isPunct(nextSig(op, end), u"(")))
+            return {};
+        const QString column = range(i, col + 1, ctx).trimmed(); // no comparison inside: no recursion
+        auto compared = [&](QStringView how, const DateConstant& c) { return compareWithDate(column, how, c); };
+        if (comparison) {
+            const QStringView how = comparisonOperator(op, false);
+            const auto c = dateConstant(nextSig(op, end), begin, end, ctx);
+            if (!c || !operandEndsAt(c->last, end))
+                return {};
+            last = c->last;
+            return compared(how, *c);
+        }
+        QStringList parts;
+        if (isWord(op, "BETWEEN")) {
+            const auto low = dateConstant(nextSig(op, end), begin, end, ctx);
+            const qsizetype andAt = low ? nextSig(low->last, end) : -1;
+            const auto high = isWord(andAt, "AND") ? dateConstant(nextSig(andAt, end), begin, end, ctx) : std::nullopt;
+            if (!high || !operandEndsAt(high->last, end))
+                return {};
+            parts << compared(u">=", *low) << compared(u"<=", *high);
+            last = high->last;
+        } else if (isWord(op, "IN") && isPunct(nextSig(op, end), u"(")) {
+            const qsizetype close = closing(nextSig(op, end), end);
+            for (qsizetype k = nextSig(op, end); k < close;) {
+                const auto c = dateConstant(nextSig(k, close), begin, close, ctx);
+                const qsizetype after = c ? nextSig(c->last, end) : -1;
+                if (!c || !(isPunct(after, u",") || after == close))
+                    return {};
+                parts << compared(u"=", *c);
+                k = after;
+            }
+            if (close >= end || parts.isEmpty())
+                return {};
+            last = close;
+        } else {
+            return {};
+        }
+        const QString joined = u'(' + parts.join(isWord(op, "IN") ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + u')';
+        return negated ? QStringLiteral("NOT ") + joined : joined;
+    }
     // The literal from first to last is compared with a date column (=, <, BETWEEN, ...;
     // names given).
     bool comparedWithDateColumn(qsizetype first, qsizetype last, qsizetype begin, qsizetype end) const {
         if (!m_names)
             return false;
-        auto dateColumn = [&](qsizetype k) {
-            while (isPunct(k + 1, u".") && isNameToken(k + 2))
-                k += 2; // [Orders].[OrderDate]
-            return isNameToken(k) && names(k) && names(k)->date && !isPunct(nextSig(k, end), u"(");
-        };
+        auto dateColumn = [&](qsizetype k) { return dateColumnEnd(k, end) >= 0; };
         auto columnBefore = [&](qsizetype op) {
             qsizetype k = prevSig(op, begin);
             while (isPunct(prevSig(k, begin), u".") && isNameToken(prevSig(prevSig(k, begin), begin)))
@@ -1358,6 +1511,13 @@ private:
             if (const qsizetype name = qualifiedName(i, begin, end); name > i) {
                 i = name - 1; // [Northwind].[dbo].[Orders], dbo.Orders: the name alone
                 continue;
+            }
+            if (qsizetype last = -1; t.kind != Tok::Punct) {
+                if (const QString compared = dateComparison(i, begin, end, ctx, last); !compared.isEmpty()) {
+                    put(L, compared);
+                    i = last;
+                    continue;
+                }
             }
             if (t.kind == Tok::Punct && textIs(t.text, u"+") && joinsText(i, begin, end)) {
                 put(L, QStringLiteral("||"));

@@ -165,7 +165,7 @@ void frmSingle::ConnectFieldEvents() {
         });
     }
     for (FormControl* v : arrays.elements(QStringLiteral("fldImageView")))
-        connect(v, &FormControl::gotFocus, this, [this] { m_status->setText(kHelp, QString()); });
+        connect(v, &FormControl::gotFocus, this, [this] { m_status->setText(kHelp, m_readOnlyReason); });
 }
 
 void frmSingle::RaiseFieldEvent(int tokEvent, qint32 Index, qint32 typField, const ado::Recordset& rsCur) {
@@ -192,12 +192,12 @@ void frmSingle::ProcessPickit(int Index, int typField, ado::Recordset& rsPick) {
 }
 
 void frmSingle::OnFieldGotFocus(qint32 Index, qint32 typField, const QString& strHelp) {
-    m_status->setText(kHelp, strHelp);
+    m_status->setText(kHelp, strHelp.isEmpty() ? m_readOnlyReason : strHelp);
     RaiseFieldEvent(EventHooks::On_FieldGotFocus, Index, typField, GetCurrentRecordset());
 }
 
 void frmSingle::OnFieldLostFocus(qint32 Index, qint32 typField) {
-    m_status->setText(kHelp, QString());
+    m_status->setText(kHelp, m_readOnlyReason);
     RaiseFieldEvent(EventHooks::On_FieldLostFocus, Index, typField, GetCurrentRecordset());
 }
 

@@ -202,7 +202,15 @@ void frmSingle::open(const RecordFormOpen& request, bool adding) {
             m_imgCaption->setIcon(m_env->icoPicture());
             setWindowIcon(m_env->icoPicture());
         }
-        if (adding || !m_env || !m_env->bAllowDelete()) {
+        // Records of a table without a key among the fields are shown, never changed: the
+        // user reads why at the foot of the form.
+        m_readOnlyReason = m_cycle->rsForm().ReadOnlyReason();
+        if (!m_readOnlyReason.isEmpty()) {
+            m_buttons[2]->setEnabled(false);
+            m_status->setText(QStringLiteral("HelpMessage"), m_readOnlyReason);
+            m_status->setToolTip(QStringLiteral("HelpMessage"), m_readOnlyReason);
+        }
+        if (adding || !m_env || !m_env->bAllowDelete() || !m_readOnlyReason.isEmpty()) {
             m_status->setPanelVisible(QStringLiteral("Delete"), false);
             m_buttons[3]->setVisible(false);
             m_buttons[3]->setEnabled(false);
@@ -676,7 +684,7 @@ void frmSingle::InitFieldControl(int r, qint32 nInfo, bool bAmendOnly, bool bUse
         // A pick list's field shows the list's own column, never one of the source.
         if (!fi.bReadOnly && fi.nPickReplace < 1 && fi.nKind != kindGrid && fi.nKind != kindPrompt &&
             fi.nKind != kindTab &&
-            (NumberedOrComputed(m_cycle->rsForm(), fi.strFieldName) ||
+            (!m_readOnlyReason.isEmpty() || NumberedOrComputed(m_cycle->rsForm(), fi.strFieldName) ||
              (!row.qzCalculated && GoneFromSource(m_cycle->rsForm(), fi.strFieldName))))
             fi.bReadOnly = true;
         ctl->setEnabled(true);

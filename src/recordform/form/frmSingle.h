@@ -376,6 +376,7 @@ private:
     QToolButton* m_cmdNext = nullptr;
 
     QString m_key;
+    QString m_readOnlyReason; // why the record cannot be changed here; empty when it can
     std::shared_ptr<cCodeEnv> m_env;
     std::unique_ptr<RecordCycle> m_cycle;
     QString m_strFormInstance;

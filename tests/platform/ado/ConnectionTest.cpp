@@ -24,6 +24,42 @@ QString jet(const QString& file, const QString& extra = QString()) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file + extra;
 }
 
+// Runs the statements on the test database by the engine's own client (sqlite3, psql), as
+// another program writes a table; the client's error text when it fails.
+QString runByAnotherProgram(const adotest::TestDatabase& db, const QStringList& statements) {
+    const auto part = [&](const char* name) {
+        return db.connectionString().section(QLatin1String(name), 1).section(QLatin1Char(';'), 0, 0);
+    };
+    QProcess p;
+    if (db.isPostgres())
+        p.start(QStringLiteral("psql"),
+                {QStringLiteral("-h"), qEnvironmentVariable("QZ_TEST_PG_HOST"), QStringLiteral("-p"),
+                 qEnvironmentVariable("QZ_TEST_PG_PORT"), QStringLiteral("-U"), qEnvironmentVariable("QZ_TEST_PG_USER"),
+                 QStringLiteral("-d"), part("Initial Catalog="), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                 QStringLiteral("-c"), statements.join(QStringLiteral("; "))});
+    else
+        p.start(QStringLiteral("sqlite3"), {part("Data Source="), statements.join(QStringLiteral("; "))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString();
+}
+
+// The first column of the rows, joined by ";" (or the error's text).
+QString firstColumn(const QString& sql, const Connection& conn, const QString& filter = QString()) {
+    QStringList out;
+    try {
+        Recordset rs;
+        rs.Open(sql, conn, adOpenStatic, adLockReadOnly);
+        if (!filter.isEmpty())
+            rs.setFilter(filter);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out << rs.Fields(0).Value().toString();
+    } catch (const vb::Error& e) {
+        out << e.description();
+    }
+    return out.join(QLatin1Char(';'));
+}
+
 TEST(ConnectionTest, ProviderKindFollowsTheConnectionString) {
     const struct {
         const char* text;
@@ -386,9 +422,6 @@ TEST(ConnectionTest, ADateColumnOfATableMadeElsewhereIsADateAtOnce) {
                          (byAnotherProgram ? " by another program" : " by another connection"));
             adotest::TestDatabase db(engine);
             ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
-            const auto part = [&](const char* name) {
-                return db.connectionString().section(QLatin1String(name), 1).section(QLatin1Char(';'), 0, 0);
-            };
             Connection conn;
             conn.Open(db.connectionString());
             conn.Execute(QStringLiteral("CREATE TABLE Seen (Id INTEGER PRIMARY KEY)"));
@@ -396,17 +429,7 @@ TEST(ConnectionTest, ADateColumnOfATableMadeElsewhereIsADateAtOnce) {
             seen.Open(QStringLiteral("SELECT * FROM Seen"), conn, adOpenStatic, adLockReadOnly); // names read
             seen.Close();
             if (byAnotherProgram) {
-                QProcess p;
-                if (db.isPostgres())
-                    p.start(QStringLiteral("psql"),
-                            {QStringLiteral("-h"), qEnvironmentVariable("QZ_TEST_PG_HOST"), QStringLiteral("-p"),
-                             qEnvironmentVariable("QZ_TEST_PG_PORT"), QStringLiteral("-U"),
-                             qEnvironmentVariable("QZ_TEST_PG_USER"), QStringLiteral("-d"), part("Initial Catalog="),
-                             QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
-                             make.join(QStringLiteral("; "))});
-                else
-                    p.start(QStringLiteral("sqlite3"), {part("Data Source="), make.join(QStringLiteral("; "))});
-                ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+                ASSERT_EQ(runByAnotherProgram(db, make), QString());
             } else {
                 Connection other;
                 other.Open(db.connectionString());
@@ -415,22 +438,92 @@ TEST(ConnectionTest, ADateColumnOfATableMadeElsewhereIsADateAtOnce) {
                 other.Close();
             }
             conn.BeginTrans();
-            for (const auto& c : cases) {
-                QStringList orders;
-                try {
-                    Recordset rs;
-                    rs.Open(QStringLiteral("SELECT OrderId FROM Orders WHERE ") + QString::fromUtf8(c.where) +
-                                QStringLiteral(" ORDER BY OrderId"),
-                            conn, adOpenStatic, adLockReadOnly);
-                    for (; !rs.IsEOF(); rs.MoveNext())
-                        orders << rs.Fields(0).Value().toString();
-                } catch (const vb::Error& e) {
-                    orders << e.description();
-                }
-                EXPECT_EQ(orders.join(QLatin1Char(';')).toStdString(), c.orders) << c.where;
-            }
+            for (const auto& c : cases)
+                EXPECT_EQ(firstColumn(QStringLiteral("SELECT OrderId FROM Orders WHERE ") + QString::fromUtf8(c.where) +
+                                          QStringLiteral(" ORDER BY OrderId"),
+                                      conn)
+                              .toStdString(),
+                          c.orders)
+                    << c.where;
             conn.RollbackTrans();
             conn.Close();
+        }
+    }
+}
+
+// A date column written by another program holds its dates as that program writes them:
+// "1996-05-20", "1996-05-20 00:00:00", "1996-05-20T13:45:00.123". A date constant matches
+// them by value on SQLite as PostgreSQL matches its timestamps, in every comparison, in the
+// recordset's filter too, and the column's index still finds the rows.
+TEST(ConnectionTest, ADateConstantMatchesEveryTextFormOfItsDays) {
+    const struct {
+        const char* where;
+        const char* ids;
+    } cases[] = {
+        {"At = #5/20/1996#", "1;2;3"},
+        {"At BETWEEN #5/20/1996# AND #5/22/1996#", "1;2;3;4;5;6"},
+        {"At NOT BETWEEN #5/20/1996# AND #5/21/1996#", "5;6;7"},
+        {"At > #5/20/1996#", "4;5;6"},
+        {"At >= #5/20/1996#", "1;2;3;4;5;6"},
+        {"At < #5/20/1996#", "7"},
+        {"At <= #5/20/1996#", "1;2;3;7"},
+        {"At <> #5/20/1996#", "4;5;6;7"},
+        {"At IN (#5/20/1996#, #5/22/1996#)", "1;2;3;6"},
+        {"At NOT IN (#5/20/1996#)", "4;5;6;7"},
+        {"At = #5/20/1996 1:45 PM#", ""},
+        {"At > #5/20/1996 1:45 PM#", "4;5;6"},
+        {"At <= #5/20/1996 1:45 PM#", "1;2;3;7"},
+        {"#5/21/1996# > Stamps.At", "1;2;3;4;7"},
+        {"'1996-05-20' = At OR At = '19960522'", "1;2;3;6"},
+        {"At BETWEEN 35205 AND 35206", "1;2;3;4"},
+        {"IIf(At = #5/21/1996 8:00 AM#, 1, 0) = 1", "5"},
+    };
+    const QStringList rows{
+        QStringLiteral("INSERT INTO Stamps VALUES (1, '1996-05-20')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (2, '1996-05-20 00:00:00')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (3, '1996-05-20T00:00:00.000')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (4, '1996-05-20T13:45:00.123')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (5, '1996-05-21 08:00:00')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (6, '1996-05-22')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (7, '1996-05-19 23:59:59')"),
+        QStringLiteral("INSERT INTO Stamps VALUES (8, NULL)")};
+    for (const adotest::Engine engine : {adotest::Engine::Sqlite, adotest::Engine::Postgres}) {
+        SCOPED_TRACE(adotest::engineName(engine).toStdString());
+        adotest::TestDatabase db(engine);
+        ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
+        // SQLite's programs declare DATE and write times into it too; PostgreSQL's DATE holds none.
+        QStringList make{db.pick(QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATE)"),
+                                 QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At TIMESTAMP)")),
+                         QStringLiteral("CREATE INDEX StampsAt ON Stamps (At)")};
+        ASSERT_EQ(runByAnotherProgram(db, make + rows), QString());
+        Connection conn;
+        conn.Open(db.connectionString());
+        for (const auto& c : cases)
+            EXPECT_EQ(firstColumn(QStringLiteral("SELECT Id FROM Stamps WHERE ") + QString::fromUtf8(c.where) +
+                                      QStringLiteral(" ORDER BY Id"),
+                                  conn)
+                          .toStdString(),
+                      c.ids)
+                << c.where;
+        // The recordset's own filter compares the values read.
+        EXPECT_EQ(firstColumn(QStringLiteral("SELECT Id, At FROM Stamps ORDER BY Id"), conn,
+                              QStringLiteral("At = #5/20/1996#")),
+                  QStringLiteral("1;2;3"));
+        EXPECT_EQ(firstColumn(QStringLiteral("SELECT Id, At FROM Stamps ORDER BY Id"), conn,
+                              QStringLiteral("At >= #5/20/1996# AND At <= #5/22/1996#")),
+                  QStringLiteral("1;2;3;4;5;6"));
+        if (db.isPostgres())
+            continue;
+        for (const char* where : {"At = #5/20/1996#", "At BETWEEN #5/20/1996# AND #5/22/1996#", "At > #5/20/1996 1:45 PM#",
+                                  "At IN (#5/20/1996#, #5/22/1996#)"}) {
+            Recordset plan;
+            plan.Open(QStringLiteral("EXPLAIN QUERY PLAN SELECT Id FROM Stamps WHERE ") + QString::fromUtf8(where), conn,
+                      adOpenStatic, adLockReadOnly);
+            QStringList steps;
+            for (; !plan.IsEOF(); plan.MoveNext())
+                steps << plan.Fields(plan.Fields().Count() - 1).Value().toString();
+            EXPECT_TRUE(steps.join(QLatin1Char(' ')).contains(QLatin1String("INDEX StampsAt (At>?")))
+                << where << ": " << steps.join(QLatin1Char(' ')).toStdString();
         }
     }
 }

@@ -213,19 +213,33 @@ TEST(SqlDialect, AConstantExpressionComparedWithADateColumnIsTheDateOfItsValue) 
         const char* sqlite;
         const char* pg;
     } cases[] = {
-        {"Due > 2025-01-31", "Due > '1905-06-15 00:00:00'", "\"Due\" > TIMESTAMP '1905-06-15 00:00:00'"},
-        {"Opened > 1996-05-21", "Opened > '1905-05-23 00:00:00'", "\"Opened\" > TIMESTAMP '1905-05-23 00:00:00'"},
-        {"Stamped <= 1996-05-21", "Stamped <= '1905-05-23 00:00:00'",
+        {"Due > 2025-01-31",
+         "(Due >= '1905-06-15' AND (Due >= '1905-06-16' OR julianday(Due) > julianday('1905-06-15 00:00:00')))",
+         "\"Due\" > TIMESTAMP '1905-06-15 00:00:00'"},
+        {"Opened > 1996-05-21",
+         "(Opened >= '1905-05-23' AND (Opened >= '1905-05-24' OR julianday(Opened) > julianday('1905-05-23 00:00:00')))",
+         "\"Opened\" > TIMESTAMP '1905-05-23 00:00:00'"},
+        {"Stamped <= 1996-05-21",
+         "(Stamped < '1905-05-24' AND (Stamped < '1905-05-23' OR julianday(Stamped) <= julianday('1905-05-23 00:00:00')))",
          "\"Stamped\" <= TIMESTAMP '1905-05-23 00:00:00'"},
-        {"1996-05-21 < Closed", "'1905-05-23 00:00:00' < Closed", "TIMESTAMP '1905-05-23 00:00:00' < \"Closed\""},
-        {"Zoned BETWEEN 35206 AND 35206 + 1", "Zoned BETWEEN '1996-05-21 00:00:00' AND '1996-05-22 00:00:00'",
+        {"1996-05-21 < Closed",
+         "(Closed >= '1905-05-23' AND (Closed >= '1905-05-24' OR julianday(Closed) > julianday('1905-05-23 00:00:00')))",
+         "TIMESTAMP '1905-05-23 00:00:00' < \"Closed\""},
+        {"Zoned BETWEEN 35206 AND 35206 + 1",
+         "(Zoned >= '1996-05-21' AND (Zoned < '1996-05-23' AND (Zoned < '1996-05-22' OR julianday(Zoned) <= "
+         "julianday('1996-05-22 00:00:00'))))",
          "\"Zoned\" BETWEEN TIMESTAMP '1996-05-21 00:00:00' AND TIMESTAMP '1996-05-22 00:00:00'"},
         {"35430 + 1 <= Due AND Due < 35431 + 0.5 * 2 - 1 / 4",
-         "'1997-01-01 00:00:00' <= Due AND Due < '1997-01-01 18:00:00'",
+         "Due >= '1997-01-01' AND (Due < '1997-01-02' AND (Due < '1997-01-01' OR julianday(Due) < "
+         "julianday('1997-01-01 18:00:00')))",
          "TIMESTAMP '1997-01-01 00:00:00' <= \"Due\" AND \"Due\" < TIMESTAMP '1997-01-01 18:00:00'"},
-        {"Due BETWEEN 35000 + 431 AND 2 * 17716", "Due BETWEEN '1997-01-01 00:00:00' AND '1997-01-02 00:00:00'",
+        {"Due BETWEEN 35000 + 431 AND 2 * 17716",
+         "(Due >= '1997-01-01' AND (Due < '1997-01-03' AND (Due < '1997-01-02' OR julianday(Due) <= "
+         "julianday('1997-01-02 00:00:00'))))",
          "\"Due\" BETWEEN TIMESTAMP '1997-01-01 00:00:00' AND TIMESTAMP '1997-01-02 00:00:00'"},
-        {"Due > 36526", "Due > '2000-01-01 00:00:00'", "\"Due\" > TIMESTAMP '2000-01-01 00:00:00'"},
+        {"Due > 36526",
+         "(Due >= '2000-01-01' AND (Due >= '2000-01-02' OR julianday(Due) > julianday('2000-01-01 00:00:00')))",
+         "\"Due\" > TIMESTAMP '2000-01-01 00:00:00'"},
         // Not a constant beside the date: as written.
         {"Qty > 2025-01-31", "Qty > 2025-01-31", "\"Qty\" > 2025-01-31"},
         {"Due > 36526 / 0", "Due > 36526 / 0", "\"Due\" > 36526 / 0"},
@@ -238,6 +252,74 @@ TEST(SqlDialect, AConstantExpressionComparedWithADateColumnIsTheDateOfItsValue) 
         EXPECT_EQ(ado::TranslateSql(sql, SqlTarget::Postgres, &names),
                   QStringLiteral("SELECT \"Qty\" FROM \"Tasks\" WHERE ") + QString::fromUtf8(c.pg));
     }
+}
+
+// On SQLite a date column may hold "1996-05-20" or "1996-05-20T13:45:00.123" as well as the
+// program's "1996-05-20 00:00:00": a date constant beside it becomes texts and ranges of
+// texts (which the column's index serves) decided by value where the texts alone cannot.
+// Anything that is no plain comparison of the column with a constant keeps the texts.
+TEST(SqlDialect, ADateConstantBesideADateColumnIsComparedByValueOnSqlite) {
+    ado::SqlNames names;
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Due"), QStringLiteral("DATE"));
+    names.add(QStringLiteral("Tasks"), QStringLiteral("Qty"), QStringLiteral("INTEGER"));
+    // Equal: the texts that write the date looked up, those with a fraction decided by value.
+    const auto same = [](const char* column) {
+        return QStringLiteral("(%1 IN ('1996-05-20', '1996-05-20 00:00:00', '1996-05-20 00:00', "
+                              "'1996-05-20T00:00:00', '1996-05-20T00:00') OR (%1 > '1996-05-20 00:00:00.' AND %1 < "
+                              "'1996-05-20 00:00:00/' AND julianday(%1) = julianday('1996-05-20 00:00:00')) OR (%1 > "
+                              "'1996-05-20T00:00:00.' AND %1 < '1996-05-20T00:00:00/' AND julianday(%1) = "
+                              "julianday('1996-05-20 00:00:00')))")
+            .arg(QString::fromUtf8(column));
+    };
+    const struct {
+        const char* where;
+        QString sqlite;
+    } cases[] = {
+        {"Due = #5/20/1996#", same("Due")},
+        {"[Tasks].[Due] == '19960520'", same("\"Tasks\".\"Due\"")},
+        {"Due <> #5/20/1996#", QStringLiteral("NOT ") + same("Due")},
+        {"Due != \"1996-05-20\"", QStringLiteral("NOT ") + same("Due")},
+        {"Due = #5/20/1996 1:45:30 PM#",
+         QStringLiteral("(Due IN ('1996-05-20 13:45:30', '1996-05-20T13:45:30') OR (Due > '1996-05-20 13:45:30.' AND "
+                        "Due < '1996-05-20 13:45:30/' AND julianday(Due) = julianday('1996-05-20 13:45:30')) OR (Due > "
+                        "'1996-05-20T13:45:30.' AND Due < '1996-05-20T13:45:30/' AND julianday(Due) = "
+                        "julianday('1996-05-20 13:45:30')))")},
+        {"Due < #5/20/1996#", QStringLiteral("Due < '1996-05-20'")},
+        {"Due >= #5/20/1996#", QStringLiteral("Due >= '1996-05-20'")},
+        {"Due >= #5/20/1996 1:45 PM#",
+         QStringLiteral("(Due >= '1996-05-20' AND (Due >= '1996-05-21' OR julianday(Due) >= "
+                        "julianday('1996-05-20 13:45:00')))")},
+        {"Due NOT BETWEEN #5/20/1996# AND #5/20/1996#",
+         QStringLiteral("NOT (Due >= '1996-05-20' AND (Due < '1996-05-21' AND (Due < '1996-05-20' OR julianday(Due) "
+                        "<= julianday('1996-05-20 00:00:00'))))")},
+        {"Due IN (#5/20/1996#, '1996-05-20')", u'(' + same("Due") + QStringLiteral(" OR ") + same("Due") + u')'},
+        {"Due NOT IN (#5/20/1996#)", QStringLiteral("NOT (") + same("Due") + u')'},
+        {"Qty = 1 OR NOT Due = #5/20/1996#", QStringLiteral("Qty = 1 OR NOT ") + same("Due")},
+        {"Due < Date()",
+         QStringLiteral("Due < date(datetime('now', 'localtime', 'start of day'))")},
+        {"Due > Now()",
+         QStringLiteral("(Due >= date(datetime('now', 'localtime')) AND (Due >= date(datetime('now', 'localtime'), "
+                        "'+1 day') OR julianday(Due) > julianday(datetime('now', 'localtime'))))")},
+        // No plain comparison of the column with a constant: the texts as before.
+        {"Due = #5/20/1996# + 1", QStringLiteral("Due = '1996-05-20 00:00:00' + 1")},
+        {"Qty + Due = #5/20/1996#", QStringLiteral("Qty + Due = '1996-05-20 00:00:00'")},
+        {"Due = Qty", QStringLiteral("Due = Qty")},
+        {"Due IN (#5/20/1996#, Qty)", QStringLiteral("Due IN ('1996-05-20 00:00:00', Qty)")},
+        {"Due LIKE '1996*'", QStringLiteral("Due LIKE '1996%'")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::TranslateSql(QStringLiteral("SELECT Qty FROM Tasks WHERE ") + QString::fromUtf8(c.where),
+                                    SqlTarget::Sqlite, &names),
+                  QStringLiteral("SELECT Qty FROM Tasks WHERE ") + c.sqlite)
+            << c.where;
+    // An assignment and a table's rule are no comparisons.
+    for (const char* sql : {"UPDATE Tasks SET Qty = 1, Due = '1996-05-20 00:00:00' WHERE Qty = 2",
+                            "CREATE TABLE Later (Due DATE CHECK (Due >= '1996-05-20 00:00:00'))"})
+        EXPECT_EQ(ado::TranslateSql(QString::fromUtf8(sql), SqlTarget::Sqlite, &names), QString::fromUtf8(sql));
+    // PostgreSQL compares its dates by value itself.
+    EXPECT_EQ(ado::TranslateSql(QStringLiteral("SELECT Qty FROM Tasks WHERE Due = #5/20/1996#"), SqlTarget::Postgres,
+                                &names),
+              QStringLiteral("SELECT \"Qty\" FROM \"Tasks\" WHERE \"Due\" = TIMESTAMP '1996-05-20 00:00:00'"));
 }
 
 // Two tables spelling one column differently: each statement takes its own table's spelling;
