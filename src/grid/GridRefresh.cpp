@@ -252,6 +252,10 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
             : bDelete                 ? RefreshRebind
                                       : RefreshRefetch;
         RefreshGrid(grGrid, mode);
+        // The deleted record cannot be found by its key: the grid keeps its place, on the row
+        // that followed it there.
+        if (place > 0 && grGrid.rowIndex(grGrid.row()) != place)
+            grGrid.moveToRowIndex(place);
         // Keeping the first visible row may push the record just written (a new one at the
         // bottom) partly out of sight: the user sees the record the grid stands on.
         if (!bDelete && !bMoveFailed && grGrid.row() > 0)
