@@ -12,6 +12,7 @@
 #include "catalog/seed/CreateDatabase.h"
 #include "install/builder/SetupPrograms.h"
 #include "install/builder/frmExeMaker.h"
+#include "install/stub/FolderLock.h"
 #include "install/stub/SfxSession.h"
 #include "platform/win/Registry.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,11 @@ public:
             QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), folder});
             QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), QFileInfo(folder).absolutePath()});
         }
-        exitCode = runAs(target, {}, folder, m_env, output);
+        // The folder's lock goes down to the setup it starts, as from a real self-extractor.
+        QProcessEnvironment env = m_env;
+        if (qEnvironmentVariableIsSet(sfx::kFolderLockVariable))
+            env.insert(QString::fromLatin1(sfx::kFolderLockVariable), qEnvironmentVariable(sfx::kFolderLockVariable));
+        exitCode = runAs(target, {}, folder, env, output);
         return exitCode == 0 ? 0 : 1;
     }
     // A program as the installing user; its exit code, -1 when it did not end.
