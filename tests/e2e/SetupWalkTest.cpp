@@ -97,20 +97,9 @@ QStringList walkLines(const QString& output) {
     return lines;
 }
 
-TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    if (geteuid() == 0)
-        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
-    const QString shots = QStringLiteral(QZ_SCREENSHOT_DIR "/setup");
-    QDir(shots).removeRecursively();
-    QDir().mkpath(shots);
-    if (geteuid() == 0)
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), shots});
-
-    // The designer's application folder: the database, its connection file, the program
-    // and the package listing them, as the branding editor writes it.
-    const QString app = dir.filePath(QStringLiteral("world"));
+// The designer's application folder: the database, its connection file, the program and
+// the package listing them, as the branding editor writes it. Sets the package's file.
+void makeWorldApplication(const QString& app, QString& packageFile) {
     QDir().mkpath(app);
     catalog::CreateApplicationDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                                            QDir(app).filePath(QStringLiteral("world.db")),
@@ -130,11 +119,14 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         ASSERT_TRUE(package.DataAddRec());
     }
     ASSERT_TRUE(package.SavePackage(app));
+    packageFile = package.GetPackageFileName(app);
+}
 
-    // Kitwright beside the programs the build made for it, in a folder of its own: build/bin
-    // is shared with every other test and with the build itself, whose links put temporary
-    // files there at any moment. Kitwright writes only into its own work folder.
-    const QString kitBin = dir.filePath(QStringLiteral("bin"));
+// Kitwright beside the programs the build made for it, in a folder of its own: build/bin
+// is shared with every other test and with the build itself, whose links put temporary
+// files there at any moment. Kitwright writes only into its own work folder.
+void buildWorldSetup(const QString& work, const QString& packageFile, const QString& folder, QString& setup) {
+    const QString kitBin = work + QStringLiteral("/bin");
     QDir().mkpath(kitBin);
     QStringList carried{QStringLiteral("zipstub")};
     for (const setupdat::SetupProgram& p : setupdat::kSetupPrograms)
@@ -142,8 +134,7 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     for (const QString& name : carried)
         ASSERT_TRUE(QFile::copy(kBin + QLatin1Char('/') + name, kitBin + QLatin1Char('/') + name)) << name.toStdString();
     const QStringList programFolder = filesUnder(kitBin);
-    const QString kit = dir.filePath(QStringLiteral("kitwright"));
-    const QString folder = dir.filePath(QStringLiteral("apps/World"));
+    const QString kit = work + QStringLiteral("/kitwright");
     qztest::dialogs().clear();
     {
         kitwright::frmExeMaker w(kitBin, nullptr, kit);
@@ -151,28 +142,22 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         w.setBoxText(QStringLiteral("txtDisplayName"), QStringLiteral("World Reference"));
         w.setBoxText(QStringLiteral("txtInstallGroup"), QStringLiteral("World"));
         w.setBoxText(QStringLiteral("txtInstallDir"), folder);
-        w.AddPackage(package.GetPackageFileName(app));
+        w.AddPackage(packageFile);
         w.BuildSetup();
         EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("  Build Completed "))) << w.statusText().toStdString();
         w.close();
     }
     EXPECT_EQ(qztest::dialogs().messages(), QStringList()) << "every program a setup packs is built";
     EXPECT_EQ(filesUnder(kitBin), programFolder) << "nothing is written into the program folder";
-    const QString setup = QDir(kit).filePath(QStringLiteral("dbsetup.exe"));
+    setup = QDir(kit).filePath(QStringLiteral("dbsetup.exe"));
     ASSERT_TRUE(QFileInfo(setup).isExecutable());
     EXPECT_EQ(filesUnder(kit), (QStringList{QDir(kit).filePath(QStringLiteral("_qzInfo.dat")), setup}));
+}
 
-    // The installing user's machine: its own home and desktop, the walk driver in every
-    // program the setup starts.
-    const QString home = dir.filePath(QStringLiteral("home"));
+// The installing user's machine: its own home and desktop, the walk driver in every program
+// the setup starts, reading its steps from `walk`.
+QProcessEnvironment installingUser(const QString& home, const QString& walk) {
     QDir().mkpath(home + QStringLiteral("/Desktop"));
-    QFile walk(dir.filePath(QStringLiteral("walk.txt")));
-    ASSERT_TRUE(walk.open(QIODevice::WriteOnly));
-    walk.write(("_qzLoad: shots " + shots + "\n"
-                "_qzLoad: click OK\n"
-                "_qzLoad: click Close\n")
-                   .toUtf8());
-    walk.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
@@ -180,7 +165,49 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(QZ_WALK_PLUGINS));
-    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + walk.fileName());
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qzwalk:") + walk);
+    return env;
+}
+
+void writeWalk(const QString& walk, const QByteArray& steps) {
+    QFile f(walk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(steps);
+}
+
+// A value of the installation's entry in the uninstall list, as the user's registry keeps it.
+QString uninstallEntry(const QString& home, const QString& name) {
+    win::RegistryKey::setRootFolder(home + QStringLiteral("/.config/Quillark/registry"));
+    const QString value = win::RegistryKey(win::RegistryRoot::LocalMachine,
+                                           QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                                                          "World Reference"))
+                              .value(name)
+                              .data.toString();
+    win::RegistryKey::setRootFolder(QString());
+    return value;
+}
+
+TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (geteuid() == 0)
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    const QString shots = QStringLiteral(QZ_SCREENSHOT_DIR "/setup");
+    QDir(shots).removeRecursively();
+    QDir().mkpath(shots);
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("a+rwx"), shots});
+
+    QString packageFile, setup;
+    ASSERT_NO_FATAL_FAILURE(makeWorldApplication(dir.filePath(QStringLiteral("world")), packageFile));
+    const QString folder = dir.filePath(QStringLiteral("apps/World"));
+    ASSERT_NO_FATAL_FAILURE(buildWorldSetup(dir.path(), packageFile, folder, setup));
+
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString walk = dir.filePath(QStringLiteral("walk.txt"));
+    ASSERT_NO_FATAL_FAILURE(
+        writeWalk(walk, ("_qzLoad: shots " + shots + "\n_qzLoad: click OK\n_qzLoad: click Close\n").toUtf8()));
+    const QProcessEnvironment env = installingUser(home, walk);
     if (geteuid() == 0)
         QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"), dir.path()});
 
@@ -215,9 +242,7 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
         f.write("the user's rows");
     }
     const QByteArray usersDb = readFile(db);
-    ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    walk.write("setup.exe: click Yes\n_qzLoad: click OK\n_qzLoad: click Close\n");
-    walk.close();
+    ASSERT_NO_FATAL_FAILURE(writeWalk(walk, "setup.exe: click Yes\n_qzLoad: click OK\n_qzLoad: click Close\n"));
     SetupUser again(env);
     ASSERT_EQ(sfx::SfxSession(setup, QString(), dir.path(), again).run(), 0) << again.output.toStdString();
     EXPECT_EQ(walkLines(again.output).size(), 3) << again.output.toStdString();
@@ -227,13 +252,7 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     // The uninstall entry's modify command repairs: a file of the package and a program of
     // the RunTime, deleted, come back from what the installation keeps; so does a library
     // the helper itself runs on.
-    win::RegistryKey::setRootFolder(home + QStringLiteral("/.config/Quillark/registry"));
-    const QString modify = win::RegistryKey(win::RegistryRoot::LocalMachine,
-                                            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-                                                           "World Reference"))
-                               .value(QStringLiteral("ModifyPath"))
-                               .data.toString();
-    win::RegistryKey::setRootFolder(QString());
+    const QString modify = uninstallEntry(home, QStringLiteral("ModifyPath"));
     ASSERT_EQ(modify, folder + QStringLiteral("/setup.exe \"") + folder + QLatin1Char('"'));
     const QString trusted = QDir(folder).filePath(QStringLiteral("World/qzTrusted.txt"));
     const QByteArray trustedText = readFile(trusted);
@@ -243,9 +262,8 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
     const QString core = QDir(folder).filePath(QStringLiteral("lib/libqz_core.so"));
     const QByteArray coreBytes = readFile(core);
     ASSERT_TRUE(QFile::remove(core));
-    ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Repair\n_qzLoad: click Close\n").toUtf8());
-    walk.close();
+    ASSERT_NO_FATAL_FAILURE(
+        writeWalk(walk, ("_qzLoad: shots " + shots + "\n_qzLoad: click Repair\n_qzLoad: click Close\n").toUtf8()));
     output.clear();
     EXPECT_EQ(SetupUser::runAs(QDir(folder).filePath(QStringLiteral("setup.exe")), {folder}, folder, env, output), 0)
         << output.toStdString();
@@ -258,17 +276,10 @@ TEST(SetupWalk, KitwrightsSetupInstallsIntoAFolderAndItsUninstallRemovesIt) {
 
     // The uninstall entry's command takes it all away again, the RunTime and the setup's
     // own files with it: nothing is left that the setup did not put there, so nothing is asked.
-    ASSERT_TRUE(walk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    walk.write(("_qzLoad: shots " + shots + "\n_qzLoad: click Uninstall\n_qzLoad: click Close\n").toUtf8());
-    walk.close();
+    ASSERT_NO_FATAL_FAILURE(
+        writeWalk(walk, ("_qzLoad: shots " + shots + "\n_qzLoad: click Uninstall\n_qzLoad: click Close\n").toUtf8()));
     // It runs through the setup program, which puts back what the helper needs first.
-    win::RegistryKey::setRootFolder(home + QStringLiteral("/.config/Quillark/registry"));
-    const QString uninstall = win::RegistryKey(win::RegistryRoot::LocalMachine,
-                                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-                                                              "World Reference"))
-                                  .value(QStringLiteral("UninstallString"))
-                                  .data.toString();
-    win::RegistryKey::setRootFolder(QString());
+    const QString uninstall = uninstallEntry(home, QStringLiteral("UninstallString"));
     ASSERT_EQ(uninstall, QLatin1Char('"') + folder + QStringLiteral("/setup.exe\" \"UNINSTALL:") + folder +
                              QLatin1Char('"'));
     ASSERT_TRUE(QFile::remove(core));
