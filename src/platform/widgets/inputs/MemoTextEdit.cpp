@@ -79,6 +79,9 @@ void MemoTextEdit::keyPressEvent(QKeyEvent* e) {
 }
 
 void MemoTextEdit::insertFromMimeData(const QMimeData* source) {
+    // Qt reads the first format without asking whether there is one: nothing copied pastes nothing.
+    if (!source || source->formats().isEmpty())
+        return;
     int wouldBe = 0;
     if (source && source->hasText() && !fits(storedLength(source->text()), &wouldBe)) {
         // Told once the paste is over: a box shown from inside it may see the editor deleted.

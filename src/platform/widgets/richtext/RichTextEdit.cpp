@@ -411,7 +411,8 @@ void RichTextEdit::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void RichTextEdit::insertFromMimeData(const QMimeData* source) {
-    if (EditTouchesField(false, false))
+    // Qt reads the first format without asking whether there is one: nothing copied pastes nothing.
+    if (!source || source->formats().isEmpty() || EditTouchesField(false, false))
         return;
     editAs(UndoTyping, [&] { QTextEdit::insertFromMimeData(source); });
 }
