@@ -1500,6 +1500,10 @@ TEST(GridControl, APressRightOfTheLastColumnMakesThatRowCurrent) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 20, last.center().y()));
     EXPECT_EQ(g.row(), 6);
     EXPECT_EQ(g.selectedRows(), std::vector<int>{6});
+    // Again on the row selected: it stays the one selected.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(last.right() + 20, last.center().y()));
+    EXPECT_EQ(g.row(), 6);
+    EXPECT_EQ(g.selectedRows(), std::vector<int>{6});
     QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
     const std::vector<int> picked = g.selectedRows();
     ASSERT_FALSE(picked.empty());

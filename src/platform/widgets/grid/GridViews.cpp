@@ -243,32 +243,42 @@ template <class View> void GridItemView<View>::keyReleaseEvent(QKeyEvent* e) {
     View::keyReleaseEvent(e);
 }
 
+// A point in a row's blank part, right of its last cell, stands for a point in that row: on
+// its cell of the current column where that shows, else on its first cell shown; at the
+// cell's left edge, where a check box ticks and an edit starts only on a release, and away
+// from a list's button at the right. None for any other point.
+template <class View> std::optional<QPointF> GridItemView<View>::inRowFor(const QPoint& p) const {
+    if (this->indexAt(p).isValid())
+        return std::nullopt;
+    const QModelIndex first = this->indexAt(QPoint(1, p.y()));
+    if (!first.isValid())
+        return std::nullopt;
+    const QModelIndex current = this->currentIndex();
+    QModelIndex cell = first;
+    if (current.isValid() && current.column() != first.column()) {
+        const QModelIndex same = first.sibling(first.row(), current.column());
+        if (this->visualRect(same).intersects(this->viewport()->rect()))
+            cell = same;
+    }
+    const QRect r = this->visualRect(cell) & this->viewport()->rect();
+    if (!r.isValid())
+        return std::nullopt;
+    return QPointF(r.left() + 1, p.y());
+}
+
+// The press or release `e` made at `at` in place of where it was.
+template <class View> template <class Handler>
+void GridItemView<View>::moved(QMouseEvent* e, const QPointF& at, Handler handler) {
+    QMouseEvent inRow(e->type(), at, this->viewport()->mapToGlobal(at), e->button(), e->buttons(), e->modifiers());
+    (this->*handler)(&inRow);
+    e->setAccepted(inRow.isAccepted());
+}
+
 template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
-    // A press in a row's blank part, right of its last cell, is a press in that row: on its
-    // cell of the current column where that shows, else on its first cell shown.
-    const QPoint p = e->position().toPoint();
-    if (!this->indexAt(p).isValid()) {
-        const QModelIndex first = this->indexAt(QPoint(1, p.y()));
-        if (first.isValid()) {
-            const QModelIndex current = this->currentIndex();
-            QModelIndex cell = first;
-            if (current.isValid() && current.column() != first.column()) {
-                const QModelIndex same = first.sibling(first.row(), current.column());
-                if (this->visualRect(same).intersects(this->viewport()->rect()))
-                    cell = same;
-            }
-            // Pressed at the cell's left edge: a check box ticks and an edit starts only on a
-            // release there, and a list's button stands at the right.
-            const QRect r = this->visualRect(cell) & this->viewport()->rect();
-            if (r.isValid()) {
-                const QPointF at(r.left() + 1, p.y());
-                QMouseEvent inRow(e->type(), at, this->viewport()->mapToGlobal(at), e->button(), e->buttons(),
-                                  e->modifiers());
-                mousePressEvent(&inRow);
-                e->setAccepted(inRow.isAccepted());
-                return;
-            }
-        }
+    // A press in a row's blank part is a press in that row.
+    if (const std::optional<QPointF> at = inRowFor(e->position().toPoint())) {
+        moved(e, *at, &GridItemView<View>::mousePressEvent);
+        return;
     }
     m_doubleClickTaken = false;
     m_grid->endWhenIn(false);
@@ -301,6 +311,12 @@ template <class View> void GridItemView<View>::mousePressEvent(QMouseEvent* e) {
 }
 
 template <class View> void GridItemView<View>::mouseReleaseEvent(QMouseEvent* e) {
+    // Its release too: the view would take one off every cell for a click beside the rows,
+    // and a click on the selected row's blank part left no row selected.
+    if (const std::optional<QPointF> at = inRowFor(e->position().toPoint())) {
+        moved(e, *at, &GridItemView<View>::mouseReleaseEvent);
+        return;
+    }
     const QPersistentModelIndex pressed = m_pressedInSelection;
     View::mouseReleaseEvent(e);
     m_pressedInSelection = QPersistentModelIndex();

@@ -72,6 +72,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    std::optional<QPointF> inRowFor(const QPoint& p) const;
+    template <class Handler> void moved(QMouseEvent* e, const QPointF& at, Handler handler);
     void startDrag(Qt::DropActions supportedActions) override;
     // No cell editor opens behind a double click the host answered.
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event) override;
