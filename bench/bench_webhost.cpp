@@ -15,7 +15,9 @@
 //     read their pages and 10 that read a byte a second
 //   250 list pages asked at once from one address              goal: all answered, 200 or 503
 //   a number searched in Orders against a customer's name        goal <= 10
-//     (the number is looked for in the computed amount too; medians of one client's pages)
+//     (the number is looked for in the computed amount too; each search another number, of
+//     three kinds: an order's, an amount many orders have, one found nowhere; the slowest
+//     kind's median of one client's pages)
 // A log-on told to try again later (503 with Retry-After: no worker took it up within the
 // host's bound on waiting) is sent again after the time asked, and counted apart.
 //   the host's peak memory is printed, unjudged
@@ -39,6 +41,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <mutex>
 #include <netinet/in.h>
@@ -258,22 +261,40 @@ double listPageMedian(int port, int n, const std::string& target = "/qzGrid.asp?
     return percentile(times, 0.5);
 }
 
-// The medians of two pages asked in turns by one client, `n` times each; -1 on a failure.
-// (The first pages after the log-on are left out: its check's memory has pushed the host's
-// data out of the caches.)
-std::pair<double, double> pagesInTurns(int port, int n, const std::string& first, const std::string& second) {
+// The times of two kinds of page asked in turns by one client, `n` times each, each time the
+// next of `firsts`; empty on a failure. (The first pages after the log-on are left out: its
+// check's memory has pushed the host's data out of the caches.)
+std::pair<std::vector<double>, std::vector<double>> pagesInTurns(int port, int n, const std::vector<std::string>& firsts,
+                                                                 const std::string& second) {
     Client c(port);
     c.request("POST", "/login.asp", "user=Demo&password=" + kPassword.toStdString());
     std::vector<double> times[2];
     for (int i = -2; i < n; ++i)
         for (int k = 0; k < 2; ++k) {
             const auto t = Clock::now();
-            if (c.request("GET", k == 0 ? first : second, std::string()) != 200)
-                return {-1, -1};
+            if (c.request("GET", k == 0 ? firsts[std::size_t(i + 2) % firsts.size()] : second, std::string()) != 200)
+                return {};
             if (i >= 0)
                 times[k].push_back(msSince(t));
         }
-    return {percentile(times[0], 0.5), percentile(times[1], 0.5)};
+    return {times[0], times[1]};
+}
+
+// Numbers searched in Orders as people search them, each another, of three kinds in turns:
+// an order's number, an amount that some 2,500 of the grown orders have (n x (2.5 + k) for
+// an even n), and a number found nowhere; the first two are left out as the pages after the log-on.
+const char* const kNumberKinds[] = {"an order's number", "an amount", "found nowhere"};
+std::vector<std::string> numberSearches(long orders, int n) {
+    const int amounts[] = {7, 22, 47, 62, 17, 82, 37, 122, 57, 162, 27, 102};
+    std::vector<std::string> out;
+    for (int i = 0; i < n + 2; ++i) {
+        const int kind = (i + 1) % 3; // the first measured is an order's number
+        const long number = kind == 0 ? 1 + (4711 + 7919L * i) % orders
+            : kind == 1               ? amounts[std::size_t(i / 3) % std::size(amounts)]
+                                      : 9000000 + 1009L * i;
+        out.push_back("/qzGrid.asp?cat=3&Search=" + std::to_string(number));
+    }
+    return out;
 }
 
 struct BeyondCheck {
@@ -465,12 +486,25 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
         }
     }
     // A number searched in Orders is looked for in the order's number and in its computed
-    // amount, found from the order lines' side in one grouped pass; a customer's name by the
-    // customers it names. Medians of one client's pages, in turns.
-    const auto [numberSearch, textSearch] =
-        pagesInTurns(port, 11, "/qzGrid.asp?cat=3&Search=4711", "/qzGrid.asp?cat=3&Search=Calanton");
-    if (numberSearch < 0)
+    // amount, found from the order lines' side; a customer's name by the customers it names.
+    // Medians of one client's pages, in turns, each number another.
+    const auto [numberTimes, textTimes] =
+        pagesInTurns(port, 15, numberSearches(orders, 15), "/qzGrid.asp?cat=3&Search=Calanton");
+    if (numberTimes.empty())
         measured = false;
+    // Each kind of number by its own median; the slowest kind is judged.
+    double numberSearch = 0;
+    std::string numberKinds;
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        std::vector<double> times;
+        for (std::size_t i = kind; i < numberTimes.size(); i += 3)
+            times.push_back(numberTimes[i]);
+        numberSearch = std::max(numberSearch, percentile(times, 0.5));
+        char part[80];
+        std::snprintf(part, sizeof part, "%s%s %.1f ms", kind ? ", " : "", kNumberKinds[kind], percentile(times, 0.5));
+        numberKinds += part;
+    }
+    const double textSearch = percentile(textTimes, 0.5);
     // The last page is read from the end: shown against the first, not judged.
     const std::string lastPage = "/qzGrid.asp?cat=3&Start=" + std::to_string((orders - 1) / 20 * 20 + 1);
     std::printf("  the last Orders page, one client: %.1f ms against the first %.1f ms\n", listPageMedian(port, 9, lastPage),
@@ -507,8 +541,10 @@ bool run(const char* engine, const QString& cs, long orders, double seconds, boo
         return met ? "met" : "NOT MET";
     };
     std::printf("  requests/s at 50 clients / 1 client: %.2f (goal >= 5: %s)\n", speedUp, judged(speedUp >= 5));
-    std::printf("  a number searched in Orders: %.1f ms against a name %.1f ms, one client: %.2f (goal <= 10: %s)\n",
-                numberSearch, textSearch, numberSearch / textSearch, judged(numberSearch <= 10 * textSearch));
+    std::printf("  a number searched in Orders (%s), the slowest: %.1f ms against a name %.1f ms, one client: %.2f\n"
+                "    (goal <= 10: %s)\n",
+                numberKinds.c_str(), numberSearch, textSearch, numberSearch / textSearch,
+                judged(numberSearch <= 10 * textSearch));
     std::printf("  p99 at 50 clients: %.3f s (goal <= 1: %s)\n", p99, judged(p99 <= 1));
     // The log-on checks an Argon2id hash, made to cost time and memory on purpose: what the
     // log-on does beyond it is judged against the first Orders page alone. (A page right after a

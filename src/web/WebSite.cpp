@@ -382,15 +382,19 @@ QMap<qsizetype, Picked> pickMaps(const ado::Connection& conn, const QMap<QString
 }
 
 // The most naming values a computed field's search binds; past them its grouped statement
-// stands in the list's own statements, and runs with each.
+// stands in the list's own statements, and runs with each. Values looked up among those
+// kept cost no pass to find, and more are bound (well within what either engine takes).
 constexpr qsizetype kMostGroupedValues = 500;
+constexpr qsizetype kMostKeptValues = 10000;
 
 // The rows each listed, searchable computed field of the statement finds for the phrase,
 // by its grouped search from the other table's side: one pass over that table for the
-// count and the page together, in place of a sub-select for every row of each. A grouped
-// statement the engine refuses (its aggregate names a column the other table does not have,
-// which the sub-select takes from the outer row) leaves its field's condition as it was.
-QMap<qsizetype, clsGenerateNow::GroupedMatches> groupedMatches(const ado::Connection& conn,
+// count and the page together, in place of a sub-select for every row of each; a whole
+// number is looked up among the field's values kept for the connection, with no pass while
+// the data stay as they were. A grouped statement the engine refuses (its aggregate names a
+// column the other table does not have, which the sub-select takes from the outer row)
+// leaves its field's condition as it was.
+QMap<qsizetype, clsGenerateNow::GroupedMatches> groupedMatches(const ado::Connection& conn, GroupedValues& kept,
                                                                const QMap<QString, QString>& v, const QString& source,
                                                                const QStringList& names, const QString& phrase,
                                                                const QMap<qsizetype, Picked>& picks) {
@@ -410,6 +414,15 @@ QMap<qsizetype, clsGenerateNow::GroupedMatches> groupedMatches(const ado::Connec
         if (sql.isEmpty())
             continue; // the phrase does not fit the field: no condition either way
         try {
+            if (const std::optional<qint64> number = clsGenerateNow::WholeNumberSearched(types[i], phrase))
+                if (std::optional<QVariantList> rows = kept.rowsOf(conn, *column, *number)) {
+                    if (rows->size() > kMostKeptValues)
+                        found.statement = sql;
+                    else
+                        found.values = std::move(*rows);
+                    out.insert(i, found);
+                    continue;
+                }
             ado::Recordset rs;
             rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly, found.bound);
             for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -451,8 +464,8 @@ struct ListQuery {
     QMap<qsizetype, Picked> picks;
 };
 
-ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v, const QString& user,
-                    const QString& phrase) {
+ListQuery listQuery(const ado::Connection& conn, GroupedValues& kept, const QMap<QString, QString>& v,
+                    const QString& user, const QString& phrase) {
     clsGenerateNow gen;
     ListQuery q;
     const QStringList pickRs = listOf(v.value(QStringLiteral("dbPickRs")));
@@ -482,7 +495,7 @@ ListQuery listQuery(const ado::Connection& conn, const QMap<QString, QString>& v
     const QMap<qsizetype, clsGenerateNow::GroupedMatches> grouped =
         clsGenerateNow::NormalizeSearchPhrase(phrase).trimmed().isEmpty()
         ? QMap<qsizetype, clsGenerateNow::GroupedMatches>()
-        : groupedMatches(conn, v, source, q.names, phrase, q.picks);
+        : groupedMatches(conn, kept, v, source, q.names, phrase, q.picks);
     const auto searched = [&](const QString& sql, QVariantList& bound) {
         return clsGenerateNow::BoundSearch(sql, phrase, types, q.names, v.value(QStringLiteral("dbDispList")),
                                            v.value(QStringLiteral("dbSearchFd")), bound, picked, grouped);
@@ -1055,7 +1068,7 @@ HttpResponse WebSite::listPage(ado::Connection& db, const Session& s, const Http
         return problem(400, QStringLiteral("Search too long"),
                        QStringLiteral("Search for at most %1 characters.").arg(kLongestSearch),
                        QStringLiteral("Back to the list"), QStringLiteral("qzGrid.asp?cat=") + QString::number(catId));
-    const ListQuery q = listQuery(db, v, s.user, phrase);
+    const ListQuery q = listQuery(db, m_groupedValues, v, s.user, phrase);
 
     clsParse parse;
     QVariant conn = QVariant::fromValue(db);
@@ -1248,7 +1261,7 @@ HttpResponse WebSite::itemPage(ado::Connection& db, const Session& s, const Http
     // whatever the size of the table. A part written as a whole number is bound as one; a
     // date's part is only compared as text, as the link wrote it. The row found must carry
     // the key exactly as the link did.
-    const ListQuery q = listQuery(db, v, s.user, QString());
+    const ListQuery q = listQuery(db, m_groupedValues, v, s.user, QString());
     const QString types = v.value(QStringLiteral("dbTypeShow"));
     const QString dataTypes = v.value(QStringLiteral("dbDataType"));
     QString where;

@@ -11,6 +11,7 @@
 // kept under a lock.
 
 #include "platform/ado/Connection.h"
+#include "web/GroupedValues.h"
 #include "web/WriteTurns.h"
 
 #include <QByteArray>
@@ -150,6 +151,7 @@ private:
     ConnectionOpener m_open;
     std::mutex m_poolLock;
     std::vector<ado::Connection> m_idle;
+    GroupedValues m_groupedValues; // a computed column's whole values, kept per connection
     QString m_siteFolder;
     QString m_company;
     std::mutex m_sessionLock;

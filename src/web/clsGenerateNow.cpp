@@ -444,6 +444,17 @@ void decodeElements(QVariant& array, qsizetype top, const std::function<QString(
 // A result column as a search condition names it.
 QString columnOperand(const QString& name) { return QStringLiteral(" [") + name + QStringLiteral("] "); }
 
+// The whole number a phrase reads as, within what a double holds exactly; none for a
+// fraction or a phrase that is no number.
+std::optional<qint64> wholeNumberOf(const QString& phrase) {
+    if (!vb::IsNumeric(QVariant(phrase)))
+        return std::nullopt;
+    const double number = vb::CDbl(QVariant(phrase));
+    if (std::trunc(number) != number || std::abs(number) >= 9007199254740992.0)
+        return std::nullopt;
+    return qint64(number);
+}
+
 // The condition of one field for the phrase, or "" when the phrase does not fit its type;
 // `column` is what it compares (" [name] "). Numbers and dates are written from their
 // parsed values, never as typed; with `bound` the value is a marker and goes to the list instead.
@@ -461,16 +472,14 @@ QString fieldCondition(QChar type, const QString& column, const QString& phrase,
         case 'B': {
             if (!vb::IsNumeric(QVariant(phrase)))
                 return {};
-            const double number = vb::CDbl(QVariant(phrase));
             // A whole number is bound as one, which every numeric column takes; a server
             // reads a bound 12.5 as the column's type and refuses it for a whole-number
             // column, so a fraction is written as the number it parsed to.
-            const bool whole = std::trunc(number) == number && std::abs(number) < 9007199254740992.0;
-            if (!whole && type == QLatin1Char('B'))
+            if (const std::optional<qint64> whole = wholeNumberOf(phrase))
+                return column + QStringLiteral("= ") + place(qlonglong(*whole), vb::CStr(double(*whole)));
+            if (type == QLatin1Char('B'))
                 return {}; // a check box holds no fraction
-            if (!whole)
-                return column + QStringLiteral("= ") + ado::SqlLiteral(number, ado::SqlTarget::Sqlite);
-            return column + QStringLiteral("= ") + place(qlonglong(number), vb::CStr(number));
+            return column + QStringLiteral("= ") + ado::SqlLiteral(vb::CDbl(QVariant(phrase)), ado::SqlTarget::Sqlite);
         }
         case 'D':
         case 'T':
@@ -508,20 +517,24 @@ QString fieldCondition(QChar type, const QString& column, const QString& phrase,
     }
 }
 
+// "[column] IN (?, ...)" of the values, appended to `bound`; "" for none.
+QString inList(const QString& column, const QVariantList& values, QVariantList& bound) {
+    if (values.isEmpty())
+        return {};
+    bound.append(values);
+    QStringList marks(values.size(), QStringLiteral("?"));
+    return columnOperand(column) + QStringLiteral("IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 // A picked field shows its lookup's text: it matches the stored values whose shown text
 // holds the phrase (any case), or nothing.
 QString pickedCondition(const QString& name, const QString& phrase, const clsGenerateNow::ShownValues& shown,
                         QVariantList& bound) {
-    QStringList marks;
+    QVariantList values;
     for (const auto& [stored, text] : shown)
-        if (text.contains(phrase, Qt::CaseInsensitive)) {
-            bound.append(stored);
-            marks << QStringLiteral("?");
-        }
-    if (marks.isEmpty())
-        return {};
-    return QStringLiteral(" [") + name + QStringLiteral("] IN (") + marks.join(QStringLiteral(", ")) +
-        QLatin1Char(')');
+        if (text.contains(phrase, Qt::CaseInsensitive))
+            values << stored;
+    return inList(name, values, bound);
 }
 
 // A computed field's condition as the rows its grouped search found: their naming column
@@ -531,45 +544,68 @@ QString groupedCondition(const clsGenerateNow::GroupedMatches& found, QVariantLi
         bound.append(found.bound);
         return columnOperand(found.key) + QStringLiteral("IN (") + found.statement + QLatin1Char(')');
     }
-    QStringList marks;
-    for (const QVariant& value : found.values) {
-        bound.append(value);
-        marks << QStringLiteral("?");
-    }
-    if (marks.isEmpty())
-        return {};
-    return columnOperand(found.key) + QStringLiteral("IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return inList(found.key, found.values, bound);
 }
 
-// The conditions of the listed, searchable fields joined by " OR ".
+bool isNumberType(QChar type) {
+    return type == QLatin1Char('R') || type == QLatin1Char('N') || type == QLatin1Char('C') || type == QLatin1Char('B');
+}
+
+// The conditions of the listed, searchable fields joined by " OR ". With bound values, the
+// equalities of one column (an order's number, and the orders whose computed amount is that
+// number) are one list, which an engine walks in the column's order: a page computes its own
+// rows then, not every row found before they are sorted.
 QString searchConditions(const QString& phrase, const QString& types, const std::function<QString(qsizetype)>& name,
                          const QString& listed, const QString& searchable, QVariantList* bound,
                          const QMap<qsizetype, clsGenerateNow::ShownValues>& picked = {},
                          const QMap<qsizetype, clsGenerateNow::GroupedMatches>& grouped = {}) {
-    QStringList conditions;
+    struct Condition {
+        QString text;
+        QVariantList values; // bound to its markers, in their order
+        QString column; // set when it is "[column] = ?" or "[column] IN (?, ...)" of `values`
+    };
+    QList<Condition> conditions;
     for (qsizetype i = 0; i < types.size(); ++i) {
         if (searchable.mid(i, 1) != QLatin1String("1") || listed.mid(i, 1) != QLatin1String("1"))
             continue;
         try {
-            const qsizetype before = bound ? bound->size() : 0;
+            Condition c;
             const auto shown = picked.constFind(i);
             const auto found = grouped.constFind(i);
-            QString condition;
-            if (bound && shown != picked.cend())
-                condition = pickedCondition(name(i), phrase, *shown, *bound);
-            else if (bound && found != grouped.cend())
-                condition = groupedCondition(*found, *bound);
-            else
-                condition = fieldCondition(types[i], columnOperand(name(i)), phrase, bound);
-            if (!condition.isEmpty())
-                conditions << condition;
-            else if (bound)
-                bound->resize(before);
+            if (bound && shown != picked.cend()) {
+                c.text = pickedCondition(name(i), phrase, *shown, c.values);
+            } else if (bound && found != grouped.cend()) {
+                c.text = groupedCondition(*found, c.values);
+                if (found->statement.isEmpty())
+                    c.column = found->key;
+            } else {
+                c.text = fieldCondition(types[i], columnOperand(name(i)), phrase, bound ? &c.values : nullptr);
+                if (bound && isNumberType(types[i]) && wholeNumberOf(phrase))
+                    c.column = name(i).trimmed();
+            }
+            if (c.text.isEmpty())
+                continue;
+            const auto same = std::find_if(conditions.begin(), conditions.end(), [&](const Condition& o) {
+                return !c.column.isEmpty() && o.column.compare(c.column, Qt::CaseInsensitive) == 0;
+            });
+            if (same == conditions.end()) {
+                conditions << c;
+            } else {
+                QVariantList values = same->values + c.values;
+                same->values.clear();
+                same->text = inList(same->column, values, same->values);
+            }
         } catch (const std::exception&) {
             // A phrase this field's type cannot read gives it no condition.
         }
     }
-    return conditions.join(QStringLiteral(" OR "));
+    QStringList texts;
+    for (const Condition& c : conditions) {
+        texts << c.text;
+        if (bound)
+            bound->append(c.values);
+    }
+    return texts.join(QStringLiteral(" OR "));
 }
 
 // A picture address the list page may load: relative, http or https.
@@ -867,6 +903,16 @@ QString clsGenerateNow::GroupedSearch(const GroupedColumn& column, QChar type, c
         return {};
     return QStringLiteral("SELECT ") + column.group + QStringLiteral(" FROM ") + column.from + QStringLiteral(" GROUP BY ") +
         column.group + QStringLiteral(" HAVING") + condition;
+}
+
+std::optional<qint64> clsGenerateNow::WholeNumberSearched(QChar type, const QString& phrase) {
+    if (!isNumberType(type))
+        return std::nullopt;
+    try {
+        return wholeNumberOf(NormalizeSearchPhrase(phrase).trimmed());
+    } catch (const std::exception&) {
+        return std::nullopt; // as a phrase this field cannot read
+    }
 }
 
 // ---- Value display ---------------------------------------------------------------------------

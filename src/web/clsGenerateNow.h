@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 namespace ado {
@@ -82,6 +83,9 @@ public:
     // the phrase's condition for a field of type `type`, in one grouped pass over the other
     // table; its values appended to `bound`. "" when the phrase gives such a field no condition.
     static QString GroupedSearch(const GroupedColumn& column, QChar type, const QString& phrase, QVariantList& bound);
+    // The whole number the phrase searches a numeric field of type `type` for, whose
+    // condition is equality with it; none for any other phrase or type.
+    static std::optional<qint64> WholeNumberSearched(QChar type, const QString& phrase);
     // A lookup source as a statement: a table or view name becomes "SELECT * FROM [name]".
     static QString LookUpSource(const QString& source);
     // The search phrase on one line, without the characters and words a search ignores.

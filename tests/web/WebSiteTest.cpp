@@ -778,6 +778,53 @@ TEST_P(WebSiteSearch, AComputedColumnFindsWhatItsSubSelectForEveryRowFound) {
     EXPECT_EQ(ids(grouped, bound), (QList<int>{3, 10, 999}));
 }
 
+// A whole number is looked up among the amounts the site keeps for its connection, which
+// spares the pass over the lines while they stay as they were: every change of the lines, by
+// another connection or by another program (sqlite3, psql), shows in the very next search,
+// and each search finds what the sub-select for every order finds.
+TEST_P(WebSiteSearch, AKeptAmountShowsEveryChangeOfTheLinesAtTheNextSearch) {
+    Site s(GetParam());
+    ASSERT_FALSE(s.db.connectionString().isEmpty()) << s.db.error().toStdString();
+    const QString session = s.logOn();
+    const auto bySubSelect = [&](int number) {
+        QList<int> out;
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT OrderId FROM Orders WHERE OrderId = ? OR (SELECT SUM(Quantity * UnitPrice) FROM "
+                               "OrderLines WHERE OrderLines.OrderId = Orders.OrderId) = ? ORDER BY OrderId"),
+                s.conn, ado::adOpenStatic, ado::adLockReadOnly, QVariantList{number, number});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            out << rs.Fields(0).Value().toInt();
+        return out;
+    };
+    const struct {
+        const char* change; // made before the searches
+        bool byAnotherProgram;
+        QList<std::pair<int, QList<int>>> searches; // number, orders found
+    } steps[] = {
+        // An order's number, an amount, none.
+        {nullptr, false, {{8, {8}}, {30, {3}}, {7, {7}}, {999, {}}}},
+        // Order 5's amount becomes 7, order 7's number: both.
+        {"UPDATE OrderLines SET UnitPrice = 7 WHERE OrderId = 5", false, {{7, {5, 7}}, {50, {}}}},
+        {"INSERT INTO OrderLines (LineId, OrderId, Quantity, UnitPrice) VALUES (100, 3, 1, 5)", false,
+         {{30, {}}, {35, {3}}}},
+        // By the engine's client, which takes names as the engine keeps them.
+        {"UPDATE \"OrderLines\" SET \"Quantity\" = 2 WHERE \"LineId\" = 100", true, {{35, {}}, {40, {3, 4}}}},
+        {"DELETE FROM \"OrderLines\" WHERE \"LineId\" = 100", true, {{40, {4}}, {30, {3}}}},
+    };
+    for (const auto& step : steps) {
+        if (step.byAnotherProgram)
+            ASSERT_EQ(s.db.runByAnotherProgram({QString::fromUtf8(step.change)}), QString());
+        else if (step.change)
+            s.conn.Execute(QString::fromUtf8(step.change));
+        for (const auto& [number, orders] : step.searches) {
+            const web::HttpResponse page = s.list(session, kOrders, QString::number(number));
+            EXPECT_EQ(page.status, 200) << number << ": " << page.body.toStdString();
+            EXPECT_EQ(shownOrders(page.body), orders) << number << " after " << (step.change ? step.change : "nothing");
+            EXPECT_EQ(bySubSelect(number), orders) << number;
+        }
+    }
+}
+
 // The search ignores letter case as the desktop's find does, also in a column that compares
 // with regard to case and for letters past ASCII.
 TEST_P(WebSiteSearch, IgnoresLetterCaseInAColumnThatHeedsIt) {

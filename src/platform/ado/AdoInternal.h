@@ -44,6 +44,7 @@ struct ConnectionData {
     // on its behalf until the caller has ended it.
     bool transactionLost = false;
     bool linked = false; // the engine has a link to a server (Backend::hasLink)
+    quint64 opening = 0; // of the program's engine openings, this one's: a data version is one engine's
 
     std::shared_ptr<SqlNames> names; // the database's names, read on first use
     quint64 namesSchemaChanges = 0; // the program's schema changes when they were read

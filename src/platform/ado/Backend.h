@@ -173,6 +173,10 @@ public:
     virtual bool lostBeforeRunning() const { return false; }
     // The schema rowsets of the engine this backend reaches.
     virtual const SchemaHooks& schema() const = 0;
+    // A text that differs whenever what this engine reads may have changed since it was last
+    // given: a commit by any connection or program, a change made on this one. Empty when the
+    // engine cannot tell, and inside a transaction, whose changes may still be undone.
+    virtual QByteArray dataVersion() { return {}; }
     // Adds the rows `rows` gives (one value per named column each) to a table; a refused
     // row fails the call and the caller undoes what went in. Default: one prepared INSERT
     // run for each row; an engine with a faster way in overrides it.

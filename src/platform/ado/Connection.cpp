@@ -486,6 +486,8 @@ void ConnectionData::openEngine() {
         brokenBackends.push_back(std::move(backend));
     backend = std::move(fresh);
     linked = backend->hasLink();
+    static std::atomic<quint64> openings{0};
+    opening = ++openings;
 }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
@@ -577,6 +579,21 @@ Recordset Connection::Execute(const QString& commandText, qint64* recordsAffecte
         d->fail(e);
     }
     return rs;
+}
+
+QByteArray Connection::DataVersion() const {
+    d->engine();
+    if (d->transactionLevel > 0)
+        return {};
+    QByteArray version;
+    try {
+        d->retrying(false, [&](Backend& engine) { version = engine.dataVersion(); });
+        d->errors.clear();
+    } catch (const vb::Error& e) {
+        d->fail(e);
+    }
+    // A connection opened again, or a new link, starts its engine's count anew.
+    return version.isEmpty() ? version : QByteArray::number(d->opening) + ' ' + version;
 }
 
 void Connection::ExecuteNative(const QString& engineText) {

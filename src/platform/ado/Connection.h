@@ -11,6 +11,7 @@
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/SqlTarget.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -76,6 +77,12 @@ public:
     // Runs one statement after translating it for the engine; the rows it changed go to
     // *recordsAffected. A statement that returns rows gives an open, read-only recordset.
     Recordset Execute(const QString& commandText, qint64* recordsAffected = nullptr, int options = adCmdUnspecified);
+    // A text that differs whenever what this connection reads may have changed since it last
+    // gave it: a commit by another connection or program, a change of rows or tables made on
+    // this one; what was read under one text may be kept until the text changes. Empty when
+    // the engine cannot tell (ODBC) and inside a transaction, whose changes may still be
+    // undone. One small statement.
+    QByteArray DataVersion() const;
     // Runs one statement written in the engine's own language, untranslated: for schema
     // code made for the engine (names quoted as they must be stored, functions, triggers).
     void ExecuteNative(const QString& engineText);

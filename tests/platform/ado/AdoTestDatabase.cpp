@@ -2,6 +2,7 @@
 
 #include "platform/vb/Error.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 
 namespace adotest {
@@ -67,6 +68,24 @@ TestDatabase::~TestDatabase() {
         admin.Open(pgAdmin());
         admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_pgName));
     } catch (const vb::Error&) {}
+}
+
+QString TestDatabase::runByAnotherProgram(const QStringList& statements) const {
+    const auto part = [&](const char* name) {
+        return m_connectionString.section(QLatin1String(name), 1).section(QLatin1Char(';'), 0, 0);
+    };
+    QProcess p;
+    if (isPostgres())
+        p.start(QStringLiteral("psql"),
+                {QStringLiteral("-h"), qEnvironmentVariable("QZ_TEST_PG_HOST"), QStringLiteral("-p"),
+                 qEnvironmentVariable("QZ_TEST_PG_PORT"), QStringLiteral("-U"), qEnvironmentVariable("QZ_TEST_PG_USER"),
+                 QStringLiteral("-d"), part("Initial Catalog="), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                 QStringLiteral("-c"), statements.join(QStringLiteral("; "))});
+    else
+        p.start(QStringLiteral("sqlite3"), {part("Data Source="), statements.join(QStringLiteral("; "))});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString();
 }
 
 } // namespace adotest

@@ -24,6 +24,9 @@ public:
     bool isPostgres() const { return m_engine == Engine::Postgres || m_engine == Engine::OdbcPostgres; }
     // The first text on SQLite engines, the second on PostgreSQL ones.
     QString pick(const QString& sqlite, const QString& postgres) const { return isPostgres() ? postgres : sqlite; }
+    // Runs the statements on the database by the engine's own client (sqlite3, psql), as
+    // another program writes a table; the client's error text when it fails, else "".
+    QString runByAnotherProgram(const QStringList& statements) const;
 
 private:
     Engine m_engine;

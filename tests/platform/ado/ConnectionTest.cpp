@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,26 +21,6 @@ namespace {
 
 QString jet(const QString& file, const QString& extra = QString()) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file + extra;
-}
-
-// Runs the statements on the test database by the engine's own client (sqlite3, psql), as
-// another program writes a table; the client's error text when it fails.
-QString runByAnotherProgram(const adotest::TestDatabase& db, const QStringList& statements) {
-    const auto part = [&](const char* name) {
-        return db.connectionString().section(QLatin1String(name), 1).section(QLatin1Char(';'), 0, 0);
-    };
-    QProcess p;
-    if (db.isPostgres())
-        p.start(QStringLiteral("psql"),
-                {QStringLiteral("-h"), qEnvironmentVariable("QZ_TEST_PG_HOST"), QStringLiteral("-p"),
-                 qEnvironmentVariable("QZ_TEST_PG_PORT"), QStringLiteral("-U"), qEnvironmentVariable("QZ_TEST_PG_USER"),
-                 QStringLiteral("-d"), part("Initial Catalog="), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                 QStringLiteral("-c"), statements.join(QStringLiteral("; "))});
-    else
-        p.start(QStringLiteral("sqlite3"), {part("Data Source="), statements.join(QStringLiteral("; "))});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString();
 }
 
 // The first column of the rows, joined by ";" (or the error's text).
@@ -74,6 +53,51 @@ TEST(ConnectionTest, ProviderKindFollowsTheConnectionString) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProviderKindOf(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+// The data version moves with every change a new statement could see, wherever it was made:
+// a row written on this connection, a commit of another connection or program, a table made
+// here; inside a transaction there is none, and a connection opened again has another. On
+// SQLite it stays while nothing changed (a server's other databases move it there).
+TEST(ConnectionTest, TheDataVersionMovesWithEveryChangeANewStatementSees) {
+    for (const adotest::Engine engine : {adotest::Engine::Sqlite, adotest::Engine::Postgres}) {
+        SCOPED_TRACE(adotest::engineName(engine).toStdString());
+        adotest::TestDatabase db(engine);
+        ASSERT_FALSE(db.connectionString().isEmpty()) << db.error().toStdString();
+        Connection conn, other;
+        conn.Open(db.connectionString());
+        other.Open(db.connectionString());
+        conn.Execute(QStringLiteral("CREATE TABLE Lines (Id INTEGER PRIMARY KEY, Quantity INTEGER)"));
+        const struct {
+            const char* change;
+            std::function<void()> make;
+        } changes[] = {
+            {"a row added here", [&] { conn.Execute(QStringLiteral("INSERT INTO Lines VALUES (1, 1)")); }},
+            {"a row changed by another connection", [&] { other.Execute(QStringLiteral("UPDATE Lines SET Quantity = 2")); }},
+            {"a row changed by another program",
+             [&] { EXPECT_EQ(db.runByAnotherProgram({QStringLiteral("UPDATE \"Lines\" SET \"Quantity\" = 3")}), QString()); }},
+            {"a row deleted by another connection", [&] { other.Execute(QStringLiteral("DELETE FROM Lines")); }},
+            {"a table made here", [&] { conn.Execute(QStringLiteral("CREATE TABLE Other (Id INTEGER)")); }},
+        };
+        for (const auto& c : changes) {
+            const QByteArray before = conn.DataVersion();
+            ASSERT_FALSE(before.isEmpty()) << c.change;
+            if (!db.isPostgres()) {
+                EXPECT_EQ(conn.DataVersion(), before) << "nothing changed, before " << c.change;
+            }
+            c.make();
+            EXPECT_NE(conn.DataVersion(), before) << c.change;
+        }
+        conn.BeginTrans();
+        EXPECT_TRUE(conn.DataVersion().isEmpty()) << "in a transaction";
+        conn.RollbackTrans();
+        const QByteArray last = conn.DataVersion();
+        conn.Close();
+        conn.Open(db.connectionString());
+        EXPECT_NE(conn.DataVersion(), last) << "opened again";
+        conn.Close();
+        other.Close();
+    }
 }
 
 TEST(ConnectionTest, DropDatabaseRemovesWhatCreateDatabaseMade) {
@@ -429,7 +453,7 @@ TEST(ConnectionTest, ADateColumnOfATableMadeElsewhereIsADateAtOnce) {
             seen.Open(QStringLiteral("SELECT * FROM Seen"), conn, adOpenStatic, adLockReadOnly); // names read
             seen.Close();
             if (byAnotherProgram) {
-                ASSERT_EQ(runByAnotherProgram(db, make), QString());
+                ASSERT_EQ(db.runByAnotherProgram(make), QString());
             } else {
                 Connection other;
                 other.Open(db.connectionString());
@@ -495,7 +519,7 @@ TEST(ConnectionTest, ADateConstantMatchesEveryTextFormOfItsDays) {
         QStringList make{db.pick(QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At DATE)"),
                                  QStringLiteral("CREATE TABLE Stamps (Id INTEGER PRIMARY KEY, At TIMESTAMP)")),
                          QStringLiteral("CREATE INDEX StampsAt ON Stamps (At)")};
-        ASSERT_EQ(runByAnotherProgram(db, make + rows), QString());
+        ASSERT_EQ(db.runByAnotherProgram(make + rows), QString());
         Connection conn;
         conn.Open(db.connectionString());
         for (const auto& c : cases)

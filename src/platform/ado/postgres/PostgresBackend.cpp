@@ -362,6 +362,14 @@ public:
             m_lostBeforeRunning = true;
     }
     bool linkLost() const override { return m_cut || PQstatus(m_conn) == CONNECTION_BAD; }
+    // The running transactions of the whole server: while none has ended, no commit can have
+    // changed what a new statement sees (one that ends leaves the list, or moves its end).
+    QByteArray dataVersion() override {
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            return {};
+        const QVariantList snapshot = queryColumn(*this, QStringLiteral("SELECT CAST(pg_current_snapshot() AS text)"));
+        return snapshot.size() == 1 ? snapshot[0].toString().toLatin1() : QByteArray();
+    }
     bool lostBeforeRunning() const override { return m_lostBeforeRunning; }
     // After a failed call: when the link went with it, whether the statement may have run.
     // A session the server ended itself (shut down, terminated) rolled back what it had begun.

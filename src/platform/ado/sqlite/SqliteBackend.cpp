@@ -540,6 +540,18 @@ public:
     void commit() override { exec("COMMIT"); }
     void rollback() override { exec("ROLLBACK"); }
     const SchemaHooks& schema() const override { return sqliteSchema(); }
+    // Another connection's or program's commit moves data_version; this connection's own
+    // changes move the count of rows it changed, and its changes of tables the schema's version.
+    QByteArray dataVersion() override {
+        if (!sqlite3_get_autocommit(m_db))
+            return {};
+        const QList<QVariantList> rows =
+            queryRows(*this, QStringLiteral("SELECT * FROM pragma_data_version(), pragma_schema_version()"));
+        if (rows.size() != 1 || rows[0].size() != 2)
+            return {};
+        return rows[0][0].toByteArray() + ' ' + rows[0][1].toByteArray() + ' ' +
+            QByteArray::number(qint64(sqlite3_total_changes64(m_db)));
+    }
 
 private:
     void exec(const char* sql) {
