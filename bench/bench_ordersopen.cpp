@@ -24,8 +24,9 @@
 //     bar gone at most 100 ms after the grid is back.
 // The orders are the demo's own copied over and over, each added one with one order line.
 // A bench that cannot measure says why and exits 1 without a goal line.
-//   bench_ordersopen [orders [rounds]] [--keep DIR]   (default 1,000,000 orders, 3 rounds;
-//       PostgreSQL too when a test server is named: source <(scripts/services start))
+//   bench_ordersopen [orders [rounds]] [--keep DIR] [--engine sqlite|postgresql]   (default
+//       1,000,000 orders, 3 rounds; PostgreSQL too when a test server is named: source
+//       <(scripts/services start); --engine runs the one engine alone)
 //   QZ_BENCH_VERBOSE=1 prints every turn of the event loop over 50 ms, with the monotonic
 //       clock's time at its end (the clock of `perf record -k mono`, to find it in a profile).
 //   --keep DIR keeps each engine's demo with its orders (DIR/orders-N.db and the server's
@@ -646,6 +647,13 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
     // The last round's Orders left for Customers too.
     customersStall.ms.push_back(clickStall(*customers, 1000));
     onCustomers.ms.push_back(double(memoryKb("VmRSS:")));
+    // Later again: what the heap gives back only once the trim that follows a free has run.
+    {
+        QEventLoop settle;
+        QTimer::singleShot(3000, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    const long laterOnCustomers = memoryKb("VmRSS:");
     close();
     std::printf("%s: the demo's Orders over %ld orders, opened by Demo's click (%ld rows at the first page, %ld "
                 "once complete)\n",
@@ -679,7 +687,10 @@ int measure(const Engine& e, long orders, int rounds, const QString& appPath) {
                 "1.2: %s\n",
                 customersMost / 1024, double(before) / 1024, customersMost / double(before),
                 customersMost <= 1.2 * double(before) ? "met" : "MISSED");
-    std::printf("(memory on Customers after the open without a schedule: %.0f MB)\n", double(bareOnCustomers) / 1024);
+    std::printf("(memory on Customers after the open without a schedule: %.0f MB; after the last round, 3 s later "
+                "still: %.0f MB, ratio %.2f)\n",
+                double(bareOnCustomers) / 1024, double(laterOnCustomers) / 1024,
+                double(laterOnCustomers) / double(before));
     printStep("header sort by Order Date", steps.sorted, steps.sortReader, openKb);
     printStep("group by customer", steps.grouped, steps.groupReader, openKb);
     printStep("the filter tab \"This year\"", steps.filtered, steps.filterReader, openKb);
@@ -711,6 +722,11 @@ int main(int argc, char** argv) {
         keep = args.at(at + 1);
         args.remove(at, 2);
     }
+    QString only;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--engine")); at >= 0 && at + 1 < args.size()) {
+        only = args.at(at + 1).toLower();
+        args.remove(at, 2);
+    }
     const long orders = args.size() > 0 ? args.at(0).toLong() : 1000000;
     const int rounds = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 3;
     if (orders < 1000) {
@@ -722,13 +738,15 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     int failed = 0;
-    {
+    if (only != QStringLiteral("postgresql")) {
         const QString file = QDir(folder).filePath(QStringLiteral("orders-%1.db").arg(orders));
         const Engine sqlite{"SQLite", false, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file,
                             file, 0.3};
         const bool kept = !keep.isEmpty() && QFileInfo::exists(file);
         failed = prepare(sqlite, orders, kept) ? measure(sqlite, orders, rounds, folder) : 1;
     }
+    if (only == QStringLiteral("sqlite"))
+        return failed || answerer.messages > 0 ? 1 : 0;
     const QString host = qEnvironmentVariable("QZ_TEST_PG_HOST");
     if (host.isEmpty()) {
         std::printf("PostgreSQL: skipped, no server named (source <(scripts/services start) first)\n");

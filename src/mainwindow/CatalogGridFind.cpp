@@ -171,7 +171,7 @@ bool CatalogGridPane::readAhead() {
     const int stops = ui::WaitsStopped();
     quietly([&] {
         if (m_catalogs.env() && !m_catalogs.env()->strSchedule().isEmpty())
-            m_window.CSchedLink().ReadPickListsAhead();
+            m_window.CSchedLink().ReadPickListsAhead(false);
     });
     loadFindPickList();
     return ui::WaitsStopped() == stops;

@@ -401,6 +401,7 @@ void CatalogGridPane::RefreshCatalog() {
         }
         if (m_catalogs.view() > 0 && m_catalogs.env()) {
             m_grid->setRedraw(false);
+            m_window.CSchedLink().ForgetPickLists(); // the schedule's lists are read again too
             // A failed rebuild has shown its message; the window keeps the object it had.
             modMain::CodeEnvPtr env = m_catalogs.env();
             if (modMain::RebuildCodeEnv(env)) {

@@ -330,6 +330,7 @@ void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType) {
 void CSchedLink::qzTlbSchedSetDefaults(bool bSchedOn, qint32 lngSchedType, cCodeEnv* objEnv) {
     stopDraw(); // the catalog left is not drawn to its end: the one shown is drawn afresh
     m_listsAhead.reset();
+    m_listsKept.reset();
     try {
         const QString schedule = objEnv ? objEnv->strSchedule() : QString();
         if (objEnv)
@@ -612,24 +613,28 @@ void CSchedLink::ApplyPickList(List which, const PickList& list) {
     }
 }
 
-void CSchedLink::GetPickListData(List which, cCodeEnv& objEnv, const ado::Recordset* rsData) {
-    if (const std::optional<PickList> list = ReadPickList(which, objEnv, rsData))
-        ApplyPickList(which, *list);
-}
-
-void CSchedLink::ReadPickListsAhead() {
+void CSchedLink::ReadPickListsAhead(bool fresh) {
     m_listsAhead.reset();
     cCodeEnv* objEnv = env();
     if (!objEnv || objEnv->strSchedule().isEmpty() || !panes().sched)
         return;
+    // On a server each list is round trips on the window's thread (0.1 s and more while the
+    // server is busy): a filter's rows are drawn with the lists the catalog already has.
+    if (!fresh && m_listsKept && m_listsKept->env == objEnv) {
+        m_listsAhead = m_listsKept;
+        return;
+    }
     ListsAhead ahead;
     ahead.env = objEnv;
     const QString* fields[] = {&m_s.strFldCategory, &m_s.strFldProvider, &m_s.strFldPivot};
     for (int i = 0; i < 3; ++i)
         if (!fields[i]->isEmpty())
             ahead.lists[i] = ReadPickList(List(i), *objEnv, nullptr);
+    m_listsKept = ahead;
     m_listsAhead = std::move(ahead);
 }
+
+void CSchedLink::ForgetPickLists() { m_listsKept.reset(); }
 
 // The rows still to draw of a schedule drawn in turns, and what is learned from those drawn.
 struct CSchedLink::Draw {
@@ -683,14 +688,18 @@ void CSchedLink::LoadMainSched(const ado::Recordset* rsIn, cCodeEnv* objEnv, std
             m_draw->timer.start(0);
             return;
         }
+        ListsAhead read{objEnv, {}};
         for (int i = 0; i < 3; ++i) {
             if (listFields[i]->isEmpty())
                 continue;
             if (!ahead)
-                GetPickListData(List(i), *objEnv, rsIn);
-            else if (ahead->lists[i]) // one that could not be read was told then
-                ApplyPickList(List(i), *ahead->lists[i]);
+                read.lists[i] = ReadPickList(List(i), *objEnv, rsIn);
+            const std::optional<PickList>& list = ahead ? ahead->lists[i] : read.lists[i];
+            if (list) // one that could not be read was told then
+                ApplyPickList(List(i), *list);
         }
+        if (!ahead)
+            m_listsKept = std::move(read);
         sched->IsLoadedNowSetDefaults();
         d->arriving = rsIn && rsIn->RowsArriving();
         d->total = !rsIn ? -1 : d->arriving ? rsIn->RecordCountSoFar() : rsIn->RecordCount();

@@ -69,7 +69,8 @@ public:
                         const QString& room) const;
 
     // ---- the window's calls ----
-    void ReadPickListsAhead() override;
+    void ReadPickListsAhead(bool fresh = true) override;
+    void ForgetPickLists() override;
     void LoadMainSched(const ado::Recordset* rs) override;
     void RebuildSchedItems(widgets::GridControl& grid) override;
     void SchedAddItem(widgets::GridControl& grid) override;
@@ -126,7 +127,6 @@ private:
     // Reads a pick list; none (told) when it cannot be read.
     std::optional<PickList> ReadPickList(List which, cCodeEnv& env, const ado::Recordset* rs);
     void ApplyPickList(List which, const PickList& list);
-    void GetPickListData(List which, cCodeEnv& env, const ado::Recordset* rs);
     QVariant GetGridValue(widgets::GridControl& grid, int nWhich);
     QString Translate(List which, const QVariant& v) const;
     struct Names;
@@ -152,6 +152,8 @@ private:
         std::optional<PickList> lists[3];
     };
     std::optional<ListsAhead> m_listsAhead;
+    // The lists last read for the catalog on show, until it is left or refreshed.
+    std::optional<ListsAhead> m_listsKept;
     std::unique_ptr<Draw> m_draw;
     bool m_listsNow = false; // a pending drawing starts: its lists are read at once
 };

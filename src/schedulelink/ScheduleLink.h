@@ -49,7 +49,11 @@ public:
 
     // The pick lists of the catalog on show, read before its rows are opened: on a server
     // the rows come through the same connection, and the schedule is drawn as they come.
-    virtual void ReadPickListsAhead() {}
+    // Not `fresh` (a tab or a find on the rows on show), the lists last read for the catalog
+    // serve again: a filter of its rows changes none of them.
+    virtual void ReadPickListsAhead(bool fresh = true) { (void)fresh; }
+    // The lists last read are read again on the next fill (the catalog refreshed).
+    virtual void ForgetPickLists() {}
     // The schedule filled afresh from the grid's records (a catalog or view newly shown).
     virtual void LoadMainSched(const ado::Recordset* rs) = 0;
     // The schedule rebuilt from `grid` (the catalog grid, or the one a record form wrote to).

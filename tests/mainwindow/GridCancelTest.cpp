@@ -177,6 +177,8 @@ TEST_P(GridCancel, AStoppedWaitOfATabAllOrAFindLeavesTheGridAsItWas) {
         const QString findValue = tools.tool(QStringLiteral("ID_FINDVALUE"))->text();
         const bool findBar = tools.isBandVisible(QStringLiteral("TOOL_FILTER"));
 
+        // The schedule's lists to be read again (as after F5): the step waits for the database.
+        w->CSchedLink().ForgetPickLists();
         pause(w);
         qztest::dialogs().clear();
         ui::endAction();
@@ -407,6 +409,7 @@ TEST_P(GridCancel, AfterTheRealBoxesOfAStoppedWaitDownMovesTheGridAtOnce) {
         g.tableView()->setFocus();
         QApplication::processEvents();
 
+        w->CSchedLink().ForgetPickLists(); // read again by the step: it waits for the database
         pause(w);
         ui::endAction();
         told.clear();

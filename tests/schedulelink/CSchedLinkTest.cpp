@@ -367,6 +367,34 @@ TEST_P(SchedLink, ARebuildFollowsTheGridsFilterAndKeepsItsRecord) {
     EXPECT_TRUE(cat.grid->redraw());
 }
 
+// A tab or a find filters the rows on show: the schedule drawn from them takes the lists the
+// catalog already read (no round trips on the window's thread); a refresh or a catalog shown
+// again reads them anew.
+TEST_P(SchedLink, AFilterKeepsTheListsReadAndARefreshReadsThemAgain) {
+    if (!openSix())
+        GTEST_SKIP() << cat.db->error().toStdString();
+    cat.exec("INSERT INTO Cats (Id, Name, Clr) VALUES (5, 'Green', '65280')");
+    const auto green = [&] { return categories().filter(QStringLiteral("Green=")).size(); };
+    const auto tab = [&](const QString& filter, bool fresh) {
+        link.ReadPickListsAhead(fresh);
+        rows.setFilter(filter);
+        cat.grid->setAdoRecordset(rows);
+        link.RebuildSchedItems(*cat.grid);
+    };
+    tab(QStringLiteral("CatId=1"), false);
+    EXPECT_EQ(green(), 0) << categories().join(' ').toStdString();
+    tab(QString(), false);
+    EXPECT_EQ(green(), 0);
+    EXPECT_EQ(appts().size(), 6);
+    link.ForgetPickLists(); // the catalog refreshed
+    tab(QStringLiteral("CatId=1"), false);
+    EXPECT_EQ(green(), 1) << categories().join(' ').toStdString();
+    // Shown again (the catalog switched to): its lists are read, not kept from before.
+    cat.exec("INSERT INTO Cats (Id, Name, Clr) VALUES (6, 'Plum', '255')");
+    fill();
+    EXPECT_EQ(categories().filter(QStringLiteral("Plum=")).size(), 1) << categories().join(' ').toStdString();
+}
+
 // A grid emptied by a filter leaves nothing to date the schedule by: every view shows
 // today, not the zero date of December 1899.
 TEST_P(SchedLink, AnEmptyScheduleShowsToday) {
