@@ -114,6 +114,7 @@ CatalogGridPane::~CatalogGridPane() = default;
 // ---------------------------------------------------------------- following the switcher
 
 void CatalogGridPane::leaveView(long oldId, long /*newId*/) {
+    sayRowsUnread(false);
     // A row's change was written before the switch began (its leave guard).
     m_catalogs.setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
     if (m_catalogs.view() > 0) {
@@ -353,8 +354,10 @@ void CatalogGridPane::LoadSelectedView() {
                 QString formId = m_catalogs.formInstance(); // the loader takes it by reference
                 if (!m_catalogs.env()->strSchedule().isEmpty())
                     m_window.CSchedLink().ReadPickListsAhead();
+                const int stops = ui::WaitsStopped();
                 modMain::LoadMainCatalog(*m_grid, formId, source, m_catalogs.beginTime(), *m_window.tlbMain(),
                                          *m_catalogs.env(), tab);
+                sayRowsUnread(!m_grid->adoRecordset() && ui::WaitsStopped() != stops);
                 // A grid shown read-only for want of a key says why where the user looks.
                 if (const auto rows = m_grid->adoRecordset(); rows && rows->State() == ado::adStateOpen)
                     if (const QString reason = rows->ReadOnlyReason(); !reason.isEmpty())
@@ -386,6 +389,24 @@ void CatalogGridPane::LoadSelectedView() {
                        QString::fromUtf8(e.what()),
                    ui::vbExclamation);
     }
+}
+
+// The catalog is shown (the switch has left the one before) without the rows the user stopped
+// waiting for: the window says so where the selection is told, and how to read them, until
+// they are read or the catalog is left.
+void CatalogGridPane::sayRowsUnread(bool unread) {
+    const QString status = QStringLiteral("Status");
+    if (!unread) {
+        if (!m_rowsUnread.isEmpty() && m_window.StatusBarMain()->text(status) == m_rowsUnread)
+            m_window.StatusBarMain()->setText(status, QString());
+        m_rowsUnread.clear();
+        return;
+    }
+    const QString name = m_catalogs.env() ? m_catalogs.env()->strScreenName() : QString();
+    m_rowsUnread = QStringLiteral("The rows of %1 were not read: you stopped waiting for the database. "
+                                  "Press F5 to read them.")
+                       .arg(name.isEmpty() ? QStringLiteral("this catalog") : name);
+    m_window.StatusBarMain()->setText(status, m_rowsUnread);
 }
 
 void CatalogGridPane::RefreshCatalog() {
