@@ -507,8 +507,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, GridCancel, ::testing::Values(adotest::Engine:
 } // namespace
 
 // F5 keeps the order the user stands on, found by its key: also when orders before it were
-// deleted meanwhile (its place is another's then), in the grouped view with a find; Down
-// then goes on from it.
+// deleted meanwhile (its place is another's then), sorted by a list's text, in the grouped
+// view with a find; Down then goes on from it.
 TEST_P(GridCancel, F5KeepsTheRowTheUserStandsOn) {
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);
@@ -528,6 +528,11 @@ TEST_P(GridCancel, F5KeepsTheRowTheUserStandsOn) {
         std::function<void()> arrange;
     } cases[] = {
         {"the plain list", [] {}},
+        {"sorted by the customer's name (a list's text)",
+         [&] {
+             g.addSortKey(g.column(QStringLiteral("CustomerId"))->index(), 1);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+         }},
         {"grouped with a find",
          [&] {
              g.addGroup(g.column(QStringLiteral("CustomerId"))->index());
