@@ -47,6 +47,8 @@
 #include "reports/ReportRequest.h"
 #include "reports/frmPrintPreview2.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -416,8 +418,15 @@ void CatalogGridPane::RefreshCatalog() {
             return;
         if (m_catalogs.view() > 0 && m_catalogs.env() && !m_grid->adoRecordset()) {
             // The view's rows could not be read when it was loaded: the load is tried again.
+            // Loading a view hands the keys on to the view list, as when the user picks one
+            // there: the keys the grid had stay with it.
             wait.reset();
+            const QWidget* focus = QApplication::focusWidget();
+            const bool gridKeys = !focus || m_grid->isAncestorOf(focus);
             LoadSelectedView();
+            if (gridKeys && m_grid->isVisible())
+                (m_grid->tableView()->isVisible() ? static_cast<QWidget*>(m_grid->tableView()) : m_grid)
+                    ->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (m_catalogs.view() > 0 && m_catalogs.env()) {

@@ -436,7 +436,10 @@ TEST_P(GridCancel, AStoppedWaitForTheCatalogSwitchedToLeavesATrueScreen) {
     ASSERT_NE(w, nullptr);
     w->SetNewCatalog(kOrders);
     ASSERT_EQ(w->currentCatalog(), kOrders);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     widgets::GridControl& g = *w->jsgxMain();
+    g.tableView()->setFocus();
     widgets::ButtonBar& bar = *w->jsbbMain();
     QTreeWidget& tree = *w->tvwCatalog();
     const QString orders = QStringLiteral("K%1").arg(kOrders), customers = QStringLiteral("K%1").arg(kCustomers);
@@ -497,8 +500,13 @@ TEST_P(GridCancel, AStoppedWaitForTheCatalogSwitchedToLeavesATrueScreen) {
     EXPECT_EQ(qztest::dialogs().messages(), QStringList());
     EXPECT_EQ(w->currentCatalog(), kCustomers);
     EXPECT_EQ(marks(), customers + ' ' + customers);
-    EXPECT_GT(g.rowCount(), 0);
+    ASSERT_GT(g.rowCount(), 1);
     EXPECT_NE(status().left(20), QStringLiteral("The rows of %1").arg(w->lblfront()->text()).left(20));
+    // The keys are the grid's, not the view list's.
+    EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys are in " << qztest::focusName();
+    g.setRow(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(g.row(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridCancel, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
