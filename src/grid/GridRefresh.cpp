@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace modMain {
@@ -227,6 +228,16 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
         std::optional<ado::Recordset> rs = grGrid.adoRecordset();
         if (!rs)
             return;
+        // A record deleted through another cursor (the form's) leaves the grid reading the
+        // rows after it one place up under the order it shows, and one empty row at the end:
+        // the grid takes the rows as they are now before anything draws, reads or orders them,
+        // and stays at the deleted record's place, on the row that followed it there.
+        if (bDelete) {
+            const int place = grGrid.rowIndex(grGrid.row());
+            grGrid.refetch();
+            if (place > 0 && grGrid.recordCount() > 0)
+                grGrid.moveToRowIndex(std::min(place, grGrid.recordCount()));
+        }
         ui::DoEvents();
         if (bAdd)
             grGrid.refetch();
@@ -237,13 +248,7 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
             else if (!bDelete)
                 grGrid.refreshRowByBookmark(bookmark);
         }
-        // The lists' new texts may order the rows again, and a reorder keeps the current row
-        // by its place in the source: after a delete that place holds the source's next row,
-        // not the one that followed in the grid. The grid's own place is kept instead.
-        const int place = bDelete ? grGrid.rowIndex(grGrid.row()) : 0;
         RecalculateGridPickLists(grGrid, oEnv, &*rs, frmCallingScreen, frmCur, strFormInstance, nBeginTime, 0);
-        if (place > 0 && grGrid.rowIndex(grGrid.row()) != place)
-            grGrid.moveToRowIndex(place);
         // A column the record source computes (a sum over other rows, say) changes with
         // the edit only when the source is read again.
         const bool computed = !bAdd && !bDelete && !bMoveFailed && HasComputedColumns(*rs);
@@ -252,10 +257,6 @@ void RefreshGridAfterUpdate(const QVariant& Bookmark, bool& bMoveFailed, bool bD
             : bDelete                 ? RefreshRebind
                                       : RefreshRefetch;
         RefreshGrid(grGrid, mode);
-        // The deleted record cannot be found by its key: the grid keeps its place, on the row
-        // that followed it there.
-        if (place > 0 && grGrid.rowIndex(grGrid.row()) != place)
-            grGrid.moveToRowIndex(place);
         // Keeping the first visible row may push the record just written (a new one at the
         // bottom) partly out of sight: the user sees the record the grid stands on.
         if (!bDelete && !bMoveFailed && grGrid.row() > 0)

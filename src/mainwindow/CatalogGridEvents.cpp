@@ -427,6 +427,8 @@ void CatalogGridPane::jsgxMain_SelectionChange() {
         const int selected = m_grid->selectedCount();
         const QString status = QStringLiteral("Status");
         QString text = mainwindow::SelectionStatusText(selected, m_grid->rowCount(), m_window.StatusBarMain()->text(status));
+        if (!m_rowsUnread.isEmpty() && !m_grid->adoRecordset())
+            text = m_rowsUnread;
         // A grid shown read-only for want of a key keeps saying why beside the selection.
         if (const auto rows = m_grid->adoRecordset(); rows && rows->State() == ado::adStateOpen)
             if (const QString reason = rows->ReadOnlyReason(); !reason.isEmpty() && !text.endsWith(reason))

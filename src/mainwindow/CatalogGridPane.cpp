@@ -47,6 +47,8 @@
 #include "reports/ReportRequest.h"
 #include "reports/frmPrintPreview2.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -114,6 +116,7 @@ CatalogGridPane::~CatalogGridPane() = default;
 // ---------------------------------------------------------------- following the switcher
 
 void CatalogGridPane::leaveView(long oldId, long /*newId*/) {
+    sayRowsUnread(false);
     // A row's change was written before the switch began (its leave guard).
     m_catalogs.setView(m_grid->tag().isEmpty() ? 0 : m_grid->tag().toLong());
     if (m_catalogs.view() > 0) {
@@ -353,8 +356,10 @@ void CatalogGridPane::LoadSelectedView() {
                 QString formId = m_catalogs.formInstance(); // the loader takes it by reference
                 if (!m_catalogs.env()->strSchedule().isEmpty())
                     m_window.CSchedLink().ReadPickListsAhead();
+                const int stops = ui::WaitsStopped();
                 modMain::LoadMainCatalog(*m_grid, formId, source, m_catalogs.beginTime(), *m_window.tlbMain(),
                                          *m_catalogs.env(), tab);
+                sayRowsUnread(!m_grid->adoRecordset() && ui::WaitsStopped() != stops);
                 // A grid shown read-only for want of a key says why where the user looks.
                 if (const auto rows = m_grid->adoRecordset(); rows && rows->State() == ado::adStateOpen)
                     if (const QString reason = rows->ReadOnlyReason(); !reason.isEmpty())
@@ -388,6 +393,24 @@ void CatalogGridPane::LoadSelectedView() {
     }
 }
 
+// The catalog is shown (the switch has left the one before) without the rows the user stopped
+// waiting for: the window says so where the selection is told, and how to read them, until
+// they are read or the catalog is left.
+void CatalogGridPane::sayRowsUnread(bool unread) {
+    const QString status = QStringLiteral("Status");
+    if (!unread) {
+        if (!m_rowsUnread.isEmpty() && m_window.StatusBarMain()->text(status) == m_rowsUnread)
+            m_window.StatusBarMain()->setText(status, QString());
+        m_rowsUnread.clear();
+        return;
+    }
+    const QString name = m_catalogs.env() ? m_catalogs.env()->strScreenName() : QString();
+    m_rowsUnread = QStringLiteral("The rows of %1 were not read: you stopped waiting for the database. "
+                                  "Press F5 to read them.")
+                       .arg(name.isEmpty() ? QStringLiteral("this catalog") : name);
+    m_window.StatusBarMain()->setText(status, m_rowsUnread);
+}
+
 void CatalogGridPane::RefreshCatalog() {
     ui::WaitCursor wait;
     try {
@@ -395,8 +418,15 @@ void CatalogGridPane::RefreshCatalog() {
             return;
         if (m_catalogs.view() > 0 && m_catalogs.env() && !m_grid->adoRecordset()) {
             // The view's rows could not be read when it was loaded: the load is tried again.
+            // Loading a view hands the keys on to the view list, as when the user picks one
+            // there: the keys the grid had stay with it.
             wait.reset();
+            const QWidget* focus = QApplication::focusWidget();
+            const bool gridKeys = !focus || m_grid->isAncestorOf(focus);
             LoadSelectedView();
+            if (gridKeys && m_grid->isVisible())
+                (m_grid->tableView()->isVisible() ? static_cast<QWidget*>(m_grid->tableView()) : m_grid)
+                    ->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (m_catalogs.view() > 0 && m_catalogs.env()) {

@@ -134,6 +134,7 @@ private:
     void showRowChangeStarted();
     // The view list shows the view loaded again (another one was chosen, and not loaded).
     void showViewOnShow();
+    void sayRowsUnread(bool unread);
     // The tools that follow the view on show: its table or card style, the catalog's rights.
     void followViewTools();
     // A Cancel of the order of the view switched to: the view left shows again with its
@@ -184,6 +185,9 @@ private:
     bool m_bGridRefresh = false;
     bool m_gridPaintHeld = false;
     bool m_bPaintFailureShown = false; // the view load's first failure while painting went to "Status"
+    // Said in "Status" while the view's rows are not there because the user stopped waiting
+    // for them; empty otherwise.
+    QString m_rowsUnread;
     std::function<qint64()> m_clock;
     QElapsedTimer m_monotonic;
     qint64 m_cellChangeTime = 0;

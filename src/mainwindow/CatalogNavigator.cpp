@@ -9,8 +9,10 @@
 #include "commands/MainTools.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
+#include "platform/widgets/grid/GridControl.h"
 #include "platform/win/OleColor.h"
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -69,6 +71,7 @@ QString CatalogNavigator::mark(long id) {
 // program's icon for the start page.
 void CatalogNavigator::follow(long id) {
     const QString found = mark(id);
+    keysToGrid();
     if (id == 0) {
         m_window.titlePane().showProgramIcon();
         return;
@@ -82,6 +85,19 @@ void CatalogNavigator::follow(long id) {
     const int image = m_bar->buttonLargeImage(found);
     if (image >= 1 && image <= m_icons.large().size())
         m_window.titlePane().setCatalogImage(m_icons.large().at(image - 1));
+}
+
+// A bar button holds the keys only as the way to a catalog (the start gives them to the first
+// one, the grid emptied by a switch passes them on to it; a click takes none): once a
+// catalog's grid shows, the grid has them, and the button's focus frame does not stay on a
+// catalog that is not the one shown.
+void CatalogNavigator::keysToGrid() {
+    const QWidget* focus = m_window.focusWidget();
+    if ((focus && !m_bar->isAncestorOf(focus)) || !m_window.panes().gridWanted())
+        return;
+    QWidget* rows = m_window.jsgxMain()->tableView();
+    if (rows && rows->isVisible() && rows->isEnabled())
+        rows->setFocus(Qt::OtherFocusReason);
 }
 
 void CatalogNavigator::initButtonBar() {

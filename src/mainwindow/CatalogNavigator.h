@@ -48,6 +48,7 @@ private:
     void follow(long id);
     // The node and the button of catalog `id` marked; the button's key, empty without one.
     QString mark(long id);
+    void keysToGrid();
 
     frmMain& m_window;
     CatalogSwitcher& m_catalogs;

@@ -11,6 +11,7 @@
 #include "platform/vb/Variant.h"
 #include "support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using adotest::Engine;
@@ -34,6 +35,16 @@ protected:
             cat.rs.Fields(key).setValue(v);
         cat.grid->refetch();
         cat.grid->moveToRowIndex(index);
+    }
+
+    // A record form deletes the grid's current record, and the grid follows.
+    void deleteByForm() {
+        ado::Recordset form = cat.rs.Clone();
+        form.setBookmark(cat.grid->rowBookmark(cat.grid->row()));
+        const QVariant gone = form.Bookmark();
+        form.Delete();
+        bool moveFailed = true;
+        modMain::RefreshGridAfterUpdate(gone, moveFailed, true, false, *cat.grid, cat.env, nullptr, nullptr, "F1", 0);
     }
 
     Catalog cat;
@@ -87,14 +98,58 @@ TEST_P(GridRecords, DeleteInAGridSortedByAPickListKeepsTheSortedPlace) {
     cat.grid->addSortKey(col("ColourId"), 1);
     ASSERT_TRUE(cat.grid->moveToRowIndex(20));
     const QString next = cat.grid->rowData(cat.grid->row() + 1).value(col("Name")).toString();
-    ado::Recordset form = cat.rs.Clone();
-    form.setBookmark(cat.grid->rowBookmark(cat.grid->row()));
-    const QVariant gone = form.Bookmark();
-    form.Delete();
-    bool moveFailed = true;
-    modMain::RefreshGridAfterUpdate(gone, moveFailed, true, false, *cat.grid, cat.env, nullptr, nullptr, "F1", 0);
+    deleteByForm();
     EXPECT_EQ(cat.grid->rowIndex(cat.grid->row()), 20);
     EXPECT_EQ(current("Name").toString(), next);
+}
+
+// In a grid sorted by a pick list's text every row's key is that of the record it shows,
+// after a record form deletes one, the grid deletes one and another user deletes one
+// before F5, which keeps the current record.
+TEST_P(GridRecords, RowsSortedByAPickListNameTheirOwnRecordsAfterADelete) {
+    modMain::LoadPickList(*cat.grid, *cat.dropDowns, "F1", cat.env, 0, 0, nullptr, nullptr);
+    cat.grid->addSortKey(col("ColourId"), 1);
+    const auto rowsNameTheirRecords = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(cat.grid->rowCount(), cat.grid->recordCount());
+        const int standing = cat.grid->row();
+        const auto back = qScopeGuard([&] { cat.grid->setRow(standing); });
+        QStringList wrong;
+        for (int row = 1; row <= cat.grid->rowCount(); ++row) {
+            cat.grid->setRow(row);
+            const modMain::GridRowKey key = modMain::CurrentRowKey(*cat.grid);
+            const QVariant shown = cat.grid->rowData(row).value(col("Id"));
+            if (key.values.size() != 1 || key.values.front().second.toLongLong() != shown.toLongLong())
+                wrong << QStringLiteral("row %1 shows %2, its key %3")
+                             .arg(row)
+                             .arg(shown.toString(), key.empty() ? "none" : key.values.front().second.toString());
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join("; ").toStdString();
+    };
+
+    ASSERT_TRUE(cat.grid->moveToRowIndex(20));
+    deleteByForm();
+    rowsNameTheirRecords("a delete from a record form");
+
+    ASSERT_TRUE(cat.grid->moveToRowIndex(10));
+    const QVariant after = cat.grid->rowData(cat.grid->row() + 1).value(col("Id"));
+    cat.grid->options().allowDelete = true;
+    dialogs().expectMsgBox(ui::vbYes);
+    ASSERT_TRUE(cat.grid->deleteSelectedRows());
+    EXPECT_EQ(current("Id"), after);
+    rowsNameTheirRecords("a delete in the grid");
+
+    ado::Connection other;
+    other.Open(cat.db->connectionString());
+    ASSERT_TRUE(cat.grid->moveToRowIndex(30));
+    const QVariant standing = current("Id");
+    const QString name = cat.grid->rowData(cat.grid->row() - 3).value(col("Name")).toString();
+    other.Execute(QStringLiteral("DELETE FROM Items WHERE Name = '%1'").arg(name));
+    // F5: the lists, then the rows read again.
+    modMain::RecalculateGridPickLists(*cat.grid, cat.env, &cat.rs, nullptr, nullptr, "F1", 0, 0);
+    modMain::RefreshGrid(*cat.grid, modMain::RefreshRequery);
+    EXPECT_EQ(current("Id"), standing);
+    rowsNameTheirRecords("another user's delete and F5");
 }
 
 TEST_P(GridRecords, CollapsedGroupsKeepTheFirstVisibleRow) {

@@ -546,3 +546,31 @@ TEST_P(CatalogSwitch, AClickOnAFilterTabLeavesTheKeysInTheGrid) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(g.row(), 2) << "Down moves at once";
 }
+
+// A catalog opened by a click on the bar has the keys in its grid: the bar's button that the
+// start gives them as the way to a catalog does not stay framed beside the button of the
+// catalog shown.
+TEST_P(CatalogSwitch, ABarClickGivesTheKeysToTheCatalogsGrid) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    widgets::ButtonBar& bar = *w->jsbbMain();
+    QWidget* first = bar.button(QStringLiteral("K12"));
+    first->setFocus(Qt::TabFocusReason);
+    for (const QString key : {"K14", "K12"}) {
+        SCOPED_TRACE(key.toStdString());
+        bar.setCurrentGroup(bar.buttonGroup(key));
+        QTest::mouseClick(bar.button(key), Qt::LeftButton);
+        ASSERT_EQ(mainwindow::CatalogSwitcher::idOfKey(key), w->currentCatalog());
+        widgets::GridControl& g = *w->jsgxMain();
+        EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys are in " << qztest::focusName();
+        EXPECT_FALSE(first->hasFocus());
+        if (g.rowCount() < 2)
+            continue; // a catalog of one row
+        g.setRow(1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(g.row(), 2) << "Down moves the grid at once";
+    }
+    catalogSwitchShoot(w, QStringLiteral("mainwindow-bar-click-keys"));
+}

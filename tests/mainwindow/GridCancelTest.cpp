@@ -14,6 +14,7 @@
 #include "platform/ui/ScriptedAnswerer.h"
 #include "platform/widgets/buttonbar/ButtonBar.h"
 #include "platform/widgets/grid/GridControl.h"
+#include "platform/widgets/statusbar/PanelStatusBar.h"
 #include "platform/widgets/tabs/TabStrip.h"
 #include "platform/widgets/toolbar/ToolbarManager.h"
 #include "schedulelink/CSchedLink.h"
@@ -426,14 +427,99 @@ TEST_P(GridCancel, AfterTheRealBoxesOfAStoppedWaitDownMovesTheGridAtOnce) {
     }
 }
 
+// A switch to Customers while another connection holds it, whose wait the user stops: the
+// screen says what is in force. On SQLite the file's lock is met before the switch leaves
+// Orders, which stays shown with its rows; on PostgreSQL a lock of that table alone is met
+// reading its rows (Orders' own list of customers would wait again on the way back):
+// Customers shows, marked, without rows, and says so and how to read them. While any box is
+// up the bar and the tree mark Orders; once the lock is gone the next step reads the rows
+// without a word.
+TEST_P(GridCancel, AStoppedWaitForTheCatalogSwitchedToLeavesATrueScreen) {
+    frmMain* w = logOn();
+    ASSERT_NE(w, nullptr);
+    w->SetNewCatalog(kOrders);
+    ASSERT_EQ(w->currentCatalog(), kOrders);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    widgets::GridControl& g = *w->jsgxMain();
+    g.tableView()->setFocus();
+    widgets::ButtonBar& bar = *w->jsbbMain();
+    QTreeWidget& tree = *w->tvwCatalog();
+    const QString orders = QStringLiteral("K%1").arg(kOrders), customers = QStringLiteral("K%1").arg(kCustomers);
+    const int column = g.column(QStringLiteral("OrderId"))->index();
+    const QStringList rows = qztest::gridPicture(g, column);
+    const auto marks = [&] {
+        return bar.pressed() + QLatin1Char(' ') +
+            (tree.currentItem() ? tree.currentItem()->data(0, Qt::UserRole).toString() : QString());
+    };
+    const auto status = [&] { return w->StatusBarMain()->text(QStringLiteral("Status")); };
+    const bool pg = GetParam() == adotest::Engine::Postgres;
+
+    m_other = std::make_unique<ado::Connection>();
+    m_other->Open(m_db->connectionString());
+    if (pg) {
+        m_other->ExecuteNative(QStringLiteral("BEGIN"));
+        m_other->ExecuteNative(QStringLiteral("LOCK TABLE \"Customers\" IN ACCESS EXCLUSIVE MODE"));
+    } else {
+        m_other->ExecuteNative(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    qztest::dialogs().clear();
+    ui::endAction();
+    qztest::dialogs().expect(QStringLiteral("Wait"), int(ui::vbCancel));
+    qztest::dialogs().expectMsgBox();
+    {
+        MarksAtBoxes seen(marks);
+        QTest::mouseClick(bar.button(customers), Qt::LeftButton);
+        QTest::qWait(300);
+        for (const QString& at : seen.seen)
+            EXPECT_TRUE(at.endsWith(' ' + orders + ' ' + orders)) << at.toStdString();
+    }
+    EXPECT_LE(qztest::dialogs().calls().size(), 2) << qztest::dialogs().messages().join(" | ").toStdString();
+    EXPECT_EQ(qztest::dialogs().calls().value(0).kind, QStringLiteral("Wait"));
+    const long shown = pg ? kCustomers : kOrders;
+    EXPECT_EQ(w->currentCatalog(), shown);
+    EXPECT_EQ(marks(), QStringLiteral("K%1 K%1").arg(shown));
+    EXPECT_EQ(w->lblfront()->text(), tree.currentItem() ? tree.currentItem()->text(0) : QString());
+    EXPECT_TRUE(g.isVisible());
+    if (pg) {
+        EXPECT_EQ(g.rowCount(), 0);
+        EXPECT_EQ(status(), QStringLiteral("The rows of %1 were not read: you stopped waiting for the database. "
+                                           "Press F5 to read them.")
+                                .arg(w->lblfront()->text()));
+    } else {
+        EXPECT_EQ(qztest::gridPicture(g, column), rows);
+    }
+    QDir().mkpath(QStringLiteral(QZ_SCREENSHOT_DIR));
+    w->grab().save(
+        QStringLiteral(QZ_SCREENSHOT_DIR "/gridcancel-switch-stopped-%1.png").arg(adotest::engineName(GetParam())));
+
+    resume();
+    qztest::dialogs().clear();
+    ui::endAction();
+    if (pg)
+        w->RefreshCatalog(); // F5
+    else
+        QTest::mouseClick(bar.button(customers), Qt::LeftButton);
+    EXPECT_EQ(qztest::dialogs().messages(), QStringList());
+    EXPECT_EQ(w->currentCatalog(), kCustomers);
+    EXPECT_EQ(marks(), customers + ' ' + customers);
+    ASSERT_GT(g.rowCount(), 1);
+    EXPECT_NE(status().left(20), QStringLiteral("The rows of %1").arg(w->lblfront()->text()).left(20));
+    // The keys are the grid's, not the view list's.
+    EXPECT_TRUE(g.tableView()->hasFocus()) << "the keys are in " << qztest::focusName();
+    g.setRow(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(g.row(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridCancel, ::testing::Values(adotest::Engine::Sqlite, adotest::Engine::Postgres),
                          [](const auto& info) { return adotest::engineName(info.param).toStdString(); });
 
 } // namespace
 
 // F5 keeps the order the user stands on, found by its key: also when orders before it were
-// deleted meanwhile (its place is another's then), in the grouped view with a find; Down
-// then goes on from it.
+// deleted meanwhile (its place is another's then), sorted by a list's text, in the grouped
+// view with a find; Down then goes on from it.
 TEST_P(GridCancel, F5KeepsTheRowTheUserStandsOn) {
     frmMain* w = logOn();
     ASSERT_NE(w, nullptr);
@@ -453,6 +539,11 @@ TEST_P(GridCancel, F5KeepsTheRowTheUserStandsOn) {
         std::function<void()> arrange;
     } cases[] = {
         {"the plain list", [] {}},
+        {"sorted by the customer's name (a list's text)",
+         [&] {
+             g.addSortKey(g.column(QStringLiteral("CustomerId"))->index(), 1);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !g.arranging(); }, 20000));
+         }},
         {"grouped with a find",
          [&] {
              g.addGroup(g.column(QStringLiteral("CustomerId"))->index());
