@@ -1,5 +1,5 @@
-// The schema rowsets of a PostgreSQL database (every schema but the server's own), from
-// information_schema, or from the server's catalogs as information_schema shows them.
+// The schema rowsets of a PostgreSQL database, from information_schema (every schema but
+// the server's own).
 
 #include "platform/ado/Backend.h"
 #include "platform/vb/Variant.h"
@@ -75,62 +75,39 @@ SchemaRows pgColumns(Backend& e, const QString& table) {
     return out;
 }
 
-// What information_schema shows of a table (alias `c`): a table of this session or no
-// other's, on which the user may do more than read.
-QString shownTable(const char* c) {
-    return QStringLiteral("%1.relkind IN ('r', 'p') AND NOT pg_is_other_temp_schema(%1.relnamespace) AND "
-                          "(pg_has_role(%1.relowner, 'USAGE') OR has_table_privilege(%1.oid, 'INSERT, UPDATE, "
-                          "DELETE, TRUNCATE, REFERENCES, TRIGGER') OR has_any_column_privilege(%1.oid, 'INSERT, "
-                          "UPDATE, REFERENCES'))")
-        .arg(QLatin1String(c));
-}
-
-// The keys are read from the server's own catalogs, as information_schema shows them: its
-// views cost the planner many times what the reading itself does, and the keys are read
-// after each table an import makes.
 SchemaRows pgPrimaryKeys(Backend& e) {
     SchemaRows out;
-    for (const QVariantList& r : queryRows(
-             e, QStringLiteral("SELECT n.nspname::text, c.relname::text, a.attname::text, k.ord::int, k.conname::text "
-                               "FROM (SELECT p.conname, p.conrelid, x.att, x.ord FROM pg_constraint p "
-                               "CROSS JOIN LATERAL unnest(p.conkey) WITH ORDINALITY AS x(att, ord) "
-                               "WHERE p.contype = 'p') k "
-                               "JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                               "JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.att "
-                               "WHERE n.nspname ") +
-                 userSchemas + QStringLiteral(" AND ") + shownTable("c") +
-                 QStringLiteral(" ORDER BY c.relname, k.ord")))
+    for (
+        const QVariantList& r : queryRows(
+            e,
+            QStringLiteral(
+                "SELECT tc.table_schema, tc.table_name, kcu.column_name, kcu.ordinal_position, tc.constraint_name "
+                "FROM information_schema.table_constraints tc JOIN information_schema.key_column_usage kcu "
+                "ON kcu.constraint_name = tc.constraint_name AND kcu.table_schema = tc.table_schema AND kcu.table_name = tc.table_name "
+                "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema ") +
+                userSchemas + QStringLiteral(" ORDER BY tc.table_name, kcu.ordinal_position")))
         out << QVariantList{PgNull, r[0], r[1], r[2], r[3].toInt(), r[4]};
     return out;
 }
 
 SchemaRows pgForeignKeys(Backend& e, const QString& table) {
-    const QString rule = QStringLiteral("CASE k.%1 WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL' WHEN 'd' THEN 'SET "
-                                        "DEFAULT' WHEN 'r' THEN 'RESTRICT' ELSE 'NO ACTION' END, ");
     SchemaRows out;
-    for (const QVariantList& r : queryRows(
-             e,
-             QStringLiteral("SELECT pn.nspname::text, pc.relname::text, pa.attname::text, fn.nspname::text, "
-                            "fc.relname::text, fa.attname::text, k.ord::int, ") +
-                 rule.arg(QLatin1String("upd")) + rule.arg(QLatin1String("del")) +
-                 QStringLiteral(
-                     "u.conname::text, k.conname::text, "
-                     "CASE WHEN k.condeferred THEN 1 WHEN k.condeferrable THEN 2 ELSE 3 END "
-                     "FROM (SELECT f.conname, f.conrelid, f.confrelid, f.conindid, f.confupdtype AS upd, "
-                     "f.confdeltype AS del, f.condeferred, f.condeferrable, x.fatt, x.patt, x.ord FROM pg_constraint f "
-                     "CROSS JOIN LATERAL unnest(f.conkey, f.confkey) WITH ORDINALITY AS x(fatt, patt, ord) "
-                     "WHERE f.contype = 'f') k "
-                     "JOIN pg_class fc ON fc.oid = k.conrelid JOIN pg_namespace fn ON fn.oid = fc.relnamespace "
-                     "JOIN pg_class pc ON pc.oid = k.confrelid JOIN pg_namespace pn ON pn.oid = pc.relnamespace "
-                     "JOIN pg_attribute fa ON fa.attrelid = k.conrelid AND fa.attnum = k.fatt "
-                     "JOIN pg_attribute pa ON pa.attrelid = k.confrelid AND pa.attnum = k.patt "
-                     // The key or unique rule of the parent whose index the key leans on.
-                     "JOIN pg_constraint u ON u.conrelid = k.confrelid AND u.conindid = k.conindid "
-                     "AND u.contype IN ('p', 'u') WHERE ") +
-                 shownTable("fc") + QStringLiteral(" AND ") + shownTable("pc") +
-                 (table.isEmpty() ? QString() : QStringLiteral(" AND fc.relname::text = $1")) +
-                 QStringLiteral(" ORDER BY fc.relname, k.conname, k.ord"),
-             table.isEmpty() ? QVariantList{} : QVariantList{table}))
+    for (
+        const QVariantList& r : queryRows(
+            e,
+            QStringLiteral(
+                "SELECT kp.table_schema, kp.table_name, kp.column_name, kf.table_schema, kf.table_name, kf.column_name, "
+                "kf.ordinal_position, rc.update_rule, rc.delete_rule, rc.unique_constraint_name, rc.constraint_name, "
+                "CASE WHEN tc.initially_deferred = 'YES' THEN 1 WHEN tc.is_deferrable = 'YES' THEN 2 ELSE 3 END "
+                "FROM information_schema.referential_constraints rc "
+                "JOIN information_schema.table_constraints tc ON tc.constraint_name = rc.constraint_name "
+                "AND tc.constraint_schema = rc.constraint_schema "
+                "JOIN information_schema.key_column_usage kf ON kf.constraint_name = rc.constraint_name AND kf.constraint_schema = rc.constraint_schema "
+                "JOIN information_schema.key_column_usage kp ON kp.constraint_name = rc.unique_constraint_name "
+                "AND kp.constraint_schema = rc.unique_constraint_schema AND kp.ordinal_position = kf.position_in_unique_constraint "
+                "%1ORDER BY kf.table_name, rc.constraint_name, kf.ordinal_position")
+                .arg(table.isEmpty() ? QString() : QStringLiteral("WHERE kf.table_name::text = $1 ")),
+            table.isEmpty() ? QVariantList{} : QVariantList{table}))
         out << QVariantList{PgNull, r[0], r[1], r[2], PgNull, r[3], r[4], r[5], r[6].toInt(), r[7], r[8], r[9], r[10],
                             r[11].toInt()};
     return out;
