@@ -873,6 +873,21 @@ QString checkForTarget(const QString& clause, const ado::Fields& fields, ado::Sq
     return out;
 }
 
+// The columns the target computes itself (lower case), never written by the import: as the open
+// table describes them (a column of the table that takes no value and is no counter), so that
+// a table just made is not read again from the catalog.
+QSet<QString> computedOf(const ado::Fields& fields) {
+    QSet<QString> out;
+    for (int i = 0; i < fields.Count(); ++i)
+        ignoring([&] {
+            const ado::Field f = fields.Item(i);
+            if (!vb::IsNull(f.Properties(QStringLiteral("BASECOLUMNNAME"))) && !(f.Attributes() & ado::adFldUpdatable) &&
+                !f.Properties(QStringLiteral("ISAUTOINCREMENT")).toBool())
+                out.insert(f.Name().toLower());
+        });
+    return out;
+}
+
 // The source columns' properties onto the made table's columns where they match.
 void copyFieldProperties(const Table& sourceTable, const Table& madeTable, const ado::Fields& fields) {
     for (int i = 0; i < fields.Count(); ++i) {
@@ -1152,29 +1167,23 @@ private:
     }
 
     void openTarget() {
-        step = QStringLiteral("unable to open the target schema");
-        conTarget.OpenSchema(ado::adSchemaTables).Close();
-        conTarget.OpenSchema(ado::adSchemaColumns).Close();
         // Inside the import's transaction the connection stays open: closing it would
         // end the transaction, and the new table is there on it at once.
         if (!m.m_importInTransaction) {
+            step = QStringLiteral("unable to open the target schema");
+            conTarget.OpenSchema(ado::adSchemaTables).Close();
+            conTarget.OpenSchema(ado::adSchemaColumns).Close();
             catTarget.Detach();
             conTarget.Close();
             WaitSeconds(2);
             OpenApp(conTarget);
             catTarget.setActiveConnection(conTarget.ConnectionString());
         }
-        // The target computes these itself: the import never writes them.
-        ignoring([&] {
-            const Columns columns = catTarget.Tables().Item(strTargetTable).Columns();
-            for (int i = 0; i < columns.Count(); ++i)
-                if (!columns.Item(i).Expression().isEmpty())
-                    computed.insert(columns.Item(i).Name().toLower());
-        });
         step = QStringLiteral("unable to open the new table ") + strTargetTable;
         rsTarget.Open(QStringLiteral("SELECT * FROM ") + ado::QuoteIdentifier(PlainName(strTargetTable), conTarget.Target()),
                       conTarget, ado::adOpenKeyset, ado::adLockOptimistic);
         rsTarget.Requery();
+        computed = computedOf(rsTarget.Fields());
         if (rsTarget.Fields().Count() == 0)
             ui::MsgBox(QStringLiteral("Field count 0 in new ") + strTargetTable, ui::vbExclamation, LibraryTitle());
     }

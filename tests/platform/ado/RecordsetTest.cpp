@@ -863,6 +863,30 @@ TEST_P(RecordsetTest, ATextsDeclaredLengthIsItsSize) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Other")).DefinedSize(), GetParam() == Engine::Sqlite ? 20 : 255);
 }
 
+// A table's description follows a change of its definition, made alone or after another
+// table's making in one text; the making of another table alone leaves it as it was.
+TEST_P(RecordsetTest, ATablesDescriptionFollowsAChangeOfItsDefinition) {
+    if (GetParam() != Engine::Postgres)
+        return;
+    exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    conn.ExecuteNative(
+        QStringLiteral("CREATE TABLE \"Names\" (\"Id\" INTEGER PRIMARY KEY, \"Short\" CITEXT, \"Other\" CITEXT)"));
+    const auto size = [&](const char* field) {
+        return open(QStringLiteral("SELECT Id, Short, Other FROM Names"), adLockReadOnly)
+            .Fields(QString::fromLatin1(field))
+            .DefinedSize();
+    };
+    const qint64 any = size("Short");
+    EXPECT_NE(any, 30);
+    conn.ExecuteNative(QStringLiteral("CREATE TABLE \"More\" (\"Id\" INTEGER PRIMARY KEY)"));
+    EXPECT_EQ(size("Short"), any);
+    conn.ExecuteNative(QStringLiteral("ALTER TABLE \"Names\" ADD CHECK (char_length(\"Short\") <= 30)"));
+    EXPECT_EQ(size("Short"), 30);
+    conn.ExecuteNative(QStringLiteral("CREATE TABLE \"Last\" (\"Id\" INTEGER); "
+                                      "ALTER TABLE \"Names\" ADD CHECK (char_length(\"Other\") <= 12)"));
+    EXPECT_EQ(size("Other"), 12);
+}
+
 TEST_P(RecordsetTest, WritesWithoutAKeyNeverReachSeveralRows) {
     createCustomers();
     exec(pick("INSERT INTO Customers (Name) VALUES ('Ann')", "INSERT INTO \"Customers\" (\"Name\") VALUES ('Ann')"));

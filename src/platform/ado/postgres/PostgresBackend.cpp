@@ -337,7 +337,7 @@ public:
         const QString head = sql.trimmed().left(6).toUpper();
         if (head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
             head.startsWith(QLatin1String("DROP")))
-            m_tables.clear(); // table definitions may change
+            forgetDescriptions(sql); // table definitions may change
         return std::make_unique<PostgresStatement>(*this, sql);
     }
     QString marker(int n, const ColumnInfo&) const override { return QStringLiteral("$%1").arg(n); }
@@ -728,6 +728,18 @@ public:
         return std::nullopt;
     }
 
+    // Before a statement that changes definitions: the descriptions it may make wrong go. The
+    // server's own catalogs and views (below the first object id it gives out) never change
+    // under a user's statement, and one CREATE TABLE alone only adds a table.
+    void forgetDescriptions(const QString& sql) {
+        static const QRegularExpression newTable(
+            QStringLiteral("^\\s*CREATE\\s+((TEMP|TEMPORARY|UNLOGGED)\\s+)?TABLE\\s[^;]*;?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (newTable.match(sql).hasMatch())
+            return;
+        m_tables.removeIf([](const QHash<unsigned, BaseTable>::iterator& it) { return it.key() >= 16384; });
+    }
+
     // The table with this object id, read from the catalogs on first use.
     const BaseTable& table(unsigned oid) {
         auto it = m_tables.find(oid);
@@ -742,17 +754,17 @@ public:
             m_conn,
             "SELECT c.relname, a.attnum, a.attname, a.attnotnull, "
             "(a.attidentity <> '' OR COALESCE(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false)), "
-            "COALESCE(a.attnum = ANY(i.indkey), false), "
-            "(SELECT min(substring(pg_get_constraintdef(k.oid) FROM "
-            "'^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')::int) "
-            "FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' AND k.conkey = ARRAY[a.attnum]), "
-            "a.attgenerated <> '', "
-            "(SELECT min(k.conname) FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' "
-            "AND k.conkey = ARRAY[a.attnum] AND pg_get_constraintdef(k.oid) ~ "
-            "('^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$')) "
+            "COALESCE(a.attnum = ANY(i.indkey), false), l.length, a.attgenerated <> '', l.name "
             "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
-            "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary WHERE c.oid = $1::oid",
+            "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
+            // The column's length checks, each one's text made and matched once.
+            "CROSS JOIN LATERAL (SELECT min(m.hit[1]::int) AS length, min(m.conname) AS name FROM "
+            "(SELECT k.conname, regexp_match(pg_get_constraintdef(k.oid), "
+            "'^CHECK \\(\\(char_length\\(\\(?' || quote_ident(a.attname) || '(?:\\)::text)?\\) <= ([0-9]+)\\)\\)$') AS hit "
+            "FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' AND k.conkey = ARRAY[a.attnum]) m "
+            "WHERE m.hit IS NOT NULL) l "
+            "WHERE c.oid = $1::oid",
             1, nullptr, values, nullptr, nullptr, 0);
         }));
         for (int i = 0; i < PQntuples(r.get()); ++i) {
