@@ -2,6 +2,8 @@
 // there is one, so a paste with nothing copied (Ctrl+V, Shift+Insert, the middle button on
 // an empty selection) ended the program. Here such a paste pastes nothing, as it would anyway.
 
+#include "platform/ui/PasteGuard.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -18,9 +20,11 @@ bool nothingIn(QClipboard::Mode mode) {
     return !data || data->formats().isEmpty();
 }
 
-// The editable text editor `o` is, or whose viewport it is.
+// The editable text editor `o` is, or whose viewport it is, unless it checks its pastes itself.
 QWidget* textEditor(QObject* o, bool viewport) {
     QObject* editor = viewport ? o->parent() : o;
+    if (!editor || editor->property(ui::kChecksOwnPaste).toBool())
+        return nullptr;
     if (auto* e = qobject_cast<QTextEdit*>(editor); e && !e->isReadOnly() && (!viewport || e->viewport() == o))
         return e;
     if (auto* e = qobject_cast<QPlainTextEdit*>(editor); e && !e->isReadOnly() && (!viewport || e->viewport() == o))

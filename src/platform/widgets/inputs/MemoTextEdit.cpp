@@ -1,5 +1,6 @@
 #include "platform/widgets/inputs/MemoTextEdit.h"
 
+#include "platform/ui/PasteGuard.h"
 #include "platform/widgets/inputs/TypedValues.h"
 
 #include <QKeyEvent>
@@ -14,7 +15,7 @@ bool isBreak(QChar c) { return c == QLatin1Char('\n') || c == QChar::ParagraphSe
 
 } // namespace
 
-MemoTextEdit::MemoTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+MemoTextEdit::MemoTextEdit(QWidget* parent) : QPlainTextEdit(parent) { setProperty(ui::kChecksOwnPaste, true); }
 
 void MemoTextEdit::setText(const QString& stored) {
     m_stored = stored;

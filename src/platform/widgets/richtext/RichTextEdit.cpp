@@ -1,6 +1,7 @@
 #include "platform/widgets/richtext/RichTextEdit.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PasteGuard.h"
 #include "platform/widgets/richtext/RichTextDocument.h"
 #include "platform/widgets/richtext/RichTextFindDialog.h"
 #include "platform/win/Keys.h"
@@ -20,6 +21,7 @@
 #include <QTextList>
 
 RichTextEdit::RichTextEdit(QWidget* parent) : QTextEdit(parent) {
+    setProperty(ui::kChecksOwnPaste, true);
     setDocument(new widgets::SafeTextDocument(this));
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setPageWidthTwips(m_pageWidth);
